@@ -10,9 +10,7 @@
 #include "alerts/KSUIAnimationRemoteAlertCrossFades.h"
 #include "alerts/KSUIAnimationSwitcherDismissToRemoteAlert.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
-#include "workspace/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
@@ -22,6 +20,8 @@
 #include "statusbar/KSAppStatusBarManager.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"

@@ -9,9 +9,7 @@
 #include "alerts/KSUIAnimationSwitcherDismissToRemoteAlert.h"
 #include "alerts/KSUIAnimationZoomAppsAlert.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
-#include "workspace/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -23,6 +21,8 @@
 #include "statusbar/KSAppStatusBarManager.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 

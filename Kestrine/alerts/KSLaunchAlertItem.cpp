@@ -26,7 +26,8 @@ bool KSLaunchAlertItem::showLaunchAlertForApplicationType(const std::shared_ptr<
         return false;
     }
     const auto item = std::make_shared<KSLaunchAlertItem>(
-        static_cast<std::int32_t>(type), true, (application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageCellular) != 0,
+        static_cast<std::int32_t>(type), true,
+        (application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageCellular) != 0,
         application->bundleIdentifier());
     item->setAssociatedWithDisplay(application);
     KSShellServices::current().alertItemsController()->activateAlertItem(item);

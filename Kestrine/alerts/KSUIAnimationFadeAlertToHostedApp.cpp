@@ -229,7 +229,8 @@ void KSUIAnimationFadeAlertToHostedApp::_removeFakeStatusBarIfNecessary() {
 bool KSUIAnimationFadeAlertToHostedApp::areApplicationLaunchesFinished() const {
     return std::ranges::all_of(activatingApps(), [](const auto& activating) {
         const auto application = applicationOf(activating);
-        const auto state = application ? application->lifecycle().activationState() : KSApplicationActivationState::NotRunning;
+        const auto state = application ? application->lifecycle().activationState()
+                                       : KSApplicationActivationState::NotRunning;
         return state == KSApplicationActivationState::Activated || state == KSApplicationActivationState::NotRunning;
     });
 }

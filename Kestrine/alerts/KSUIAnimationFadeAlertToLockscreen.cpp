@@ -2,9 +2,9 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertView.h"
-#include "workspace/KSWorkspaceAlert.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"

@@ -2,13 +2,13 @@
 
 #include "alerts/KSMainAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "workspace/KSWorkspaceAlert.h"
 #include "applications/KSApplication.h"
 #include "base/KSScreenScale.h"
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 

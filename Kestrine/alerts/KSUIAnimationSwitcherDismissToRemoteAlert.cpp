@@ -2,12 +2,12 @@
 
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "workspace/KSWorkspaceAlert.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSMainSwitcherViewController.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 

@@ -43,7 +43,8 @@ bool KSAnimationUtilities::requiresLiveHostView(const KSWorkspaceApplication& ap
     }
     const auto& record = application.application();
     return record && record->isRunning() &&
-           KSApplicationLifecycle::shouldHaveContextsForActivationState(record->lifecycle().activationState()) &&
+           KSApplicationLifecycle::shouldHaveContextsForActivationState(
+               record->lifecycle().activationState()) &&
            application.objectForActivationSetting(kKSAppActivationSettingLaunchImageName).isNull() &&
            application.objectForActivationSetting(kKSAppActivationSettingURL).isNull();
 }

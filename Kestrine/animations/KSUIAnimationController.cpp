@@ -7,11 +7,11 @@
 #include "applications/KSApplication.h"
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "sillwork/SWBlockTransaction.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "foundation/InternalInconsistencyException.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "base/KSNotifications.h"
 #include "animations/KSUIAnimationControllerCoordinating.h"
 #include "animations/KSUIAnimationControllerObserver.h"
 #include "animations/KSUIAnimationControllerTransitionContextProvider.h"
 #include "animations/KSUIAnimationStepping.h"
+#include "base/KSNotifications.h"
+#include "workspace/KSTransaction.h"
 #include "workspace/KSViewControllerTransitionContextDelegate.h"
 #include "workspace/KSViewControllerTransitioning.h"
-#include "workspace/KSTransaction.h"
 
 #include <cstdint>
 #include <functional>

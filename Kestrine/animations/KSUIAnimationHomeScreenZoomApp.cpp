@@ -7,7 +7,6 @@
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
-#include "scenes/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconAnimator.h"
@@ -16,7 +15,6 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSScaleIconZoomAnimator.h"
 #include "homescreen/KSTreeNodeViewController.h"
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "icons/KSIconImageView.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
@@ -31,6 +29,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -44,6 +43,7 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 #include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -359,7 +359,8 @@ void KSUIAnimationHomeScreenZoomApp::_configureAppViewForZoomDirection(const std
         const auto application = app ? app->application() : nullptr;
         mode = KSAppViewDisplayMode::StaticContent;
         if (application && application->isRunning() &&
-            KSApplicationLifecycle::shouldHaveContextsForActivationState(application->lifecycle().activationState())) {
+            KSApplicationLifecycle::shouldHaveContextsForActivationState(
+                application->lifecycle().activationState())) {
             mode = _prefersSceneSnapshot() ? KSAppViewDisplayMode::LiveSnapshot : KSAppViewDisplayMode::LiveContent;
             options = 0;
         }
@@ -480,7 +481,8 @@ void KSUIAnimationHomeScreenZoomApp::_maybeStartCrossfade() {
                 kApplicationAnimationPriority, KSWallpaperVariantHomeScreen, factory);
         }
         _noteAnimationDidRevealApplication();
-        if (const auto app = activatingApp(); app && app->application()) app->application()->lifecycle().didAnimateActivation();
+        if (const auto app = activatingApp(); app && app->application())
+            app->application()->lifecycle().didAnimateActivation();
         if (_transitioningAppView) {
             _setAppViewDisplayModeOptionsWithAnimationFactoryCompletion(
                 _transitioningAppView, KSAppViewDisplayMode::LiveContent, 0, factory, finishCrossfade);

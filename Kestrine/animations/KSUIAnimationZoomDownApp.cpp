@@ -73,7 +73,8 @@ void KSUIAnimationZoomDownApp::_prepareAnimation() {
     const auto app = deactivatingApp();
     const auto& application = app ? app->application() : nullptr;
     if (application && application->isRunning() &&
-        KSApplicationLifecycle::shouldHaveContextsForActivationState(application->lifecycle().activationState())) {
+        KSApplicationLifecycle::shouldHaveContextsForActivationState(
+            application->lifecycle().activationState())) {
         _setAppViewDisplayModeOptionsWithAnimationFactoryCompletion(appView, KSAppViewDisplayMode::LiveContent, 0,
                                                                     nullptr, nullptr);
     } else {

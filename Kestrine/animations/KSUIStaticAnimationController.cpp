@@ -50,9 +50,10 @@ void KSUIStaticAnimationController::_willBeginWaitingForStartDependencies() {
     const auto layoutState = transitionRequest()->applicationContext()->layoutState();
     const TKInterfaceOrientation orientation =
         layoutState ? layoutState->interfaceOrientation() : TKInterfaceOrientation::Portrait;
-    _staticAppView = KSUIControllerAnimations::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
-        application, application->scenes().mainSceneID(), orientation,
-        KSAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(false), false);
+    _staticAppView = KSUIControllerAnimations::
+        zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+            application, application->scenes().mainSceneID(), orientation,
+            KSAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(false), false);
     containerView()->addSubview(_staticAppView);
     if (mainSceneOf(application)) {
         _hideAppHostView();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "animations/KSUIMainScreenAnimationController.h"
-#include "workspace/KSViewControllerTransitioning.h"
 #include "animations/KSDosidoAnimatorProtocol.h"
+#include "animations/KSUIMainScreenAnimationController.h"
 #include "scenes/KSLayoutRole.h"
+#include "workspace/KSViewControllerTransitioning.h"
 
 #include <cstdint>
 #include <memory>

@@ -31,14 +31,12 @@
 #include "base/KSNotifications.h"
 #include "base/KSTracePointSink.h"
 #include "connections/HostNameResolver.h"
-#include "foundation/LogFormat.h"
-#include "welkin/WKSDisplay.h"
-#include "welkin/WKSMutableSceneClientSettings.h"
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/LogFormat.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "foundation/ResourceDirectory.h"
@@ -53,8 +51,8 @@
 #include "searchui/QSUISearchResultURL.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWBundle.h"
-#include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWFloat.h"
+#include "sillwork/SWPluginClassRegistry.h"
 #include "toolkit/TKApplicationRestoration.h"
 #include "toolkit/TKDrawingFence.h"
 #include "toolkit/TKRemoteApplication.h"
@@ -78,6 +76,8 @@
 #include "welkin/WKProcessExecutionContext.h"
 #include "welkin/WKProcessState.h"
 #include "welkin/WKSApplicationDataStore.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
@@ -91,11 +91,11 @@
 #include "welkin/WKWorkspaceLog.h"
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -867,7 +867,8 @@ constexpr std::uint32_t kUserLaunchInitiationTracePoint = 0x24000005;
 constexpr std::int32_t kFirstCellularDataConnectionType = 2;
 constexpr std::int32_t kLastCellularDataConnectionType = 7;
 
-constexpr std::string_view kDisallowNotificationCenterEntitlement = "com.orvane.kestrine.disallowNotificationCenter";
+constexpr std::string_view kDisallowNotificationCenterEntitlement =
+    "com.orvane.kestrine.disallowNotificationCenter";
 constexpr double kSetupWatchdogExtension = 20.0;
 constexpr double kDownloadWatchdogExtension = 10.0;
 
@@ -895,7 +896,8 @@ bool KSApplication::showSystemVolumeHUDForCategory(const std::string& category) 
 
 void KSApplication::setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category) {
     if (category.empty()) {
-        _suppressVolumeHudCategories = enabled ? std::nullopt : std::optional<std::set<std::string>>(std::in_place);
+        _suppressVolumeHudCategories =
+            enabled ? std::nullopt : std::optional<std::set<std::string>>(std::in_place);
         return;
     }
     if (enabled) {
@@ -926,11 +928,13 @@ void KSApplication::setReachabilitySupported(bool supported) {
         return;
     }
     const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    const auto foreground = host ? host->mainDisplayForegroundApplications() : std::vector<std::shared_ptr<KSApplication>>{};
+    const auto foreground =
+        host ? host->mainDisplayForegroundApplications() : std::vector<std::shared_ptr<KSApplication>>{};
     const std::shared_ptr<KSApplication> front = foreground.empty() ? nullptr : foreground.front();
     const std::shared_ptr<const WKProcessState> state = front ? front->lifecycle().processState() : nullptr;
     if (front && front->isSameExecutableAsApplication(this) && state &&
-        state->taskState() == WKProcessTaskState::Running && state->visibility() == WKProcessVisibility::Foreground) {
+        state->taskState() == WKProcessTaskState::Running &&
+        state->visibility() == WKProcessVisibility::Foreground) {
         host->deactivateReachability();
     }
 }
@@ -1016,7 +1020,8 @@ void KSApplication::preHeatDataLinkIfNecessary() {
     }
     for (const Value& domain : domains.arrayValue()) {
         if (domain.isString()) {
-            DispatchQueue::global()->async([name = domain.stringValue()] { HostNameResolver::resolveAndForget(name); });
+            DispatchQueue::global()->async(
+                [name = domain.stringValue()] { HostNameResolver::resolveAndForget(name); });
         }
     }
 }

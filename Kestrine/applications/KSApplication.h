@@ -1,18 +1,18 @@
 #pragma once
 
-#include "applications/KSApplicationInfo.h"
+#include "applications/KSActivationSettingsForwarding.h"
 #include "applications/KSApplicationClassicMode.h"
+#include "applications/KSApplicationInfo.h"
 #include "applications/KSApplicationLifecycle.h"
 #include "applications/KSApplicationNetworkUse.h"
 #include "applications/KSApplicationScenes.h"
 #include "applications/KSApplicationSnapshots.h"
 #include "applications/KSApplicationStatusBar.h"
-#include "icons/KSLeafIconDataSource.h"
-#include "applications/KSActivationSettingsForwarding.h"
 #include "applications/KSDeactivationSettingsForwarding.h"
 #include "applications/KSDisplaySettings.h"
 #include "applications/KSProcessSettingsForwarding.h"
 #include "applications/KSStateSettingsForwarding.h"
+#include "icons/KSLeafIconDataSource.h"
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
@@ -283,8 +283,9 @@ public:
         _alertSuppressionContextsBySectionIdentifier = std::move(contexts);
     }
     // Some of `contexts` is among those stored for the section.
-    bool shouldSuppressAlertForSuppressionContextsSectionIdentifier(const std::set<std::string>& contexts,
-                                                                    const std::string& sectionIdentifier) const;
+    bool
+    shouldSuppressAlertForSuppressionContextsSectionIdentifier(const std::set<std::string>& contexts,
+                                                               const std::string& sectionIdentifier) const;
     // Simple properties.
     bool hasShownDataPlanAlertSinceLock() const { return _hasShownDataPlanAlertSinceLock; }
     void setHasShownDataPlanAlertSinceLock(bool shown) { _hasShownDataPlanAlertSinceLock = shown; }

@@ -82,7 +82,8 @@ void KSApplicationClassicMode::_calculateSupportedTypesLazilyIfNecessary() const
         predicate->setContentTypeMask(kLaunchImageContentTypeMask);
         const Value& version = DeviceInfo::capabilityAnswer("ProductVersion");
         predicate->setRequiredOSVersion(version.isString() ? std::optional(version.stringValue()) : std::nullopt);
-        const auto launchImages = manifest->snapshotsForGroupIDMatchingPredicate(_application.scenes().mainSceneID(), predicate);
+        const auto launchImages =
+            manifest->snapshotsForGroupIDMatchingPredicate(_application.scenes().mainSceneID(), predicate);
         const double height = referenceHeight();
         if (tablet) {
             if (isTablet() && height > 1024) {
@@ -207,7 +208,9 @@ std::int64_t KSApplicationClassicMode::defaultClassicMode() const {
 }
 
 std::int64_t KSApplicationClassicMode::classicMode() const {
-    return _application.lifecycle()._currentClassicMode() != -1 ? _application.lifecycle()._currentClassicMode() : defaultClassicMode();
+    return _application.lifecycle()._currentClassicMode() != -1
+               ? _application.lifecycle()._currentClassicMode()
+               : defaultClassicMode();
 }
 
 bool KSApplicationClassicMode::_classicAppScaledOnPhone() const {

@@ -31,15 +31,15 @@
 #include "rearward/RWSApplicationStateMonitor.h"
 #include "toolkit/TKMemoryWarning.h"
 #include "welkin/WKAppLibraryLogger.h"
-#include "welkin/WKApplicationPlaceholder.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationPlaceholder.h"
+#include "welkin/WKApplicationProcess.h"
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKApplicationTerminationAssertionService.h"
-#include "welkin/WKTKApplicationService.h"
-#include "welkin/WKWorkspaceLog.h"
-#include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSystemApp.h"
+#include "welkin/WKTKApplicationService.h"
+#include "welkin/WKWorkspaceLog.h"
 
 #include <algorithm>
 #include <utility>
@@ -263,14 +263,16 @@ std::vector<std::shared_ptr<KSApplication>> KSApplicationController::runningAppl
     return running;
 }
 
-bool KSApplicationController::hasInstallPlaceholderForBundleIdentifier(std::string_view bundleIdentifier) const {
+bool KSApplicationController::hasInstallPlaceholderForBundleIdentifier(
+    std::string_view bundleIdentifier) const {
     KS_ASSERT_MAIN_THREAD();
     if (!_appLibraryObserver) {
         return false;
     }
-    return std::ranges::any_of(_appLibraryObserver->placeholders(), [bundleIdentifier](const auto& placeholder) {
-        return placeholder && placeholder->bundleIdentifier() == bundleIdentifier;
-    });
+    return std::ranges::any_of(_appLibraryObserver->placeholders(),
+                               [bundleIdentifier](const auto& placeholder) {
+                                   return placeholder && placeholder->bundleIdentifier() == bundleIdentifier;
+                               });
 }
 
 std::vector<std::shared_ptr<KSApplication>> KSApplicationController::webApplications() const {
@@ -286,8 +288,8 @@ std::shared_ptr<KSApplication> KSApplicationController::applicationWithPid(int p
             continue;
         }
         if (newest) {
-            const bool laterReport =
-                application->lifecycle().processStateReportNumber() > newest->lifecycle().processStateReportNumber();
+            const bool laterReport = application->lifecycle().processStateReportNumber() >
+                                     newest->lifecycle().processStateReportNumber();
             const auto& stale = laterReport ? newest : application;
             KSLogCommon().error("Two running applications claim the pid %d: %{public}@ and %{public}@; "
                                 "%{public}@ was reported earlier and is left out.",
@@ -730,7 +732,8 @@ void KSApplicationController::serviceCanAcquireTerminationAssertionCompletionHan
     } else if (reason == WKSApplicationTerminationAssertionReasonInstallation) {
         if (application) {
             const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-            const bool foregroundRunning = application->lifecycle().applicationState() == kForegroundRunningState;
+            const bool foregroundRunning =
+                application->lifecycle().applicationState() == kForegroundRunningState;
             const bool playing = host && application->pid() == host->nowPlayingProcessPID() &&
                                  host->isNowPlayingApplicationPlaying();
             const bool recording = application->isRecordingAudio();
@@ -747,9 +750,11 @@ void KSApplicationController::serviceCanAcquireTerminationAssertionCompletionHan
                                   bundleIdentifier);
             error = Error::NoSuchApplication;
         } else if (application->lifecycle().applicationState() > kBackgroundTaskSuspendedState) {
-            WKLogWorkspace().info("denying cache delete termination assertion -- bundleID:%{public}@ appState:%{public}@",
-                                  bundleIdentifier,
-                                  KSApplicationLifecycle::stringForApplicationState(application->lifecycle().applicationState()));
+            WKLogWorkspace().info(
+                "denying cache delete termination assertion -- bundleID:%{public}@ appState:%{public}@",
+                bundleIdentifier,
+                KSApplicationLifecycle::stringForApplicationState(
+                    application->lifecycle().applicationState()));
             error = Error::Denied;
         }
     } else {
@@ -787,8 +792,9 @@ void KSApplicationController::serviceDidRelinquishTerminationAssertion(
     }
     noteIconDataSourceDidChange(application);
     // An application that is to come back on its own comes back once nothing holds it.
-    const bool returns = application->lifecycle().shouldAutoLaunchForVoIP() ||
-                         !application->objectForActivationSetting(kKSAppActivationSettingLaunchOptions).isNull();
+    const bool returns =
+        application->lifecycle().shouldAutoLaunchForVoIP() ||
+        !application->objectForActivationSetting(kKSAppActivationSettingLaunchOptions).isNull();
     if (!application->lifecycle().isAnyTerminationAssertionHeld() && returns) {
         if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
             host->launchIfNotRunning({.bundleIdentifier = application->bundleIdentifier(),

@@ -60,7 +60,6 @@ TimeInterval resumeDurationForTransientType(std::uint32_t type) {
     }
 }
 
-
 bool isShellPendingExit() {
     const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     return host && host->isShellPendingExit();
@@ -123,21 +122,24 @@ void KSApplicationLifecycle::didSuspend() {
 
 void KSApplicationLifecycle::processWillLaunch(const std::shared_ptr<WKApplicationProcess>& process) {
     KS_PARAMETER_ASSERT(process);
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication processWillLaunch:]", _application.bundleIdentifier());
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication processWillLaunch:]",
+                          _application.bundleIdentifier());
     _launchedProcess = process;
     updateProcessState(process->state());
 }
 
 void KSApplicationLifecycle::processDidLaunch(const std::shared_ptr<WKApplicationProcess>& process) {
     KS_PARAMETER_ASSERT(process);
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication processDidLaunch:]", _application.bundleIdentifier());
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication processDidLaunch:]",
+                          _application.bundleIdentifier());
     const std::shared_ptr<const WKProcessState> state = process->state();
     updateProcessState(state);
     const bool foreground = state && state->visibility() == WKProcessVisibility::Foreground;
-    const Value& classic = process->executionContext() ? process->executionContext()->environment()["CLASSIC"]
-                                                        : Value::null();
+    const Value& classic =
+        process->executionContext() ? process->executionContext()->environment()["CLASSIC"] : Value::null();
     _classicMode = classic.isNumber() ? classic.integerValue() : 0;
-    _application.setFlagForStateSetting(SWSettingFlagIfYes(foreground), kKSStateSettingFinishedLaunchingFrontmost);
+    _application.setFlagForStateSetting(SWSettingFlagIfYes(foreground),
+                                        kKSStateSettingFinishedLaunchingFrontmost);
     _application.setFlagForProcessSetting(SWSettingFlagNotSet, kKSProcessSettingRelaunchAfterExiting);
     setBeingDebugged(process->isBeingDebugged());
     if (!foreground) {
@@ -145,7 +147,8 @@ void KSApplicationLifecycle::processDidLaunch(const std::shared_ptr<WKApplicatio
     }
 }
 
-void KSApplicationLifecycle::processDidExit(const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
+void KSApplicationLifecycle::processDidExit(
+    const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
     _launchedProcess = nullptr;
     _activatedOnce = false;
     _exitContext = context;
@@ -153,7 +156,8 @@ void KSApplicationLifecycle::processDidExit(const std::shared_ptr<const WKApplic
     if (context->terminationReason() == WKSApplicationTerminationReason::LaunchFailed) {
         _failedLaunches.note();
         // Saved interface state may be what keeps the launch failing.
-        TKApplicationDeleteRestorationArchive(_application.bundleIdentifier(), _application.dataContainerPath());
+        TKApplicationDeleteRestorationArchive(_application.bundleIdentifier(),
+                                              _application.dataContainerPath());
         return;
     }
     _nonUserKillExits.note();
@@ -165,8 +169,8 @@ void KSApplicationLifecycle::processDidExit(const std::shared_ptr<const WKApplic
         const std::string& bundleIdentifier = _application.bundleIdentifier();
         KSApplication::setDefaultValueForKeyBundleIdentifier(Value(), std::string(KSDefaultStatusBarStyleKey),
                                                              bundleIdentifier);
-        KSApplication::setDefaultValueForKeyBundleIdentifier(Value(), std::string(KSDefaultStatusBarHiddenKey),
-                                                             bundleIdentifier);
+        KSApplication::setDefaultValueForKeyBundleIdentifier(
+            Value(), std::string(KSDefaultStatusBarHiddenKey), bundleIdentifier);
     }
 }
 
@@ -180,7 +184,8 @@ void KSApplicationLifecycle::setBeingDebugged(bool beingDebugged) {
 }
 
 void KSApplicationLifecycle::willAnimateActivation() {
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication willAnimateActivation]", _application.bundleIdentifier());
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication willAnimateActivation]",
+                          _application.bundleIdentifier());
     _isAnimatingActivation = true;
 }
 
@@ -188,17 +193,20 @@ void KSApplicationLifecycle::didAnimateActivation() {
     if (!_isAnimatingActivation) {
         return;
     }
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication didAnimateActivation]", _application.bundleIdentifier());
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication didAnimateActivation]",
+                          _application.bundleIdentifier());
     _isAnimatingActivation = false;
 }
 
 void KSApplicationLifecycle::willAnimateDeactivation(bool /*animated*/) {
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication willAnimateDeactivation:]", _application.bundleIdentifier());
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication willAnimateDeactivation:]",
+                          _application.bundleIdentifier());
     _isAnimatingDeactivation = true;
 }
 
 void KSApplicationLifecycle::didAnimateDeactivation() {
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication didAnimateDeactivation]", _application.bundleIdentifier());
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication didAnimateDeactivation]",
+                          _application.bundleIdentifier());
     if (!_isAnimatingDeactivation) {
         RaiseInternalInconsistency("didn't receive -willAnimateDeactivation");
     }
@@ -216,30 +224,33 @@ void logCorvidScreenAnimation(std::string_view method, const std::string& bundle
 
 } // namespace
 
-void KSApplicationLifecycle::willAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
-    logCorvidScreenAnimation("-[KSApplication willAnimateActivationOnCorvidScreenController:]", _application.bundleIdentifier(),
-                             controller);
+void KSApplicationLifecycle::willAnimateActivationOnCorvidScreenController(
+    const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication willAnimateActivationOnCorvidScreenController:]",
+                             _application.bundleIdentifier(), controller);
 }
 
-void KSApplicationLifecycle::didAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
-    logCorvidScreenAnimation("-[KSApplication didAnimateActivationOnCorvidScreenController:]", _application.bundleIdentifier(),
-                             controller);
+void KSApplicationLifecycle::didAnimateActivationOnCorvidScreenController(
+    const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication didAnimateActivationOnCorvidScreenController:]",
+                             _application.bundleIdentifier(), controller);
 }
 
-void KSApplicationLifecycle::willAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
-    logCorvidScreenAnimation("-[KSApplication willAnimateDeactivationOnCorvidScreenController:]", _application.bundleIdentifier(),
-                             controller);
+void KSApplicationLifecycle::willAnimateDeactivationOnCorvidScreenController(
+    const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication willAnimateDeactivationOnCorvidScreenController:]",
+                             _application.bundleIdentifier(), controller);
 }
 
-void KSApplicationLifecycle::didAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
-    logCorvidScreenAnimation("-[KSApplication didAnimateDeactivationOnCorvidScreenController:]", _application.bundleIdentifier(),
-                             controller);
+void KSApplicationLifecycle::didAnimateDeactivationOnCorvidScreenController(
+    const std::shared_ptr<Object>& controller) {
+    logCorvidScreenAnimation("-[KSApplication didAnimateDeactivationOnCorvidScreenController:]",
+                             _application.bundleIdentifier(), controller);
     if (_activationState == KSApplicationActivationState::DeactivatedEventsOnly ||
         _activationState == KSApplicationActivationState::Deactivated) {
         _application.snapshots().flushSnapshotsForSceneID(_application.scenes().carSceneID());
     }
 }
-
 
 void KSApplicationLifecycle::resetSideApplicationIfShown() {
     const std::shared_ptr<KSPlatformController> platform = KSShellServices::current().platformController();
@@ -253,15 +264,18 @@ void KSApplicationLifecycle::resetSideApplicationIfShown() {
 
 bool KSApplicationLifecycle::shouldAutoLaunchForVoIP() const {
     return _application.supportsLegacyVOIPBackgroundMode() &&
-           _dataStore.safeObjectForKeyOfType(KSApplicationAutoLaunchForVoIPKey, Value::Type::Boolean).boolValue();
+           _dataStore.safeObjectForKeyOfType(KSApplicationAutoLaunchForVoIPKey, Value::Type::Boolean)
+               .boolValue();
 }
 
 void KSApplicationLifecycle::_setAutoLaunchForVoIP(bool autoLaunch) {
-    KSLogCommon().info("%@egistering %@ for VoIP automatic relaunch.", autoLaunch ? "R" : "De-r", _application.description());
+    KSLogCommon().info("%@egistering %@ for VoIP automatic relaunch.", autoLaunch ? "R" : "De-r",
+                       _application.description());
     _dataStore.setObjectForKey(Value(autoLaunch), std::string(KSApplicationAutoLaunchForVoIPKey));
 }
 
-void KSApplicationLifecycle::recalculateVoIPBehaviorForTerminationWithContext(const WKApplicationProcessExitContext& context) {
+void KSApplicationLifecycle::recalculateVoIPBehaviorForTerminationWithContext(
+    const WKApplicationProcessExitContext& context) {
     if (!_application.supportsLegacyVOIPBackgroundMode()) {
         return;
     }
@@ -277,8 +291,8 @@ void KSApplicationLifecycle::recalculateVoIPBehaviorForTerminationWithContext(co
     }
     constexpr int kMaximumVoIPFailures = 6;
     const bool withdraws = voluntary || reason == Reason::UserQuit || reason == Reason::Thermal ||
-                           reason == Reason::System || reason == Reason::Shutdown || reason == Reason::Logout ||
-                           _voipFailedLaunches >= kMaximumVoIPFailures;
+                           reason == Reason::System || reason == Reason::Shutdown ||
+                           reason == Reason::Logout || _voipFailedLaunches >= kMaximumVoIPFailures;
     if (withdraws) {
         _setAutoLaunchForVoIP(false);
     }
@@ -289,8 +303,7 @@ bool KSApplicationLifecycle::shouldAutoRelaunchForEA() const {
         return false;
     }
     const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    return host && host->isApplicationConnectedToAccessory(
-                       _application.sharedFromThis<KSApplication>());
+    return host && host->isApplicationConnectedToAccessory(_application.sharedFromThis<KSApplication>());
 }
 
 bool KSApplicationLifecycle::isAnyTerminationAssertionHeld() const {
@@ -304,9 +317,10 @@ bool KSApplicationLifecycle::shouldAutoLaunchOnBootOrInstall(bool bootOrInstall)
         return false;
     }
     const bool lastExitWasNormal =
-        !_exitContext || (_exitContext->terminationReason() != WKSApplicationTerminationReason::LaunchFailed &&
-                          (_exitContext->exitReason() &
-                           (WKApplicationProcessExitReasonVoluntary | WKApplicationProcessExitReasonKilled)) == 0);
+        !_exitContext ||
+        (_exitContext->terminationReason() != WKSApplicationTerminationReason::LaunchFailed &&
+         (_exitContext->exitReason() &
+          (WKApplicationProcessExitReasonVoluntary | WKApplicationProcessExitReasonKilled)) == 0);
     bool candidate = false;
     if (!_application.isUninstalled()) {
         if (_application.bundleIdentifier() == KSApplicationController::kClockApplicationBundleIdentifier) {
@@ -351,9 +365,9 @@ void KSApplicationLifecycle::FailureWindow::note() {
     }
 }
 
-
 void KSApplicationLifecycle::postDisplayNotification(std::string_view name, std::optional<bool> suspended) {
-    Value::Dictionary userInfo{{std::string(kKSNotificationKeyDisplayIdentifier), Value(_application.bundleIdentifier())}};
+    Value::Dictionary userInfo{
+        {std::string(kKSNotificationKeyDisplayIdentifier), Value(_application.bundleIdentifier())}};
     if (suspended) {
         userInfo[std::string(kKSNotificationKeyDisplaySuspended)] = Value(*suspended);
     }
@@ -369,20 +383,21 @@ void KSApplicationLifecycle::willActivate() {
     using State = KSApplicationActivationState;
     if (_activationState != State::NotRunning && _activationState != State::DeactivatedEventsOnly &&
         _activationState != State::Deactivated) {
-        WKLogWorkspace().info("%s %{public}@; Ignoring unexpected ordering: currentActivationState=%{public}@",
-                              "-[KSApplication willActivate]", _application.bundleIdentifier(), activationStateToString());
+        WKLogWorkspace().info(
+            "%s %{public}@; Ignoring unexpected ordering: currentActivationState=%{public}@",
+            "-[KSApplication willActivate]", _application.bundleIdentifier(), activationStateToString());
         return;
     }
     // In front, the application needs no background run any more.
     endTransientResumes();
     postDisplayNotification(KSDisplayWillActivateNotification,
-                             _application.boolForActivationSetting(kKSAppActivationSettingSuspended));
+                            _application.boolForActivationSetting(kKSAppActivationSettingSuspended));
     setActivationState(_activationState == State::DeactivatedEventsOnly ? State::ActivatingEventsOnly
-                                                                         : State::Activating);
+                                                                        : State::Activating);
 }
 
 void KSApplicationLifecycle::willActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene,
-                                                      std::uint64_t transactionID) {
+                                                               std::uint64_t transactionID) {
     if (!isActivating() || !scene) {
         return;
     }
@@ -390,13 +405,14 @@ void KSApplicationLifecycle::willActivateForSceneTransactionID(const std::shared
                           _application.bundleIdentifier(), transactionID);
     _token = transactionID;
     if (scene->identifier() == _application.scenes().mainSceneID()) {
-        _application.setFlagForStateSetting(static_cast<SWSettingFlag>(scene->settings()->interfaceOrientation()),
-                               kKSStateSettingStatusBarOrientation);
+        _application.setFlagForStateSetting(
+            static_cast<SWSettingFlag>(scene->settings()->interfaceOrientation()),
+            kKSStateSettingStatusBarOrientation);
     }
 }
 
 void KSApplicationLifecycle::didActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene,
-                                                     std::uint64_t transactionID) {
+                                                              std::uint64_t transactionID) {
     if (!isActivating() || !scene || transactionID != _token) {
         return;
     }
@@ -444,15 +460,15 @@ bool KSApplicationLifecycle::acceptsDeactivation(bool eventsOnly, bool willDeact
         accepted = false;
         break;
     }
-    const char* method =
-        willDeactivate ? "-[KSApplication willDeactivateForEventsOnly:]" : "-[KSApplication didDeactivateForEventsOnly:]";
+    const char* method = willDeactivate ? "-[KSApplication willDeactivateForEventsOnly:]"
+                                        : "-[KSApplication didDeactivateForEventsOnly:]";
     const char* seo = eventsOnly ? "YES" : "NO";
     if (accepted) {
         WKLogWorkspace().info("%s %{public}@; SEO: %{public}@", method, _application.bundleIdentifier(), seo);
     } else {
-        WKLogWorkspace().info(
-            "%s %{public}@; Ignoring unexpected ordering: SEO=%{public}@ from currentActivationState=%{public}@",
-            method, _application.bundleIdentifier(), seo, activationStateToString());
+        WKLogWorkspace().info("%s %{public}@; Ignoring unexpected ordering: SEO=%{public}@ from "
+                              "currentActivationState=%{public}@",
+                              method, _application.bundleIdentifier(), seo, activationStateToString());
     }
     return accepted;
 }
@@ -463,8 +479,9 @@ void KSApplicationLifecycle::willDeactivateForEventsOnly(bool eventsOnly) {
         return;
     }
     postDisplayNotification(KSDisplayDidDeactivateNotification, std::nullopt);
-    setActivationState(!_application.isRunning() ? State::NotRunning
-                                     : (eventsOnly ? State::DeactivatingEventsOnly : State::Deactivating));
+    setActivationState(!_application.isRunning()
+                           ? State::NotRunning
+                           : (eventsOnly ? State::DeactivatingEventsOnly : State::Deactivating));
 }
 
 void KSApplicationLifecycle::didDeactivateForEventsOnly(bool eventsOnly) {
@@ -480,8 +497,9 @@ void KSApplicationLifecycle::didDeactivateForEventsOnly(bool eventsOnly) {
     if (_activationState == State::NotRunning) {
         return;
     }
-    setActivationState(!_application.isRunning() ? State::NotRunning
-                                     : (eventsOnly ? State::DeactivatedEventsOnly : State::Deactivated));
+    setActivationState(!_application.isRunning()
+                           ? State::NotRunning
+                           : (eventsOnly ? State::DeactivatedEventsOnly : State::Deactivated));
 }
 
 bool KSApplicationLifecycle::isActivating() const {
@@ -527,7 +545,8 @@ void KSApplicationLifecycle::postActivationStateChange(KSApplicationActivationSt
                                               _application.sharedFromThis<KSApplication>());
 }
 
-std::optional<std::string> KSApplicationLifecycle::_stringForActivationState(KSApplicationActivationState state) {
+std::optional<std::string>
+KSApplicationLifecycle::_stringForActivationState(KSApplicationActivationState state) {
     static constexpr std::array<std::string_view, 8> kNames = {
         "NOT RUNNING",
         "ACTIVATING_EVENTS_ONLY",
@@ -628,8 +647,9 @@ std::string KSApplicationLifecycle::transientIdentifier() const {
 
 void KSApplicationLifecycle::spdResumeForTrafficRequested() {
     if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-        host->launchIfNotRunning(
-            {.bundleIdentifier = _application.bundleIdentifier(), .source = KSLaunchSource::Background, .background = true});
+        host->launchIfNotRunning({.bundleIdentifier = _application.bundleIdentifier(),
+                                  .source = KSLaunchSource::Background,
+                                  .background = true});
     }
     _application.wakeSchedule()->resumeForPeriodicWakeWithReason(kSPDResumeReason);
 }
@@ -641,13 +661,15 @@ void KSApplicationLifecycle::transientResumeForType(std::uint32_t type) {
     if (_application.isRunning()) {
         // An assertion's name is fixed: a renamed one replaces the old.
         auto previous = std::move(_transientProcessAssertion);
-        _transientProcessAssertion = std::make_shared<RWSProcessAssertion>(
-            _application.bundleIdentifier(), kTransientAssertionFlags, kTransientAssertionReason, transientIdentifier(), nullptr);
+        _transientProcessAssertion =
+            std::make_shared<RWSProcessAssertion>(_application.bundleIdentifier(), kTransientAssertionFlags,
+                                                  kTransientAssertionReason, transientIdentifier(), nullptr);
         if (previous) {
             previous->invalidate();
         }
     }
-    const Date until = Date::withTimeIntervalSinceReferenceDate(Date::now().timeIntervalSinceReferenceDate() + duration);
+    const Date until =
+        Date::withTimeIntervalSinceReferenceDate(Date::now().timeIntervalSinceReferenceDate() + duration);
     if (_transientSuspendTimer && _transientSuspendTimer->isScheduled()) {
         _transientSuspendDate = std::max(_transientSuspendDate, until);
     } else {

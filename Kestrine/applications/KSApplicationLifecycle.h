@@ -74,7 +74,9 @@ public:
     // The process reported launching, until it exits; nullptr otherwise.
     const std::shared_ptr<WKApplicationProcess>& process() const { return _launchedProcess; }
     // How the last process ended; nullptr before any exit.
-    const std::shared_ptr<const WKApplicationProcessExitContext>& _lastExitContext() const { return _exitContext; }
+    const std::shared_ptr<const WKApplicationProcessExitContext>& _lastExitContext() const {
+        return _exitContext;
+    }
     // The compatibility mode the running process was launched in; -1 without one.
     std::int64_t _currentClassicMode() const { return _classicMode; }
     // A change resets the idle timer and undims the screen.
@@ -101,7 +103,8 @@ public:
     // A scene comes out of the background or loses its occlusion.
     void willActivate();
     // The activating update of `scene` goes to the process under `transactionID`.
-    void willActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene, std::uint64_t transactionID);
+    void willActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene,
+                                           std::uint64_t transactionID);
     // That update is drawn: the record is activated, unless `transactionID`
     // is not the one of the activation under way (a superseded update).
     void didActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene, std::uint64_t transactionID);

@@ -29,9 +29,10 @@ void KSApplicationNetworkUse::setDataUsage(std::uint32_t flags) {
     _dataUsage = flags;
     _dataFlagsIsSet = true;
     if (changed) {
-        NotificationCenter::defaultCenter()->post(
-            std::string(KSApplicationNetworkFlagsChangedNotification), _application.sharedFromThis<KSApplication>(),
-            Value{{std::string(kKSNotificationKeyDisplayIdentifier), Value(_application.bundleIdentifier())}});
+        NotificationCenter::defaultCenter()->post(std::string(KSApplicationNetworkFlagsChangedNotification),
+                                                  _application.sharedFromThis<KSApplication>(),
+                                                  Value{{std::string(kKSNotificationKeyDisplayIdentifier),
+                                                         Value(_application.bundleIdentifier())}});
     }
 }
 
@@ -42,13 +43,17 @@ void KSApplicationNetworkUse::setDataUsageBit(std::uint32_t bit, bool set) {
     }
 }
 
-void KSApplicationNetworkUse::setUsesEdgeNetwork(bool uses) { setDataUsageBit(kDataUsageCellular, uses); }
+void KSApplicationNetworkUse::setUsesEdgeNetwork(bool uses) {
+    setDataUsageBit(kDataUsageCellular, uses);
+}
 
-void KSApplicationNetworkUse::setUsesWiFiNetwork(bool uses) { setDataUsageBit(kDataUsageWiFi, uses); }
+void KSApplicationNetworkUse::setUsesWiFiNetwork(bool uses) {
+    setDataUsageBit(kDataUsageWiFi, uses);
+}
 
 void KSApplicationNetworkUse::setUsesBackgroundNetwork(bool uses) {
-    _backgroundNetworkingCount =
-        uses ? _backgroundNetworkingCount + 1 : (_backgroundNetworkingCount > 0 ? _backgroundNetworkingCount - 1 : 0);
+    _backgroundNetworkingCount = uses ? _backgroundNetworkingCount + 1
+                                      : (_backgroundNetworkingCount > 0 ? _backgroundNetworkingCount - 1 : 0);
     setDataUsageBit(kDataUsageBackgroundNetworking, _backgroundNetworkingCount > 0);
 }
 

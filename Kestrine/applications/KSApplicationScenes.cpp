@@ -40,9 +40,9 @@ std::uint64_t KSApplicationScenes::_mainSceneSupportedInterfaceOrientations() co
 }
 
 bool KSApplicationScenes::mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const {
-    return orientation > 0 && (_mainSceneSupportedInterfaceOrientations() & (std::uint64_t{1} << orientation)) != 0;
+    return orientation > 0 &&
+           (_mainSceneSupportedInterfaceOrientations() & (std::uint64_t{1} << orientation)) != 0;
 }
-
 
 bool KSApplicationScenes::currentClassicModeShouldAllowLandscapeLaunching() const {
     const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
@@ -52,21 +52,23 @@ bool KSApplicationScenes::currentClassicModeShouldAllowLandscapeLaunching() cons
     return mode != 1 && mode != 2;
 }
 
-std::int64_t KSApplicationScenes::_launchingInterfaceOrientationForOrientation(std::int64_t orientation) const {
-    KS_ASSERT(currentInterfaceOrientation() == 0, "Don't calculate a launch orientation for a running app. Really.");
+std::int64_t
+KSApplicationScenes::_launchingInterfaceOrientationForOrientation(std::int64_t orientation) const {
+    KS_ASSERT(currentInterfaceOrientation() == 0,
+              "Don't calculate a launch orientation for a running app. Really.");
     const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (orientation == 0 && host)
         orientation = host->interfaceOrientationForCurrentDeviceOrientation();
     if (mainSceneWantsFullscreen()) {
-        if (host && host->homeScreenRotationStyle() != 0 && currentClassicModeShouldAllowLandscapeLaunching() &&
-            orientation != 0 && mainSceneSupportsInterfaceOrientation(orientation))
+        if (host && host->homeScreenRotationStyle() != 0 &&
+            currentClassicModeShouldAllowLandscapeLaunching() && orientation != 0 &&
+            mainSceneSupportsInterfaceOrientation(orientation))
             return orientation;
     } else if (orientation != 0) {
         return orientation;
     }
     return _application.info()->defaults().interfaceOrientation;
 }
-
 
 void KSApplicationScenes::didCreateScene(const std::shared_ptr<WKScene>& scene) {
     if (!scene || !scene->hostManager()) {
@@ -83,19 +85,21 @@ std::shared_ptr<WKScene> KSApplicationScenes::mainScene() const {
 
 std::int64_t KSApplicationScenes::currentInterfaceOrientation() const {
     const std::shared_ptr<WKScene> scene = mainScene();
-    return scene && scene->settings() ? static_cast<std::int64_t>(scene->settings()->interfaceOrientation()) : 0;
+    return scene && scene->settings() ? static_cast<std::int64_t>(scene->settings()->interfaceOrientation())
+                                      : 0;
 }
 
-std::int64_t KSApplicationScenes::activationInterfaceOrientationForOrientation(std::int64_t orientation) const {
+std::int64_t
+KSApplicationScenes::activationInterfaceOrientationForOrientation(std::int64_t orientation) const {
     if (const std::int64_t current = currentInterfaceOrientation(); current != 0) {
         return current;
     }
     return _launchingInterfaceOrientationForOrientation(orientation);
 }
 
-
 std::string KSApplicationScenes::_sceneIdentifierForDisplayType(std::int64_t type) const {
-    KS_ASSERT(WKSDisplayTypeIsValid(type), LogFormat::format("type(%li) must pass WKSDisplayTypeIsValid", {type}));
+    KS_ASSERT(WKSDisplayTypeIsValid(type),
+              LogFormat::format("type(%li) must pass WKSDisplayTypeIsValid", {type}));
     const auto displayType = static_cast<WKSDisplayType>(type);
     if (displayType == WKSDisplayType::Main) {
         return _application.bundleIdentifier();
@@ -103,7 +107,8 @@ std::string KSApplicationScenes::_sceneIdentifierForDisplayType(std::int64_t typ
     return _application.bundleIdentifier() + " - " + WKSDisplay::nameForDisplayType(displayType);
 }
 
-std::string KSApplicationScenes::sceneIdentifierForDisplay(const std::shared_ptr<const WKSDisplay>& display) const {
+std::string
+KSApplicationScenes::sceneIdentifierForDisplay(const std::shared_ptr<const WKSDisplay>& display) const {
     KS_PARAMETER_ASSERT(display);
     return _sceneIdentifierForDisplayType(static_cast<std::int64_t>(display->type()));
 }
@@ -146,9 +151,11 @@ KSApplicationScenes::mainSceneInitialClientSettingsWithSettings(const WKSSceneSe
     clientSettings->setStatusBarStyle(_application.statusBar().statusBarStyle());
     clientSettings->setStatusBarHidden(_application.statusBar().statusBarHiddenForOrientation(orientation));
     clientSettings->setDefaultStatusBarStyle(_application.statusBar().defaultStatusBarStyle());
-    clientSettings->setDefaultStatusBarHidden(_application.statusBar().defaultStatusBarHiddenForOrientation(orientation));
+    clientSettings->setDefaultStatusBarHidden(
+        _application.statusBar().defaultStatusBarHiddenForOrientation(orientation));
     double expiration = 0;
-    const std::optional<std::string> launchImage = _application.snapshots().defaultPNGNameFromSuspensionSettingsWithExpiration(&expiration);
+    const std::optional<std::string> launchImage =
+        _application.snapshots().defaultPNGNameFromSuspensionSettingsWithExpiration(&expiration);
     clientSettings->setDefaultPNGName(launchImage.value_or(std::string()));
     clientSettings->setDefaultPNGExpirationTime(launchImage ? expiration : 0);
     clientSettings->setCompatibilityMode(_application.classic().mainSceneCompatibilityMode());
@@ -157,7 +164,6 @@ KSApplicationScenes::mainSceneInitialClientSettingsWithSettings(const WKSSceneSe
     clientSettings->setBackgroundStyle(_application.info()->defaultBackgroundStyle());
     return clientSettings;
 }
-
 
 bool KSApplicationScenes::mainSceneWantsFullscreen() const {
     return !_application.isTrellisCapable();

@@ -437,7 +437,9 @@ std::shared_ptr<VGApplicationSnapshotManifest> KSApplicationSnapshots::snapshotM
         !_application.hasHiddenTag()) {
         auto launchImages = VGApplicationSnapshotPredicate::predicate();
         launchImages->setContentTypeMask(kIngestedLaunchImageContentTypeMask);
-        if (_lazy_manifest->snapshotsForGroupIDMatchingPredicate(_application.scenes().mainSceneID(), launchImages).empty()) {
+        if (_lazy_manifest
+                ->snapshotsForGroupIDMatchingPredicate(_application.scenes().mainSceneID(), launchImages)
+                .empty()) {
             resetLaunchImageIngestionStatus();
         }
     }

@@ -137,7 +137,9 @@ std::int64_t KSApplicationStatusBar::statusBarOrientation() const {
         return flag;
     }
     const Value orientation = _application.objectForStateSetting(kKSStateSettingStatusBarOrientation);
-    return orientation.isNumber() ? orientation.integerValue() : _application.scenes().activationInterfaceOrientationForCurrentOrientation();
+    return orientation.isNumber()
+               ? orientation.integerValue()
+               : _application.scenes().activationInterfaceOrientationForCurrentOrientation();
 }
 
 void KSApplicationStatusBar::setForceSuppressStatusBarOverrides(std::int32_t styleOverrides) {

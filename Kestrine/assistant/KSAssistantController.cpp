@@ -408,7 +408,8 @@ void KSAssistantController::_viewDidAppearWithType(KSAssistantViewType viewType)
 void KSAssistantController::_viewDidDisappearWithType(KSAssistantViewType viewType) {
     if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockManager->foyerViewController()) {
-            foyer->outsideParties().unregisterExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
+            foyer->outsideParties().unregisterExternalBehaviorProvider(
+                sharedFromThis<KSAssistantController>());
         }
         lockManager->setBiometricAutoUnlockingDisabledForReason(false, "KSAssistantController-" +
                                                                            std::to_string(viewType));

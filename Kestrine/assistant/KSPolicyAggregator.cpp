@@ -3,7 +3,6 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
 #include "assistant/KSAssistantController.h"
@@ -27,6 +26,7 @@
 #include "workspace/KSPresentationHost.h"
 #include "workspace/KSRestartHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 

@@ -422,7 +422,8 @@ void KSVoiceControlAlert::activate() {
                                                                                          kRotationLockReason);
     if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockScreen->foyerViewController()) {
-            foyer->outsideParties().externalBehaviorProviderBehaviorChanged(sharedFromThis<KSVoiceControlAlert>());
+            foyer->outsideParties().externalBehaviorProviderBehaviorChanged(
+                sharedFromThis<KSVoiceControlAlert>());
         }
     }
     KSAlert::activate();

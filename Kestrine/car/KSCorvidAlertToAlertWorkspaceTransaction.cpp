@@ -2,12 +2,12 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "applications/KSActivationSettings.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
-#include "car/KSCorvidScreenController.h"
-#include "applications/KSActivationSettings.h"
-#include "workspace/KSAlertChangeTransaction.h"
-#include "car/KSCorvidWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"
 
@@ -40,8 +40,8 @@ KSCorvidAlertToAlertWorkspaceTransaction::KSCorvidAlertToAlertWorkspaceTransacti
 
 void KSCorvidAlertToAlertWorkspaceTransaction::_begin() {
     if (corvidScreenAlertManager() && _activatingAlert) {
-        addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(corvidScreenAlertManager(),
-                                                                             _activatingAlert, _deactivatingAlert));
+        addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(
+            corvidScreenAlertManager(), _activatingAlert, _deactivatingAlert));
         // Not an activation: the alert beneath comes back and this one leaves the stack.
         const auto& context = transitionRequest()->alertContext();
         if (_deactivatingAlert && !context->transitionIsAlertActivation()) {
@@ -50,7 +50,8 @@ void KSCorvidAlertToAlertWorkspaceTransaction::_begin() {
         }
     }
     // The alert that comes to the top of the car's stack.
-    corvidScreenController()->setEffectiveTopDisplay(_activatingAlert, _activationTriggeredFromCorvid, nullptr);
+    corvidScreenController()->setEffectiveTopDisplay(_activatingAlert, _activationTriggeredFromCorvid,
+                                                     nullptr);
     KSCorvidWorkspaceTransaction::_begin();
 }
 

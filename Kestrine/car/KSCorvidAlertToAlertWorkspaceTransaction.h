@@ -13,7 +13,8 @@ class KSAlert;
 class KSCorvidAlertToAlertWorkspaceTransaction final : public KSCorvidWorkspaceTransaction {
 public:
     // The request needs an alert context whose two alerts differ.
-    explicit KSCorvidAlertToAlertWorkspaceTransaction(std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
+    explicit KSCorvidAlertToAlertWorkspaceTransaction(
+        std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
 
     std::string debugDescription() const;
 

@@ -2,14 +2,14 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
+#include "applications/KSDeactivationSettings.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
-#include "applications/KSApplication.h"
-#include "car/KSCorvidScreenController.h"
-#include "applications/KSActivationSettings.h"
-#include "workspace/KSAlertChangeTransaction.h"
-#include "car/KSCorvidWorkspaceTransitionRequest.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -59,7 +59,8 @@ void KSCorvidAlertToAppWorkspaceTransaction::_begin() {
     if (to) {
         to->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
         const auto target = to->workspaceApplication();
-        const bool visible = target && target->application() && _carShowsApplicationInForeground(*target->application());
+        const bool visible =
+            target && target->application() && _carShowsApplicationInForeground(*target->application());
         to->setFlagForActivationSetting(SWSettingFlagForBool(visible), kKSAppActivationSettingEventOnly);
         to->setFlagForActivationSetting(SWSettingFlagNo, kKSAppActivationSettingFromLocked);
     }
@@ -69,8 +70,8 @@ void KSCorvidAlertToAppWorkspaceTransaction::_begin() {
         const std::weak_ptr<KSCorvidAlertToAppWorkspaceTransaction> weakSelf =
             sharedFromThis<KSCorvidAlertToAppWorkspaceTransaction>();
         NotificationCenter::defaultCenter()->addObserver(
-            sharedFromThis<KSCorvidAlertToAppWorkspaceTransaction>(), kAlertAnimationOutEndedNotification, _alert,
-            [weakSelf](const Notification&) {
+            sharedFromThis<KSCorvidAlertToAppWorkspaceTransaction>(), kAlertAnimationOutEndedNotification,
+            _alert, [weakSelf](const Notification&) {
                 if (const auto transaction = weakSelf.lock()) {
                     transaction->_alertAnimationComplete();
                 }
@@ -88,11 +89,13 @@ void KSCorvidAlertToAppWorkspaceTransaction::_begin() {
 void KSCorvidAlertToAppWorkspaceTransaction::_deactivateAlertIfNecessary() {
     const bool allowed = !_deactivateAfterNextLaunch || !_waitingForAppActivation;
     const auto& manager = corvidScreenAlertManager();
-    if (!allowed || _animatingAlertSuspension || _deactivationAdded || !manager || manager->allAlerts().empty()) {
+    if (!allowed || _animatingAlertSuspension || _deactivationAdded || !manager ||
+        manager->allAlerts().empty()) {
         return;
     }
     _deactivationAdded = true;
-    const auto deactivation = KSAlertChangeTransaction::withAlertManagerFromAlertDeactivateAll(manager, _alert, true);
+    const auto deactivation =
+        KSAlertChangeTransaction::withAlertManagerFromAlertDeactivateAll(manager, _alert, true);
     const std::weak_ptr<KSCorvidAlertToAppWorkspaceTransaction> weakSelf =
         sharedFromThis<KSCorvidAlertToAppWorkspaceTransaction>();
     deactivation->setCompletionBlock([weakSelf](bool succeeded) {

@@ -18,7 +18,8 @@ public:
     static constexpr const char* kAlertDeactivationMilestone = "AnimatingAlertDeactivationLegacy";
 
     // The request's alert to deactivate is required.
-    explicit KSCorvidAlertToAppWorkspaceTransaction(std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
+    explicit KSCorvidAlertToAppWorkspaceTransaction(
+        std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
     ~KSCorvidAlertToAppWorkspaceTransaction() override;
 
     const std::shared_ptr<KSAlert>& alert() const { return _alert; }
@@ -27,7 +28,8 @@ public:
     // KSMainScreenApplicationSceneTransactionObserver.
     void mainScreenApplicationUpdateScenesTransactionCompleted(
         const std::shared_ptr<WKApplicationUpdateScenesTransaction>& transaction) override;
-    void mainScreenApplicationSceneDidCommit(const std::shared_ptr<WKUpdateSceneTransaction>& sceneUpdate) override;
+    void mainScreenApplicationSceneDidCommit(
+        const std::shared_ptr<WKUpdateSceneTransaction>& sceneUpdate) override;
 
 protected:
     void _begin() override;

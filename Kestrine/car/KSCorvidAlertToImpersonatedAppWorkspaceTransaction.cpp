@@ -1,11 +1,11 @@
 #include "car/KSCorvidAlertToImpersonatedAppWorkspaceTransaction.h"
 
 #include "alerts/KSAlert.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "car/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
@@ -25,7 +25,8 @@ KSCorvidAlertToImpersonatedAppWorkspaceTransaction::KSCorvidAlertToImpersonatedA
               "Alert impersonator is required for the KSCorvidAlertToImpersonatedAppWorkspaceTransaction.");
 }
 
-std::shared_ptr<KSWorkspaceEntity> KSCorvidAlertToImpersonatedAppWorkspaceTransaction::_effectiveTopEntity() const {
+std::shared_ptr<KSWorkspaceEntity>
+KSCorvidAlertToImpersonatedAppWorkspaceTransaction::_effectiveTopEntity() const {
     return _toAlert;
 }
 
@@ -38,6 +39,7 @@ void KSCorvidAlertToImpersonatedAppWorkspaceTransaction::_alertDidDeactivate() {
 
 std::string KSCorvidAlertToImpersonatedAppWorkspaceTransaction::debugDescription() const {
     const auto to = toEntity();
-    return fmt::format("{}\n\tfromCorvidAlert = {}, toApplication: {} (impersonating alert: {})", description(),
-                       alert()->description(), to ? to->description() : "(null)", _toAlert->description());
+    return fmt::format("{}\n\tfromCorvidAlert = {}, toApplication: {} (impersonating alert: {})",
+                       description(), alert()->description(), to ? to->description() : "(null)",
+                       _toAlert->description());
 }

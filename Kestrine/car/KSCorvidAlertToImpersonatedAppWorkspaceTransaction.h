@@ -10,7 +10,8 @@ class KSWorkspaceAlert;
 // From an ordinary car alert to an application another car alert stands in
 // for: the old alert goes, then the impersonating alert comes up and is the
 // car's top display. Main thread only.
-class KSCorvidAlertToImpersonatedAppWorkspaceTransaction final : public KSCorvidAlertToAppWorkspaceTransaction {
+class KSCorvidAlertToImpersonatedAppWorkspaceTransaction final
+    : public KSCorvidAlertToAppWorkspaceTransaction {
 public:
     // The request needs an application in the car's primary role and an
     // impersonating alert to activate.

@@ -1,10 +1,10 @@
 #include "car/KSCorvidAppExitedWorkspaceTransaction.h"
 
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "applications/KSProcessSettings.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSUICorvidNullAnimationController.h"
 #include "workspace/KSViewControllerTransitionContext.h"
-#include "applications/KSProcessSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -14,7 +14,8 @@ KSCorvidAppExitedWorkspaceTransaction::KSCorvidAppExitedWorkspaceTransaction(
     const std::shared_ptr<KSWorkspaceApplication>& exitedApp)
     : KSCorvidAppToAppWorkspaceTransaction(std::move(request)) {
     KS_ASSERT(!exitedApp || !exitedApp->boolForProcessSetting(kKSProcessSettingRelaunchAfterExiting),
-              "Invalid parameter not satisfying: ![app boolForProcessSetting:kKSProcessSettingRelaunchAfterExiting]");
+              "Invalid parameter not satisfying: ![app "
+              "boolForProcessSetting:kKSProcessSettingRelaunchAfterExiting]");
 }
 
 void KSCorvidAppExitedWorkspaceTransaction::_begin() {

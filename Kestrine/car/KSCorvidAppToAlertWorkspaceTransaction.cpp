@@ -1,8 +1,6 @@
 #include "car/KSCorvidAppToAlertWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -11,10 +9,12 @@
 #include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
-#include "car/KSUICorvidAnimationZoomDownApp.h"
-#include "workspace/KSViewControllerTransitionContext.h"
-#include "workspace/KSAlertChangeTransaction.h"
 #include "car/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSUICorvidAnimationZoomDownApp.h"
+#include "workspace/KSAlertChangeTransaction.h"
+#include "workspace/KSViewControllerTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -38,7 +38,8 @@ KSCorvidAppToAlertWorkspaceTransaction::KSCorvidAppToAlertWorkspaceTransaction(
     const auto& context = transitionRequest()->alertContext();
     _activatingAlert = context ? context->alertToActivate() : nullptr;
     KS_ASSERT(_activatingAlert && _activatingAlert->alert(), "No Corvid alert to activate");
-    KS_ASSERT(!corvidScreenAlertManager() || corvidScreenAlertManager()->activeAlert() != _activatingAlert->alert(),
+    KS_ASSERT(!corvidScreenAlertManager() ||
+                  corvidScreenAlertManager()->activeAlert() != _activatingAlert->alert(),
               "Don't activate already active Corvid alert");
     if (const auto front = KSWorkspaceFrontmostApplication()) {
         _topApplication = KSWorkspaceApplication::entityForApplication(front);
@@ -46,34 +47,39 @@ KSCorvidAppToAlertWorkspaceTransaction::KSCorvidAppToAlertWorkspaceTransaction(
 }
 
 void KSCorvidAppToAlertWorkspaceTransaction::_begin() {
-    const auto policy = _topApplication ? corvidScreenController()->sessionConfiguration()->policyForApp(
-                                              *_topApplication->application())
-                                        : nullptr;
+    const auto policy =
+        _topApplication
+            ? corvidScreenController()->sessionConfiguration()->policyForApp(*_topApplication->application())
+            : nullptr;
     _fromCorvidLauncher = !policy || !policy->canDisplayOnCarScreen();
     const bool trigger = _activatingAlert->boolForActivationSetting(kKSAppActivationSettingFromCorvid);
     const auto alert = _activatingAlert->alert();
     if (!_activatingAlert->boolForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension)) {
         corvidScreenController()->setEffectiveTopDisplay(alert, trigger, nullptr);
     } else if (_fromCorvidLauncher) {
-        corvidScreenController()->setEffectiveTopDisplay(alert, trigger,
-                                                         SWUIAnimationFactory::factoryWithDuration(kOverLauncherDuration));
+        corvidScreenController()->setEffectiveTopDisplay(
+            alert, trigger, SWUIAnimationFactory::factoryWithDuration(kOverLauncherDuration));
     } else {
         _topApplication->setObjectForDeactivationSetting(
-            _activatingAlert->objectForActivationSetting(kKSAppActivationSettingAnimationStartForOthersSuspension),
+            _activatingAlert->objectForActivationSetting(
+                kKSAppActivationSettingAnimationStartForOthersSuspension),
             kKSDeactivationSettingAppAnimationStart);
         _topApplication->setObjectForDeactivationSetting(
-            _activatingAlert->objectForActivationSetting(kKSAppActivationSettingAnimationDurationForOthersSuspension),
+            _activatingAlert->objectForActivationSetting(
+                kKSAppActivationSettingAnimationDurationForOthersSuspension),
             kKSDeactivationSettingAppAnimationDuration);
-        _animation = std::make_shared<KSUICorvidAnimationZoomDownApp>(_topApplication, corvidScreenController());
+        _animation =
+            std::make_shared<KSUICorvidAnimationZoomDownApp>(_topApplication, corvidScreenController());
         const std::weak_ptr<KSCorvidScreenController> weakController = corvidScreenController();
-        const std::weak_ptr<KSViewControllerTransitionContext> weakTransition = _animation->transitionCoordinator();
+        const std::weak_ptr<KSViewControllerTransitionContext> weakTransition =
+            _animation->transitionCoordinator();
         _animation->transitionCoordinator()->animateAlongsideTransitionCompletion(
             [weakController, weakTransition, alert, trigger](const TKViewControllerTransitionCoordinator&) {
                 const auto controller = weakController.lock();
                 const auto transition = weakTransition.lock();
                 if (controller) {
-                    controller->setEffectiveTopDisplay(alert, trigger,
-                                                       transition ? transition->transitionAnimationFactory() : nullptr);
+                    controller->setEffectiveTopDisplay(
+                        alert, trigger, transition ? transition->transitionAnimationFactory() : nullptr);
                 }
             },
             nullptr);
@@ -82,13 +88,14 @@ void KSCorvidAppToAlertWorkspaceTransaction::_begin() {
         addMilestone(kAnimationFinishedMilestone);
     }
     if (corvidScreenAlertManager()) {
-        addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(corvidScreenAlertManager(), alert));
+        addChildTransaction(
+            KSAlertChangeTransaction::withAlertManagerToAlert(corvidScreenAlertManager(), alert));
     }
     if (_animation) {
         addChildTransaction(_animation);
     } else if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
         assistant->dismissAssistantViewForAlertActivation(KSAssistantViewTypeCorvidScreen,
-                                                         _activatingAlert->activationSettings());
+                                                          _activatingAlert->activationSettings());
     }
     TKWindow::synchronizeDrawing();
     KSCorvidWorkspaceTransaction::_begin();

@@ -18,7 +18,8 @@ class KSCorvidAppToAlertWorkspaceTransaction final : public KSCorvidWorkspaceTra
                                                      public KSUIAnimationControllerObserver {
 public:
     // The request's alert to activate must exist and not be the car's active alert.
-    explicit KSCorvidAppToAlertWorkspaceTransaction(std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
+    explicit KSCorvidAppToAlertWorkspaceTransaction(
+        std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
 
     const std::shared_ptr<KSWorkspaceAlert>& alert() const { return _activatingAlert; }
     // The car showed its launcher (or an application that cannot show on it).
@@ -30,7 +31,8 @@ public:
     // KSUIAnimationControllerObserver.
     void animationControllerWillBeginAnimation(const std::shared_ptr<KSUIAnimationController>& controller,
                                                bool willAnimate) override;
-    void animationControllerDidFinishAnimation(const std::shared_ptr<KSUIAnimationController>& controller) override;
+    void animationControllerDidFinishAnimation(
+        const std::shared_ptr<KSUIAnimationController>& controller) override;
 
 protected:
     void _begin() override;

@@ -1,18 +1,18 @@
 #include "car/KSCorvidAppToAppWorkspaceTransaction.h"
 
-#include "applications/KSApplication.h"
-#include "car/KSCorvidScreenController.h"
 #include "alerts/KSAlertManager.h"
 #include "animations/KSUIAnimationController.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
+#include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "car/KSUICorvidDosidoAnimation.h"
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
 #include "car/KSUICorvidZoomDownAppToHomeAnimation.h"
 #include "car/KSUICorvidZoomUpAppFromHomeAnimation.h"
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutRole.h"
-#include "applications/KSActivationSettings.h"
-#include "car/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceEntity.h"
@@ -31,7 +31,8 @@ namespace {
 // How long the car's top display changes when no animation carries it.
 constexpr double kTopDisplayChangeDuration = 0.25;
 
-std::shared_ptr<KSWorkspaceApplication> applicationEntityOf(const std::shared_ptr<KSWorkspaceEntity>& entity) {
+std::shared_ptr<KSWorkspaceApplication>
+applicationEntityOf(const std::shared_ptr<KSWorkspaceEntity>& entity) {
     return entity ? entity->workspaceApplication() : nullptr;
 }
 
@@ -78,9 +79,8 @@ std::shared_ptr<KSWorkspaceEntity> KSCorvidAppToAppWorkspaceTransaction::fromEnt
     return context ? context->previousEntityForLayoutRole(KSLayoutRole::Primary) : nullptr;
 }
 
-KSCorvidAnimationCase
-KSCorvidAppToAppWorkspaceTransaction::setupAnimationFromTo(const std::shared_ptr<KSWorkspaceEntity>& from,
-                                                           const std::shared_ptr<KSWorkspaceEntity>& to) const {
+KSCorvidAnimationCase KSCorvidAppToAppWorkspaceTransaction::setupAnimationFromTo(
+    const std::shared_ptr<KSWorkspaceEntity>& from, const std::shared_ptr<KSWorkspaceEntity>& to) const {
     const auto& context = transitionRequest()->applicationContext();
     if (context && context->animationDisabled()) {
         return KSCorvidAnimationCase::None;
@@ -96,10 +96,12 @@ KSCorvidAppToAppWorkspaceTransaction::setupAnimationFromTo(const std::shared_ptr
         if (isApplication(to)) {
             return KSCorvidAnimationCase::AppToApp;
         }
-        return isNowPlaying(to) ? KSCorvidAnimationCase::AppToNowPlaying : KSCorvidAnimationCase::AppToLauncher;
+        return isNowPlaying(to) ? KSCorvidAnimationCase::AppToNowPlaying
+                                : KSCorvidAnimationCase::AppToLauncher;
     }
     if (isApplication(to)) {
-        return showingNowPlaying ? KSCorvidAnimationCase::NowPlayingToApp : KSCorvidAnimationCase::LauncherToApp;
+        return showingNowPlaying ? KSCorvidAnimationCase::NowPlayingToApp
+                                 : KSCorvidAnimationCase::LauncherToApp;
     }
     if (isNowPlaying(to)) {
         return showingNowPlaying ? KSCorvidAnimationCase::NowPlayingToNowPlaying
@@ -147,19 +149,20 @@ KSCorvidAppToAppWorkspaceTransaction::_newAnimationForCase(KSCorvidAnimationCase
 }
 
 std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromAppToApp() {
-    return KSUICorvidDosidoAnimation::fromAppToAppCorvidScreenController(_fromApplicationEntity(),
-                                                                         _toApplicationEntity(),
-                                                                         corvidScreenController());
+    return KSUICorvidDosidoAnimation::fromAppToAppCorvidScreenController(
+        _fromApplicationEntity(), _toApplicationEntity(), corvidScreenController());
 }
 
-std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromAppToNowPlaying() {
-    return KSUICorvidDosidoNowPlayingAnimation::fromAppToNowPlayingWithCorvidScreenController(_fromApplicationEntity(),
-                                                                                            corvidScreenController());
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromAppToNowPlaying() {
+    return KSUICorvidDosidoNowPlayingAnimation::fromAppToNowPlayingWithCorvidScreenController(
+        _fromApplicationEntity(), corvidScreenController());
 }
 
-std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToApp() {
-    return KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToAppCorvidScreenController(_toApplicationEntity(),
-                                                                                        corvidScreenController());
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToApp() {
+    return KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToAppCorvidScreenController(
+        _toApplicationEntity(), corvidScreenController());
 }
 
 std::shared_ptr<KSUIAnimationController>
@@ -168,13 +171,16 @@ KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToNowPlaying() 
         corvidScreenController());
 }
 
-std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromAppToLauncher() {
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromAppToLauncher() {
     const auto from = _fromApplicationEntity();
-    return from ? std::make_shared<KSUICorvidZoomDownAppToHomeAnimation>(from, nullptr, corvidScreenController())
+    return from ? std::make_shared<KSUICorvidZoomDownAppToHomeAnimation>(from, nullptr,
+                                                                         corvidScreenController())
                 : nullptr;
 }
 
-std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromLauncherToApp() {
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromLauncherToApp() {
     return std::make_shared<KSUICorvidZoomUpAppFromHomeAnimation>(_toApplicationEntity(), nullptr,
                                                                   corvidScreenController());
 }
@@ -189,8 +195,9 @@ KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToLauncher() {
 
 std::shared_ptr<KSUIAnimationController>
 KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromLauncherToNowPlaying() {
-    return KSUICorvidZoomUpNowPlayingFromHomeAnimation::withActivatingAppAlertImpersonatorCorvidScreenController(
-        _toApplicationEntity(), nullptr, corvidScreenController());
+    return KSUICorvidZoomUpNowPlayingFromHomeAnimation::
+        withActivatingAppAlertImpersonatorCorvidScreenController(_toApplicationEntity(), nullptr,
+                                                                 corvidScreenController());
 }
 
 void KSCorvidAppToAppWorkspaceTransaction::_beginAnimation() {
@@ -203,7 +210,8 @@ void KSCorvidAppToAppWorkspaceTransaction::_beginAnimation() {
         if (isAuditHistoryEnabled()) {
             _addAuditHistoryItem("Running without animation.");
         }
-        _updateTopDisplayWithAnimationFactory(SWUIAnimationFactory::factoryWithDuration(kTopDisplayChangeDuration));
+        _updateTopDisplayWithAnimationFactory(
+            SWUIAnimationFactory::factoryWithDuration(kTopDisplayChangeDuration));
         corvidScreenController()->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
         return;
     }
@@ -215,14 +223,15 @@ void KSCorvidAppToAppWorkspaceTransaction::_beginAnimation() {
     // The car's top display changes with the animation's own timing.
     const std::weak_ptr<KSCorvidAppToAppWorkspaceTransaction> weakSelf =
         sharedFromThis<KSCorvidAppToAppWorkspaceTransaction>();
-    const std::weak_ptr<KSViewControllerTransitionContext> weakTransition = animation->transitionCoordinator();
+    const std::weak_ptr<KSViewControllerTransitionContext> weakTransition =
+        animation->transitionCoordinator();
     animation->transitionCoordinator()->animateAlongsideTransitionCompletion(
         [weakSelf, weakTransition](const TKViewControllerTransitionCoordinator&) {
             const auto self = weakSelf.lock();
             const auto transition = weakTransition.lock();
             if (self) {
-                self->_updateTopDisplayWithAnimationFactory(transition ? transition->transitionAnimationFactory()
-                                                                       : nullptr);
+                self->_updateTopDisplayWithAnimationFactory(
+                    transition ? transition->transitionAnimationFactory() : nullptr);
             }
         },
         nullptr);
@@ -251,7 +260,8 @@ void KSCorvidAppToAppWorkspaceTransaction::animationControllerWillBeginAnimation
         }
         _animatedDeactivation = true;
         if (const auto source = _fromApplicationEntity(); source && source->application()) {
-            source->application()->lifecycle().willAnimateDeactivationOnCorvidScreenController(corvidScreenController());
+            source->application()->lifecycle().willAnimateDeactivationOnCorvidScreenController(
+                corvidScreenController());
         }
     }
     if (target) {
@@ -268,7 +278,8 @@ void KSCorvidAppToAppWorkspaceTransaction::animationControllerDidFinishAnimation
     }
     if (std::exchange(_animatedDeactivation, false)) {
         if (const auto source = _fromApplicationEntity(); source && source->application()) {
-            source->application()->lifecycle().didAnimateDeactivationOnCorvidScreenController(corvidScreenController());
+            source->application()->lifecycle().didAnimateDeactivationOnCorvidScreenController(
+                corvidScreenController());
         }
     }
     satisfyMilestone(kAnimationFinishedMilestone);
@@ -290,7 +301,8 @@ void KSCorvidAppToAppWorkspaceTransaction::mainScreenApplicationUpdateScenesTran
 void KSCorvidAppToAppWorkspaceTransaction::_didComplete() {
     if (std::exchange(_animatedActivation, false)) {
         if (const auto target = _toApplicationEntity(); target && target->application()) {
-            target->application()->lifecycle().didAnimateActivationOnCorvidScreenController(corvidScreenController());
+            target->application()->lifecycle().didAnimateActivationOnCorvidScreenController(
+                corvidScreenController());
         }
     }
     _cleanUpAnimation();
@@ -316,11 +328,12 @@ void KSCorvidAppToAppWorkspaceTransaction::mainScreenApplicationSceneWillCommit(
     }
     const auto from = fromEntity();
     const auto fromApplication = applicationEntityOf(from);
-    const auto fromPolicy = fromApplication && fromApplication->application()
-                                ? corvidScreenController()->sessionConfiguration()->policyForApp(
-                                      *fromApplication->application())
-                                : nullptr;
-    const bool fromCapable = from && !from->isHomeScreenEntity() && fromPolicy && fromPolicy->canDisplayOnCarScreen();
+    const auto fromPolicy =
+        fromApplication && fromApplication->application()
+            ? corvidScreenController()->sessionConfiguration()->policyForApp(*fromApplication->application())
+            : nullptr;
+    const bool fromCapable =
+        from && !from->isHomeScreenEntity() && fromPolicy && fromPolicy->canDisplayOnCarScreen();
     const bool toReal = to && !to->isHomeScreenEntity();
     if ((!fromCapable && !toReal) || KSWorkspaceEntitiesAreAnalogous(fromApplication, target)) {
         _handleAppDidNotChange();

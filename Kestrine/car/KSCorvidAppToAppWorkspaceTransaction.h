@@ -35,7 +35,8 @@ enum class KSCorvidAnimationCase : std::int64_t {
 class KSCorvidAppToAppWorkspaceTransaction : public KSCorvidToAppWorkspaceTransaction,
                                              public KSUIAnimationControllerObserver {
 public:
-    explicit KSCorvidAppToAppWorkspaceTransaction(std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
+    explicit KSCorvidAppToAppWorkspaceTransaction(
+        std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
 
     // What the car showed in its primary role before; nullptr for the launcher.
     std::shared_ptr<KSWorkspaceEntity> fromEntity() const;
@@ -50,7 +51,8 @@ public:
     const std::shared_ptr<KSUIAnimationController>& _animation() const { return _animationController; }
 
     // KSMainScreenApplicationSceneTransactionObserver.
-    void mainScreenApplicationSceneWillCommit(const std::shared_ptr<WKUpdateSceneTransaction>& sceneUpdate) override;
+    void mainScreenApplicationSceneWillCommit(
+        const std::shared_ptr<WKUpdateSceneTransaction>& sceneUpdate) override;
     // A failed launch of the target before the car animation started drops the animation.
     void mainScreenApplicationUpdateScenesTransactionCompleted(
         const std::shared_ptr<WKApplicationUpdateScenesTransaction>& transaction) override;
@@ -58,13 +60,14 @@ public:
     // KSUIAnimationControllerObserver.
     void animationControllerWillBeginAnimation(const std::shared_ptr<KSUIAnimationController>& controller,
                                                bool willAnimate) override;
-    void animationControllerDidFinishAnimation(const std::shared_ptr<KSUIAnimationController>& controller) override;
+    void animationControllerDidFinishAnimation(
+        const std::shared_ptr<KSUIAnimationController>& controller) override;
 
     std::string debugDescription() const;
 
     // The transition from `from` to `to` (either may be nullptr for the launcher).
     KSCorvidAnimationCase setupAnimationFromTo(const std::shared_ptr<KSWorkspaceEntity>& from,
-                                                const std::shared_ptr<KSWorkspaceEntity>& to) const;
+                                               const std::shared_ptr<KSWorkspaceEntity>& to) const;
 
 protected:
     void _performTransition() override { _doCommit(); }

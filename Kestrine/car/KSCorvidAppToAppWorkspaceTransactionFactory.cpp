@@ -2,22 +2,22 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationAlertImpersonation.h"
-#include "car/KSCorvidScreenController.h"
-#include "car/KSCorvidSessionConfiguration.h"
-#include "car/KSCorvidWorkspaceNowPlayingEntity.h"
-#include "scenes/KSLayoutRole.h"
-#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "car/KSCorvidAlertToAppWorkspaceTransaction.h"
 #include "car/KSCorvidAlertToImpersonatedAppWorkspaceTransaction.h"
 #include "car/KSCorvidAppToAppWorkspaceTransaction.h"
 #include "car/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
 #include "car/KSCorvidImpersonatedAppToAppWorkspaceTransaction.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidSessionConfiguration.h"
+#include "car/KSCorvidWorkspaceNowPlayingEntity.h"
 #include "car/KSCorvidWorkspaceTransitionRequest.h"
-#include "applications/KSDeactivationSettings.h"
+#include "scenes/KSLayoutRole.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
@@ -30,7 +30,8 @@ namespace {
 
 void assertArguments(const std::shared_ptr<KSWorkspaceTransitionRequest>& mainRequest,
                      const std::shared_ptr<KSCorvidScreenController>& controller) {
-    KS_ASSERT(mainRequest && mainRequest->isFinalized(), "Corvid transactions require a finalized main display transaction");
+    KS_ASSERT(mainRequest && mainRequest->isFinalized(),
+              "Corvid transactions require a finalized main display transaction");
     KS_ASSERT(controller, "Invalid parameter not satisfying: corvidScreenController");
 }
 
@@ -40,9 +41,9 @@ std::shared_ptr<KSWorkspaceApplication> targetOf(const KSWorkspaceTransitionRequ
 }
 
 std::shared_ptr<KSAlert> impersonatorOf(const std::shared_ptr<KSWorkspaceApplication>& entity) {
-    return entity && entity->application()
-               ? KSApplicationAlertImpersonatorForWorkspaceType(*entity->application(), kKSWorkspaceTypeCorvid)
-               : nullptr;
+    return entity && entity->application() ? KSApplicationAlertImpersonatorForWorkspaceType(
+                                                 *entity->application(), kKSWorkspaceTypeCorvid)
+                                           : nullptr;
 }
 
 std::shared_ptr<KSCorvidWorkspaceTransitionRequest>
@@ -62,7 +63,8 @@ void logTransaction(const KSWorkspaceTransaction& transaction, const KSWorkspace
 
 } // namespace
 
-std::shared_ptr<KSWorkspaceEntity> KSCorvidAppToAppWorkspaceTransactionFactory::corvidEntityForMainDisplayTransitionRequest(
+std::shared_ptr<KSWorkspaceEntity>
+KSCorvidAppToAppWorkspaceTransactionFactory::corvidEntityForMainDisplayTransitionRequest(
     const KSWorkspaceTransitionRequest& mainRequest, const KSCorvidScreenController& controller) {
     const auto target = targetOf(mainRequest);
     const auto application = target ? target->application() : nullptr;
@@ -87,7 +89,8 @@ KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransi
     const std::shared_ptr<KSCorvidScreenController>& controller, bool underLock) {
     assertArguments(mainRequest, controller);
     const auto& context = mainRequest->applicationContext();
-    const auto previous = context ? context->previousApplicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    const auto previous =
+        context ? context->previousApplicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
     const auto outgoing = impersonatorOf(previous);
     const auto& carAlerts = controller->alertManager();
     const bool leavingImpersonated = outgoing && carAlerts && carAlerts->activeAlert() == outgoing;
@@ -95,7 +98,8 @@ KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransi
     KS_ASSERT(!(leavingImpersonated && incoming),
               "Going from an impersonated app and an impersonated app is unsupported at this time.");
 
-    const auto request = carRequest(controller, corvidEntityForMainDisplayTransitionRequest(*mainRequest, *controller));
+    const auto request =
+        carRequest(controller, corvidEntityForMainDisplayTransitionRequest(*mainRequest, *controller));
     request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& alertContext) {
         if (leavingImpersonated) {
             alertContext.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(outgoing));
@@ -113,8 +117,8 @@ KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransi
     } else {
         transaction = std::make_shared<KSCorvidAppToAppWorkspaceTransaction>(request);
     }
-    transaction->noteWillActivateApplicationOnMainScreenUnderLock(context ? context->activatingApplication() : nullptr,
-                                                                   underLock);
+    transaction->noteWillActivateApplicationOnMainScreenUnderLock(
+        context ? context->activatingApplication() : nullptr, underLock);
     logTransaction(*transaction, *request);
     return transaction;
 }
@@ -122,17 +126,20 @@ KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransi
 std::shared_ptr<KSCorvidToAppWorkspaceTransaction>
 KSCorvidAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
     const std::shared_ptr<KSWorkspaceTransitionRequest>& mainRequest,
-    const std::shared_ptr<KSCorvidScreenController>& controller, const std::shared_ptr<KSWorkspaceAlert>& alert) {
+    const std::shared_ptr<KSCorvidScreenController>& controller,
+    const std::shared_ptr<KSWorkspaceAlert>& alert) {
     assertArguments(mainRequest, controller);
     KS_ASSERT(alert, "Invalid parameter not satisfying: alert");
     const auto target = targetOf(*mainRequest);
-    const auto impersonated = alert->alert() ? alert->alert()->_impersonatesApplicationWithBundleID() : std::nullopt;
+    const auto impersonated =
+        alert->alert() ? alert->alert()->_impersonatesApplicationWithBundleID() : std::nullopt;
     const auto incoming = impersonatorOf(target);
     const bool same = impersonated && target && target->application() &&
                       *impersonated == target->application()->bundleIdentifier();
     KS_ASSERT(!(!same && impersonated && incoming),
               "Going from an impersonated app to an impersonated app is unsupported at this time.");
-    if (impersonated && same && !alert->boolForDeactivationSetting(kKSDeactivationSettingAlertDismissalRequested)) {
+    if (impersonated && same &&
+        !alert->boolForDeactivationSetting(kKSDeactivationSettingAlertDismissalRequested)) {
         // The car alert already stands for the application coming to the front;
         // one whose dismissal was asked for goes all the same.
         return nullptr;

@@ -19,9 +19,9 @@ public:
     // made) and the controller given; switching between two applications
     // that car alerts stand in for is not supported.
     static std::shared_ptr<KSCorvidAppToAppWorkspaceTransaction>
-    newTransactionWithMainDisplayTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& mainRequest,
-                                                   const std::shared_ptr<KSCorvidScreenController>& controller,
-                                                   bool underLock);
+    newTransactionWithMainDisplayTransitionRequest(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& mainRequest,
+        const std::shared_ptr<KSCorvidScreenController>& controller, bool underLock);
 
     // What the car shows in its primary role for the main display's request.
     static std::shared_ptr<KSWorkspaceEntity>
@@ -34,8 +34,8 @@ public:
 // the front: it stays. Main thread only.
 class KSCorvidAlertToAppWorkspaceTransactionFactory final {
 public:
-    static std::shared_ptr<KSCorvidToAppWorkspaceTransaction>
-    newTransactionWithMainDisplayTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& mainRequest,
-                                                   const std::shared_ptr<KSCorvidScreenController>& controller,
-                                                   const std::shared_ptr<class KSWorkspaceAlert>& alert);
+    static std::shared_ptr<KSCorvidToAppWorkspaceTransaction> newTransactionWithMainDisplayTransitionRequest(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& mainRequest,
+        const std::shared_ptr<KSCorvidScreenController>& controller,
+        const std::shared_ptr<class KSWorkspaceAlert>& alert);
 };

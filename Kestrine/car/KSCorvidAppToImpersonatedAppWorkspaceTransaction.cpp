@@ -4,13 +4,13 @@
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
 #include "car/KSUICorvidZoomUpAppFromHomeAnimation.h"
 
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationAlertImpersonation.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "car/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
@@ -51,14 +51,16 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::noteWillActivateApplicati
     }
 }
 
-std::shared_ptr<KSWorkspaceEntity> KSCorvidAppToImpersonatedAppWorkspaceTransaction::_effectiveTopEntity() const {
+std::shared_ptr<KSWorkspaceEntity>
+KSCorvidAppToImpersonatedAppWorkspaceTransaction::_effectiveTopEntity() const {
     return _activatingAlert;
 }
 
 void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_doCommit() {
     const auto application =
         _mainScreenAppThatWillBeActivated ? _mainScreenAppThatWillBeActivated->application() : nullptr;
-    if (!application || application->lifecycle().activationState() == KSApplicationActivationState::Activated) {
+    if (!application ||
+        application->lifecycle().activationState() == KSApplicationActivationState::Activated) {
         _finishCommit();
         return;
     }
@@ -69,7 +71,8 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_doCommit() {
         sharedFromThis<KSCorvidAppToImpersonatedAppWorkspaceTransaction>();
     NotificationCenter::defaultCenter()->addObserver(
         sharedFromThis<KSCorvidAppToImpersonatedAppWorkspaceTransaction>(),
-        std::string(KSApplicationActivationStateDidChangeNotification), application, [weakSelf](const Notification&) {
+        std::string(KSApplicationActivationStateDidChangeNotification), application,
+        [weakSelf](const Notification&) {
             if (const auto transaction = weakSelf.lock()) {
                 transaction->_activationStateChanged();
             }
@@ -81,9 +84,10 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_activationStateChanged()
     const auto& application = _mainScreenAppThatWillBeActivated->application();
     switch (application->lifecycle().activationState()) {
     case KSApplicationActivationState::NotRunning:
-        WKLogWorkspace().info("Transaction ending because we were expecting %{public}@ to activate, but it exited "
-                              "instead.",
-                              application->bundleIdentifier());
+        WKLogWorkspace().info(
+            "Transaction ending because we were expecting %{public}@ to activate, but it exited "
+            "instead.",
+            application->bundleIdentifier());
         _stopObserving();
         removeAllMilestones();
         for (const auto& child : childTransactions()) {
@@ -91,8 +95,9 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_activationStateChanged()
         }
         break;
     case KSApplicationActivationState::Activated:
-        WKLogWorkspace().info("Allowing transaction to finalize it's commit, as %{public}@ finally activated.",
-                              application->bundleIdentifier());
+        WKLogWorkspace().info(
+            "Allowing transaction to finalize it's commit, as %{public}@ finally activated.",
+            application->bundleIdentifier());
         _stopObserving();
         _finishCommit();
         removeMilestone(kWaitingForActivationMilestone);
@@ -102,9 +107,11 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_activationStateChanged()
     }
 }
 
-std::shared_ptr<KSUIAnimationController> KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromAppToApp() {
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromAppToApp() {
     return KSUICorvidDosidoAnimation::fromAppToAlertImpersonatorCorvidScreenController(
-        _fromApplicationEntity(), _activatingAlert ? _activatingAlert->alert() : nullptr, corvidScreenController());
+        _fromApplicationEntity(), _activatingAlert ? _activatingAlert->alert() : nullptr,
+        corvidScreenController());
 }
 
 std::shared_ptr<KSUIAnimationController>
@@ -116,14 +123,15 @@ KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromNowPlayingToA
 std::shared_ptr<KSUIAnimationController>
 KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromLauncherToApp() {
     return std::make_shared<KSUICorvidZoomUpAppFromHomeAnimation>(
-        _toApplicationEntity(), _activatingAlert ? _activatingAlert->alert() : nullptr, corvidScreenController());
+        _toApplicationEntity(), _activatingAlert ? _activatingAlert->alert() : nullptr,
+        corvidScreenController());
 }
 
 void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_finishCommit() {
     addMilestone(kCommitMilestone);
     if (corvidScreenAlertManager() && _activatingAlert && _activatingAlert->alert()) {
-        addChildTransaction(
-            KSAlertChangeTransaction::withAlertManagerToAlert(corvidScreenAlertManager(), _activatingAlert->alert()));
+        addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(corvidScreenAlertManager(),
+                                                                              _activatingAlert->alert()));
     }
     KSCorvidAppToAppWorkspaceTransaction::_doCommit();
     removeMilestone(kCommitMilestone);

@@ -21,8 +21,8 @@ public:
         std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
     ~KSCorvidAppToImpersonatedAppWorkspaceTransaction() override;
 
-    void noteWillActivateApplicationOnMainScreenUnderLock(const std::shared_ptr<KSWorkspaceApplication>& application,
-                                                           bool underLock) override;
+    void noteWillActivateApplicationOnMainScreenUnderLock(
+        const std::shared_ptr<KSWorkspaceApplication>& application, bool underLock) override;
 
 protected:
     std::shared_ptr<KSWorkspaceEntity> _effectiveTopEntity() const override;

@@ -8,13 +8,13 @@
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
-#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -113,10 +113,11 @@ void KSCorvidConnectWorkspaceTransaction::_begin() {
         } else if (nowPlayingApplication) {
             WKLogWorkspace().info("CorvidConnected: laying out for nowPlaying=%{public}@",
                                   nowPlayingApplication->bundleIdentifier());
-            addChildTransaction(std::make_shared<KSSceneLayoutWorkspaceTransaction>(
-                carRequestWithPrimaryEntity(_screenController,
-                                            KSCorvidWorkspaceNowPlayingEntity::entityForApplication(
-                                                KSWorkspaceApplication::entityForApplication(nowPlayingApplication)))));
+            addChildTransaction(
+                std::make_shared<KSSceneLayoutWorkspaceTransaction>(carRequestWithPrimaryEntity(
+                    _screenController,
+                    KSCorvidWorkspaceNowPlayingEntity::entityForApplication(
+                        KSWorkspaceApplication::entityForApplication(nowPlayingApplication)))));
         } else {
             WKLogWorkspace().info("CorvidConnected: with no foreground application scene.");
         }
@@ -152,7 +153,8 @@ void KSCorvidConnectWorkspaceTransaction::_begin() {
     if (frontPolicy && frontPolicy->canDisplayOnCarScreen()) {
         _screenController->setEffectiveTopDisplay(front, false, nullptr);
     } else if (frontPolicy && frontPolicy->launchUsingMusicUIService()) {
-        _screenController->setNowPlayingForWorkspaceApplication(KSWorkspaceApplication::entityForApplication(front));
+        _screenController->setNowPlayingForWorkspaceApplication(
+            KSWorkspaceApplication::entityForApplication(front));
         _screenController->setEffectiveTopDisplayActualTopDisplay(nullptr, front, false, nullptr);
     }
     if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {

@@ -3,12 +3,12 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
+#include "car/KSCorvidConnectWorkspaceTransaction.h"
 #include "car/KSCorvidScreenController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "car/KSCorvidConnectWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"

@@ -6,13 +6,13 @@
 #include "car/KSUICorvidZoomDownAppToHomeAnimation.h"
 
 #include "alerts/KSAlert.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
+#include "applications/KSDeactivationSettings.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "car/KSCorvidWorkspaceTransitionRequest.h"
-#include "applications/KSDeactivationSettings.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
@@ -28,14 +28,16 @@ KSCorvidImpersonatedAppToAppWorkspaceTransaction::KSCorvidImpersonatedAppToAppWo
     if (!_deactivatingAlert) {
         return;
     }
-    _deactivatingAlert->setFlagForDeactivationSetting(SWSettingFlagNotSet, kKSDeactivationSettingAlertAfterNextLaunch);
+    _deactivatingAlert->setFlagForDeactivationSetting(SWSettingFlagNotSet,
+                                                      kKSDeactivationSettingAlertAfterNextLaunch);
     const auto impersonated = _deactivatingAlert->_impersonatesApplicationWithBundleID();
     const auto& context = transitionRequest()->applicationContext();
     const auto previous = context ? context->previousEntityForLayoutRole(KSLayoutRole::Primary) : nullptr;
     const auto previousApplication = previous ? previous->workspaceApplication() : nullptr;
-    const auto previousBundleIdentifier = previousApplication && previousApplication->application()
-                                              ? std::optional(previousApplication->application()->bundleIdentifier())
-                                              : std::nullopt;
+    const auto previousBundleIdentifier =
+        previousApplication && previousApplication->application()
+            ? std::optional(previousApplication->application()->bundleIdentifier())
+            : std::nullopt;
     if (previous && impersonated && previousBundleIdentifier != impersonated) {
         // The car's previous content zooms down to the impersonated application's icon.
         previous->setObjectForDeactivationSetting(Value(*impersonated),
@@ -48,7 +50,8 @@ void KSCorvidImpersonatedAppToAppWorkspaceTransaction::_doCommit() {
     _deactivateAlertIfPossible();
 }
 
-std::shared_ptr<KSUIAnimationController> KSCorvidImpersonatedAppToAppWorkspaceTransaction::_newAnimationFromAppToApp() {
+std::shared_ptr<KSUIAnimationController>
+KSCorvidImpersonatedAppToAppWorkspaceTransaction::_newAnimationFromAppToApp() {
     return KSUICorvidDosidoAnimation::fromAlertImpersonatorToAppCorvidScreenController(
         _deactivatingAlert, _toApplicationEntity(), corvidScreenController());
 }

@@ -24,7 +24,8 @@ public:
     void mainScreenApplicationUpdateScenesTransactionCompleted(
         const std::shared_ptr<WKApplicationUpdateScenesTransaction>& transaction) override;
     // The alert goes once the car's animation is over.
-    void animationControllerDidFinishAnimation(const std::shared_ptr<KSUIAnimationController>& controller) override;
+    void animationControllerDidFinishAnimation(
+        const std::shared_ptr<KSUIAnimationController>& controller) override;
 
     static constexpr const char* kAnimationKeepAliveMilestone = "animationKeepAlive";
 

@@ -1,6 +1,5 @@
 #include "car/KSCorvidRelockUIAlert.h"
 
-#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSDeactivationSettings.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightChangeSource.h"
@@ -10,6 +9,7 @@
 #include "car/KSCorvidRelockUIViewController.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "workspace/KSUILockOptions.h"
 
 #include "dispatch/DispatchQueue.h"

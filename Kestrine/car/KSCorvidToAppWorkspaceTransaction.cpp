@@ -1,19 +1,19 @@
 #include "car/KSCorvidToAppWorkspaceTransaction.h"
 
-#include "workspace/KSWorkspaceAlert.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
-#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceEntity.h"
@@ -120,8 +120,8 @@ std::shared_ptr<KSWorkspaceEntity> KSCorvidToAppWorkspaceTransaction::_effective
     return entity && entity->isApplicationEntity() ? entity : nullptr;
 }
 
-std::shared_ptr<Object>
-KSCorvidToAppWorkspaceTransaction::_displayForDisplayEntity(const std::shared_ptr<KSWorkspaceEntity>& entity) {
+std::shared_ptr<Object> KSCorvidToAppWorkspaceTransaction::_displayForDisplayEntity(
+    const std::shared_ptr<KSWorkspaceEntity>& entity) {
     if (!entity) {
         return nullptr;
     }
@@ -142,15 +142,18 @@ void KSCorvidToAppWorkspaceTransaction::_updateTopDisplayWithAnimationFactory(
     if (!actual && to) {
         actual = to->workspaceApplication();
     }
-    SWSettingFlag trigger = top ? top->flagForActivationSetting(kKSAppActivationSettingFromCorvid) : SWSettingFlagNotSet;
+    SWSettingFlag trigger =
+        top ? top->flagForActivationSetting(kKSAppActivationSettingFromCorvid) : SWSettingFlagNotSet;
     if (trigger == SWSettingFlagNotSet && actual) {
         trigger = actual->flagForActivationSetting(kKSAppActivationSettingFromCorvid);
     }
-    corvidScreenController()->setEffectiveTopDisplayActualTopDisplay(
-        _displayForDisplayEntity(top), _displayForDisplayEntity(actual), SWSettingFlagIsYes(trigger), factory);
+    corvidScreenController()->setEffectiveTopDisplayActualTopDisplay(_displayForDisplayEntity(top),
+                                                                     _displayForDisplayEntity(actual),
+                                                                     SWSettingFlagIsYes(trigger), factory);
 }
 
-bool KSCorvidToAppWorkspaceTransaction::_carShowsApplicationInForeground(const KSApplication& application) const {
+bool KSCorvidToAppWorkspaceTransaction::_carShowsApplicationInForeground(
+    const KSApplication& application) const {
     const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto& display = corvidScreenController()->dizDisplay();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(display) : nullptr;

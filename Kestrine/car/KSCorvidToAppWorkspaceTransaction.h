@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scenes/KSSceneLayoutWorkspaceTransactionDelegate.h"
 #include "car/KSCorvidWorkspaceTransaction.h"
+#include "scenes/KSSceneLayoutWorkspaceTransactionDelegate.h"
 #include "workspace/KSMainScreenApplicationSceneTransactionObserver.h"
 
 #include <memory>
@@ -40,7 +40,8 @@ public:
         const std::vector<std::shared_ptr<KSWorkspaceApplication>>& toApplications) override;
 
     // KSSceneLayoutWorkspaceTransactionDelegate.
-    void transactionWillBeginLayoutTransition(const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>&) override;
+    void
+    transactionWillBeginLayoutTransition(const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>&) override;
     void transactionPerformTransitionWithCompletion(
         const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& transaction,
         Completion completion) override;

@@ -6,27 +6,14 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSUIAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationAlertImpersonation.h"
 #include "applications/KSApplicationController.h"
-#include "car/KSCorvidScreenController.h"
-#include "car/KSCorvidScreenManager.h"
-#include "car/KSCorvidSessionConfiguration.h"
+#include "applications/KSDeactivationSettings.h"
 #include "base/KSDefaults.h"
 #include "base/KSNotifications.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
-#include "lock/KSLockScreenViewControllerBase.h"
-#include "scenes/KSLayoutRole.h"
-#include "scenes/KSSceneLayoutViewController.h"
-#include "scenes/KSSceneManager.h"
-#include "scenes/KSSceneManagerCoordinator.h"
-#include "animations/KSUIAnimationController.h"
-#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
-#include "applications/KSActivationSettings.h"
-#include "workspace/KSAppToAppWorkspaceTransaction.h"
 #include "car/KSCorvidAlertToAlertWorkspaceTransaction.h"
 #include "car/KSCorvidAppExitedWorkspaceTransaction.h"
 #include "car/KSCorvidAppToAlertWorkspaceTransaction.h"
@@ -34,12 +21,25 @@
 #include "car/KSCorvidAppToAppWorkspaceTransactionFactory.h"
 #include "car/KSCorvidConnectWorkspaceTransaction.h"
 #include "car/KSCorvidDisconnectWorkspaceTransaction.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidToAppWorkspaceTransaction.h"
 #include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "car/KSUICorvidStaticAnimationController.h"
-#include "applications/KSDeactivationSettings.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "scenes/KSLayoutRole.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "workspace/KSAppToAppWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -48,8 +48,8 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrinefoundation/KSRoadlinkDefaults.h"
-#include "roadlink/RLAppPolicy.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWSettingFlag.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -72,16 +72,18 @@ constexpr const char* kTeardownActiveScreenControllerEventName =
 
 void requestCorvidTransition(const std::shared_ptr<KSMainWorkspace>& workspace,
                              const std::shared_ptr<KSCorvidScreenController>& controller, bool connect) {
-    workspace->requestTransitionWithBuilder([controller, connect](const KSCorvidWorkspaceProvider::Request& request) {
-        request->setEventLabel(connect ? "CorvidConnect" : "CorvidDisconnect");
-        request->setTransactionProvider([controller, connect](const KSCorvidWorkspaceProvider::Request& provided)
-                                            -> std::shared_ptr<KSMainWorkspaceTransaction> {
-            if (connect) {
-                return std::make_shared<KSCorvidConnectWorkspaceTransaction>(provided, controller);
-            }
-            return std::make_shared<KSCorvidDisconnectWorkspaceTransaction>(provided, controller);
+    workspace->requestTransitionWithBuilder(
+        [controller, connect](const KSCorvidWorkspaceProvider::Request& request) {
+            request->setEventLabel(connect ? "CorvidConnect" : "CorvidDisconnect");
+            request->setTransactionProvider(
+                [controller, connect](const KSCorvidWorkspaceProvider::Request& provided)
+                    -> std::shared_ptr<KSMainWorkspaceTransaction> {
+                    if (connect) {
+                        return std::make_shared<KSCorvidConnectWorkspaceTransaction>(provided, controller);
+                    }
+                    return std::make_shared<KSCorvidDisconnectWorkspaceTransaction>(provided, controller);
+                });
         });
-    });
 }
 
 // The car alert the request takes down: the one it names when the car's
@@ -104,7 +106,8 @@ std::shared_ptr<KSWorkspaceAlert> corvidAlertToDeactivate(const KSMainWorkspaceT
 void markToDeactivateAfterLaunch(KSWorkspaceAlert& alert, bool hasActivatingApplication) {
     alert.setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAfterNextLaunch);
     if (!hasActivatingApplication) {
-        alert.setFlagForDeactivationSetting(SWSettingFlagNotSet, kKSDeactivationSettingAlertAnimateOthersResumption);
+        alert.setFlagForDeactivationSetting(SWSettingFlagNotSet,
+                                            kKSDeactivationSettingAlertAnimateOthersResumption);
     }
 }
 
@@ -124,15 +127,16 @@ void addCarChild(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
                  const std::shared_ptr<KSCorvidScreenController>& controller, bool underLock) {
     const auto& alerts = controller->alertManager();
     if (const auto alert = alerts ? KSWorkspaceAlert::entityForAlert(alerts->activeAlert()) : nullptr) {
-        if (auto child = KSCorvidAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
-                request, controller, alert)) {
+        if (auto child =
+                KSCorvidAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+                    request, controller, alert)) {
             main->addChildTransaction(child);
         }
         return;
     }
     main->addChildTransaction(
-        KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(request, controller,
-                                                                                                     underLock));
+        KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+            request, controller, underLock));
 }
 
 } // namespace
@@ -147,9 +151,13 @@ KSCorvidWorkspaceCoordinator::KSCorvidWorkspaceCoordinator(const std::shared_ptr
                                                            std::shared_ptr<KSCorvidScreenManager> screens)
     : _mainWorkspace(workspace), _screens(std::move(screens)) {}
 
-KSCorvidWorkspaceCoordinator::~KSCorvidWorkspaceCoordinator() { _stopObservingDeviceLockStateForEndApp(); }
+KSCorvidWorkspaceCoordinator::~KSCorvidWorkspaceCoordinator() {
+    _stopObservingDeviceLockStateForEndApp();
+}
 
-bool KSCorvidWorkspaceCoordinator::isCorvidActive() const { return _screens && _screens->isCorvidActive(); }
+bool KSCorvidWorkspaceCoordinator::isCorvidActive() const {
+    return _screens && _screens->isCorvidActive();
+}
 
 std::shared_ptr<KSCorvidScreenController> KSCorvidWorkspaceCoordinator::_activeScreenController() const {
     return _screens ? _screens->activeScreenController() : nullptr;
@@ -192,8 +200,8 @@ std::shared_ptr<KSUIAnimationController> KSCorvidWorkspaceCoordinator::relaunchA
     return std::make_shared<KSUICorvidStaticAnimationController>(application, car);
 }
 
-void KSCorvidWorkspaceCoordinator::activateAlert(const std::shared_ptr<KSAlert>& alert,
-                                                 const std::shared_ptr<KSCorvidScreenController>& controller) {
+void KSCorvidWorkspaceCoordinator::activateAlert(
+    const std::shared_ptr<KSAlert>& alert, const std::shared_ptr<KSCorvidScreenController>& controller) {
     const auto workspace = _workspace();
     if (!workspace) {
         return;
@@ -229,8 +237,8 @@ void KSCorvidWorkspaceCoordinator::activateAlert(const std::shared_ptr<KSAlert>&
     }
 }
 
-void KSCorvidWorkspaceCoordinator::deactivateAlert(const std::shared_ptr<KSAlert>& alert,
-                                                   const std::shared_ptr<KSCorvidScreenController>& controller) {
+void KSCorvidWorkspaceCoordinator::deactivateAlert(
+    const std::shared_ptr<KSAlert>& alert, const std::shared_ptr<KSCorvidScreenController>& controller) {
     const auto workspace = _workspace();
     if (!workspace) {
         return;
@@ -270,13 +278,13 @@ void KSCorvidWorkspaceCoordinator::deactivateAlert(const std::shared_ptr<KSAlert
     }
     // The car goes back to what the main display shows, through the usual selection.
     const auto front = KSWorkspaceFrontmostApplication();
-    const Request request =
-        front ? workspace->createRequestForApplicationActivationOptions(
-                    KSWorkspaceApplication::entityForApplication(front), 0)
-              : workspace->createRequestWithOptions(0);
+    const Request request = front ? workspace->createRequestForApplicationActivationOptions(
+                                        KSWorkspaceApplication::entityForApplication(front), 0)
+                                  : workspace->createRequestWithOptions(0);
     request->modifyApplicationContext([&front](KSWorkspaceApplicationTransitionContext& context) {
         if (!front) {
-            context.setEntityForLayoutRole(std::make_shared<KSWorkspaceHomeScreenEntity>(), KSLayoutRole::Primary);
+            context.setEntityForLayoutRole(std::make_shared<KSWorkspaceHomeScreenEntity>(),
+                                           KSLayoutRole::Primary);
         }
     });
     request->modifyAlertContext([&alert](KSWorkspaceAlertTransitionContext& context) {
@@ -288,7 +296,8 @@ void KSCorvidWorkspaceCoordinator::deactivateAlert(const std::shared_ptr<KSAlert
 }
 
 std::shared_ptr<KSMainWorkspaceTransaction>
-KSCorvidWorkspaceCoordinator::transactionForAppActivationRequest(const Request& request, bool canDeactivateAlerts) {
+KSCorvidWorkspaceCoordinator::transactionForAppActivationRequest(const Request& request,
+                                                                 bool canDeactivateAlerts) {
     const auto controller = _activeScreenController();
     const auto workspace = _workspace();
     if (!controller || !workspace) {
@@ -300,24 +309,28 @@ KSCorvidWorkspaceCoordinator::transactionForAppActivationRequest(const Request& 
     const auto primary = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;
     const auto front = KSWorkspaceFrontmostApplication();
     const std::shared_ptr<KSWorkspaceEntity> frontEntity =
-        front ? std::static_pointer_cast<KSWorkspaceEntity>(KSWorkspaceApplication::entityForApplication(front))
-              : std::make_shared<KSWorkspaceHomeScreenEntity>();
+        front
+            ? std::static_pointer_cast<KSWorkspaceEntity>(KSWorkspaceApplication::entityForApplication(front))
+            : std::make_shared<KSWorkspaceHomeScreenEntity>();
     const auto carAlert = corvidAlertToDeactivate(*request, *controller);
     const bool dismissalRequested =
         carAlert && carAlert->boolForDeactivationSetting(kKSDeactivationSettingAlertDismissalRequested);
-    const bool fromCorvid = activating && activating->boolForActivationSetting(kKSAppActivationSettingFromCorvid);
+    const bool fromCorvid =
+        activating && activating->boolForActivationSetting(kKSAppActivationSettingFromCorvid);
     const bool carChanges =
         dismissalRequested || (primary && !KSWorkspaceEntitiesAreAnalogous(frontEntity, primary));
 
-    const auto addAppToAppChild = [&](const std::shared_ptr<KSMainWorkspaceTransaction>& main, bool underLock) {
-        main->addChildTransaction(KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
-            request, controller, underLock));
+    const auto addAppToAppChild = [&](const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+                                      bool underLock) {
+        main->addChildTransaction(
+            KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+                request, controller, underLock));
         return main;
     };
     const auto addAlertChild = [&](const std::shared_ptr<KSMainWorkspaceTransaction>& main) {
         if (carChanges) {
-            if (auto child = KSCorvidAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
-                    request, controller, carAlert)) {
+            if (auto child = KSCorvidAlertToAppWorkspaceTransactionFactory::
+                    newTransactionWithMainDisplayTransitionRequest(request, controller, carAlert)) {
                 main->addChildTransaction(child);
             }
         }
@@ -330,8 +343,9 @@ KSCorvidWorkspaceCoordinator::transactionForAppActivationRequest(const Request& 
     const auto& alertContext = request->alertContext();
     const auto& named = alertContext ? alertContext->alertToDeactivate() : nullptr;
     std::shared_ptr<KSWorkspaceAlert> mainAlert =
-        named && mainAlerts.containsAlert(named->alert()) ? named
-                                                          : KSWorkspaceAlert::entityForAlert(mainAlerts.activeAlert());
+        named && mainAlerts.containsAlert(named->alert())
+            ? named
+            : KSWorkspaceAlert::entityForAlert(mainAlerts.activeAlert());
     if (mainAlert && (dismissalRequested || fromCorvid) && !anyMainAlertIsLockScreen(mainAlerts)) {
         markToDeactivateAfterLaunch(*mainAlert, activating != nullptr);
     }
@@ -374,12 +388,13 @@ void KSCorvidWorkspaceCoordinator::addChildForActivationUnderMainScreenLock(
     addCarChild(main, request, controller, true);
 }
 
-void KSCorvidWorkspaceCoordinator::addChildForAppExited(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
-                                                        const std::shared_ptr<KSWorkspaceApplication>& application) {
+void KSCorvidWorkspaceCoordinator::addChildForAppExited(
+    const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+    const std::shared_ptr<KSWorkspaceApplication>& application) {
     const auto controller = _activeScreenController();
     const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
-    const auto manager = controller && coordinator ? coordinator->sceneManagerForDisplay(controller->dizDisplay())
-                                                   : nullptr;
+    const auto manager =
+        controller && coordinator ? coordinator->sceneManagerForDisplay(controller->dizDisplay()) : nullptr;
     const auto layout = manager ? manager->layoutController() : nullptr;
     const auto context =
         layout ? KSMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
@@ -393,21 +408,23 @@ void KSCorvidWorkspaceCoordinator::addChildForAppExited(const std::shared_ptr<KS
     main->addChildTransaction(std::make_shared<KSCorvidAppExitedWorkspaceTransaction>(request, application));
 }
 
-void KSCorvidWorkspaceCoordinator::addChildForReturnToLockScreen(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
-                                                                 const Request& request) {
+void KSCorvidWorkspaceCoordinator::addChildForReturnToLockScreen(
+    const std::shared_ptr<KSMainWorkspaceTransaction>& main, const Request& request) {
     const auto controller = _activeScreenController();
     if (!controller) {
         return;
     }
     const auto& context = request->applicationContext();
-    const auto previous = context ? context->previousApplicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    const auto previous =
+        context ? context->previousApplicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
     const auto next = context ? context->applicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
     if (!(controller->alertManager() && controller->alertManager()->activeAlert()) &&
         KSWorkspaceEntitiesAreAnalogous(previous, next)) {
         // The same application stays in front: the car changes only when it
         // shows another application.
         const auto actual = std::dynamic_pointer_cast<KSApplication>(controller->actualTopDisplay());
-        if (!actual || KSWorkspaceEntitiesAreAnalogous(KSWorkspaceApplication::entityForApplication(actual), next)) {
+        if (!actual ||
+            KSWorkspaceEntitiesAreAnalogous(KSWorkspaceApplication::entityForApplication(actual), next)) {
             return;
         }
     }
@@ -457,9 +474,10 @@ void KSCorvidWorkspaceCoordinator::corvidScreenControllerDidChangeStateFromState
     const State state = controller->state();
     const auto configuration = controller->sessionConfiguration();
     if (state == State::Connecting) {
-        _appendWorkspaceEvent(kFixupStartAppEventName, [controller, configuration](KSCorvidWorkspaceCoordinator& car) {
-            car._fixUpStartAppForScreenController(controller, configuration);
-        });
+        _appendWorkspaceEvent(kFixupStartAppEventName,
+                              [controller, configuration](KSCorvidWorkspaceCoordinator& car) {
+                                  car._fixUpStartAppForScreenController(controller, configuration);
+                              });
         _appendTransitionEvent(kFixupActiveScreenControllerEventName, controller, true);
     } else if (previousState == State::Active ||
                (previousState == State::Connecting && state != State::Active)) {
@@ -479,13 +497,14 @@ void KSCorvidWorkspaceCoordinator::_appendTransitionEvent(
     });
 }
 
-void KSCorvidWorkspaceCoordinator::_appendWorkspaceEvent(const char* name,
-                                                         std::function<void(KSCorvidWorkspaceCoordinator&)> handler) {
+void KSCorvidWorkspaceCoordinator::_appendWorkspaceEvent(
+    const char* name, std::function<void(KSCorvidWorkspaceCoordinator&)> handler) {
     const auto workspace = _workspace();
     if (!workspace) {
         return;
     }
-    const std::weak_ptr<KSCorvidWorkspaceCoordinator> weakSelf = sharedFromThis<KSCorvidWorkspaceCoordinator>();
+    const std::weak_ptr<KSCorvidWorkspaceCoordinator> weakSelf =
+        sharedFromThis<KSCorvidWorkspaceCoordinator>();
     workspace->eventQueue()->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler(name, [weakSelf, handler = std::move(handler)] {
             const auto car = weakSelf.lock();
@@ -507,7 +526,9 @@ bool belongsInTheCar(const std::shared_ptr<KSCorvidSessionConfiguration>& config
     return (policy && policy->isCarSupported()) || application->isNowPlayingApplication();
 }
 
-std::string described(const std::optional<std::string>& identifier) { return identifier.value_or("(null)"); }
+std::string described(const std::optional<std::string>& identifier) {
+    return identifier.value_or("(null)");
+}
 
 } // namespace
 
@@ -526,12 +547,15 @@ void KSCorvidWorkspaceCoordinator::_fixUpStartAppForScreenController(
         defaults->setRoadlinkEndApplicationIdentifier(exit);
         WKLogWorkspace().info("corvid fixup: saving %{public}@ as exit app", exit);
         if (!_deviceLockStateObserver) {
-            const std::weak_ptr<KSCorvidWorkspaceCoordinator> weakSelf = sharedFromThis<KSCorvidWorkspaceCoordinator>();
+            const std::weak_ptr<KSCorvidWorkspaceCoordinator> weakSelf =
+                sharedFromThis<KSCorvidWorkspaceCoordinator>();
             _deviceLockStateObserver = NotificationCenter::defaultCenter()->addObserverForName(
                 std::string(KSDeviceLockStateChangedNotification), nullptr, nullptr,
                 [weakSelf](const Notification& notification) {
                     const auto self = weakSelf.lock();
-                    if (!self || notification.userInfo()[std::string(kKSNotificationKeyDeviceLockState)].boolValue(true)) {
+                    if (!self ||
+                        notification.userInfo()[std::string(kKSNotificationKeyDeviceLockState)].boolValue(
+                            true)) {
                         return;
                     }
                     KSShellServices::current()
@@ -546,8 +570,9 @@ void KSCorvidWorkspaceCoordinator::_fixUpStartAppForScreenController(
         if (!_restoreUnderLockScreenFromFixup(start, "start app", [&configuration](const auto& application) {
                 return belongsInTheCar(configuration, application);
             })) {
-            WKLogWorkspace().info("corvid fixup: ignoring %{public}@ from start app because it is not supported in corvid",
-                                  described(start));
+            WKLogWorkspace().info(
+                "corvid fixup: ignoring %{public}@ from start app because it is not supported in corvid",
+                described(start));
         }
     } else {
         WKLogWorkspace().info("corvid fixup: removing end app because not ui locked");
@@ -570,9 +595,11 @@ void KSCorvidWorkspaceCoordinator::_fixUpExitAppForScreenController(
     WKLogWorkspace().info("corvid fixup: saving start app as %{public}@", described(start));
     if (KSShellServices::current().lockScreenManager()->isUILocked()) {
         const std::optional<std::string> end = defaults->roadlinkEndApplicationIdentifier();
-        if (!_restoreUnderLockScreenFromFixup(end, "exit app", [](const auto& application) { return application != nullptr; })) {
-            WKLogWorkspace().info("corvid fixup: not restoring %{public}@ from exit app because we couldn't resolve the app",
-                                  described(end));
+        if (!_restoreUnderLockScreenFromFixup(
+                end, "exit app", [](const auto& application) { return application != nullptr; })) {
+            WKLogWorkspace().info(
+                "corvid fixup: not restoring %{public}@ from exit app because we couldn't resolve the app",
+                described(end));
         }
     } else {
         WKLogWorkspace().info("corvid fixup: ignoring exit app because not ui locked");

@@ -28,8 +28,8 @@ class KSCorvidWorkspaceCoordinator final : public Object,
                                            public KSCorvidScreenManagerObserver,
                                            public KSCorvidScreenControllerObserver {
 public:
-    static std::shared_ptr<KSCorvidWorkspaceCoordinator> make(const std::shared_ptr<KSMainWorkspace>& workspace,
-                                                              std::shared_ptr<KSCorvidScreenManager> screens);
+    static std::shared_ptr<KSCorvidWorkspaceCoordinator>
+    make(const std::shared_ptr<KSMainWorkspace>& workspace, std::shared_ptr<KSCorvidScreenManager> screens);
     KSCorvidWorkspaceCoordinator(const std::shared_ptr<KSMainWorkspace>& workspace,
                                  std::shared_ptr<KSCorvidScreenManager> screens);
     ~KSCorvidWorkspaceCoordinator() override;
@@ -39,15 +39,16 @@ public:
     bool showsApplication(const KSApplication& application) const override;
     bool lacksSupportForApplication(const KSApplication& application) const override;
     std::shared_ptr<KSCorvidScreenController> currentScreenController() const override;
-    std::shared_ptr<KSAlertManager> alertManagerOfScreen(const KSCorvidScreenController& screen) const override;
+    std::shared_ptr<KSAlertManager>
+    alertManagerOfScreen(const KSCorvidScreenController& screen) const override;
     // Inside their workspace events ("ActivateCorvidAlert = <class>",
     // "DeactivateCorvidAlert = <class>"): each runs as the current transaction.
     void activateAlert(const std::shared_ptr<KSAlert>& alert,
                        const std::shared_ptr<KSCorvidScreenController>& screen) override;
     void deactivateAlert(const std::shared_ptr<KSAlert>& alert,
                          const std::shared_ptr<KSCorvidScreenController>& screen) override;
-    std::shared_ptr<KSMainWorkspaceTransaction> transactionForAppActivationRequest(const Request& request,
-                                                                                   bool canDeactivateAlerts) override;
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    transactionForAppActivationRequest(const Request& request, bool canDeactivateAlerts) override;
     void addChildForActivationUnderMainScreenLock(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
                                                   const Request& request) override;
     void addChildForAppExited(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
@@ -62,10 +63,13 @@ public:
     // ("com.orvane.kestrine.corvid.fixupActiveScreenController") is
     // connected, one that stops being active is disconnected
     // ("com.orvane.kestrine.corvid.teardownActiveScreenController").
-    void corvidScreenManagerWillChangeCurrentController(const std::shared_ptr<KSCorvidScreenManager>& manager) override;
-    void corvidScreenManagerDidChangeCurrentController(const std::shared_ptr<KSCorvidScreenManager>& manager) override;
-    void corvidScreenControllerDidChangeStateFromState(const std::shared_ptr<KSCorvidScreenController>& controller,
-                                                       KSCorvidScreenControllerState previousState) override;
+    void corvidScreenManagerWillChangeCurrentController(
+        const std::shared_ptr<KSCorvidScreenManager>& manager) override;
+    void corvidScreenManagerDidChangeCurrentController(
+        const std::shared_ptr<KSCorvidScreenManager>& manager) override;
+    void
+    corvidScreenControllerDidChangeStateFromState(const std::shared_ptr<KSCorvidScreenController>& controller,
+                                                  KSCorvidScreenControllerState previousState) override;
 
 private:
     std::shared_ptr<KSCorvidScreenController> _activeScreenController() const;
@@ -83,13 +87,15 @@ private:
     // back under the lock the one that was in front when the last session
     // ended; a session ending notes the application in front when it may run
     // on the car, and, still locked, brings back the one noted at its start.
-    void _fixUpStartAppForScreenController(const std::shared_ptr<KSCorvidScreenController>& controller,
-                                           const std::shared_ptr<KSCorvidSessionConfiguration>& configuration);
+    void
+    _fixUpStartAppForScreenController(const std::shared_ptr<KSCorvidScreenController>& controller,
+                                      const std::shared_ptr<KSCorvidSessionConfiguration>& configuration);
     void _fixUpExitAppForScreenController(const std::shared_ptr<KSCorvidSessionConfiguration>& configuration);
     // Under the lock, what a fix-up noted becomes what shows: the home screen,
     // or the application when `accepts` it (logged); false when it was not taken.
-    bool _restoreUnderLockScreenFromFixup(const std::optional<std::string>& identifier, std::string_view fixup,
-                                          const std::function<bool(const std::shared_ptr<KSApplication>&)>& accepts);
+    bool _restoreUnderLockScreenFromFixup(
+        const std::optional<std::string>& identifier, std::string_view fixup,
+        const std::function<bool(const std::shared_ptr<KSApplication>&)>& accepts);
     void _stopObservingDeviceLockStateForEndApp();
 
     const std::weak_ptr<KSMainWorkspace> _mainWorkspace;

@@ -130,7 +130,8 @@ void KSUICorvidDosidoAnimation::_willSetupStartDependencies() {
 
 void KSUICorvidDosidoAnimation::_applicationDependencyStateChanged() {
     const auto application = applicationOf(activatingApp());
-    if (application && application->lifecycle().activationState() == KSApplicationActivationState::NotRunning) {
+    if (application &&
+        application->lifecycle().activationState() == KSApplicationActivationState::NotRunning) {
         noteDependencyDidInvalidate();
     }
 }

@@ -58,7 +58,8 @@ double KSUICorvidZoomUpAppFromHomeAnimation::_animationDelay() const {
 void KSUICorvidZoomUpAppFromHomeAnimation::_applicationDependencyStateChanged() {
     const auto app = activatingApp();
     const auto application = app ? app->application() : nullptr;
-    if (application && application->lifecycle().activationState() == KSApplicationActivationState::NotRunning) {
+    if (application &&
+        application->lifecycle().activationState() == KSApplicationActivationState::NotRunning) {
         _noteDependencyDidInvalidate();
     }
 }

@@ -254,7 +254,8 @@ void KSControlCenterController::setPresented(bool presented) {
     KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
         presented, std::string(kOrientationLockReason));
     if (const auto foyer = _foyer()) {
-        foyer->outsideParties().externalPresentationProviderPresentationChanged(sharedFromThis<KSControlCenterController>());
+        foyer->outsideParties().externalPresentationProviderPresentationChanged(
+            sharedFromThis<KSControlCenterController>());
     }
     NotificationCenter::defaultCenter()->post(std::string(presented ? KSControlCenterControllerWillPresentNotification
                                                                     : KSControlCenterControllerDidDismissNotification),
@@ -311,7 +312,8 @@ std::shared_ptr<KSFoyerViewController> KSControlCenterController::_foyer() const
 
 void KSControlCenterController::_tellFoyerBehaviorChanged() {
     if (const auto foyer = _foyer()) {
-        foyer->outsideParties().externalBehaviorProviderBehaviorChanged(sharedFromThis<KSControlCenterController>());
+        foyer->outsideParties().externalBehaviorProviderBehaviorChanged(
+            sharedFromThis<KSControlCenterController>());
     }
 }
 

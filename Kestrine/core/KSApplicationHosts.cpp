@@ -358,7 +358,9 @@ public:
     }
 
     std::optional<std::int32_t> nowPlayingProcessPID() override {
-        return ask([](Kestrine& app) { return std::optional<std::int32_t>(app.nowPlaying().nowPlayingProcessPID()); });
+        return ask([](Kestrine& app) {
+            return std::optional<std::int32_t>(app.nowPlaying().nowPlayingProcessPID());
+        });
     }
 
     void setNowPlayingProcessPID(std::int32_t pid) override {

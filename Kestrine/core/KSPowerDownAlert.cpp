@@ -1,8 +1,8 @@
 #include "core/KSPowerDownAlert.h"
 
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "core/KSRestartManager.h"
+#include "core/Kestrine.h"
 #include "hardware/KSPowerDownController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"

@@ -5,7 +5,6 @@
 #include "alerts/KSApplication32BitDeprecationAlertItem.h"
 #include "alerts/KSLaunchAlertItem.h"
 #include "alerts/KSModalAlertPresenter.h"
-#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationModalAlertPresenting.h"
 #include "applications/KSPlatformController.h"
@@ -56,6 +55,7 @@
 #include "lock/KSLockScreenOverlaysHost.h"
 #include "lock/KSLockScreenPolicyHost.h"
 #include "lock/KSLockScreenPreviewView.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -329,7 +329,8 @@ public:
         }
         shell->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(application, false);
         shell->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(application, false);
-        shell->nowPlaying().setAppDisabledNowPlayingHUDBundleIdentifier(false, application->bundleIdentifier());
+        shell->nowPlaying().setAppDisabledNowPlayingHUDBundleIdentifier(false,
+                                                                        application->bundleIdentifier());
     }
 
     void applicationDidActivate(const std::shared_ptr<KSApplication>& application) override {

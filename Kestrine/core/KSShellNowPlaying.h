@@ -12,7 +12,9 @@ public:
     // true adds the identifier to the applications that keep the now-playing
     // HUD away, once; false removes it.
     void setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier);
-    const std::vector<std::string>& appsDisablingNowPlayingHUD() const { return _disableNowPlayingHUDAssertionBundleIds; }
+    const std::vector<std::string>& appsDisablingNowPlayingHUD() const {
+        return _disableNowPlayingHUDAssertionBundleIds;
+    }
     std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
     void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
     // A now-playing process is set and the media controller plays.

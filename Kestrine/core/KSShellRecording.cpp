@@ -45,8 +45,8 @@ void KSShellRecording::registerForAudioSystemControllerNotifications() {
     const std::weak_ptr<Object> observer = _application.sharedFromThis<Kestrine>();
     const auto weakSelf = weakHandle();
     const auto center = NotificationCenter::defaultCenter();
-    center->addObserver(observer, std::string(AudioSystemControllerRecordingStateDidChangeNotification), audio,
-                        [weakSelf](const Notification& notification) {
+    center->addObserver(observer, std::string(AudioSystemControllerRecordingStateDidChangeNotification),
+                        audio, [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) {
                                 self->recordingStateChanged(notification);
                             }
@@ -58,30 +58,30 @@ void KSShellRecording::registerForAudioSystemControllerNotifications() {
                             }
                         });
     if (KSHardwareEvents::shouldHandleVolumeAndPowerButtonPriorities()) {
-        center->addObserver(observer, std::string(AudioSystemControllerSomeClientIsPlayingDidChangeNotification),
-                            audio, [weakSelf](const Notification&) {
-                                if (const auto self = weakSelf.lock()) {
-                                    self->_application.hardwareEvents()
-                                        .updateVolumeAndPowerButtonPrioritiesForNotification();
-                                }
-                            });
+        center->addObserver(
+            observer, std::string(AudioSystemControllerSomeClientIsPlayingDidChangeNotification), audio,
+            [weakSelf](const Notification&) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_application.hardwareEvents().updateVolumeAndPowerButtonPrioritiesForNotification();
+                }
+            });
         // The now-playing application starting or stopping changes whether audio plays too.
-        center->addObserver(observer, std::string(NowPlayingService::kDidChangeNotification), nullptr,
-                            [weakSelf](const Notification&) {
-                                if (const auto self = weakSelf.lock()) {
-                                    self->_application.hardwareEvents()
-                                        .updateVolumeAndPowerButtonPrioritiesForNotification();
-                                }
-                            });
+        center->addObserver(
+            observer, std::string(NowPlayingService::kDidChangeNotification), nullptr,
+            [weakSelf](const Notification&) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_application.hardwareEvents().updateVolumeAndPowerButtonPrioritiesForNotification();
+                }
+            });
     }
 }
 
 void KSShellRecording::unregisterForAudioSystemControllerNotifications() {
     const auto audio = AudioSystemController::sharedInstance();
     const auto center = NotificationCenter::defaultCenter();
-    for (const std::string_view name :
-         {AudioSystemControllerRecordingStateDidChangeNotification, AudioSystemControllerServerConnectionDiedNotification,
-          AudioSystemControllerSomeClientIsPlayingDidChangeNotification}) {
+    for (const std::string_view name : {AudioSystemControllerRecordingStateDidChangeNotification,
+                                        AudioSystemControllerServerConnectionDiedNotification,
+                                        AudioSystemControllerSomeClientIsPlayingDidChangeNotification}) {
         center->removeObserver(&_application, name, audio.get());
     }
     center->removeObserver(&_application, std::string(NowPlayingService::kDidChangeNotification), nullptr);
@@ -116,13 +116,14 @@ void KSShellRecording::recordingStateChanged(const Notification& notification) {
         return;
     }
     // The band shows while the recording application is in the background.
-    auto assertion = std::make_shared<KSSStatusBarStyleOverridesAssertion>(kRecordingStatusBarStyleOverride,
-                                                                          static_cast<std::int32_t>(pid), true, false);
+    auto assertion = std::make_shared<KSSStatusBarStyleOverridesAssertion>(
+        kRecordingStatusBarStyleOverride, static_cast<std::int32_t>(pid), true, false);
     _recordingStatusBarStyleOverrideAssertion = assertion;
     // A tablet's wide bar names what records.
-    assertion->setStatusString(KSDeviceIsTablet() ? KSIconStringWithName(KSIconLocalizedString("RECORDING_STATUS_BAR_TEXT"),
-                                                                          application->displayName())
-                                                  : application->displayName());
+    assertion->setStatusString(KSDeviceIsTablet()
+                                   ? KSIconStringWithName(KSIconLocalizedString("RECORDING_STATUS_BAR_TEXT"),
+                                                          application->displayName())
+                                   : application->displayName());
     const auto weakSelf = weakHandle();
     assertion->acquireWithHandlerInvalidationHandler(
         [](bool acquired) {

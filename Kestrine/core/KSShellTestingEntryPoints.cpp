@@ -5,8 +5,8 @@
 #include "alerts/KSAlertItemsController.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlController.h"
-#include "homescreen/KSIconController.h"
 #include "base/KSApplicationTestingManager.h"
+#include "homescreen/KSIconController.h"
 
 #include "base/KSLog.h"
 #include "dispatch/DispatchQueue.h"
@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char* kPerformanceTestPendReason = "PFT Test Underway";
 constexpr std::array<std::string_view, 6> kAppIconFirmpressTests{
-    "AppIconFirmpressPeek",    "AppIconFirmpressPeekInDock",    "AppIconFirmpressPresent",
-    "AppIconFirmpressPresentInDock", "AppIconFirmpressDismiss", "AppIconFirmpressDismissInDock"};
+    "AppIconFirmpressPeek",          "AppIconFirmpressPeekInDock", "AppIconFirmpressPresent",
+    "AppIconFirmpressPresentInDock", "AppIconFirmpressDismiss",    "AppIconFirmpressDismissInDock"};
 
 bool isAppIconFirmpressTest(std::string_view name) {
     return std::find(kAppIconFirmpressTests.begin(), kAppIconFirmpressTests.end(), name) !=
@@ -63,11 +63,13 @@ bool KSShellTestingEntryPoints::runTestOptions(const std::string& name, const Va
     return true;
 }
 
-void KSShellTestingEntryPoints::failedTestWithResults(const std::optional<std::string>& name, const Value& results) {
+void KSShellTestingEntryPoints::failedTestWithResults(const std::optional<std::string>& name,
+                                                      const Value& results) {
     KS_ASSERT_MAIN_THREAD();
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
     const auto testing = KSShellServices::current().applicationTestingManager();
-    const std::optional<std::string> test = name ? name : (tests->runningTest() ? tests->runningTest() : testing->currentTestName());
+    const std::optional<std::string> test =
+        name ? name : (tests->runningTest() ? tests->runningTest() : testing->currentTestName());
     if (test) {
         tests->failedTestWithFailure(*test, results.isNull() ? std::string() : results.description());
     }
@@ -90,16 +92,20 @@ void KSShellTestingEntryPoints::performanceTestDidChange(const Notification& not
     }
 }
 
-bool KSShellTestingEntryPoints::setNextVoiceRecognitionAudioInputPaths(const std::optional<std::vector<std::string>>& paths) {
-    if (paths && !std::ranges::all_of(*paths, [](const std::string& path) { return FileManager::fileExists(path); })) {
+bool KSShellTestingEntryPoints::setNextVoiceRecognitionAudioInputPaths(
+    const std::optional<std::vector<std::string>>& paths) {
+    if (paths &&
+        !std::ranges::all_of(*paths, [](const std::string& path) { return FileManager::fileExists(path); })) {
         return false;
     }
     NotificationCenter::defaultCenter()->post(
-        std::string(KSTestingConfigureNextVoiceRecognitionAudioInputPathsNotification), nullptr, arrayOf(paths));
+        std::string(KSTestingConfigureNextVoiceRecognitionAudioInputPathsNotification), nullptr,
+        arrayOf(paths));
     return true;
 }
 
-void KSShellTestingEntryPoints::setNextAssistantRecognitionStrings(const std::optional<std::vector<std::string>>& strings) {
-    NotificationCenter::defaultCenter()->post(std::string(KSTestingConfigureNextAssistantRecognitionStrings), nullptr,
-                                              arrayOf(strings));
+void KSShellTestingEntryPoints::setNextAssistantRecognitionStrings(
+    const std::optional<std::vector<std::string>>& strings) {
+    NotificationCenter::defaultCenter()->post(std::string(KSTestingConfigureNextAssistantRecognitionStrings),
+                                              nullptr, arrayOf(strings));
 }

@@ -1,10 +1,10 @@
 #include "core/KSStartupTransitionToLoginWindow.h"
 
-#include "update/KSUIStartupToLoginWindowAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "core/KSStartupTransitionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "applications/KSActivationSettings.h"
+#include "update/KSUIStartupToLoginWindowAnimationController.h"
 
 #include "sillwork/SWSettingFlag.h"
 

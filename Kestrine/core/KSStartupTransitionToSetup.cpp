@@ -1,7 +1,6 @@
 #include "core/KSStartupTransitionToSetup.h"
 
 #include "animations/KSUIStartupFromOverlayAnimationController.h"
-#include "update/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"
@@ -16,6 +15,7 @@
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "lock/KSLockScreenManager.h"
 #include "update/KSSetupManager.h"
+#include "update/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 #include "welkin/WKWorkspaceLog.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"

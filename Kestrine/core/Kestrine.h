@@ -449,7 +449,6 @@ private:
     // Shift-Command-3: a screenshot, unless the lock screen is dark.
     void _handleScreenShotShortcut();
 
-
     // The notice's title in the first of the user's preferred languages.
     std::string _settingLanguageStringForNewLanguage() const;
 

@@ -77,8 +77,9 @@ void Kestrine::_observeStartupNotifications() {
                                 }
                             });
     };
-    observe(KSBacklightAboutToUndimNotification,
-            [](Kestrine& self, const Notification&) { self.lockAfterCall().noteBacklightControllerUndimming(); });
+    observe(KSBacklightAboutToUndimNotification, [](Kestrine& self, const Notification&) {
+        self.lockAfterCall().noteBacklightControllerUndimming();
+    });
     observe(KSBacklightLevelChangedNotification, [](Kestrine& self, const Notification&) { self.noteBacklightLevelChanged(); });
     observe(KSBacklightFadeFinishedNotification, [](Kestrine& self, const Notification&) { self.noteBacklightFadeFinished(); });
     observe(Locale::kCurrentLocaleDidChangeNotification, [](Kestrine& self, const Notification&) { self.localeChanged(); });

@@ -58,8 +58,9 @@ const SWInterval kTintingInterval{0.4, true, 1, true};
 const SWInterval kTintingAlphaInterval{0, true, 0.5, true};
 
 const std::vector<KSFoyerComponentType> kComponentTypes = {
-    KSFoyerComponentType::DateView,    KSFoyerComponentType::StatusBar,        KSFoyerComponentType::PageControl,
-    KSFoyerComponentType::PageContent, KSFoyerComponentType::SlideableContent, KSFoyerComponentType::Wallpaper,
+    KSFoyerComponentType::DateView,         KSFoyerComponentType::StatusBar,
+    KSFoyerComponentType::PageControl,      KSFoyerComponentType::PageContent,
+    KSFoyerComponentType::SlideableContent, KSFoyerComponentType::Wallpaper,
     KSFoyerComponentType::Tinting};
 
 // What a union says of one property of a type: the winning component's
@@ -73,8 +74,8 @@ Point unionOffset(const KSFoyerAppearance& appearance, KSFoyerComponentType type
     return component ? component->offset() : Point{};
 }
 template <class T, class Read>
-T unionProperty(const KSFoyerAppearance& appearance, KSFoyerComponentType type, KSFoyerComponentProperties property,
-                Read read) {
+T unionProperty(const KSFoyerAppearance& appearance, KSFoyerComponentType type,
+                KSFoyerComponentProperties property, Read read) {
     const auto component = appearance.componentForTypeProperty(type, property);
     return component ? read(*component) : T{};
 }
@@ -92,34 +93,38 @@ std::string componentsText(const std::vector<std::shared_ptr<KSFoyerComponent>>&
 
 // The components of `a` that `b` lacks.
 std::vector<std::shared_ptr<KSFoyerComponent>> componentsMissingFrom(const KSFoyerAppearance& a,
-                                                                    const KSFoyerAppearance& b) {
+                                                                     const KSFoyerAppearance& b) {
     std::vector<std::shared_ptr<KSFoyerComponent>> missing;
     const auto others = b.components();
     for (const auto& component : a.components()) {
-        if (std::none_of(others.begin(), others.end(), [&](const auto& other) { return component->isEqual(*other); })) {
+        if (std::none_of(others.begin(), others.end(),
+                         [&](const auto& other) { return component->isEqual(*other); })) {
             missing.push_back(component);
         }
     }
     return missing;
 }
 
-bool pointsEqual(const Point& a, const Point& b) { return SWFloatEqualToFloat(a.x, b.x) && SWFloatEqualToFloat(a.y, b.y); }
+bool pointsEqual(const Point& a, const Point& b) {
+    return SWFloatEqualToFloat(a.x, b.x) && SWFloatEqualToFloat(a.y, b.y);
+}
 
 } // namespace
 
 KSFoyerAppearanceCompositor::KSFoyerAppearanceCompositor(KSFoyerViewController& foyer)
     : _foyer(foyer), _calculator(std::make_shared<KSSteppedAnimationTimingFunctionCalculator>()) {
-    _calculator->addTimingFunctionWithName(TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseIn),
-                                           "backgroundStyle");
-    for (const char* name : {"dateViewAlpha", "statusBarAlpha", "pageControlAlpha", "pageContentAlpha",
-                             "legibilitySettings"}) {
-        _calculator->addTimingFunctionWithName(TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameDefault),
-                                               name);
+    _calculator->addTimingFunctionWithName(
+        TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseIn), "backgroundStyle");
+    for (const char* name :
+         {"dateViewAlpha", "statusBarAlpha", "pageControlAlpha", "pageContentAlpha", "legibilitySettings"}) {
+        _calculator->addTimingFunctionWithName(
+            TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameDefault), name);
     }
     auto local = KSFoyerAppearance::appearanceWithIdentifier(std::string(kDefaultIdentifier));
     local->setBackgroundStyle(KSFoyerBackgroundStyle::Default);
     local->addComponent(KSFoyerComponent::dateView()->priority(kLocalPriority)->hidden(false));
-    local->addComponent(KSFoyerComponent::statusBar()->priority(kLocalPriority)->hidden(false)->value(Value(0)));
+    local->addComponent(
+        KSFoyerComponent::statusBar()->priority(kLocalPriority)->hidden(false)->value(Value(0)));
     local->addComponent(KSFoyerComponent::pageControl()->priority(kLocalPriority)->hidden(false));
     local->addComponent(KSFoyerComponent::pageContent()->priority(kLocalPriority)->hidden(false));
     local->addComponent(KSFoyerComponent::slideableContent()->priority(kLocalPriority)->hidden(false));
@@ -135,20 +140,21 @@ double KSFoyerAppearanceCompositor::valueForTransitionIntervalTimingFunction(
     if (!_foyer.isTransitioning()) {
         return interval.end;
     }
-    const double t =
-        timingFunction ? _calculator->valueForFunctionWithName(*timingFunction) : _fraction;
+    const double t = timingFunction ? _calculator->valueForFunctionWithName(*timingFunction) : _fraction;
     return interval.start + t * (interval.end - interval.start);
 }
 
-Point KSFoyerAppearanceCompositor::offsetForTransitionFromOffsetToOffset(const Point& from, const Point& to) const {
-    return Point{valueForTransitionIntervalTimingFunction(SWInterval{from.x, true, to.x, true}, std::nullopt),
-                 valueForTransitionIntervalTimingFunction(SWInterval{from.y, true, to.y, true}, std::nullopt)};
+Point KSFoyerAppearanceCompositor::offsetForTransitionFromOffsetToOffset(const Point& from,
+                                                                         const Point& to) const {
+    return Point{
+        valueForTransitionIntervalTimingFunction(SWInterval{from.x, true, to.x, true}, std::nullopt),
+        valueForTransitionIntervalTimingFunction(SWInterval{from.y, true, to.y, true}, std::nullopt)};
 }
 
-double KSFoyerAppearanceCompositor::alphaForTransitionFromHiddenToHidden(bool fromHidden, bool toHidden,
-                                                                   const std::optional<std::string>& timingFunction) const {
-    return valueForTransitionIntervalTimingFunction(SWInterval{fromHidden ? 0.0 : 1.0, true, toHidden ? 0.0 : 1.0, true},
-                                                    timingFunction);
+double KSFoyerAppearanceCompositor::alphaForTransitionFromHiddenToHidden(
+    bool fromHidden, bool toHidden, const std::optional<std::string>& timingFunction) const {
+    return valueForTransitionIntervalTimingFunction(
+        SWInterval{fromHidden ? 0.0 : 1.0, true, toHidden ? 0.0 : 1.0, true}, timingFunction);
 }
 
 // MARK: - The update
@@ -164,10 +170,13 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
                            KSFLoggingMethodProem(&_foyer), reason);
         return;
     }
-    KSLogFoyer().debug("%@ Beginning appearance update for %@... --------", KSFLoggingMethodProem(&_foyer), reason);
+    KSLogFoyer().debug("%@ Beginning appearance update for %@... --------", KSFLoggingMethodProem(&_foyer),
+                       reason);
 
-    const auto startIndex = static_cast<std::uint64_t>(std::max(0.0, _foyer._transitions.transitionContext().interval.start));
-    const auto targetIndex = static_cast<std::uint64_t>(std::max(0.0, _foyer._transitions.transitionContext().interval.end));
+    const auto startIndex =
+        static_cast<std::uint64_t>(std::max(0.0, _foyer._transitions.transitionContext().interval.start));
+    const auto targetIndex =
+        static_cast<std::uint64_t>(std::max(0.0, _foyer._transitions.transitionContext().interval.end));
     const auto startPage = _foyer.pages().pageViewControllerAtIndex(startIndex);
     const auto targetPage = _foyer.pages().pageViewControllerAtIndex(targetIndex);
     KS_ASSERT(startPage, "there is no page controller at starting index " + std::to_string(startIndex));
@@ -182,11 +191,14 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
     _calculator->setPercentComplete(_fraction);
 
     // The presentation, while the view is in a window.
-    const auto modalAppearance = KSFoyerViewController::appearanceForParticipant(_foyer.layers().modalPresentationController().get());
+    const auto modalAppearance =
+        KSFoyerViewController::appearanceForParticipant(_foyer.layers().modalPresentationController().get());
     if (const auto window = view->window()) {
         auto presentation = KSFoyerPresentation::presentationWithCoordinateSpace(window);
         presentation->setIdentifier(std::string(kPresentationIdentifier));
-        presentation->unionPresentation(KSFoyerViewController::presentationForParticipant(_foyer.layers().modalPresentationController().get()).get());
+        presentation->unionPresentation(KSFoyerViewController::presentationForParticipant(
+                                            _foyer.layers().modalPresentationController().get())
+                                            .get());
         presentation->unionPresentation(pagePresentation.get());
         presentation->unionPresentation(_foyer.externalPresentation().get());
         if (!_presentation || !presentation->isEqual(*_presentation)) {
@@ -200,24 +212,30 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
     auto unionAppearance = KSFoyerAppearance::appearanceWithIdentifier(std::string(kActiveIdentifier));
     unionAppearance->unionAppearance(pageAppearance.get());
     unionAppearance->unionAppearance(_local.get());
-    if (_foyer._slideUpToAppController && _foyer._slideUpToAppController->participantState() == KSFoyerParticipantState::Active) {
-        unionAppearance->unionAppearance(KSFoyerAppearance::appearanceForProvider(_foyer._slideUpToAppController.get()).get());
+    if (_foyer._slideUpToAppController &&
+        _foyer._slideUpToAppController->participantState() == KSFoyerParticipantState::Active) {
+        unionAppearance->unionAppearance(
+            KSFoyerAppearance::appearanceForProvider(_foyer._slideUpToAppController.get()).get());
     }
     unionAppearance->unionAppearance(modalAppearance.get());
-    unionAppearance->unionAppearance(KSFoyerViewController::appearanceForParticipant(_foyer.layers().bottomPresentationController().get()).get());
+    unionAppearance->unionAppearance(
+        KSFoyerViewController::appearanceForParticipant(_foyer.layers().bottomPresentationController().get())
+            .get());
     const KSFoyerAppearance& U = *unionAppearance;
     const std::shared_ptr<const KSFoyerAppearance> previous = _previous ? _previous : _active;
 
     auto result = KSFoyerAppearance::appearanceWithIdentifier(std::string(kActiveIdentifier));
-    const bool modalDecides = modalAppearance && modalAppearance->backgroundStyle() != KSFoyerBackgroundStyle::Inherit;
+    const bool modalDecides =
+        modalAppearance && modalAppearance->backgroundStyle() != KSFoyerBackgroundStyle::Inherit;
     result->setBackgroundStyle(modalDecides ? modalAppearance->backgroundStyle() : U.backgroundStyle());
     result->setBackgroundColor(modalDecides ? modalAppearance->backgroundColor() : U.backgroundColor());
 
     // Legibility: interpolated for the appearance, switched at half way for the status bar.
     std::shared_ptr<const TKLegibilitySettings> target;
-    for (const auto& candidate : {modalAppearance ? modalAppearance->legibilitySettings() : nullptr,
-                                  pageAppearance ? pageAppearance->legibilitySettings() : nullptr,
-                                  _foyer._legibilityProvider ? _foyer._legibilityProvider->currentLegibilitySettings() : nullptr}) {
+    for (const auto& candidate :
+         {modalAppearance ? modalAppearance->legibilitySettings() : nullptr,
+          pageAppearance ? pageAppearance->legibilitySettings() : nullptr,
+          _foyer._legibilityProvider ? _foyer._legibilityProvider->currentLegibilitySettings() : nullptr}) {
         if (candidate) {
             target = candidate;
             break;
@@ -235,7 +253,8 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
 
     // One component of each type.
     const auto previousComponent = [&](KSFoyerComponentType type) -> std::shared_ptr<KSFoyerComponent> {
-        return previous ? previous->componentForTypeIdentifier(type, std::string(kActiveIdentifier)) : nullptr;
+        return previous ? previous->componentForTypeIdentifier(type, std::string(kActiveIdentifier))
+                        : nullptr;
     };
     const auto previousHidden = [&](KSFoyerComponentType type) {
         const auto component = previousComponent(type);
@@ -258,7 +277,8 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
         const bool hp = previousHidden(type);
         switch (type) {
         case KSFoyerComponentType::DateView: {
-            component->setOffset(offsetForTransitionFromOffsetToOffset(previousOffset(type), unionOffset(U, type)));
+            component->setOffset(
+                offsetForTransitionFromOffsetToOffset(previousOffset(type), unionOffset(U, type)));
             if (const auto string = unionProperty<std::optional<std::string>>(
                     U, type, KSFoyerComponentPropertyString, [](const auto& c) { return c.string(); })) {
                 component->setString(string);
@@ -278,11 +298,13 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
             bool hidden = h;
             if (!sameEnds && hp != h) {
                 const std::uint64_t index = hp ? targetIndex : startIndex;
-                component->setValue(Value(static_cast<std::int64_t>(index) - static_cast<std::int64_t>(_foyer.pages().indexOfMainPage())));
+                component->setValue(Value(static_cast<std::int64_t>(index) -
+                                          static_cast<std::int64_t>(_foyer.pages().indexOfMainPage())));
                 hidden = h && hp;
             }
             component->setHidden(hidden);
-            component->setAlpha(alphaForTransitionFromHiddenToHidden(hp, hidden, std::string("dateViewAlpha")));
+            component->setAlpha(
+                alphaForTransitionFromHiddenToHidden(hp, hidden, std::string("dateViewAlpha")));
             break;
         }
         case KSFoyerComponentType::StatusBar: {
@@ -325,8 +347,8 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
             component->setHidden(transitioning ? (hp && h) : h);
             if (transitioning) {
                 const double x = hp ? f : 1 - f;
-                component->setAlpha(
-                    SWIntervalSubIntervalValueForValue(kUnitInterval, kTintingInterval, kTintingAlphaInterval, x));
+                component->setAlpha(SWIntervalSubIntervalValueForValue(kUnitInterval, kTintingInterval,
+                                                                       kTintingAlphaInterval, x));
             }
             break;
         default:
@@ -354,12 +376,14 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
     const bool animated = TKViewAnimation::isInAnimationBlock();
     const auto previousSlideable = previousComponent(KSFoyerComponentType::SlideableContent);
     const Point newOffset = slideableContentOffset();
-    const bool offsetChanged = !pointsEqual(previousSlideable ? previousSlideable->offset() : Point{}, newOffset);
+    const bool offsetChanged =
+        !pointsEqual(previousSlideable ? previousSlideable->offset() : Point{}, newOffset);
     const bool newPageContentHidden = isPageContentHidden();
     const bool pageContentChanged = previousHidden(KSFoyerComponentType::PageContent) != newPageContentHidden;
     const bool modalTransitioning = _foyer.layers().modalPresentationController()->isTransitioning();
     if (!_foyer.isTransitioning() && (offsetChanged || pageContentChanged || modalTransitioning)) {
-        const bool visible = newOffset.y > -rootHeight && !_foyer.layers().modalPresentationController()->isPresentingContent() &&
+        const bool visible = newOffset.y > -rootHeight &&
+                             !_foyer.layers().modalPresentationController()->isPresentingContent() &&
                              !newPageContentHidden;
         _foyer.pages().beginAppearanceTransitionForPageViewControllersToVisible(visible, animated);
     }
@@ -377,7 +401,8 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
             _updateWallpaperEffectView();
             _updateTintingView();
         },
-        [this, weakFoyer, pageContentChanged, offsetChanged, modalTransitioning, newPageContentHidden, newOffset](bool) {
+        [this, weakFoyer, pageContentChanged, offsetChanged, modalTransitioning, newPageContentHidden,
+         newOffset](bool) {
             const auto self = weakFoyer.lock();
             if (!self || !self->isActiveParticipant() || self->isTransitioning()) {
                 return;
@@ -386,7 +411,8 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
             const bool slideSettled = offsetChanged && pointsEqual(newOffset, slideableContentOffset());
             const auto view = self->foyerView();
             if ((pcSettled || slideSettled || modalTransitioning) &&
-                (pcSettled || slideSettled || !self->layers().modalPresentationController()->isPresentingContent())) {
+                (pcSettled || slideSettled ||
+                 !self->layers().modalPresentationController()->isPresentingContent())) {
                 const double height = view ? view->bounds().size.height : 0;
                 self->pages().endAppearanceTransitionForPageViewControllersToVisible(
                     !isPageContentHidden() && slideableContentOffset().y > -height);
@@ -394,9 +420,9 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
         });
 }
 
-std::shared_ptr<KSFoyerComponent> KSFoyerAppearanceCompositor::activeComponent(KSFoyerComponentType type) const {
-    return _active ? _active->componentForTypeIdentifier(type, std::string(kActiveIdentifier))
-                             : nullptr;
+std::shared_ptr<KSFoyerComponent>
+KSFoyerAppearanceCompositor::activeComponent(KSFoyerComponentType type) const {
+    return _active ? _active->componentForTypeIdentifier(type, std::string(kActiveIdentifier)) : nullptr;
 }
 
 bool KSFoyerAppearanceCompositor::isPageContentHidden() const {
@@ -415,12 +441,13 @@ void KSFoyerAppearanceCompositor::_updateLocalAppearanceForPresentation() {
         return;
     }
     auto local = _local->copy();
-    const auto dateComponent =
-        local->componentForTypeIdentifier(KSFoyerComponentType::DateView, std::string(kPresentationIdentifier));
-    const auto pageControlComponent =
-        local->componentForTypeIdentifier(KSFoyerComponentType::PageControl, std::string(kPresentationIdentifier));
-    const double offset = _foyer._transitions.isSourceTransitioning() ? _foyer._transitions.sourceContext()->interval.end
-                                                   : view->scrollView()->pageRelativeScrollOffset();
+    const auto dateComponent = local->componentForTypeIdentifier(KSFoyerComponentType::DateView,
+                                                                 std::string(kPresentationIdentifier));
+    const auto pageControlComponent = local->componentForTypeIdentifier(KSFoyerComponentType::PageControl,
+                                                                        std::string(kPresentationIdentifier));
+    const double offset = _foyer._transitions.isSourceTransitioning()
+                              ? _foyer._transitions.sourceContext()->interval.end
+                              : view->scrollView()->pageRelativeScrollOffset();
     const auto dateRegion = KSFoyerRegion::regionForCoordinateSpaceWithExtent(
         view, view->dateViewPresentationExtentForPageRelativeScrollOffset(offset));
     const auto covering = _presentation->firstRegionIntersectingCoordinateSpaceExcludingRegionsWithRole(
@@ -504,9 +531,9 @@ void KSFoyerAppearanceCompositor::_updateDateTimeView() {
     if (_foyer._dateViewController) {
         const bool subtitleVisible = !(component->string() && component->string()->empty());
         _foyer._dateViewController->setContentAlphaWithSubtitleVisible(component->alpha(), subtitleVisible);
-        _foyer._dateViewController->setCustomSubtitleView(std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(component->view())
-                                                        ? component->view()
-                                                        : nullptr);
+        _foyer._dateViewController->setCustomSubtitleView(
+            std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(component->view()) ? component->view()
+                                                                                        : nullptr);
     }
 }
 
@@ -577,8 +604,8 @@ void KSFoyerAppearanceCompositor::_updateWallpaperEffectView() {
         wallpaper->resumeWallpaperAnimationForReason(_foyer.foyerIdentifier());
         view->setWallpaperEffectView(nullptr);
     } else if (!view->wallpaperEffectView()) {
-        auto effect =
-            KSFoyerWallpaperEffectView::withWallpaperVariant(kLockScreenWallpaperVariant, kEffectViewTransformOptions);
+        auto effect = KSFoyerWallpaperEffectView::withWallpaperVariant(kLockScreenWallpaperVariant,
+                                                                       kEffectViewTransformOptions);
         effect->setStyle(KSWallpaperStyleNormal);
         effect->setForcesOpaque(true);
         effect->setFullscreen(true);

@@ -37,7 +37,9 @@ public:
     const std::shared_ptr<const KSFoyerAppearance>& localAppearance() const { return _local; }
     // The appearance a running transition starts from.
     const std::shared_ptr<const KSFoyerAppearance>& previousAppearance() const { return _previous; }
-    void setPreviousAppearance(std::shared_ptr<const KSFoyerAppearance> appearance) { _previous = std::move(appearance); }
+    void setPreviousAppearance(std::shared_ptr<const KSFoyerAppearance> appearance) {
+        _previous = std::move(appearance);
+    }
     const std::shared_ptr<const KSFoyerPresentation>& activePresentation() const { return _presentation; }
     double appearanceFraction() const { return _fraction; }
 
@@ -48,10 +50,10 @@ public:
     // appearance: `actions` answers them (given the requester's identifier);
     // then the active appearance is rebuilt, inside an animation with the
     // settings when there are any.
-    void updateLocalAppearanceForRequester(const std::string& requester,
-                                           std::shared_ptr<const SWAnimationSettings> settings,
-                                           const std::function<std::vector<std::shared_ptr<KSFoyerComponent>>()>& actions,
-                                           const std::function<void()>& completion);
+    void updateLocalAppearanceForRequester(
+        const std::string& requester, std::shared_ptr<const SWAnimationSettings> settings,
+        const std::function<std::vector<std::shared_ptr<KSFoyerComponent>>()>& actions,
+        const std::function<void()>& completion);
 
     // The active component of the type, or nullptr.
     std::shared_ptr<KSFoyerComponent> activeComponent(KSFoyerComponentType type) const;

@@ -59,7 +59,8 @@ std::string lowercased(std::string text) {
 } // namespace
 
 KSFoyerBehaviorCompositor::KSFoyerBehaviorCompositor(KSFoyerViewController& foyer)
-    : _foyer(foyer), _localBehavior(KSFoyerBehavior::behavior()), _shimraBehavior(KSFoyerBehavior::behavior()) {}
+    : _foyer(foyer), _localBehavior(KSFoyerBehavior::behavior()),
+      _shimraBehavior(KSFoyerBehavior::behavior()) {}
 
 void KSFoyerBehaviorCompositor::listenForDisplayLayoutChanges(bool listen) {
     if (_listeningForDisplayLayoutChanges == listen) {
@@ -81,7 +82,6 @@ void KSFoyerBehaviorCompositor::listenForDisplayLayoutChanges(bool listen) {
         }
     });
 }
-
 
 std::shared_ptr<KSPolicyAggregator> KSFoyerBehaviorCompositor::policyAggregator() {
     if (!_policyAggregator) {
@@ -113,10 +113,14 @@ void KSFoyerBehaviorCompositor::updateActiveBehaviorsForReason(const std::string
     behavior->unionBehavior(_setupBehavior.get());
     behavior->unionBehavior(_localBehavior.get());
     if (bottomActive && !modalActive) {
-        behavior->unionBehavior(KSFoyerViewController::behaviorForParticipant(_foyer._layers.bottomPresentationController().get()).get());
+        behavior->unionBehavior(
+            KSFoyerViewController::behaviorForParticipant(_foyer._layers.bottomPresentationController().get())
+                .get());
     }
     if (modalActive) {
-        behavior->unionBehavior(KSFoyerViewController::behaviorForParticipant(_foyer._layers.modalPresentationController().get()).get());
+        behavior->unionBehavior(
+            KSFoyerViewController::behaviorForParticipant(_foyer._layers.modalPresentationController().get())
+                .get());
     }
     _foyer._outsideParties.unionExternalBehaviors(*behavior);
 
@@ -146,8 +150,8 @@ void KSFoyerBehaviorCompositor::updateActiveBehaviorsForReason(const std::string
         const bool unlockAfter = B.areRestrictedCapabilities(KSFoyerCapabilityUnlock);
         if (tapmarkBefore != tapmarkAfter || unlockBefore != unlockAfter) {
             if (const auto delegate = _foyer.delegate()) {
-                delegate->foyerViewControllerRequestsTapmarkDisabledForReason(_foyer, tapmarkAfter || unlockAfter,
-                                                                              kActiveBehaviorReason);
+                delegate->foyerViewControllerRequestsTapmarkDisabledForReason(
+                    _foyer, tapmarkAfter || unlockAfter, kActiveBehaviorReason);
             }
         }
         const KSFoyerCapability pages = _foyer._pages.pageCapabilities();
@@ -157,9 +161,11 @@ void KSFoyerBehaviorCompositor::updateActiveBehaviorsForReason(const std::string
     }
     if (A.proximityDetectionMode() != B.proximityDetectionMode()) {
         KSLogFoyer().debug("%@ [Behavior] Proximity detection mode changed from %@ to %@ for reason: %@",
-                           KSFLoggingMethodProem(&_foyer), KSFoyerProximityDetectionModeDescription(A.proximityDetectionMode()),
+                           KSFLoggingMethodProem(&_foyer),
+                           KSFoyerProximityDetectionModeDescription(A.proximityDetectionMode()),
                            KSFoyerProximityDetectionModeDescription(B.proximityDetectionMode()), reason);
-        _foyer.setExpectsFaceContact(B.proximityDetectionMode() == KSFoyerProximityDetectionMode::FaceContact);
+        _foyer.setExpectsFaceContact(B.proximityDetectionMode() ==
+                                     KSFoyerProximityDetectionMode::FaceContact);
     }
     if (!before || !before->isEqualToBehavior(B)) {
         KSLogFoyer().debug("%@ [Behavior] Aggregate behavior did change: %@ for reason: %@",
@@ -171,15 +177,17 @@ void KSFoyerBehaviorCompositor::updateActiveBehaviorsForReason(const std::string
 
 void KSFoyerBehaviorCompositor::_updateCameraBehavior() {
     const auto policy = policyAggregator();
-    const bool allowed = policy && policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenCameraSupported) &&
+    const bool allowed = policy &&
+                         policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenCameraSupported) &&
                          policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenCamera);
     setRestricted(*_localBehavior, KSFoyerCapabilityCamera, !allowed);
 }
 
 void KSFoyerBehaviorCompositor::_updateNotificationsAndTodayViewBehavior() {
     const auto policy = policyAggregator();
-    setRestricted(*_localBehavior, KSFoyerCapabilityNotificationCenter,
-                  !(policy && policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenNotificationCenter)));
+    setRestricted(
+        *_localBehavior, KSFoyerCapabilityNotificationCenter,
+        !(policy && policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenNotificationCenter)));
     setRestricted(*_localBehavior, KSFoyerCapabilityTodayCenter,
                   !(policy && policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenTodayView)));
     _localBehavior->setNotificationBehavior(_hasContentAboveFoyer ? KSFoyerNotificationBehavior::Temporary
@@ -205,7 +213,8 @@ void KSFoyerBehaviorCompositor::_updateSetupBehavior() {
 void KSFoyerBehaviorCompositor::updateScrollingBehavior() {
     const bool slidingUp =
         _foyer._slideUpToAppController &&
-        _foyer._transitions.liveSource() == static_cast<const KSFoyerViewTransitionSource*>(_foyer._slideUpToAppController.get());
+        _foyer._transitions.liveSource() ==
+            static_cast<const KSFoyerViewTransitionSource*>(_foyer._slideUpToAppController.get());
     const KSFoyerScrollingStrategy strategy = _hasContentAboveFoyer ? KSFoyerScrollingStrategy::Default
                                               : slidingUp           ? KSFoyerScrollingStrategy::Disabled
                                                                     : KSFoyerScrollingStrategy::Inherit;
@@ -215,10 +224,13 @@ void KSFoyerBehaviorCompositor::updateScrollingBehavior() {
 }
 
 void KSFoyerBehaviorCompositor::_updateLiftToWakeBehavior() {
-    const auto mainContent = _foyer._pages.mainPageViewController() ? _foyer._pages.mainPageViewController()->contentViewController() : nullptr;
+    const auto mainContent = _foyer._pages.mainPageViewController()
+                                 ? _foyer._pages.mainPageViewController()->contentViewController()
+                                 : nullptr;
     const bool presenting = (mainContent && mainContent->isPresentingContent()) ||
                             _foyer._layers.modalPresentationController()->isPresentingContent() ||
-                            (_foyer._layers.bottomPresentationController() && _foyer._layers.bottomPresentationController()->isPresentingContent());
+                            (_foyer._layers.bottomPresentationController() &&
+                             _foyer._layers.bottomPresentationController()->isPresentingContent());
     _localBehavior->setIdleTimerDuration(_screenOnForLiftToWake && !presenting
                                              ? KSFoyerIdleTimerDuration::LiftToWakeNoContent
                                              : KSFoyerIdleTimerDuration::Default);
@@ -238,10 +250,12 @@ void KSFoyerBehaviorCompositor::displayLayoutDidUpdate() {
     bool above = false;
     if (layout) {
         const auto& elements = layout->elements();
-        const auto top = std::find_if(elements.rbegin(), elements.rend(),
-                                      [](const auto& element) { return element->layoutRole() != kCoverLayoutRole; });
+        const auto top = std::find_if(elements.rbegin(), elements.rend(), [](const auto& element) {
+            return element->layoutRole() != kCoverLayoutRole;
+        });
         if (top != elements.rend()) {
-            above = lowercased((*top)->identifier()).find(lowercased(std::string(WKSDisplayLayoutElementLockScreenIdentifier))) ==
+            above = lowercased((*top)->identifier())
+                        .find(lowercased(std::string(WKSDisplayLayoutElementLockScreenIdentifier))) ==
                     std::string::npos;
         }
     }
@@ -254,7 +268,10 @@ void KSFoyerBehaviorCompositor::setHasContentAboveFoyer(bool hasContent) {
         return;
     }
     _hasContentAboveFoyer = hasContent;
-    KSLogFoyer().info("Display layout did change - has content above foyer? %{public}@", hasContent ? "YES" : "NO");
-    _foyer.handleEventType(hasContent ? KSFoyerEventType::DidResignActive : KSFoyerEventType::DidBecomeActive);
-    _foyer.handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), nullptr);
+    KSLogFoyer().info("Display layout did change - has content above foyer? %{public}@",
+                      hasContent ? "YES" : "NO");
+    _foyer.handleEventType(hasContent ? KSFoyerEventType::DidResignActive
+                                      : KSFoyerEventType::DidBecomeActive);
+    _foyer.handleActionFromSender(
+        KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), nullptr);
 }

@@ -6,8 +6,8 @@
 #include "cover/KSFoyerPowerChangeObserver.h"
 #include "cover/KSFoyerViewController.h"
 
-#include "lock/KSScreenFadeAnimationController.h"
 #include "base/KSLog.h"
+#include "lock/KSScreenFadeAnimationController.h"
 
 #include "batterydevices/TQBatteryDeviceController.h"
 #include "dispatch/DispatchQueue.h"

@@ -33,9 +33,11 @@ void KSFoyerDeviceStateCards::update() {
 template <class Card> void KSFoyerDeviceStateCards::_addOrRemoveCardAnimated(bool shown, bool animated) {
     const std::string identifier = Object::demangledName(typeid(Card));
     if (!shown) {
-        _foyer.layers().dismissModalViewControllersWithIdentifierAnimatedCompletion(identifier, animated, nullptr);
+        _foyer.layers().dismissModalViewControllersWithIdentifierAnimatedCompletion(identifier, animated,
+                                                                                    nullptr);
     } else if (!_foyer.layers().isPresentingModalViewControllerWithIdentifier(identifier)) {
-        _foyer.layers().presentModalViewControllerAnimatedCompletion(std::make_shared<Card>(), animated, nullptr);
+        _foyer.layers().presentModalViewControllerAnimatedCompletion(std::make_shared<Card>(), animated,
+                                                                     nullptr);
     }
 }
 
@@ -70,14 +72,15 @@ void KSFoyerDeviceStateCards::_addOrRemoveResetRestoreViewIfNecessaryAnimated(bo
 }
 
 void KSFoyerDeviceStateCards::addOrRemoveSetupViewIfNecessaryAnimated(bool animated) {
-    if (_foyer.behaviors().setupBehavior() && !KSShellServices::current().setupManager()->fromOTASoftwareUpdate()) {
+    if (_foyer.behaviors().setupBehavior() &&
+        !KSShellServices::current().setupManager()->fromOTASoftwareUpdate()) {
         if (!_setupController) {
             _setupController = KSFoyerSetupViewController::make();
         }
         const auto contents = _foyer.pages().mainPageViewController()->contentViewControllers();
         if (std::find(contents.begin(), contents.end(), _setupController) == contents.end()) {
-            _foyer.pages().mainPageViewController()->presentContentViewControllerAnimatedCompletion(_setupController, animated,
-                                                                                    nullptr);
+            _foyer.pages().mainPageViewController()->presentContentViewControllerAnimatedCompletion(
+                _setupController, animated, nullptr);
         }
     } else if (_setupController) {
         const std::weak_ptr<KSFoyerViewController> weakFoyer = _foyer.sharedFromThis<KSFoyerViewController>();

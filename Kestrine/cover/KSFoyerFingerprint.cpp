@@ -37,8 +37,8 @@ void KSFoyerFingerprint::tesselUnlockBehaviorConfigurationDidChange(
     }
     _tesselUnlockBehavior = configuration.newBehaviorForCurrentConfiguration();
     // The fingerprint part lives as long as the controller: its handle shares the controller's.
-    _tesselUnlockBehavior->setTesselUnlockBehaviorDelegate(
-        std::shared_ptr<KSTesselUnlockBehaviorDelegate>(_foyer.sharedFromThis<KSFoyerViewController>(), this));
+    _tesselUnlockBehavior->setTesselUnlockBehaviorDelegate(std::shared_ptr<KSTesselUnlockBehaviorDelegate>(
+        _foyer.sharedFromThis<KSFoyerViewController>(), this));
 }
 
 bool KSFoyerFingerprint::tesselUnlockBehaviorRequestsFeedback(
@@ -78,4 +78,3 @@ KSFoyerFingerprint::createHomeButtonShowPasscodeRecognizer() {
     }
     return _homeButtonShowPasscodeRecognizer;
 }
-

@@ -25,7 +25,9 @@ public:
 
     // Makes the configuration and its first behaviour.
     void start();
-    const std::shared_ptr<KSFoyerTesselUnlockBehavior>& tesselUnlockBehavior() const { return _tesselUnlockBehavior; }
+    const std::shared_ptr<KSFoyerTesselUnlockBehavior>& tesselUnlockBehavior() const {
+        return _tesselUnlockBehavior;
+    }
     const std::shared_ptr<KSFoyerHomeButtonShowPasscodeRecognizer>& homeButtonShowPasscodeRecognizer() const {
         return _homeButtonShowPasscodeRecognizer;
     }
@@ -33,10 +35,12 @@ public:
     // is on the sensor now; else none (logged).
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> createHomeButtonShowPasscodeRecognizer();
 
-    void tesselUnlockBehaviorConfigurationDidChange(KSFoyerTesselUnlockBehaviorConfiguration& configuration) override;
+    void tesselUnlockBehaviorConfigurationDidChange(
+        KSFoyerTesselUnlockBehaviorConfiguration& configuration) override;
     // false without a delegate.
-    bool tesselUnlockBehaviorRequestsFeedback(KSTesselUnlockBehavior& behavior,
-                                              const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override;
+    bool tesselUnlockBehaviorRequestsFeedback(
+        KSTesselUnlockBehavior& behavior,
+        const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override;
     bool tesselUnlockBehaviorRequestsUnlockWithFeedback(
         KSTesselUnlockBehavior& behavior, const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
         const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override;

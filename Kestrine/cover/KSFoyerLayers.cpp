@@ -39,7 +39,8 @@ void KSFoyerLayers::setModalPresentationControllerVisibility(bool visible) {
         modal->setPresenter(_foyer.sharedFromThis<KSFoyerViewController>());
         const bool wasChild = modal->parentViewController() == _foyer.shared_from_this();
         sw_addChildViewControllerAnimatedTransitionBlock(
-            _foyer.sharedFromThis<KSFoyerViewController>(), modal, false, [weakView, modal](const std::function<void()>& completion) {
+            _foyer.sharedFromThis<KSFoyerViewController>(), modal, false,
+            [weakView, modal](const std::function<void()>& completion) {
                 if (const auto view = weakView.lock()) {
                     view->setModalPresentationView(modal->view());
                 }
@@ -47,17 +48,19 @@ void KSFoyerLayers::setModalPresentationControllerVisibility(bool visible) {
             });
         if (!wasChild) {
             // Gestures under way end under the new card.
-            RWSHIDServicesCancelTouchesOnDisplay(WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
+            RWSHIDServicesCancelTouchesOnDisplay(
+                WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
         }
         return;
     }
-    sw_removeChildViewControllerAnimatedTransitionBlock(
-        _foyer.sharedFromThis<KSFoyerViewController>(), modal, false, [weakView](const std::function<void()>& completion) {
-            if (const auto view = weakView.lock()) {
-                view->setModalPresentationView(nullptr);
-            }
-            completion();
-        });
+    sw_removeChildViewControllerAnimatedTransitionBlock(_foyer.sharedFromThis<KSFoyerViewController>(), modal,
+                                                        false,
+                                                        [weakView](const std::function<void()>& completion) {
+                                                            if (const auto view = weakView.lock()) {
+                                                                view->setModalPresentationView(nullptr);
+                                                            }
+                                                            completion();
+                                                        });
     modal->setPresenter(nullptr);
     _foyer.behaviors().updateActiveBehaviorsForReason("DismissedModalPresentationController");
     _foyer._compositor.updateActiveAppearanceForReason("DismissedModalPresentationController");
@@ -73,8 +76,10 @@ void KSFoyerLayers::setBottomPresentationControllerVisibility(bool visible) {
         const auto bottom = _bottom;
         bottom->setPresenter(_foyer.sharedFromThis<KSFoyerViewController>());
         sw_addChildViewControllerAnimatedTransitionBlock(
-            _foyer.sharedFromThis<KSFoyerViewController>(), bottom, false, [weakView, bottom](const std::function<void()>& completion) {
-                bottom->view()->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+            _foyer.sharedFromThis<KSFoyerViewController>(), bottom, false,
+            [weakView, bottom](const std::function<void()>& completion) {
+                bottom->view()->setAutoresizingMask(TKViewAutoresizingFlexibleWidth |
+                                                    TKViewAutoresizingFlexibleHeight);
                 if (const auto view = weakView.lock()) {
                     view->setBottomPage(bottom->view());
                 }
@@ -87,19 +92,20 @@ void KSFoyerLayers::setBottomPresentationControllerVisibility(bool visible) {
         return;
     }
     bottom->setPresenter(nullptr);
-    sw_removeChildViewControllerAnimatedTransitionBlock(
-        _foyer.sharedFromThis<KSFoyerViewController>(), bottom, false, [weakView](const std::function<void()>& completion) {
-            if (const auto view = weakView.lock()) {
-                view->setBottomPage(nullptr);
-            }
-            completion();
-        });
+    sw_removeChildViewControllerAnimatedTransitionBlock(_foyer.sharedFromThis<KSFoyerViewController>(),
+                                                        bottom, false,
+                                                        [weakView](const std::function<void()>& completion) {
+                                                            if (const auto view = weakView.lock()) {
+                                                                view->setBottomPage(nullptr);
+                                                            }
+                                                            completion();
+                                                        });
     _foyer.behaviors().updateActiveBehaviorsForReason("DismissedBottomPresentationController");
     _foyer._compositor.updateActiveAppearanceForReason("DismissedBottomPresentationController");
 }
 
-void KSFoyerLayers::activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
-                                                              KSAppViewController::Actions actions) {
+void KSFoyerLayers::activateAppBelowFoyerWithActions(
+    const std::shared_ptr<KSWorkspaceApplication>& application, KSAppViewController::Actions actions) {
     setBottomPresentationControllerVisibility(true);
     const auto shown = _bottom->presentedViewControllers();
     const auto identifier = application->bundleIdentifier().value_or("");
@@ -108,7 +114,8 @@ void KSFoyerLayers::activateAppBelowFoyerWithActions(const std::shared_ptr<KSWor
         return sliding && sliding->bundleIdentifier() == identifier;
     });
     if (reused != shown.end()) {
-        std::static_pointer_cast<KSFoyerSlidingAppViewController>(*reused)->setActionsToDeliver(std::move(actions));
+        std::static_pointer_cast<KSFoyerSlidingAppViewController>(*reused)->setActionsToDeliver(
+            std::move(actions));
     } else {
         const auto sliding = KSFoyerSlidingAppViewController::withApplication(application);
         sliding->setActionsToDeliver(std::move(actions));
@@ -124,7 +131,9 @@ void KSFoyerLayers::activateAppBelowFoyerWithActions(const std::shared_ptr<KSWor
             _bottom->dismissContentViewControllerAnimated(earlier, true);
         }
     }
-    _foyer.handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), _foyer.sharedFromThis<KSFoyerViewController>());
+    _foyer.handleActionFromSender(
+        KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction),
+        _foyer.sharedFromThis<KSFoyerViewController>());
 }
 
 bool KSFoyerLayers::dismissAppBelowFoyerCompletion(bool animated, std::function<void()> completion) {
@@ -134,7 +143,8 @@ bool KSFoyerLayers::dismissAppBelowFoyerCompletion(bool animated, std::function<
         }
         return false;
     }
-    _foyer.handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _foyer.sharedFromThis<KSFoyerViewController>());
+    _foyer.handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer),
+                                  _foyer.sharedFromThis<KSFoyerViewController>());
     const auto content = _bottom->contentViewControllers();
     const std::weak_ptr<KSFoyerViewController> weakSelf = _foyer.sharedFromThis<KSFoyerViewController>();
     _bottom->dismissPresentationAnimatedCompletion(
@@ -155,7 +165,8 @@ namespace {
 
 // A modal layer's change with no controller only completes; any other first
 // resets the idle timer, as a touch would.
-bool beginModalChange(KSFoyerViewController& foyer, const std::shared_ptr<KSFoyerViewControllerBase>& controller,
+bool beginModalChange(KSFoyerViewController& foyer,
+                      const std::shared_ptr<KSFoyerViewControllerBase>& controller,
                       const std::function<void()>& completion) {
     if (!controller) {
         if (completion) {
@@ -171,7 +182,8 @@ bool beginModalChange(KSFoyerViewController& foyer, const std::shared_ptr<KSFoye
 } // namespace
 
 void KSFoyerLayers::presentModalViewControllerAnimatedCompletion(
-    const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
+    const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated,
+    std::function<void()> completion) {
     if (!beginModalChange(_foyer, controller, completion)) {
         return;
     }
@@ -180,7 +192,8 @@ void KSFoyerLayers::presentModalViewControllerAnimatedCompletion(
 }
 
 void KSFoyerLayers::dismissModalViewControllerAnimatedCompletion(
-    const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
+    const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated,
+    std::function<void()> completion) {
     if (!beginModalChange(_foyer, controller, completion)) {
         return;
     }
@@ -211,4 +224,3 @@ void KSFoyerLayers::dismissModalViewControllersWithIdentifierAnimatedCompletion(
         dismissModalViewControllerAnimatedCompletion(content, animated, completion);
     }
 }
-

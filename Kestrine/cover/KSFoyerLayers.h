@@ -24,9 +24,13 @@ public:
     KSFoyerLayers(const KSFoyerLayers&) = delete;
     KSFoyerLayers& operator=(const KSFoyerLayers&) = delete;
 
-    const std::shared_ptr<KSFoyerPresentationViewController>& modalPresentationController() const { return _modal; }
+    const std::shared_ptr<KSFoyerPresentationViewController>& modalPresentationController() const {
+        return _modal;
+    }
     // The bottom (sliding) layer while it exists.
-    const std::shared_ptr<KSFoyerPresentationViewController>& bottomPresentationController() const { return _bottom; }
+    const std::shared_ptr<KSFoyerPresentationViewController>& bottomPresentationController() const {
+        return _bottom;
+    }
     void setBottomPresentationController(std::shared_ptr<KSFoyerPresentationViewController> controller) {
         _bottom = std::move(controller);
     }
@@ -34,11 +38,14 @@ public:
     // The modal layer lists content of the identifier.
     bool isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
     // Each restarts the idle timer; nothing to present or dismiss only completes.
-    void presentModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
-                                                      bool animated, std::function<void()> completion);
-    void dismissModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
-                                                      bool animated, std::function<void()> completion);
-    void dismissModalViewControllersWithIdentifierAnimatedCompletion(const std::string& identifier, bool animated,
+    void
+    presentModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
+                                                 bool animated, std::function<void()> completion);
+    void
+    dismissModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
+                                                 bool animated, std::function<void()> completion);
+    void dismissModalViewControllersWithIdentifierAnimatedCompletion(const std::string& identifier,
+                                                                     bool animated,
                                                                      std::function<void()> completion);
     void updateModalPresentationControllerVisibility();
     void setModalPresentationControllerVisibility(bool visible);

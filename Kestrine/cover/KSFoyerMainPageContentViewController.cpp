@@ -415,7 +415,8 @@ bool KSFoyerMainPageContentViewController::handleEvent(const std::shared_ptr<con
         case KSFoyerEventType::ScreenOn:
             if (!_notificationViewController->hasContent()) {
                 DispatchQueue::global(QualityOfService::Utility)->async([] {
-                    SystemNotificationCenter::sharedInstance()->post(kNotificationListEmptyAtScreenOnNotification);
+                    SystemNotificationCenter::sharedInstance()->post(
+                        kNotificationListEmptyAtScreenOnNotification);
                 });
             }
             break;

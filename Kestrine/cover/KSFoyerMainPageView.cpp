@@ -252,7 +252,9 @@ void KSFoyerMainPageView::_layoutStatusText() {
     insets.bottom = area.size.height - dots.origin.y;
     // The text keeps clear of the grabber in the leading corner and the
     // button in the trailing one, each measured from the edge it sits at.
-    const auto fromLeft = [](const std::shared_ptr<TKView>& view) { return view ? view->frame().maxX() : 0.0; };
+    const auto fromLeft = [](const std::shared_ptr<TKView>& view) {
+        return view ? view->frame().maxX() : 0.0;
+    };
     const auto fromRight = [&area](const std::shared_ptr<TKView>& view) {
         return view ? area.size.width - view->frame().minX() : 0.0;
     };

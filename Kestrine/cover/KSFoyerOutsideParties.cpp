@@ -9,7 +9,8 @@ namespace {
 
 // The weak tables of outside parties: a party that has gone drops out, and
 // one already there is not added again.
-template <class Party> void addParty(std::vector<std::weak_ptr<Party>>& table, const std::shared_ptr<Party>& party) {
+template <class Party>
+void addParty(std::vector<std::weak_ptr<Party>>& table, const std::shared_ptr<Party>& party) {
     std::erase_if(table, [&](const auto& held) { return held.expired() || held.lock() == party; });
     if (party) {
         table.push_back(party);
@@ -21,7 +22,8 @@ void removeParty(std::vector<std::weak_ptr<Party>>& table, const std::shared_ptr
     std::erase_if(table, [&](const auto& held) { return held.expired() || held.lock() == party; });
 }
 
-template <class Party> std::vector<std::shared_ptr<Party>> liveParties(const std::vector<std::weak_ptr<Party>>& table) {
+template <class Party>
+std::vector<std::shared_ptr<Party>> liveParties(const std::vector<std::weak_ptr<Party>>& table) {
     std::vector<std::shared_ptr<Party>> parties;
     for (const auto& held : table) {
         if (auto party = held.lock()) {
@@ -49,11 +51,13 @@ void KSFoyerOutsideParties::removeObserver(const std::shared_ptr<KSFoyerViewCont
     removeParty(_observers, observer);
 }
 
-void KSFoyerOutsideParties::registerExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler) {
+void KSFoyerOutsideParties::registerExternalEventHandler(
+    const std::shared_ptr<KSFoyerExternalEventHandling>& handler) {
     addParty(_externalEventHandlers, handler);
 }
 
-void KSFoyerOutsideParties::unregisterExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler) {
+void KSFoyerOutsideParties::unregisterExternalEventHandler(
+    const std::shared_ptr<KSFoyerExternalEventHandling>& handler) {
     removeParty(_externalEventHandlers, handler);
 }
 
@@ -104,7 +108,8 @@ KSFoyerOutsideParties::presentationInCoordinateSpace(const std::shared_ptr<TKCoo
     auto presentation = KSFoyerPresentation::presentationWithCoordinateSpace(space);
     for (const auto& provider : liveParties(_externalPresentationProviders)) {
         if (isActive(*provider)) {
-            presentation->unionPresentation(KSFoyerPresentation::presentationForProvider(provider.get()).get());
+            presentation->unionPresentation(
+                KSFoyerPresentation::presentationForProvider(provider.get()).get());
         }
     }
     return presentation;
@@ -118,7 +123,8 @@ void KSFoyerOutsideParties::unionExternalBehaviors(KSFoyerBehavior& behavior) co
     }
 }
 
-std::vector<std::shared_ptr<KSFoyerExternalEventHandling>> KSFoyerOutsideParties::activeExternalEventHandlers() const {
+std::vector<std::shared_ptr<KSFoyerExternalEventHandling>>
+KSFoyerOutsideParties::activeExternalEventHandlers() const {
     std::vector<std::shared_ptr<KSFoyerExternalEventHandling>> handlers = liveParties(_externalEventHandlers);
     std::erase_if(handlers, [](const auto& handler) { return !isActive(*handler); });
     return handlers;
@@ -129,4 +135,3 @@ void KSFoyerOutsideParties::notifyObserversOfActiveBehavior() {
         observer->foyerControllerDidChangeActiveBehavior(_foyer, _foyer.activeBehavior());
     }
 }
-

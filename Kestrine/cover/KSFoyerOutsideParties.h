@@ -34,12 +34,16 @@ public:
     void registerExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
     void unregisterExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
     void registerExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
-    void externalBehaviorProviderBehaviorChanged(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
-    void unregisterExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
-    void registerExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+    void externalBehaviorProviderBehaviorChanged(
+        const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
+    void
+    unregisterExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
+    void registerExternalPresentationProvider(
+        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
     void externalPresentationProviderPresentationChanged(
         const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
-    void unregisterExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+    void unregisterExternalPresentationProvider(
+        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
 
     // The active presentation providers' regions, unioned in the space.
     std::shared_ptr<KSFoyerPresentation>

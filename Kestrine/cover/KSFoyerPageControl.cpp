@@ -3,8 +3,8 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
-#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>
@@ -102,21 +102,23 @@ void KSFoyerPageControl::layoutSubviews() {
     }
 }
 
-std::shared_ptr<TKLegibilityView> KSFoyerPageControl::_indicatorViewEnabledIndex(bool enabled, std::int64_t index) {
+std::shared_ptr<TKLegibilityView> KSFoyerPageControl::_indicatorViewEnabledIndex(bool enabled,
+                                                                                 std::int64_t index) {
     const auto position = static_cast<std::size_t>(index);
     if (position >= _legibilityViews.size()) {
         _legibilityViews.resize(position + 1);
     }
     auto& view = _legibilityViews[position];
     if (!view) {
-        view = TKLegibilityView::withSettingsStrengthImageShadowImage(_ksLegibilitySettings,
-                                                                      kIndicatorLegibilityStrength, nullptr, nullptr);
+        view = TKLegibilityView::withSettingsStrengthImageShadowImage(
+            _ksLegibilitySettings, kIndicatorLegibilityStrength, nullptr, nullptr);
     }
     _setIndicatorImageToEnabledIndex(*view, enabled, index);
     return view;
 }
 
-void KSFoyerPageControl::_setIndicatorImageToEnabledIndex(TKLegibilityView& view, bool enabled, std::int64_t index) {
+void KSFoyerPageControl::_setIndicatorImageToEnabledIndex(TKLegibilityView& view, bool enabled,
+                                                          std::int64_t index) {
     const auto color = enabled ? _currentPageIndicatorColor() : _pageIndicatorColor();
     const bool camera = _cameraPageEnabled && _numberOfPages == index + 1;
     view.setImageWithItsShadow(camera ? _cameraIndicatorImage(*color) : _pageIndicatorImage(*color));

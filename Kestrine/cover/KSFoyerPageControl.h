@@ -13,8 +13,8 @@ class TKLegibilitySettings;
 
 // The row of page dots under the cover pages. Each dot is a legibility view of
 // its own, kept by index and reused, drawn in the colour that the legibility
-// settings give over a faint shadow that keeps it legible; the last dot is a camera glyph while the last page is the camera
-// page. Main thread only.
+// settings give over a faint shadow that keeps it legible; the last dot is a camera glyph while the last page
+// is the camera page. Main thread only.
 class KSFoyerPageControl : public TKView {
 public:
     static constexpr double kIndicatorSize = 8;

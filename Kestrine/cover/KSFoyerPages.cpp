@@ -3,6 +3,7 @@
 #include "cover/KSFoyerViewController.h"
 
 #include "applications/KSApplicationHosting.h"
+#include "base/KSPagedScrollView.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerPageControl.h"
@@ -10,7 +11,6 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerView.h"
-#include "base/KSPagedScrollView.h"
 
 #include "assistant/KSPolicyAggregator.h"
 #include "base/KSLog.h"
@@ -51,11 +51,15 @@ std::function<void(bool)> finishing(std::function<void()> completion) {
 KSFoyerPages::KSFoyerPages(KSFoyerViewController& foyer, PageViewControllers pages,
                            std::shared_ptr<KSFoyerMainPageViewController> mainPage)
     : _foyer(foyer), _pageViewControllers(std::move(pages)), _mainPageViewController(std::move(mainPage)) {
-    const bool containsMain = _mainPageViewController && indexOf(_pageViewControllers, std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController)) != kNoPage;
+    const bool containsMain =
+        _mainPageViewController &&
+        indexOf(_pageViewControllers,
+                std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController)) != kNoPage;
     KS_ASSERT(containsMain, "The centerViewController must be part of viewControllers.");
 }
 
-std::shared_ptr<KSFoyerPageViewController> KSFoyerPages::pageViewControllerAtIndex(std::uint64_t index) const {
+std::shared_ptr<KSFoyerPageViewController>
+KSFoyerPages::pageViewControllerAtIndex(std::uint64_t index) const {
     return index < _allowedPageViewControllers.size() ? _allowedPageViewControllers[index] : nullptr;
 }
 
@@ -69,7 +73,8 @@ std::shared_ptr<KSFoyerPageViewController> KSFoyerPages::visiblePageViewControll
 }
 
 std::uint64_t KSFoyerPages::indexOfMainPage() const {
-    return indexOf(_allowedPageViewControllers, std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController));
+    return indexOf(_allowedPageViewControllers,
+                   std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController));
 }
 
 std::uint64_t KSFoyerPages::indexOfCameraPage() const {
@@ -89,11 +94,14 @@ KSFoyerCapability KSFoyerPages::pageCapabilities() const {
 }
 
 KSFoyerPages::PageViewControllers KSFoyerPages::_eligiblePageViewControllers() const {
-    const KSFoyerCapability restricted = _foyer.behaviors().activeBehavior() ? _foyer.behaviors().activeBehavior()->restrictedCapabilities() : 0;
+    const KSFoyerCapability restricted = _foyer.behaviors().activeBehavior()
+                                             ? _foyer.behaviors().activeBehavior()->restrictedCapabilities()
+                                             : 0;
     PageViewControllers eligible;
     std::copy_if(_pageViewControllers.begin(), _pageViewControllers.end(), std::back_inserter(eligible),
                  [restricted](const auto& page) {
-                     return page->isAvailableForConfiguration() && (page->requiredCapabilities() & restricted) == 0;
+                     return page->isAvailableForConfiguration() &&
+                            (page->requiredCapabilities() & restricted) == 0;
                  });
     return eligible;
 }
@@ -145,7 +153,8 @@ void KSFoyerPages::_removeAllowedPageViewController(const std::shared_ptr<KSFoye
     PageViewControllers allowed = _allowedPageViewControllers;
     allowed.erase(allowed.begin() + static_cast<std::ptrdiff_t>(index));
     _allowedPageViewControllers = allowed;
-    sw_removeChildViewControllerAnimatedTransitionBlock(_foyer.sharedFromThis<KSFoyerViewController>(), page, false, {});
+    sw_removeChildViewControllerAnimatedTransitionBlock(_foyer.sharedFromThis<KSFoyerViewController>(), page,
+                                                        false, {});
     page->setFoyerViewController(nullptr);
     _foyer._forgetApplicationHoster(page.get());
 }
@@ -162,7 +171,8 @@ void KSFoyerPages::_updateVisibilityForPageViewControllers(
     KSLogFoyer().debug("%@ Updating page visibility...", KSFLoggingMethodProem(&_foyer));
     std::vector<std::shared_ptr<TKView>> views;
     for (const auto& page : _allowedPageViewControllers) {
-        KSLogFoyer().debug("%@ Allowed view controller: %@", KSFLoggingMethodProem(&_foyer), page->className());
+        KSLogFoyer().debug("%@ Allowed view controller: %@", KSFLoggingMethodProem(&_foyer),
+                           page->className());
         views.push_back(page->view());
     }
     const auto view = _foyer.foyerView();
@@ -170,7 +180,8 @@ void KSFoyerPages::_updateVisibilityForPageViewControllers(
     view->setMainPageView(_mainPageViewController->view());
     view->scrollToPageAtIndexAnimatedWithCompletion(newPageIndex, false, nullptr);
     view->pageControl()->setCameraPageEnabled(
-        !(_foyer.behaviors().activeBehavior() && _foyer.behaviors().activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityCamera)));
+        !(_foyer.behaviors().activeBehavior() &&
+          _foyer.behaviors().activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityCamera)));
     if (!_foyer.isTransitioning()) {
         const double index = static_cast<double>(newPageIndex);
         const KSFoyerTransitionContext settled =
@@ -182,7 +193,7 @@ void KSFoyerPages::_updateVisibilityForPageViewControllers(
 }
 
 void KSFoyerPages::activatePageAnimatedWithCompletion(std::uint64_t index, bool animated,
-                                                               std::function<void()> completion) {
+                                                      std::function<void()> completion) {
     if (index == kNoPage) {
         if (completion) {
             completion();
@@ -219,20 +230,24 @@ void KSFoyerPages::activateMainPageWithCompletion(std::function<void()> completi
 void KSFoyerPages::activateTodayViewWithCompletion(std::function<void()> completion) {
     const auto policy = _foyer.behaviors().policyAggregator();
     if (!policy || !policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenTodayView)) {
-        if (completion) completion();
+        if (completion)
+            completion();
         return;
     }
     activatePageAnimatedWithCompletion(indexOfTodayPage(), true, [completion = std::move(completion)] {
-        if (KSSearchEtceteraIsSearchVisible()) KSSearchEtceteraDismissSearch(kDismissSearchReason);
-        if (completion) completion();
+        if (KSSearchEtceteraIsSearchVisible())
+            KSSearchEtceteraDismissSearch(kDismissSearchReason);
+        if (completion)
+            completion();
     });
 }
 
 std::shared_ptr<KSFoyerTodayViewController> KSFoyerPages::todayViewController() const {
     const auto index = indexOfTodayPage();
-    const auto page = index < _allowedPageViewControllers.size()
-                          ? std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(_allowedPageViewControllers[index])
-                          : nullptr;
+    const auto page =
+        index < _allowedPageViewControllers.size()
+            ? std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(_allowedPageViewControllers[index])
+            : nullptr;
     return page ? page->todayViewController() : nullptr;
 }
 
@@ -240,8 +255,8 @@ void KSFoyerPages::searchEtceteraViewControllerWillChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode, bool) {
     const auto today = todayViewController();
     const auto view = _foyer.foyerView();
-    if (mode == KSSearchEtceteraViewControllerModeSearch || today.get() != &controller || !isShowingTodayView() ||
-        !view || !view->scrollView()) {
+    if (mode == KSSearchEtceteraViewControllerModeSearch || today.get() != &controller ||
+        !isShowingTodayView() || !view || !view->scrollView()) {
         return;
     }
     if (const auto pop = today->forwardableInteractivePopGestureRecognizer()) {
@@ -253,8 +268,8 @@ void KSFoyerPages::searchEtceteraViewControllerDidChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode, bool) {
     const auto today = todayViewController();
     const auto view = _foyer.foyerView();
-    if (mode != KSSearchEtceteraViewControllerModeSearch || today.get() != &controller || !isShowingTodayView() ||
-        !view || !view->scrollView()) {
+    if (mode != KSSearchEtceteraViewControllerModeSearch || today.get() != &controller ||
+        !isShowingTodayView() || !view || !view->scrollView()) {
         return;
     }
     if (const auto pop = today->forwardableInteractivePopGestureRecognizer()) {
@@ -264,10 +279,12 @@ void KSFoyerPages::searchEtceteraViewControllerDidChangeToModeAnimated(
 
 void KSFoyerPages::dismissApplicationWithCompletion(std::function<void()> completion) {
     const auto view = _foyer.foyerView();
-    if (_foyer.layers().bottomPresentationController() && _foyer.layers().bottomPresentationController()->isPresentingContent()) {
+    if (_foyer.layers().bottomPresentationController() &&
+        _foyer.layers().bottomPresentationController()->isPresentingContent()) {
         _foyer.layers().dismissAppBelowFoyerCompletion(true, std::move(completion));
     } else if (view && _lastSettledPageIndex == indexOfCameraPage()) {
-        view->scrollToPageAtIndexAnimatedWithCompletion(indexOfMainPage(), true, finishing(std::move(completion)));
+        view->scrollToPageAtIndexAnimatedWithCompletion(indexOfMainPage(), true,
+                                                        finishing(std::move(completion)));
     } else if (completion) {
         completion();
     }
@@ -275,8 +292,8 @@ void KSFoyerPages::dismissApplicationWithCompletion(std::function<void()> comple
 
 void KSFoyerPages::beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated) {
     for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
-        _allowedPageViewControllers[index]->beginAppearanceTransitionAnimated(visible && index == _lastSettledPageIndex,
-                                                                            animated);
+        _allowedPageViewControllers[index]->beginAppearanceTransitionAnimated(
+            visible && index == _lastSettledPageIndex, animated);
     }
 }
 

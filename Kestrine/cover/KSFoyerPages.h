@@ -34,7 +34,9 @@ public:
 
     const PageViewControllers& pageViewControllers() const { return _pageViewControllers; }
     const PageViewControllers& allowedPageViewControllers() const { return _allowedPageViewControllers; }
-    const std::shared_ptr<KSFoyerMainPageViewController>& mainPageViewController() const { return _mainPageViewController; }
+    const std::shared_ptr<KSFoyerMainPageViewController>& mainPageViewController() const {
+        return _mainPageViewController;
+    }
     // The allowed page at the index, or nullptr (also for KSFoyerNoPage).
     std::shared_ptr<KSFoyerPageViewController> pageViewControllerAtIndex(std::uint64_t index) const;
     std::uint64_t lastSettledPageIndex() const { return _lastSettledPageIndex; }
@@ -44,7 +46,8 @@ public:
     // Leaves an application shown in the cover first (the one below the
     // cover, or the camera page by way of the main page) and hides the
     // passcode before that; KSFoyerNoPage only runs the completion.
-    void activatePageAnimatedWithCompletion(std::uint64_t index, bool animated, std::function<void()> completion);
+    void activatePageAnimatedWithCompletion(std::uint64_t index, bool animated,
+                                            std::function<void()> completion);
     void activateMainPageWithCompletion(std::function<void()> completion);
     // The today page, where the main display's policy allows the lock
     // screen's today view; search, if shown, goes once the page is there.
@@ -78,18 +81,19 @@ public:
     void beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated);
     void endAppearanceTransitionForPageViewControllersToVisible(bool visible);
 
-    void searchEtceteraViewControllerWillChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& controller,
-                                                              KSSearchEtceteraViewControllerModes mode,
-                                                              bool animated) override;
-    void searchEtceteraViewControllerDidChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& controller,
-                                                             KSSearchEtceteraViewControllerModes mode,
-                                                             bool animated) override;
+    void searchEtceteraViewControllerWillChangeToModeAnimated(
+        KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode,
+        bool animated) override;
+    void searchEtceteraViewControllerDidChangeToModeAnimated(
+        KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode,
+        bool animated) override;
 
 private:
     PageViewControllers _eligiblePageViewControllers() const;
     void _addVisiblePageViewController(const std::shared_ptr<KSFoyerPageViewController>& page);
     void _removeAllowedPageViewController(const std::shared_ptr<KSFoyerPageViewController>& page);
-    void _updateVisibilityForPageViewControllers(const std::shared_ptr<KSFoyerPageViewController>& visiblePage);
+    void
+    _updateVisibilityForPageViewControllers(const std::shared_ptr<KSFoyerPageViewController>& visiblePage);
 
     KSFoyerViewController& _foyer;
     const PageViewControllers _pageViewControllers;

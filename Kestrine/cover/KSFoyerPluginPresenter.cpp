@@ -106,11 +106,12 @@ void KSFoyerPluginPresenter::_presentWithStyleAnimatedCompletion(
         style, controller->plugin(), &KSLockScreenPluginLifecycleObserver::willPresentLockScreenPlugin,
         &KSLockScreenPluginLifecycleObserver::didPresentLockScreenPlugin,
         [&](std::function<void()> done) {
-            _foyer.pages().mainPageViewController()->presentContentViewControllerAnimatedCompletion(controller, animated,
-                                                                                     std::move(done));
+            _foyer.pages().mainPageViewController()->presentContentViewControllerAnimatedCompletion(
+                controller, animated, std::move(done));
         },
         [&](std::function<void()> done) {
-            _foyer.layers().presentModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
+            _foyer.layers().presentModalViewControllerAnimatedCompletion(controller, animated,
+                                                                         std::move(done));
         },
         std::move(completion));
 }
@@ -122,11 +123,12 @@ void KSFoyerPluginPresenter::_dismissWithStyleAnimatedCompletion(
         style, controller->plugin(), &KSLockScreenPluginLifecycleObserver::willDismissLockScreenPlugin,
         &KSLockScreenPluginLifecycleObserver::didDismissLockScreenPlugin,
         [&](std::function<void()> done) {
-            _foyer.pages().mainPageViewController()->dismissContentViewControllerAnimatedCompletion(controller, animated,
-                                                                                     std::move(done));
+            _foyer.pages().mainPageViewController()->dismissContentViewControllerAnimatedCompletion(
+                controller, animated, std::move(done));
         },
         [&](std::function<void()> done) {
-            _foyer.layers().dismissModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
+            _foyer.layers().dismissModalViewControllerAnimatedCompletion(controller, animated,
+                                                                         std::move(done));
         },
         [controller, completion = std::move(completion)] {
             controller->setPresenter(nullptr);

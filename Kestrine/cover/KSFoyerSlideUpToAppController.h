@@ -93,7 +93,8 @@ public:
     static constexpr const char* kCallPellisTestURL = "tel://555-0100";
 
     // `transitions` hears the slide as a cover transition; held weakly.
-    static std::shared_ptr<KSFoyerSlideUpToAppController> create(std::weak_ptr<KSFoyerViewDelegate> transitions);
+    static std::shared_ptr<KSFoyerSlideUpToAppController>
+    create(std::weak_ptr<KSFoyerViewDelegate> transitions);
     explicit KSFoyerSlideUpToAppController(std::weak_ptr<KSFoyerViewDelegate> transitions);
     ~KSFoyerSlideUpToAppController() override;
 

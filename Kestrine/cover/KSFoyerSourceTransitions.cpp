@@ -1,22 +1,22 @@
-#include "base/KSShellServices.h"
-#include "base/KSDeviceClass.h"
 #include "cover/KSFoyerSourceTransitions.h"
+#include "base/KSDeviceClass.h"
+#include "base/KSShellServices.h"
 
 #include "cover/KSFoyerViewController.h"
 
+#include "base/KSPagedScrollView.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerView.h"
-#include "base/KSPagedScrollView.h"
 
+#include "applications/KSPlatformController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "applications/KSPlatformController.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
@@ -45,19 +45,21 @@ constexpr const char* kScrollTransitionReason = "com.orvane.kestrine.lock-screen
 double idleTimerDisabledFraction() {
     const auto settings =
         KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
-    return KSDeviceIsTablet()
-               ? settings->unlockSlideForIdleTimerDisabledPercentageSlabra()
-               : settings->unlockSlideForIdleTimerDisabledPercentage();
+    return KSDeviceIsTablet() ? settings->unlockSlideForIdleTimerDisabledPercentageSlabra()
+                              : settings->unlockSlideForIdleTimerDisabledPercentage();
 }
 
-bool isDegenerate(const SWInterval& interval) { return SWIntervalOrder(interval) == SWIntervalOrdering::Same; }
+bool isDegenerate(const SWInterval& interval) {
+    return SWIntervalOrder(interval) == SWIntervalOrdering::Same;
+}
 
 // Begins the page's appearance transition towards `visible` while the root
 // is on screen, unless the page already moves that way; answers whether it began one.
-bool beginAppearanceTransitionIfNeeded(const TKViewController& root, KSFoyerPageViewController& page, bool visible,
-                                       bool animated) {
+bool beginAppearanceTransitionIfNeeded(const TKViewController& root, KSFoyerPageViewController& page,
+                                       bool visible, bool animated) {
     const auto rootState = root.appearState();
-    if (rootState != TKViewControllerAppearState::Appearing && rootState != TKViewControllerAppearState::Appeared) {
+    if (rootState != TKViewControllerAppearState::Appearing &&
+        rootState != TKViewControllerAppearState::Appeared) {
         return false;
     }
     const auto state = page.appearState();
@@ -72,10 +74,12 @@ bool beginAppearanceTransitionIfNeeded(const TKViewController& root, KSFoyerPage
 
 } // namespace
 
-void KSFoyerSourceTransitions::_logIgnoredTransition(const char* step, const KSFoyerViewTransitionSource& source) const {
-    KSLogFoyer().debug("%@ [Transition] Ignoring transition %@ from %@ since there is an active transition from %@",
-                       KSFLoggingMethodProem(&_foyer), step, source.transitionSourceIdentifier(),
-                       _currentTransitionSource ? _currentTransitionSource->transitionSourceIdentifier() : "(null)");
+void KSFoyerSourceTransitions::_logIgnoredTransition(const char* step,
+                                                     const KSFoyerViewTransitionSource& source) const {
+    KSLogFoyer().debug(
+        "%@ [Transition] Ignoring transition %@ from %@ since there is an active transition from %@",
+        KSFLoggingMethodProem(&_foyer), step, source.transitionSourceIdentifier(),
+        _currentTransitionSource ? _currentTransitionSource->transitionSourceIdentifier() : "(null)");
 }
 
 KSFoyerSourceTransitions::KSFoyerSourceTransitions(KSFoyerViewController& foyer) : _foyer(foyer) {}
@@ -102,7 +106,8 @@ bool KSFoyerSourceTransitions::isTransitioningInteractively() const {
     return _currentTransitionSource && _sourceContext && _sourceContext->mode == kInteractiveTransitionMode;
 }
 
-bool KSFoyerSourceTransitions::_isSourceForHorizontalScrolling(const KSFoyerViewTransitionSource& source) const {
+bool KSFoyerSourceTransitions::_isSourceForHorizontalScrolling(
+    const KSFoyerViewTransitionSource& source) const {
     const auto view = _foyer.foyerView();
     return &source == static_cast<const KSFoyerViewTransitionSource*>(&_foyer) ||
            (view && &source == static_cast<const KSFoyerViewTransitionSource*>(view.get()));
@@ -121,10 +126,12 @@ KSFoyerViewTransitionSource* KSFoyerSourceTransitions::_liveTransitionSource() {
     return _currentTransitionSource;
 }
 
-void KSFoyerSourceTransitions::transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) {
+void KSFoyerSourceTransitions::transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source,
+                                                                 std::int64_t type) {
     _liveTransitionSource();
     const auto platform = KSShellServices::current().platformControllerIfExists();
-    if (platform && platform->isInternalInstall() && _transitionType != 0 && _currentTransitionSource != &source) {
+    if (platform && platform->isInternalInstall() && _transitionType != 0 &&
+        _currentTransitionSource != &source) {
         RaiseInternalInconsistency(fmt::format(
             "nested transitions are not supported. current transition from {}; new transition from {}",
             _currentTransitionSource ? _currentTransitionSource->transitionSourceIdentifier() : "(null)",
@@ -150,12 +157,14 @@ void KSFoyerSourceTransitions::transitionSourceWillBeginWithType(KSFoyerViewTran
         if (_isSourceForHorizontalScrolling(source)) {
             _transitionType = type;
         }
-        _foyer.behaviors().updateActiveBehaviorsForReason("beginTransition-" + source.transitionSourceIdentifier());
+        _foyer.behaviors().updateActiveBehaviorsForReason("beginTransition-" +
+                                                          source.transitionSourceIdentifier());
         _transitionType = type;
         _foyer._compositor.setPreviousAppearance(_foyer._compositor.activeAppearance());
     }
     if (!_displayLayoutTransition) {
-        _displayLayoutTransition = std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, _foyer.foyerIdentifier());
+        _displayLayoutTransition =
+            std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, _foyer.foyerIdentifier());
     }
     if (_isSourceForHorizontalScrolling(source)) {
         _displayLayoutTransition->setTransitionReason(kScrollTransitionReason);
@@ -163,15 +172,16 @@ void KSFoyerSourceTransitions::transitionSourceWillBeginWithType(KSFoyerViewTran
     _displayLayoutTransition->beginTransition();
 }
 
-void KSFoyerSourceTransitions::transitionSourceDidUpdateTransitionWithContext(KSFoyerViewTransitionSource& source,
-                                                                           const KSFoyerTransitionContext& context) {
+void KSFoyerSourceTransitions::transitionSourceDidUpdateTransitionWithContext(
+    KSFoyerViewTransitionSource& source, const KSFoyerTransitionContext& context) {
     if (_liveTransitionSource() != &source) {
         _logIgnoredTransition("update", source);
         return;
     }
     KSLogFoyer().debug("%@ [Transition] Update from %@ with context %@", KSFLoggingMethodProem(&_foyer),
                        source.transitionSourceIdentifier(), KSFoyerTransitionContextDescription(context));
-    if (isDegenerate(context.interval) && (_transitionContext.mode == 0 || isDegenerate(_transitionContext.interval))) {
+    if (isDegenerate(context.interval) &&
+        (_transitionContext.mode == 0 || isDegenerate(_transitionContext.interval))) {
         return;
     }
     const double progress = SWIntervalFractionForValue(context.interval, context.value);
@@ -179,7 +189,8 @@ void KSFoyerSourceTransitions::transitionSourceDidUpdateTransitionWithContext(KS
     if (_isSourceForHorizontalScrolling(source)) {
         _transitionContext = context;
         const auto target = static_cast<std::uint64_t>(std::max(0.0, context.interval.end));
-        const bool animated = context.mode == kAnimatedTransitionMode || context.mode == kInteractiveTransitionMode;
+        const bool animated =
+            context.mode == kAnimatedTransitionMode || context.mode == kInteractiveTransitionMode;
         const bool contentHidden = _foyer._compositor.isPageContentHidden();
         for (std::size_t index = 0; index < _foyer.pages().allowedPageViewControllers().size(); ++index) {
             const auto& page = _foyer.pages().allowedPageViewControllers()[index];
@@ -188,23 +199,27 @@ void KSFoyerSourceTransitions::transitionSourceDidUpdateTransitionWithContext(KS
             if (beginAppearanceTransitionIfNeeded(_foyer, *page, visible, animated)) {
                 page->setTransitioning(true);
                 page->willTransitionToVisible(visible);
-                if (visible) page->rebuildAppearance();
+                if (visible)
+                    page->rebuildAppearance();
             }
         }
         for (std::size_t index = 0; index < _foyer.pages().allowedPageViewControllers().size(); ++index) {
             const auto& page = _foyer.pages().allowedPageViewControllers()[index];
             if (page->isTransitioning()) {
-                page->updateTransitionToVisibleProgressMode(index == target && !contentHidden, progress, context.mode);
+                page->updateTransitionToVisibleProgressMode(index == target && !contentHidden, progress,
+                                                            context.mode);
             }
         }
     }
     const auto state = _foyer.appearState();
-    const bool onScreen = state == TKViewControllerAppearState::Appearing || state == TKViewControllerAppearState::Appeared;
+    const bool onScreen =
+        state == TKViewControllerAppearState::Appearing || state == TKViewControllerAppearState::Appeared;
     const double threshold = idleTimerDisabledFraction();
     if (onScreen && !_foyer._screenOffMode && progress > threshold && !_transitionDisabledIdleTimer) {
-        KSLogFoyer().debug("%@ transitionProgress: %f, percentThreshold: %f", KSFLoggingMethodProem(&_foyer), progress,
-                           threshold);
-        _foyer.handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), nullptr);
+        KSLogFoyer().debug("%@ transitionProgress: %f, percentThreshold: %f", KSFLoggingMethodProem(&_foyer),
+                           progress, threshold);
+        _foyer.handleActionFromSender(
+            KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), nullptr);
         _foyer.addIdleTimerDisabledAssertionReason(kIsTransitioningReason);
         _transitionDisabledIdleTimer = true;
     }
@@ -215,19 +230,19 @@ void KSFoyerSourceTransitions::transitionSourceDidUpdateTransitionWithContext(KS
 }
 
 void KSFoyerSourceTransitions::transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
-                                                              const KSFoyerTransitionContext& context) {
+                                                                 const KSFoyerTransitionContext& context) {
     if (_liveTransitionSource() != &source) {
         _logIgnoredTransition("ended", source);
         return;
     }
     const std::string identifier = source.transitionSourceIdentifier();
-    KSLogFoyer().debug("%@ [Transition] Will end from %@ with context %@", KSFLoggingMethodProem(&_foyer), identifier,
-                       KSFoyerTransitionContextDescription(context));
+    KSLogFoyer().debug("%@ [Transition] Will end from %@ with context %@", KSFLoggingMethodProem(&_foyer),
+                       identifier, KSFoyerTransitionContextDescription(context));
     if (_isSourceForHorizontalScrolling(source)) {
         const auto view = _foyer.foyerView();
         const auto range = view ? view->scrollView()->visiblePageRange() : KSPagedScrollView::PageRange{};
-        KSLogFoyer().debug("%@ [Transition] New visible pages indexes: [%lu..%lu]", KSFLoggingMethodProem(&_foyer),
-                           range.location, range.location + range.length);
+        KSLogFoyer().debug("%@ [Transition] New visible pages indexes: [%lu..%lu]",
+                           KSFLoggingMethodProem(&_foyer), range.location, range.location + range.length);
         if (view && range.length == 1) {
             _foyer.pages().setLastSettledPageIndex(view->scrollView()->currentPageIndex());
             const double index = static_cast<double>(_foyer.pages().lastSettledPageIndex());
@@ -235,7 +250,8 @@ void KSFoyerSourceTransitions::transitionSourceDidEndWithContext(KSFoyerViewTran
         } else {
             _transitionContext = context;
         }
-        KSLogFoyer().debug("%@ [Transition] Updated internal transition context: %@", KSFLoggingMethodProem(&_foyer),
+        KSLogFoyer().debug("%@ [Transition] Updated internal transition context: %@",
+                           KSFLoggingMethodProem(&_foyer),
                            KSFoyerTransitionContextDescription(_transitionContext));
         const bool settled = isDegenerate(_transitionContext.interval);
         const auto target = static_cast<std::uint64_t>(std::max(0.0, _transitionContext.interval.end));
@@ -270,7 +286,8 @@ void KSFoyerSourceTransitions::_finishTransition(const std::string& identifier) 
     _currentTransitionSourceLifetime.reset();
     _sourceContext.reset();
     _transitionDisabledIdleTimer = false;
-    KSLogFoyer().debug("%@ [Transition] Did end transition from %@", KSFLoggingMethodProem(&_foyer), identifier);
+    KSLogFoyer().debug("%@ [Transition] Did end transition from %@", KSFLoggingMethodProem(&_foyer),
+                       identifier);
     _foyer.removeIdleTimerDisabledAssertionReason(kIsTransitioningReason);
     _setOrientationLockOverride(false, kInteractiveOrientationReason);
     _foyer.behaviors().updateActiveBehaviorsForReason("endTransition-" + identifier);
@@ -278,4 +295,3 @@ void KSFoyerSourceTransitions::_finishTransition(const std::string& identifier) 
     _foyer._compositor.setPreviousAppearance(nullptr);
     _setOrientationLockOverride(false, kIsTransitioningReason);
 }
-

@@ -47,7 +47,9 @@ public:
     // The running transition's source while it lives, else nullptr.
     const KSFoyerViewTransitionSource* liveSource() const;
     // While a source's transition runs: the display-layout transition that brackets it.
-    const std::shared_ptr<WKDisplayLayoutTransition>& displayLayoutTransition() const { return _displayLayoutTransition; }
+    const std::shared_ptr<WKDisplayLayoutTransition>& displayLayoutTransition() const {
+        return _displayLayoutTransition;
+    }
     bool transitionDisabledIdleTimer() const { return _transitionDisabledIdleTimer; }
 
 private:

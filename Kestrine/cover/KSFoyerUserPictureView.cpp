@@ -7,8 +7,8 @@
 #include "settings/KSRootSettings.h"
 
 #include "graphics/TKImage.h"
-#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKLegibilityView.h"
 
 #include <cmath>
 

@@ -31,7 +31,9 @@ public:
 
     // Made with the first image, for the settings and strength then current:
     // later changes of either redraw the monogram in its style, not its shadow.
-    const std::shared_ptr<TKLegibilityView>& monogramLegibilityView() const { return _monogramLegibilityView; }
+    const std::shared_ptr<TKLegibilityView>& monogramLegibilityView() const {
+        return _monogramLegibilityView;
+    }
     // How many monograms have been drawn.
     std::uint64_t imageGenerationCount() const { return _imageGenerationCount; }
 

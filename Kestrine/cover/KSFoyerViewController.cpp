@@ -1,58 +1,82 @@
 #include "cover/KSFoyerViewController.h"
 
+#include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "applications/KSApplicationHosting.h"
+#include "assistant/KSPolicyAggregator.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "base/KSDateTimeController.h"
+#include "base/KSLog.h"
 #include "base/KSPagedScrollView.h"
 #include "base/KSShellServices.h"
+#include "base/KSStateDescriptions.h"
+#include "base/KSTracePointSink.h"
+#include "batterydevices/TQBatteryDeviceController.h"
 #include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerBlockEventHandler.h"
+#include "cover/KSFoyerCameraPageViewController.h"
+#include "cover/KSFoyerChargingIndicator.h"
+#include "cover/KSFoyerComponent.h"
+#include "cover/KSFoyerCountdown.h"
+#include "cover/KSFoyerDeviceBlockViewController.h"
+#include "cover/KSFoyerEmergencyDialerViewController.h"
 #include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerFullscreenNotificationViewController.h"
+#include "cover/KSFoyerHomeButtonShowPasscodeRecognizer.h"
+#include "cover/KSFoyerHostedAppViewController.h"
 #include "cover/KSFoyerIdleTimerEventPublisher.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
+#include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerPasscodeViewController.h"
 #include "cover/KSFoyerPluginViewController.h"
-#include "cover/KSFoyerChargingIndicator.h"
-#include "cover/KSFoyerCountdown.h"
-#include "cover/KSFoyerStatusBar.h"
+#include "cover/KSFoyerPowerChangeObserver.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerRegion.h"
+#include "cover/KSFoyerResetRestoreViewController.h"
+#include "cover/KSFoyerSetupViewController.h"
+#include "cover/KSFoyerSlidingPresentationViewController.h"
+#include "cover/KSFoyerStatusBar.h"
+#include "cover/KSFoyerTemperatureWarningViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerTodayPageViewController.h"
-#include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerView.h"
-#include "lock/KSScreenFadeAnimationController.h"
-#include "assistant/KSPolicyAggregator.h"
-#include "backlight/KSBacklightController.h"
-#include "base/KSLog.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Date.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "hardware/KSCoordinatedPresenting.h"
+#include "hardware/KSSystemGestureManager.h"
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrinefoundation/KSFLoggingMethodProem.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "legacylock/KSLockScreenTimerView.h"
+#include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenUnlockRequest.h"
-#include "workspace/KSWorkspaceAlertFunctions.h"
-#include "base/KSStateDescriptions.h"
-#include "hardware/KSSystemGestureManager.h"
-#include "legacylock/KSLockScreenDateViewController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "lock/KSShimraWallpaperController.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "rearward/RWSTouchInjector.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "update/KSSetupManager.h"
-#include "batterydevices/TQBatteryDeviceController.h"
-#include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWChildViewControllers.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWTimer.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "welkin/WKDisplayLayout.h"
-#include "welkin/WKDisplayLayoutElement.h"
-#include "welkin/WKDisplayLayoutTransition.h"
-#include "welkin/WKSDisplayTypeNumber.h"
-#include "dispatch/DispatchQueue.h"
-#include "foundation/InternalInconsistencyException.h"
-#include "foundation/NotificationCenter.h"
+#include "statusbar/KSMediaController.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "toolkit/TKActionSlider.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
@@ -60,45 +84,21 @@
 #include "toolkit/TKViewAnimation.h"
 #include "toolkit/TKViewControllerTransitioning.h"
 #include "toolkit/TKWindow.h"
-#include "cover/KSFoyerHostedAppViewController.h"
-#include "cover/KSFoyerCameraPageViewController.h"
-#include "cover/KSFoyerDeviceBlockViewController.h"
-#include "cover/KSFoyerEmergencyDialerViewController.h"
-#include "cover/KSFoyerHomeButtonShowPasscodeRecognizer.h"
-#include "cover/KSFoyerNotificationListViewController.h"
-#include "cover/KSFoyerPasscodeViewController.h"
-#include "cover/KSFoyerResetRestoreViewController.h"
-#include "cover/KSFoyerSetupViewController.h"
-#include "cover/KSFoyerSlidingPresentationViewController.h"
-#include "cover/KSFoyerTemperatureWarningViewController.h"
-#include "hardware/KSCoordinatedPresenting.h"
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
-#include "lock/KSAuthenticationFeedback.h"
-#include "lock/KSUserAuthenticationController.h"
-#include "statusbar/KSMediaController.h"
+#include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
-#include "applications/KSActivationSettings.h"
+#include "usernotifications/NCNotificationDispatcher.h"
+#include "welkin/WKDisplayLayout.h"
+#include "welkin/WKDisplayLayoutElement.h"
+#include "welkin/WKDisplayLayoutTransition.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKSDisplayTypeNumber.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceLockOut.h"
-#include "foundation/Date.h"
-#include "kestrinefoundation/KSFLockOutController.h"
-#include "kestrineuiservices/KSUIBiometricResource.h"
-#include "rearward/RWSTouchInjector.h"
-#include "welkin/WKDisplayManager.h"
-#include "welkin/WKSDisplay.h"
-#include "cover/KSFoyerComponent.h"
-#include "cover/KSFoyerPowerChangeObserver.h"
-#include "backlight/KSOrientationLockManager.h"
-#include "base/KSTracePointSink.h"
-#include "legacylock/KSLockScreenTimerView.h"
-#include "base/KSDateTimeController.h"
-#include "telephony/KSInCallAlertManager.h"
-#include "cover/KSFoyerFullscreenNotificationViewController.h"
-#include "usernotifications/NCNotificationDispatcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,18 +141,20 @@ KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
         .holdIdleTimer =
             [this](bool held) {
                 _behaviors.shimraBehavior()->setIdleTimerMode(held ? KSFoyerIdleTimerMode::Disabled
-                                                       : KSFoyerIdleTimerMode::Inherit);
+                                                                   : KSFoyerIdleTimerMode::Inherit);
             },
         .playingDidChange =
             [this](bool playing) {
-                _behaviors.shimraBehavior()->setScrollingStrategy(playing ? KSFoyerScrollingStrategy::Disabled
-                                                              : KSFoyerScrollingStrategy::Inherit);
-                _behaviors.updateActiveBehaviorsForReason(std::string("shimraPlaying-") + yesOrNoText(playing));
+                _behaviors.shimraBehavior()->setScrollingStrategy(
+                    playing ? KSFoyerScrollingStrategy::Disabled : KSFoyerScrollingStrategy::Inherit);
+                _behaviors.updateActiveBehaviorsForReason(std::string("shimraPlaying-") +
+                                                          yesOrNoText(playing));
             },
         .showPressRecognizer =
             [this](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
                 if (const auto root = foyerView()) {
-                    const bool restricted = _behaviors.shimraBehavior()->areRestrictedCapabilities(KSFoyerCapabilityShimraphotos);
+                    const bool restricted =
+                        _behaviors.shimraBehavior()->areRestrictedCapabilities(KSFoyerCapabilityShimraphotos);
                     root->setShimraGestureRecognizer(restricted ? nullptr : recognizer);
                 }
             },
@@ -196,7 +198,8 @@ void KSFoyerViewController::_finishConstruction() {
     center->addObserver(weakSelf, std::string(KSPolicyAggregatorCapabilitiesChangedNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto strong = weakSelf.lock()) {
-                                strong->_behaviors.updateActiveBehaviorsForReason("policyAggregatorCapabilitiesChanged");
+                                strong->_behaviors.updateActiveBehaviorsForReason(
+                                    "policyAggregatorCapabilitiesChanged");
                             }
                         });
     center->addObserver(weakSelf, std::string(KSInGreetelModeDidChangeNotification), nullptr,
@@ -222,7 +225,8 @@ void KSFoyerViewController::_finishConstruction() {
         });
     _idleTimerEventPublisher = KSFoyerIdleTimerEventPublisher::withEventHandler(_redirectHandler);
     _fingerprint.start();
-    // The transitions and the coordinator live as long as the controller: their handles share the controller's.
+    // The transitions and the coordinator live as long as the controller: their handles share the
+    // controller's.
     _slideUpToAppController =
         KSFoyerSlideUpToAppController::create(std::shared_ptr<KSFoyerViewDelegate>(self, &_transitions));
     _slideUpToAppController->setDelegate(
@@ -297,8 +301,8 @@ void KSFoyerViewController::viewDidLoad() {
     view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
     _notificationDispatcher->setModalDestination(_self());
     if (_pages.mainPageViewController()) {
-        _notificationDispatcher->setListDestination(
-            std::dynamic_pointer_cast<KSFoyerNotificationDestination>(_pages.mainPageViewController()->contentViewController()));
+        _notificationDispatcher->setListDestination(std::dynamic_pointer_cast<KSFoyerNotificationDestination>(
+            _pages.mainPageViewController()->contentViewController()));
     }
     view->setSlideUpToAppView(_slideUpToAppController->clippingView());
     view->addGestureRecognizer(_slideUpToAppController->panGestureRecognizer());
@@ -490,7 +494,8 @@ bool KSFoyerViewController::handleEventType(KSFoyerEventType type) {
     const bool homeOrLock = type == KSFoyerEventType::HomeButton || type == KSFoyerEventType::LockButton;
     if (homeOrLock) {
         const auto fade = KSShellServices::current().screenFadeAnimationController();
-        if (_screenOffMode || fade->isFadeInAnimationInProgress() || _transitions.isTransitioningInteractively()) {
+        if (_screenOffMode || fade->isFadeInAnimationInProgress() ||
+            _transitions.isTransitioningInteractively()) {
             return false;
         }
     }
@@ -521,7 +526,8 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
             handled = (pluginIsModal && plugin->handleEvent(event)) ||
                       _layers.modalPresentationController()->handleEvent(event);
         } else if (_layers.bottomPresentationController() &&
-                   _layers.bottomPresentationController()->participantState() == KSFoyerParticipantState::Active) {
+                   _layers.bottomPresentationController()->participantState() ==
+                       KSFoyerParticipantState::Active) {
             handled = _layers.bottomPresentationController()->handleEvent(event);
         } else if (const auto page = _pages.pageViewControllerAtIndex(_pages.lastSettledPageIndex())) {
             handled = page->handleEvent(event);
@@ -539,7 +545,8 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     if (_layers.bottomPresentationController()) {
         _layers.bottomPresentationController()->handleEvent(event);
     }
-    if (event->type() == KSFoyerEventType::SignificantUserInteraction && _fingerprint.tesselUnlockBehavior()) {
+    if (event->type() == KSFoyerEventType::SignificantUserInteraction &&
+        _fingerprint.tesselUnlockBehavior()) {
         _fingerprint.tesselUnlockBehavior()->significantUserInteractionDidOccur();
     }
     for (const auto& page : _pages.pageViewControllers()) {
@@ -560,7 +567,8 @@ bool KSFoyerViewController::wouldHandleButtonEvent(const std::shared_ptr<const K
     if (_layers.modalPresentationController()->participantState() == KSFoyerParticipantState::Active) {
         answering = _layers.modalPresentationController();
     } else if (_layers.bottomPresentationController() &&
-               _layers.bottomPresentationController()->participantState() == KSFoyerParticipantState::Active) {
+               _layers.bottomPresentationController()->participantState() ==
+                   KSFoyerParticipantState::Active) {
         answering = _layers.bottomPresentationController();
     } else {
         answering = _pages.pageViewControllerAtIndex(_pages.lastSettledPageIndex());
@@ -690,15 +698,17 @@ void KSFoyerViewController::_handleUnlockAction(const std::shared_ptr<const KSFo
         return;
     }
     const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-    delegate->foyerViewControllerUnlockWithRequestCompletion(*this, request, [weakSelf, context](bool unlocked) {
-        const auto self = weakSelf.lock();
-        if (self && !unlocked && self->_customLockScreenActionContext() == context) {
-            self->setCustomLockScreenActionContext(nullptr);
-        }
-    });
+    delegate->foyerViewControllerUnlockWithRequestCompletion(
+        *this, request, [weakSelf, context](bool unlocked) {
+            const auto self = weakSelf.lock();
+            if (self && !unlocked && self->_customLockScreenActionContext() == context) {
+                self->setCustomLockScreenActionContext(nullptr);
+            }
+        });
 }
 
-void KSFoyerViewController::_handleDismissActionFromSender(const std::shared_ptr<KSFoyerParticipating>& sender) {
+void KSFoyerViewController::_handleDismissActionFromSender(
+    const std::shared_ptr<KSFoyerParticipating>& sender) {
     const auto content = std::dynamic_pointer_cast<KSFoyerViewControllerBase>(sender);
     if (!content) {
         return;
@@ -723,11 +733,13 @@ void KSFoyerViewController::_handleDismissActionFromSender(const std::shared_ptr
 
 // MARK: - The presenter role
 
-void KSFoyerViewController::updateBehaviorForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
+void KSFoyerViewController::updateBehaviorForController(
+    const std::shared_ptr<KSFoyerViewControlling>& controller) {
     if (!controller) {
         return;
     }
-    KSLogFoyer().debug("%@ Updating behavior for: %@...", KSFLoggingMethodProem(this), controller->foyerIdentifier());
+    KSLogFoyer().debug("%@ Updating behavior for: %@...", KSFLoggingMethodProem(this),
+                       controller->foyerIdentifier());
     if (controller->participantState() != KSFoyerParticipantState::Active) {
         KSLogFoyer().debug("%@ Ignoring update from inactive participant.", KSFLoggingMethodProem(this));
         return;
@@ -735,17 +747,19 @@ void KSFoyerViewController::updateBehaviorForController(const std::shared_ptr<KS
     _behaviors.updateActiveBehaviorsForReason(controller->foyerIdentifier());
 }
 
-void KSFoyerViewController::updateAppearanceForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
+void KSFoyerViewController::updateAppearanceForController(
+    const std::shared_ptr<KSFoyerViewControlling>& controller) {
     updateAppearanceForControllerWithAnimationSettingsCompletion(controller, nullptr, nullptr);
 }
 
 void KSFoyerViewController::updateAppearanceForControllerWithAnimationSettingsCompletion(
-    const std::shared_ptr<KSFoyerViewControlling>& controller, std::shared_ptr<const SWAnimationSettings> settings,
-    KSFoyerViewPresenting::Completion completion) {
+    const std::shared_ptr<KSFoyerViewControlling>& controller,
+    std::shared_ptr<const SWAnimationSettings> settings, KSFoyerViewPresenting::Completion completion) {
     if (!controller) {
         return;
     }
-    KSLogFoyer().debug("%@ Updating appearance for: %@...", KSFLoggingMethodProem(this), controller->foyerIdentifier());
+    KSLogFoyer().debug("%@ Updating appearance for: %@...", KSFLoggingMethodProem(this),
+                       controller->foyerIdentifier());
     const auto object = std::dynamic_pointer_cast<Object>(controller);
     const std::string reason =
         fmt::format("{}:{}", object ? object->className() : controller->foyerIdentifier(),
@@ -787,10 +801,14 @@ namespace {
 
 // A hit test at the gesture's place in `view` lands on a slider.
 bool isOverSlidingControl(const TKGestureRecognizer& recognizer, const std::shared_ptr<TKView>& view) {
-    if (!view) return false;
-    for (auto hit = view->hitTestWithEvent(recognizer.locationInView(view), nullptr); hit; hit = hit->superview()) {
-        if (std::dynamic_pointer_cast<TKActionSlider>(hit)) return true;
-        if (hit == view) break;
+    if (!view)
+        return false;
+    for (auto hit = view->hitTestWithEvent(recognizer.locationInView(view), nullptr); hit;
+         hit = hit->superview()) {
+        if (std::dynamic_pointer_cast<TKActionSlider>(hit))
+            return true;
+        if (hit == view)
+            break;
     }
     return false;
 }
@@ -798,7 +816,8 @@ bool isOverSlidingControl(const TKGestureRecognizer& recognizer, const std::shar
 } // namespace
 
 void KSFoyerViewController::controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController&) {
-    if (const auto view = foyerView()) view->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(_pages.lastSettledPageIndex()));
+    if (const auto view = foyerView())
+        view->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(_pages.lastSettledPageIndex()));
 }
 
 bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
@@ -808,7 +827,8 @@ bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRe
         page && page->participantState() == KSFoyerParticipantState::Active) {
         active.push_back(page);
     }
-    for (const auto& layer : {_layers.bottomPresentationController(), _layers.modalPresentationController()}) {
+    for (const auto& layer :
+         {_layers.bottomPresentationController(), _layers.modalPresentationController()}) {
         if (layer && layer->participantState() == KSFoyerParticipantState::Active) {
             active.push_back(layer);
         }
@@ -823,7 +843,8 @@ bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRe
         }
         const auto& isolated = controller->isolatedViewController();
         if (isOverSlidingControl(*recognizer, controller->viewIfLoaded()) ||
-            (controller->isIsolatingContent() && isolated && isOverSlidingControl(*recognizer, isolated->viewIfLoaded()))) {
+            (controller->isIsolatingContent() && isolated &&
+             isOverSlidingControl(*recognizer, isolated->viewIfLoaded()))) {
             return false;
         }
     }
@@ -842,7 +863,8 @@ KSFoyerBackgroundStyle KSFoyerViewController::backgroundStyle() const {
     return activeAppearance() ? activeAppearance()->backgroundStyle() : KSFoyerBackgroundStyle::Inherit;
 }
 std::vector<std::shared_ptr<KSFoyerComponent>> KSFoyerViewController::components() const {
-    return activeAppearance() ? activeAppearance()->components() : std::vector<std::shared_ptr<KSFoyerComponent>>{};
+    return activeAppearance() ? activeAppearance()->components()
+                              : std::vector<std::shared_ptr<KSFoyerComponent>>{};
 }
 std::shared_ptr<const TKLegibilitySettings> KSFoyerViewController::legibilitySettings() const {
     return activeAppearance() ? activeAppearance()->legibilitySettings() : nullptr;
@@ -851,31 +873,39 @@ std::shared_ptr<const TKColor> KSFoyerViewController::backgroundColor() const {
     return activeAppearance() ? activeAppearance()->backgroundColor() : nullptr;
 }
 KSFoyerIdleTimerDuration KSFoyerViewController::idleTimerDuration() const {
-    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleTimerDuration() : KSFoyerIdleTimerDuration::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleTimerDuration()
+                                       : KSFoyerIdleTimerDuration::Inherit;
 }
 KSFoyerIdleTimerMode KSFoyerViewController::idleTimerMode() const {
-    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleTimerMode() : KSFoyerIdleTimerMode::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleTimerMode()
+                                       : KSFoyerIdleTimerMode::Inherit;
 }
 KSFoyerIdleWarnMode KSFoyerViewController::idleWarnMode() const {
-    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleWarnMode() : KSFoyerIdleWarnMode::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleWarnMode()
+                                       : KSFoyerIdleWarnMode::Inherit;
 }
 KSFoyerScrollingStrategy KSFoyerViewController::scrollingStrategy() const {
-    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->scrollingStrategy() : KSFoyerScrollingStrategy::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->scrollingStrategy()
+                                       : KSFoyerScrollingStrategy::Inherit;
 }
 KSFoyerNotificationBehavior KSFoyerViewController::notificationBehavior() const {
-    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->notificationBehavior() : KSFoyerNotificationBehavior::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->notificationBehavior()
+                                       : KSFoyerNotificationBehavior::Inherit;
 }
 KSFoyerCapability KSFoyerViewController::restrictedCapabilities() const {
     return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->restrictedCapabilities() : 0;
 }
 KSFoyerProximityDetectionMode KSFoyerViewController::proximityDetectionMode() const {
-    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->proximityDetectionMode() : KSFoyerProximityDetectionMode::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->proximityDetectionMode()
+                                       : KSFoyerProximityDetectionMode::Inherit;
 }
 std::shared_ptr<TKCoordinateSpace> KSFoyerViewController::presentationCoordinateSpace() const {
-    return _compositor.activePresentation() ? _compositor.activePresentation()->presentationCoordinateSpace() : nullptr;
+    return _compositor.activePresentation() ? _compositor.activePresentation()->presentationCoordinateSpace()
+                                            : nullptr;
 }
 std::vector<std::shared_ptr<KSFoyerRegion>> KSFoyerViewController::presentationRegions() const {
-    return _compositor.activePresentation() ? _compositor.activePresentation()->regions() : std::vector<std::shared_ptr<KSFoyerRegion>>{};
+    return _compositor.activePresentation() ? _compositor.activePresentation()->regions()
+                                            : std::vector<std::shared_ptr<KSFoyerRegion>>{};
 }
 
 // MARK: - Description
@@ -893,14 +923,17 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
             if (const auto* source = _transitions.liveSource()) {
                 builder.appendStringWithName(source->transitionSourceIdentifier(), "transitionSource");
             }
-            builder.appendStringWithName(KSFoyerTransitionContextDescription(_transitions.transitionContext()), "transitionContext");
+            builder.appendStringWithName(
+                KSFoyerTransitionContextDescription(_transitions.transitionContext()), "transitionContext");
         }
         builder.appendObjectWithNameSkipIfNil(viewIfLoaded(), "view", false);
         builder.appendStringWithName(KSAppearStateDescription(appearState()), "appearState");
         builder.appendArraySectionWithNameSkipIfEmpty(_pages.pageViewControllers(), "pageControllers", false);
-        builder.appendObjectWithNameSkipIfNil(_layers.modalPresentationController(), "modalPresentationController", true);
+        builder.appendObjectWithNameSkipIfNil(_layers.modalPresentationController(),
+                                              "modalPresentationController", true);
         builder.appendObjectWithNameSkipIfNil(_slideUpToAppController, "slideUpAppController", true);
-        builder.appendObjectWithNameSkipIfNil(_layers.bottomPresentationController(), "bottomPresentationController", true);
+        builder.appendObjectWithNameSkipIfNil(_layers.bottomPresentationController(),
+                                              "bottomPresentationController", true);
         builder.appendObjectWithName(_notificationDispatcher, "notificationDispatcher");
         builder.appendObjectWithName(activeAppearance(), "activeAppearance");
         builder.appendObjectWithName(_behaviors.activeBehavior(), "activeBehavior");
@@ -952,11 +985,13 @@ std::shared_ptr<KSAlertView> KSFoyerViewController::alertDisplayViewWithSize(con
 }
 
 bool KSFoyerViewController::suppressesNotificationCenter() const {
-    return _behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityNotificationCenter);
+    return _behaviors.activeBehavior() &&
+           _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityNotificationCenter);
 }
 
 bool KSFoyerViewController::suppressesControlCenter() const {
-    return _behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityControlCenter);
+    return _behaviors.activeBehavior() &&
+           _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityControlCenter);
 }
 
 bool KSFoyerViewController::isSystemGesturePermittedForPresentingController(const Object* controller) const {
@@ -965,18 +1000,20 @@ bool KSFoyerViewController::isSystemGesturePermittedForPresentingController(cons
     }
     // Only the control centre presents over the cover by a system gesture.
     const auto* presenting = dynamic_cast<const KSCoordinatedPresenting*>(controller);
-    return presenting &&
-           presenting->coordinatedPresentingControllerIdentifier() == KSCoordinatedPresentingControlCenterIdentifier;
+    return presenting && presenting->coordinatedPresentingControllerIdentifier() ==
+                             KSCoordinatedPresentingControlCenterIdentifier;
 }
 
 // MARK: - Buttons
 
 bool KSFoyerViewController::handleMenuButtonTap() {
-    return handleEventType(KSFoyerEventType::HomeButton) || KSLockScreenViewControllerBase::handleMenuButtonTap();
+    return handleEventType(KSFoyerEventType::HomeButton) ||
+           KSLockScreenViewControllerBase::handleMenuButtonTap();
 }
 
 bool KSFoyerViewController::handleLockButtonPressed() {
-    return handleEventType(KSFoyerEventType::LockButton) || KSLockScreenViewControllerBase::handleLockButtonPressed();
+    return handleEventType(KSFoyerEventType::LockButton) ||
+           KSLockScreenViewControllerBase::handleLockButtonPressed();
 }
 
 bool KSFoyerViewController::handleVolumeUpButtonPressed() {
@@ -1039,21 +1076,22 @@ bool KSFoyerViewController::isShowingOverheatUI() const {
 }
 
 bool KSFoyerViewController::isPasscodeLockVisible() const {
-    return _layers.isPresentingModalViewControllerWithIdentifier(KSFoyerPasscodeViewController::kFoyerIdentifier);
+    return _layers.isPresentingModalViewControllerWithIdentifier(
+        KSFoyerPasscodeViewController::kFoyerIdentifier);
 }
 
-void KSFoyerViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
-                                                                     KSLockScreenViewControllerBase::Completion completion) {
+void KSFoyerViewController::setPasscodeLockVisibleAnimatedCompletion(
+    bool visible, bool animated, KSLockScreenViewControllerBase::Completion completion) {
     if (!visible) {
-        _layers.dismissModalViewControllersWithIdentifierAnimatedCompletion(KSFoyerPasscodeViewController::kFoyerIdentifier,
-                                                                     animated, std::move(completion));
+        _layers.dismissModalViewControllersWithIdentifierAnimatedCompletion(
+            KSFoyerPasscodeViewController::kFoyerIdentifier, animated, std::move(completion));
         return;
     }
     if (isPasscodeLockVisible() || isUnlockDisabled()) {
         return;
     }
-    _layers.presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerPasscodeViewController>(), animated,
-                                                  std::move(completion));
+    _layers.presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerPasscodeViewController>(),
+                                                         animated, std::move(completion));
 }
 
 void KSFoyerViewController::setAuthenticated(bool authenticated) {
@@ -1068,7 +1106,8 @@ void KSFoyerViewController::setAuthenticated(bool authenticated) {
 // MARK: - UI unlock
 
 bool KSFoyerViewController::isUnlockDisabled() const {
-    const bool disabled = _behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityUnlock);
+    const bool disabled = _behaviors.activeBehavior() &&
+                          _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityUnlock);
     if (disabled) {
         KSLogFoyer().debug("[UnlockDisabled] Returning YES because KSFoyerCapabilityUnlock is restricted.");
     }
@@ -1083,7 +1122,8 @@ bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
         return false;
     }
     if (_slideUpToAppController && _slideUpToAppController->isSliding() &&
-        _transitions.liveSource() == static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get())) {
+        _transitions.liveSource() ==
+            static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get())) {
         log.debug("[Unlock] Returning NO because the slide up to app controller is sliding.");
         return false;
     }
@@ -1116,7 +1156,8 @@ bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
         if (isPasscodeLockVisible()) {
             return answer(true, "we're showing the passcode UI");
         }
-        if (_behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark)) {
+        if (_behaviors.activeBehavior() &&
+            _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark)) {
             return answer(false, "KSFoyerCapabilityTapmark is restricted");
         }
         return answer(true, nullptr);
@@ -1126,7 +1167,8 @@ bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
 }
 
 bool KSFoyerViewController::canBeDeactivatedForUIUnlockFromSource(KSUnlockSource) const {
-    return !(_behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityUnlock));
+    return !(_behaviors.activeBehavior() &&
+             _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityUnlock));
 }
 
 void KSFoyerViewController::prepareForUIUnlock() {
@@ -1148,7 +1190,8 @@ bool KSFoyerViewController::shouldAutoUnlockForSource(KSUnlockSource source) con
     if (source != KSUnlockSource::Cover || _layers.modalPresentationController()->hasContent()) {
         return false;
     }
-    const auto content = _pages.mainPageViewController() ? _pages.mainPageViewController()->contentViewController() : nullptr;
+    const auto content =
+        _pages.mainPageViewController() ? _pages.mainPageViewController()->contentViewController() : nullptr;
     const auto list = content ? content->notificationListViewController() : nullptr;
     return !list || !list->hasContent();
 }
@@ -1202,22 +1245,26 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
 }
 
 bool KSFoyerViewController::wantsLockScreenIdleTimer() const {
-    return !_behaviors.activeBehavior() || _behaviors.activeBehavior()->idleTimerDuration() != KSFoyerIdleTimerDuration::Unlocked;
+    return !_behaviors.activeBehavior() ||
+           _behaviors.activeBehavior()->idleTimerDuration() != KSFoyerIdleTimerDuration::Unlocked;
 }
 
 // MARK: - What the cover shows
 
 bool KSFoyerViewController::isMainPageVisible() const {
     const auto visible = _pages.visiblePageViewController();
-    return visible && visible == std::static_pointer_cast<KSFoyerPageViewController>(_pages.mainPageViewController());
+    return visible &&
+           visible == std::static_pointer_cast<KSFoyerPageViewController>(_pages.mainPageViewController());
 }
 
 bool KSFoyerViewController::isMakingEmergencyCall() const {
-    return _layers.isPresentingModalViewControllerWithIdentifier(KSFoyerEmergencyDialerViewController::kFoyerIdentifier);
+    return _layers.isPresentingModalViewControllerWithIdentifier(
+        KSFoyerEmergencyDialerViewController::kFoyerIdentifier);
 }
 
 bool KSFoyerViewController::isShowingMediaControls() const {
-    const auto content = _pages.mainPageViewController() ? _pages.mainPageViewController()->contentViewController() : nullptr;
+    const auto content =
+        _pages.mainPageViewController() ? _pages.mainPageViewController()->contentViewController() : nullptr;
     return content && content->isShowingMediaControls();
 }
 
@@ -1225,8 +1272,8 @@ void KSFoyerViewController::launchEmergencyDialer() {
     if (isMakingEmergencyCall()) {
         return;
     }
-    _layers.presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerEmergencyDialerViewController>(), true,
-                                                  nullptr);
+    _layers.presentModalViewControllerAnimatedCompletion(
+        std::make_shared<KSFoyerEmergencyDialerViewController>(), true, nullptr);
 }
 
 void KSFoyerViewController::exitEmergencyDialerAnimated(bool animated) {
@@ -1234,14 +1281,16 @@ void KSFoyerViewController::exitEmergencyDialerAnimated(bool animated) {
         KSFoyerEmergencyDialerViewController::kFoyerIdentifier, animated, nullptr);
 }
 
-void KSFoyerViewController::activateCameraAnimatedWithActions(bool animated, KSAppViewController::Actions actions) {
+void KSFoyerViewController::activateCameraAnimatedWithActions(bool animated,
+                                                              KSAppViewController::Actions actions) {
     // Over an application that was just dismissed the scroll does not animate.
     animated = !_layers.dismissAppBelowFoyerCompletion(animated, nullptr) && animated;
     const std::uint64_t index = _pages.indexOfCameraPage();
     if (index == static_cast<std::uint64_t>(KSFoyerNoPage)) {
         return;
     }
-    const auto camera = std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(_pages.pageViewControllerAtIndex(index));
+    const auto camera =
+        std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(_pages.pageViewControllerAtIndex(index));
     if (camera) {
         camera->setActionsToDeliver(std::move(actions));
     }
@@ -1300,19 +1349,22 @@ bool KSFoyerViewController::_canHandleTransitionRequest(
         return false;
     }
     const auto settings = application->activationSettings();
-    const bool fromService = settings && settings->boolForActivationSetting(kKSAppActivationSettingFromSystemServiceRequest);
-    const bool trusted =
-        settings && settings->boolForActivationSetting(kKSAppActivationSettingFromTrustedSystemServiceRequest);
+    const bool fromService =
+        settings && settings->boolForActivationSetting(kKSAppActivationSettingFromSystemServiceRequest);
+    const bool trusted = settings && settings->boolForActivationSetting(
+                                         kKSAppActivationSettingFromTrustedSystemServiceRequest);
     return !fromService || trusted;
 }
 
-bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+bool KSFoyerViewController::handleTransitionRequest(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
     if (!_canHandleTransitionRequest(request)) {
         return false;
     }
     const auto context = request->applicationContext();
     const auto application = context->activatingApplication();
-    const bool camera = application->bundleIdentifier() == KSApplicationController::kCameraApplicationBundleIdentifier;
+    const bool camera =
+        application->bundleIdentifier() == KSApplicationController::kCameraApplicationBundleIdentifier;
     // The camera shows on its page; without one the cover leaves it to the workspace.
     if (camera && _pages.indexOfCameraPage() == static_cast<std::uint64_t>(KSFoyerNoPage)) {
         return false;
@@ -1320,8 +1372,9 @@ bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWork
     request->finalize();
     _transitions.cancelRunningTransition();
     const auto main = std::static_pointer_cast<KSMainWorkspaceTransitionRequest>(request);
-    KSLogFoyer().log("Handling transition request for %@ from %@...", application->bundleIdentifier().value_or(""),
-                     std::string(KSActivationSourceName(static_cast<std::int64_t>(main->source())).value_or("")));
+    KSLogFoyer().log(
+        "Handling transition request for %@ from %@...", application->bundleIdentifier().value_or(""),
+        std::string(KSActivationSourceName(static_cast<std::int64_t>(main->source())).value_or("")));
     if (camera) {
         activateCameraAnimatedWithActions(true, application->actions());
     } else {
@@ -1335,7 +1388,8 @@ bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWork
 
 bool KSFoyerViewController::isHostingAnApp() const {
     const auto hosters = applicationHosters();
-    return std::any_of(hosters.begin(), hosters.end(), [](const auto& hoster) { return hoster->isHostingAnApp(); });
+    return std::any_of(hosters.begin(), hosters.end(),
+                       [](const auto& hoster) { return hoster->isHostingAnApp(); });
 }
 
 std::shared_ptr<KSApplication> KSFoyerViewController::hostedApp() const {
@@ -1423,7 +1477,8 @@ void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KS
             if (!self) {
                 return;
             }
-            if (const auto date = self->_dateViewController ? self->_dateViewController->dateViewIfExists() : nullptr) {
+            if (const auto date =
+                    self->_dateViewController ? self->_dateViewController->dateViewIfExists() : nullptr) {
                 date->setDate(KSShellServices::current().dateTimeController()->currentDate());
             }
             KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
@@ -1467,14 +1522,14 @@ void KSFoyerViewController::withdrawNotificationRequest(const NCNotificationRequ
     }
 }
 
-void KSFoyerViewController::updateNotificationSectionSettings(
-    const NCNotificationSectionSettings& settings) {
+void KSFoyerViewController::updateNotificationSectionSettings(const NCNotificationSectionSettings& settings) {
     for (const auto& card : _fullscreenNotificationViewControllers()) {
         card->updateNotificationSectionSettings(settings);
     }
 }
 
-bool KSFoyerViewController::isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const {
+bool KSFoyerViewController::isNotificationContentExtensionVisible(
+    const NCNotificationRequestRef& request) const {
     return _notificationDispatcher && _notificationDispatcher->isNotificationContentExtensionVisible(request);
 }
 
@@ -1493,7 +1548,8 @@ KSFoyerViewController::_fullscreenNotificationViewControllers() const {
 }
 
 std::shared_ptr<KSFoyerFullscreenNotificationViewController>
-KSFoyerViewController::_fullscreenNotificationViewControllerForRequest(const NCNotificationRequestRef& request) const {
+KSFoyerViewController::_fullscreenNotificationViewControllerForRequest(
+    const NCNotificationRequestRef& request) const {
     for (const auto& card : _fullscreenNotificationViewControllers()) {
         if (card->notificationRequest()->notificationIdentifier() == request->notificationIdentifier()) {
             return card;
@@ -1502,13 +1558,15 @@ KSFoyerViewController::_fullscreenNotificationViewControllerForRequest(const NCN
     return nullptr;
 }
 
-void KSFoyerViewController::setWallpaperColorProvider(const std::shared_ptr<KSWallpaperColorProvider>& provider) {
+void KSFoyerViewController::setWallpaperColorProvider(
+    const std::shared_ptr<KSWallpaperColorProvider>& provider) {
     if (provider != _wallpaperColorProvider.lock()) {
         _wallpaperColorProvider = provider;
     }
 }
 
-void KSFoyerViewController::startHostingWallpaperOverlay(const std::shared_ptr<KSFoyerBackgroundView>& overlay) {
+void KSFoyerViewController::startHostingWallpaperOverlay(
+    const std::shared_ptr<KSFoyerBackgroundView>& overlay) {
     if (const auto view = foyerView()) {
         view->setBackgroundView(overlay);
     }

@@ -18,9 +18,9 @@
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerScrollGestureController.h"
 #include "cover/KSFoyerSlideUpCoordinator.h"
+#include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerSourceTransitions.h"
 #include "cover/KSFoyerStatusBar.h"
-#include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerTransitionContext.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
@@ -29,8 +29,8 @@
 #include "cover/KSWallpaperColorProvider.h"
 
 #include "cover/KSFoyerChargingIndicator.h"
-#include "cover/KSFoyerDeviceStateCards.h"
 #include "cover/KSFoyerCountdown.h"
+#include "cover/KSFoyerDeviceStateCards.h"
 #include "cover/KSFoyerPluginPresenter.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
@@ -324,7 +324,9 @@ public:
     // zero-length transitions that settle the pages.
     std::string transitionSourceIdentifier() const override { return foyerIdentifier(); }
     bool isTransitioning() const override { return _transitions.transitionType() != 0; }
-    const KSFoyerTransitionContext& transitionContext() const override { return _transitions.transitionContext(); }
+    const KSFoyerTransitionContext& transitionContext() const override {
+        return _transitions.transitionContext();
+    }
     void cancelTransition() override {}
 
     // --- The moving-photo wallpaper
@@ -401,8 +403,12 @@ public:
     void updateAppearanceForControllerWithAnimationSettingsCompletion(
         const std::shared_ptr<KSFoyerViewControlling>& controller, std::shared_ptr<const SWAnimationSettings> settings,
         KSFoyerViewPresenting::Completion completion) override;
-    std::shared_ptr<const KSFoyerAppearance> activeAppearance() const override { return _compositor.activeAppearance(); }
-    std::shared_ptr<const KSFoyerBehavior> activeBehavior() const override { return _behaviors.activeBehavior(); }
+    std::shared_ptr<const KSFoyerAppearance> activeAppearance() const override {
+        return _compositor.activeAppearance();
+    }
+    std::shared_ptr<const KSFoyerBehavior> activeBehavior() const override {
+        return _behaviors.activeBehavior();
+    }
     // The outside presentation providers' regions, in the window's space; nullptr before the view loads.
     std::shared_ptr<const KSFoyerPresentation> externalPresentation() const override;
     // While the cover is active: an action carrying an unlock (its
@@ -460,7 +466,8 @@ private:
     void _finishConstruction();
     // Blacks the screen out over the cover and fades it in as the backlight
     // comes up; nothing while a fade-in runs or before the view is loaded.
-    void _startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source, bool fadingToBatteryView);
+    void _startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source,
+                                                           bool fadingToBatteryView);
 
     void _setFoyerView(const std::shared_ptr<KSFoyerView>& view);
     std::shared_ptr<KSFoyerViewController> _self();
@@ -472,7 +479,6 @@ private:
     void _handleDismissActionFromSender(const std::shared_ptr<KSFoyerParticipating>& sender);
 
     // Device-state cards
-
 
     bool _screenOffMode = false;
     bool _preventAppearanceUpdatesForRotation = false;

@@ -25,7 +25,7 @@ public:
                                                                 const std::string& identifier, bool animated,
                                                                 std::function<void()> completion) {
         return self.layers().dismissModalViewControllersWithIdentifierAnimatedCompletion(identifier, animated,
-                                                                                 completion);
+                                                                                         completion);
     }
     static decltype(auto) setBottomPresentationControllerVisibility(KSFoyerViewController& self,
                                                                     bool visible) {

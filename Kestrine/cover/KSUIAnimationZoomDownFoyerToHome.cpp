@@ -31,7 +31,8 @@ void KSUIAnimationZoomDownFoyerToHome::startAnimation() {
     KSUIAnimationZoomDownFromLockToHome::startAnimation();
     if (const auto overlay = _wallpaperOverlay) {
         const auto settings = animationSettings();
-        TKView::animateWithDurationAnimations(settings ? settings->duration() : 0, [overlay] { overlay->setAlpha(0); });
+        TKView::animateWithDurationAnimations(settings ? settings->duration() : 0,
+                                              [overlay] { overlay->setAlpha(0); });
     }
 }
 

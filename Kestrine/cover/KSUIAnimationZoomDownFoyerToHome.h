@@ -14,7 +14,8 @@ class TKView;
 class KSUIAnimationZoomDownFoyerToHome final : public KSUIAnimationZoomDownFromLockToHome {
 public:
     // The request must take the cover pages down (a programming error otherwise).
-    explicit KSUIAnimationZoomDownFoyerToHome(std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest);
+    explicit KSUIAnimationZoomDownFoyerToHome(
+        std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest);
 
     // The overlay, while the wallpaper holds it.
     const std::shared_ptr<TKView>& wallpaperOverlay() const { return _wallpaperOverlay; }

@@ -1,7 +1,6 @@
 #include "hardware/KSLockHardwareButtonActions.h"
 
 #include "alerts/KSAlertItemsController.h"
-#include "lock/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSProximitySensorManager.h"
@@ -14,6 +13,7 @@
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "statusbar/KSMediaController.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSBannerPresenter.h"

@@ -166,7 +166,8 @@ void KSApplicationPlaceholderController::applicationPlaceholdersNetworkUsageChan
 void KSApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) {
     const std::shared_ptr<KSIconController> iconController =
         KSShellServices::current().iconControllerIfExists();
-    if (iconController && iconController->isEditing() && iconController->uninstalling().isUninstallSupportedForIcon(icon)) {
+    if (iconController && iconController->isEditing() &&
+        iconController->uninstalling().isUninstallSupportedForIcon(icon)) {
         return;
     }
     const std::shared_ptr<KSAlertItemsController> alerts =
@@ -285,7 +286,8 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
         }
     }
     if (iconToReveal && iconController) {
-        iconController->placement().setIconToRevealRevealingPrevious(iconToReveal, KSIconController::PreviousIconToReveal::Place);
+        iconController->placement().setIconToRevealRevealingPrevious(
+            iconToReveal, KSIconController::PreviousIconToReveal::Place);
         iconController->placement().tryScrollToIconToRevealAnimated(KSWorkspaceIsHomeScreenVisible());
     }
     _postPlaceholdersDidChangeForAddedModifiedRemoved(added, modified, {});
@@ -295,7 +297,8 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
     const std::shared_ptr<KSIconController> iconController =
         KSShellServices::current().iconControllerIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
-    const std::shared_ptr<KSIcon> iconToReveal = iconController ? iconController->placement().iconToReveal() : nullptr;
+    const std::shared_ptr<KSIcon> iconToReveal =
+        iconController ? iconController->placement().iconToReveal() : nullptr;
     const std::optional<std::string> revealedLeaf = iconToReveal ? iconToReveal->leafIdentifier() : std::nullopt;
     const std::vector<std::string> knownBefore = _appController.allBundleIdentifiers();
     std::vector<std::shared_ptr<KSDownloadingIcon>> removals;
@@ -327,7 +330,8 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         // The download leaves the screen: the home screen no longer reveals it, nor puts it
         // back in its place when the installed application's icon is revealed instead.
         if (revealedLeaf && *revealedLeaf == leafIdentifier) {
-            iconController->placement().setIconToRevealRevealingPrevious(nullptr, KSIconController::PreviousIconToReveal::Forget);
+            iconController->placement().setIconToRevealRevealingPrevious(
+                nullptr, KSIconController::PreviousIconToReveal::Forget);
         }
         const std::shared_ptr<KSApplication> application =
             _appController.applicationWithBundleIdentifier(bundleIdentifier);
@@ -420,7 +424,8 @@ void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationI
                 model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(applicationIcon, nullptr,
                                                                                             nullptr);
             if (iconController) {
-                iconController->placement().removeIconCompactFolder(downloadingIcon, KSIconController::FolderCompaction::Compact);
+                iconController->placement().removeIconCompactFolder(
+                    downloadingIcon, KSIconController::FolderCompaction::Compact);
                 if (newPath) {
                     iconController->placement().insertIconAtIndexPathMoveNow(applicationIcon, *newPath, true);
                 }

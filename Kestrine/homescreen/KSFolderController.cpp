@@ -18,7 +18,6 @@
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSTreeNodeIndexPaths.h"
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"
@@ -33,6 +32,7 @@
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -606,7 +606,8 @@ ScrollTestState& scrollTestState() {
 void KSFolderView::_endScrollingTest() {
     const auto testing = KSShellServices::current().applicationTestingManagerIfExists();
     const std::optional<std::string> test = testing ? testing->currentTestName() : std::nullopt;
-    if (!test || (*test != kScrollIconListTestName && *test != KSIconPerformanceTests::kScrollFolderTestName)) return;
+    if (!test || (*test != kScrollIconListTestName && *test != KSIconPerformanceTests::kScrollFolderTestName))
+        return;
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
     if (const auto subTest = testing->scrollTestActiveSubtest()) {
         tests->finishedSubTestForTest(kScrollPageAggregateSubTest, *test);

@@ -50,7 +50,8 @@ bool KSHomeScreenViewController::shouldAutorotate() const {
         // Nor while a folder moves, opens or takes in dropped icons: their
         // frames are worked out for the orientation they started in.
         if (icons->isScrolling() || icons->dragAndDrop().grabbedIcon() || icons->isFolderScrolling() ||
-            icons->hasAnimatingFolder() || icons->dragAndDrop().isDroppingIconsInOrOutOfFolder() || icons->isTransitioning()) {
+            icons->hasAnimatingFolder() || icons->dragAndDrop().isDroppingIconsInOrOutOfFolder() ||
+            icons->isTransitioning()) {
             return false;
         }
         const auto& touched = icons->lastTouchedIcon();

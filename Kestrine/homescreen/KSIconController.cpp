@@ -13,37 +13,39 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSLaunchIntent.h"
-#include "homescreen/KSApplicationPlaceholderController.h"
-#include "homescreen/KSHomeScreenCapabilityPolicy.h"
-#include "homescreen/KSHomeScreenRootInterface.h"
-#include "homescreen/KSHomeScreenRotationHost.h"
-#include "base/KSLoginSessionState.h"
-#include "homescreen/KSNotificationCenterPresenting.h"
-#include "base/KSScreenScale.h"
+#include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSLoginSessionState.h"
 #include "base/KSNotifications.h"
-#include "toolkit/TKImageView.h"
-#include "toolkit/TKKeyboardNotifications.h"
-#include "toolkit/TKImpactFeedbackBehavior.h"
-#include "toolkit/TKLegibilitySettings.h"
-#include "toolkit/TKMotionEffects.h"
-#include "backlight/KSBacklightController.h"
-#include "homescreen/KSFolderControllerAnimationContext.h"
+#include "base/KSScreenScale.h"
 #include "base/KSWindow.h"
 #include "hardware/KSForceStageInteractionGestureRecognizer.h"
 #include "hardware/KSReachabilityManager.h"
-#include "search/KSSearchGesture.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
+#include "homescreen/KSCenterAppIconZoomAnimator.h"
+#include "homescreen/KSCrossfadeIconZoomAnimator.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderContainerView.h"
+#include "homescreen/KSFolderControllerAnimationContext.h"
 #include "homescreen/KSFolderIconListView.h"
+#include "homescreen/KSFolderIconZoomAnimator.h"
 #include "homescreen/KSFolderView.h"
+#include "homescreen/KSHintInteractor.h"
+#include "homescreen/KSHomeScreenCapabilityPolicy.h"
+#include "homescreen/KSHomeScreenRootInterface.h"
+#include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconFadeAnimator.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
+#include "homescreen/KSLeafIconViewController.h"
+#include "homescreen/KSNotificationCenterPresenting.h"
+#include "homescreen/KSPinchInteractionProgress.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
+#include "homescreen/KSValueConvergenceAnimator.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDefaultIconModelStore.h"
 #include "icons/KSFolder.h"
@@ -69,38 +71,36 @@
 #include "multitasking/KSPIPController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
-#include "homescreen/KSCenterAppIconZoomAnimator.h"
-#include "homescreen/KSCrossfadeIconZoomAnimator.h"
-#include "homescreen/KSFolderIconZoomAnimator.h"
-#include "homescreen/KSHintInteractor.h"
-#include "homescreen/KSIconFadeAnimator.h"
-#include "homescreen/KSPinchInteractionProgress.h"
-#include "workspace/KSViewControllerTransitionContext.h"
-#include "homescreen/KSLeafIconViewController.h"
-#include "homescreen/KSValueConvergenceAnimator.h"
+#include "search/KSSearchGesture.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "shopfront/SFAccountStore.h"
 #include "shopfront/SFProductShareSheetViewController.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKImpactFeedbackBehavior.h"
+#include "toolkit/TKKeyboardNotifications.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKMotionEffects.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
+#include "applications/KSPlatformController.h"
 #include "assistant/KSAccountStoreManager.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
-#include "applications/KSPlatformController.h"
-#include "applications/KSActivationSettings.h"
 #include "update/KSSyncController.h"
-#include "applications/KSDeactivationSettings.h"
-#include "workspace/KSWorkspaceApplication.h"
-#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceInteractionContext.h"
-#include "workspace/KSMainWorkspace.h"
-#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -262,9 +262,11 @@ void KSIconController::_startObserving() {
     center->addObserver(weakSelf, std::string(PWProfileListChangedNotification), nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->_selectIconModel(true);
     });
-    center->addObserver(weakSelf, std::string(PWEffectiveSettingsChangedNotification), nullptr, [weakSelf](const auto&) {
-        if (const auto self = weakSelf.lock()) self->_uninstalling->updateAllowsUninstall();
-    });
+    center->addObserver(weakSelf, std::string(PWEffectiveSettingsChangedNotification), nullptr,
+                        [weakSelf](const auto&) {
+                            if (const auto self = weakSelf.lock())
+                                self->_uninstalling->updateAllowsUninstall();
+                        });
     center->addObserver(weakSelf, std::string(TKKeyboardWillShowNotification), nullptr,
                         [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) self->_keyboardWillShow(notification);
@@ -279,7 +281,8 @@ void KSIconController::_startObserving() {
     for (const std::string_view accountChange :
          {KSAccountStoreManagerPrimaryOrvaneAccountDidChangeNotification, SFAccountStoreDidChangeNotification}) {
         center->addObserver(weakSelf, std::string(accountChange), nullptr, [weakSelf](const auto&) {
-            if (const auto self = weakSelf.lock()) self->_uninstalling->updateUninstallingSystemAppsRestricted();
+            if (const auto self = weakSelf.lock())
+                self->_uninstalling->updateUninstallingSystemAppsRestricted();
         });
     }
     _uninstalling->updateAllowsUninstall();
@@ -699,7 +702,8 @@ const std::shared_ptr<KSIconModel>& KSIconController::model() {
 }
 
 bool KSIconController::relayout() {
-    if (!hasAnimatingFolder() && !_dragAndDrop->grabbedIcon() && _dragAndDrop->droppedIconsAnimatingIntoPlace().empty()) {
+    if (!hasAnimatingFolder() && !_dragAndDrop->grabbedIcon() &&
+        _dragAndDrop->droppedIconsAnimatingIntoPlace().empty()) {
         // Not model(): that lays a model without pages out first, and this would lay it out twice.
         if (!_iconModel) _selectIconModel(false);
         _iconModel->layout();
@@ -733,7 +737,8 @@ void KSIconController::_iconModelDidLayout() {
 
 void KSIconController::_iconModelDidReloadIcons() {
     const auto& toReveal = _placement->iconToReveal();
-    if (!toReveal) return;
+    if (!toReveal)
+        return;
     // A reload makes every icon anew: the one waiting to be revealed is still
     // waiting as the model's icon of the same identifier, and is dropped only
     // once the model no longer knows that identifier.
@@ -769,7 +774,8 @@ void KSIconController::_iconVisibilityChanged(const Notification& notification) 
         // One icon comes or goes: it is placed or taken out where the pages stand.
         for (const Value& shown : toShow.arrayValue()) {
             if (const auto icon = std::dynamic_pointer_cast<KSIcon>(shown.objectValue())) {
-                _placement->addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, false);
+                _placement->addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false,
+                                                                                           false);
             }
         }
         for (const Value& hidden : toHide.arrayValue()) {
@@ -863,8 +869,10 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
         _iconModel->addIconForApplication(application);
         const std::shared_ptr<KSIcon> icon = _iconModel->applicationIconForBundleIdentifier(application->bundleIdentifier());
         if (!icon) continue;
-        _placement->addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animate, false, true);
-        if (_iconModel->isIconVisible(icon.get())) _placement->setIconToRevealRevealingPrevious(icon, PreviousIconToReveal::Place);
+        _placement->addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animate, false,
+                                                                                   true);
+        if (_iconModel->isIconVisible(icon.get()))
+            _placement->setIconToRevealRevealingPrevious(icon, PreviousIconToReveal::Place);
     }
     _placement->tryScrollToIconToRevealAnimated(animate);
 }
@@ -925,7 +933,8 @@ bool KSIconController::isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& i
         const auto folder = candidate && candidate->isFolderIcon() ? candidate->folder() : nullptr;
         return candidate == icon || (folder && folder->indexPathForIcon(*icon).has_value());
     };
-    if (holds(_dragAndDrop->grabbedIcon()) || std::ranges::any_of(_dragAndDrop->droppedIconsAnimatingIntoPlace(), holds)) {
+    if (holds(_dragAndDrop->grabbedIcon()) ||
+        std::ranges::any_of(_dragAndDrop->droppedIconsAnimatingIntoPlace(), holds)) {
         return true;
     }
     return model()->rootFolder() && _iconModel->rootFolder()->indexPathForIcon(*icon).has_value();
@@ -1006,7 +1015,8 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         // Only the collapse of this very icon can turn back into its expansion.
         const bool collapsing =
             _currentAnimator->currentOperation() == KSHomeScreenIconTransitionOperation::Closing;
-        if (_dragAndDrop->grabbedIcon() || !collapsing || _iconOfChildViewController(_currentAnimator->childViewController()) != icon) {
+        if (_dragAndDrop->grabbedIcon() || !collapsing ||
+            _iconOfChildViewController(_currentAnimator->childViewController()) != icon) {
             return refuse();
         }
         _currentExpandCompletions.push_back(completion ? completion : [](bool) {});
@@ -1038,7 +1048,8 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
                     }
                     if (self) {
                         self->_setHasAnimatingFolder(false);
-                        self->_dragAndDrop->moveDroppedIconsToLocationIfLanded(KSIconDragAndDrop::KSDroppedIconsLocation::IntoOpenFolder);
+                        self->_dragAndDrop->moveDroppedIconsToLocationIfLanded(
+                            KSIconDragAndDrop::KSDroppedIconsLocation::IntoOpenFolder);
                     }
                     done(finished);
                 });
@@ -1065,7 +1076,8 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     };
     if (isTransitioning()) {
         // Only an expansion can turn back into a collapse.
-        if (_dragAndDrop->grabbedIcon() || _currentAnimator->currentOperation() != KSHomeScreenIconTransitionOperation::Opening) {
+        if (_dragAndDrop->grabbedIcon() ||
+            _currentAnimator->currentOperation() != KSHomeScreenIconTransitionOperation::Opening) {
             return refuse();
         }
         _currentCollapseCompletions.push_back(completion ? completion : [](bool) {});
@@ -1123,7 +1135,8 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
 void KSIconController::_beginClosingFolder(const std::shared_ptr<KSFolder>& folder) {
     _closingFolder = folder;
     // A grabbed icon's slot leaves the closing folder for the page behind it.
-    if (_dragAndDrop->grabbedIcon() && _closingFolder && _closingFolder->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder())) {
+    if (_dragAndDrop->grabbedIcon() && _closingFolder &&
+        _closingFolder->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder())) {
         _dragAndDrop->moveGrabbedPlaceholderToIconList(currentRootIconList());
     }
 }
@@ -1131,7 +1144,8 @@ void KSIconController::_beginClosingFolder(const std::shared_ptr<KSFolder>& fold
 void KSIconController::_endClosingFolderAnimated(bool animated, bool finished) {
     if (finished) {
         _cleanupForClosingFolderAnimated(animated);
-        if (!_dragAndDrop->isDroppingIconsInOrOutOfFolder()) _dragAndDrop->compactRootListsAfterFolderCloseWithAnimation(animated);
+        if (!_dragAndDrop->isDroppingIconsInOrOutOfFolder())
+            _dragAndDrop->compactRootListsAfterFolderCloseWithAnimation(animated);
     } else {
         _closingFolder = nullptr;
     }
@@ -1140,8 +1154,9 @@ void KSIconController::_endClosingFolderAnimated(bool animated, bool finished) {
     const auto folder = still ? still->folder() : nullptr;
     _expandedIcon = folder ? folder->icon() : nullptr;
     _setHasAnimatingFolder(false);
-    _dragAndDrop->moveDroppedIconsToLocationIfLanded(finished ? KSIconDragAndDrop::KSDroppedIconsLocation::OutOfClosingFolder
-                                                 : KSIconDragAndDrop::KSDroppedIconsLocation::IntoOpenFolder);
+    _dragAndDrop->moveDroppedIconsToLocationIfLanded(
+        finished ? KSIconDragAndDrop::KSDroppedIconsLocation::OutOfClosingFolder
+                 : KSIconDragAndDrop::KSDroppedIconsLocation::IntoOpenFolder);
     // A drag that rested while the folder closed is taken up on the pages now shown.
     if (finished && _dragAndDrop->grabbedIcon() && _dragAndDrop->lastTouch()) {
         if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteIconsUnderGrabbedIconDidMove();
@@ -1473,30 +1488,33 @@ void KSIconController::disableReachabilityImmediately(bool immediately) {
 
 bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
     KSFolderController& controller, const Point& location, const std::shared_ptr<KSIconListView>& listView) {
-    return _dragAndDrop->folderControllerDraggedIconDidPauseAtLocationInListView(controller, location, listView);
+    return _dragAndDrop->folderControllerDraggedIconDidPauseAtLocationInListView(controller, location,
+                                                                                 listView);
 }
 
 bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
-    KSFolderController& controller, const std::shared_ptr<KSIconListView>& from, const std::shared_ptr<KSIconListView>& to) {
+    KSFolderController& controller, const std::shared_ptr<KSIconListView>& from,
+    const std::shared_ptr<KSIconListView>& to) {
     return _dragAndDrop->folderControllerDraggedIconDidMoveFromListViewToListView(controller, from, to);
 }
 
-bool KSIconController::folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
-                                                                        const std::shared_ptr<KSIconListView>& listView) {
+bool KSIconController::folderControllerDraggedIconMightDropFromListView(
+    KSFolderController& controller, const std::shared_ptr<KSIconListView>& listView) {
     return _dragAndDrop->folderControllerDraggedIconMightDropFromListView(controller, listView);
 }
 
-void KSIconController::folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
-                                                                         const std::shared_ptr<KSIconListView>&) {
+void KSIconController::folderControllerDraggedIconShouldDropFromListView(
+    KSFolderController& controller, const std::shared_ptr<KSIconListView>&) {
     _dragAndDrop->folderControllerDraggedIconShouldDropFromListView(controller);
 }
 
 void KSIconController::folderControllerShouldBeginEditing(KSFolderController&) {
-    if (isEditingAllowed()) setIsEditing(true);
+    if (isEditingAllowed())
+        setIsEditing(true);
 }
 
-void KSIconController::folderControllerShouldCloseWithPinchGesture(KSFolderController&,
-                                                                   const std::shared_ptr<TKGestureRecognizer>& pinch) {
+void KSIconController::folderControllerShouldCloseWithPinchGesture(
+    KSFolderController&, const std::shared_ptr<TKGestureRecognizer>& pinch) {
     // A pinch drives the close: the request carries it to the navigation,
     // which follows it interactively.
     std::shared_ptr<KSWorkspaceTransitionRequest> request;
@@ -1510,7 +1528,8 @@ void KSIconController::folderControllerShouldCloseWithPinchGesture(KSFolderContr
 
 void KSIconController::folderControllerDidEndScrolling(KSFolderController& controller) {
     const auto* root = static_cast<const KSFolderController*>(_rootFolderControllerStorage.get());
-    if (&controller == root) _placement->rootPagesDidEndScrolling();
+    if (&controller == root)
+        _placement->rootPagesDidEndScrolling();
 }
 
 void KSIconController::folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) {
@@ -1602,7 +1621,8 @@ void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
     if (!editing) {
         _dragAndDrop->noteEditingEnded();
         // An open or closing folder compacts the pages itself once it has closed.
-        if (!hasOpenFolder() && !_closingFolder) _placement->compactRootIconLists();
+        if (!hasOpenFolder() && !_closingFolder)
+            _placement->compactRootIconLists();
         if (_iconModel) {
             _iconModel->saveIconStateIfNeeded();
             _iconModel->clearDesiredIconState();
@@ -1626,7 +1646,8 @@ void KSIconController::_cleanupForClosingFolderAnimated(bool animated) {
         }
     }
     folder->setCancelable(false);
-    if (hasAnimatingFolder() && _placement->iconToReveal()) _placement->finishInstallingIconAnimated(true);
+    if (hasAnimatingFolder() && _placement->iconToReveal())
+        _placement->finishInstallingIconAnimated(true);
     _setHasAnimatingFolder(false);
     if (_homescreenIconViewMap) {
         for (const auto& icon : icons) _homescreenIconViewMap->recycleViewForIcon(icon);
@@ -1638,7 +1659,8 @@ void KSIconController::_cleanupForClosingFolderAnimated(bool animated) {
 void KSIconController::replaceFolderIconByContainedIconAnimated(const std::shared_ptr<KSIcon>& folderIcon,
                                                                 const std::shared_ptr<KSIcon>& icon, bool animated) {
     if (!folderIcon || !icon) return;
-    if (_dragAndDrop->grabbedIcon() == folderIcon) _dragAndDrop->setGrabbedIcon(nullptr);
+    if (_dragAndDrop->grabbedIcon() == folderIcon)
+        _dragAndDrop->setGrabbedIcon(nullptr);
     const auto folderView = std::dynamic_pointer_cast<KSFolderIconView>(_mappedIconView(folderIcon));
     const auto folder = folderIcon->folder();
     const auto asFolderIcon = std::dynamic_pointer_cast<KSFolderIcon>(folderIcon);
@@ -1744,7 +1766,8 @@ void KSIconController::_keyboardWillHide(const Notification& notification) {
 // --- KSIconViewDelegate
 
 void KSIconController::iconTouchBegan(KSIconView& iconView) {
-    if (_dragAndDrop->grabbedIcon()) return;
+    if (_dragAndDrop->grabbedIcon())
+        return;
     const auto icon = _iconOfView(iconView);
     if (!icon) return;
     icon->userTouchBegan();
@@ -1754,14 +1777,16 @@ void KSIconController::iconTouchBegan(KSIconView& iconView) {
 
 void KSIconController::iconTouchMoved(KSIconView& iconView, const std::shared_ptr<TKTouch>& touch) {
     if (_dragAndDrop->grabbedIcon()) {
-        if (_iconOfView(iconView) == _dragAndDrop->grabbedIcon()) _dragAndDrop->noteGrabbedIconLocationChangedWithTouch(touch);
+        if (_iconOfView(iconView) == _dragAndDrop->grabbedIcon())
+            _dragAndDrop->noteGrabbedIconLocationChangedWithTouch(touch);
         return;
     }
     iconView.setHighlighted(iconView.isTouchInIcon());
 }
 
 void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
-    if (_dragAndDrop->grabbedIcon() && _iconOfView(iconView) == _dragAndDrop->grabbedIcon()) _dragAndDrop->setGrabbedIcon(nullptr);
+    if (_dragAndDrop->grabbedIcon() && _iconOfView(iconView) == _dragAndDrop->grabbedIcon())
+        _dragAndDrop->setGrabbedIcon(nullptr);
 }
 
 bool KSIconController::iconShouldAllowTap(KSIconView& iconView) {
@@ -1796,9 +1821,13 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
     }
     std::shared_ptr<KSIconListView> listView;
     const auto path = _placement->indexPathOfIcon(icon);
-    if (!path || !_placement->getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path) || !listView) return;
+    if (!path || !_placement->getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path) ||
+        !listView)
+        return;
     if (_isEditing) {
-        if (iconView.isTouchDownInIcon() && _dragAndDrop->iconCanBeGrabbed(icon) && !_dragAndDrop->grabbedIcon()) _dragAndDrop->setGrabbedIcon(icon);
+        if (iconView.isTouchDownInIcon() && _dragAndDrop->iconCanBeGrabbed(icon) &&
+            !_dragAndDrop->grabbedIcon())
+            _dragAndDrop->setGrabbedIcon(icon);
         return;
     }
     if (!iconView.isTouchDownInIcon() || isScrolling()) return;
@@ -1808,7 +1837,8 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
 }
 
 bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
-    if (_uninstalling->isUninstallSupportedForIcon(_iconOfView(iconView))) return true;
+    if (_uninstalling->isUninstallSupportedForIcon(_iconOfView(iconView)))
+        return true;
     return KSShellServices::current()
         .prototypeController()
         ->rootSettings()
@@ -1820,7 +1850,8 @@ void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
     _dragAndDrop->noteUserIsInteractingWithIcons();
     // A box shown only because every icon shows one does nothing.
-    if (!_uninstalling->isUninstallSupportedForIcon(icon)) return;
+    if (!_uninstalling->isUninstallSupportedForIcon(icon))
+        return;
     KSShellServices::current().alertItemsController()->activateAlertItem(
         std::make_shared<KSDeleteIconAlertItem>(icon));
 }

@@ -255,7 +255,6 @@ public:
     KSIconUninstalling& uninstalling() { return *_uninstalling; }
     const KSIconUninstalling& uninstalling() const { return *_uninstalling; }
 
-
     // --- Drag and drop: the grabbed icon, its recipient and its drop.
     KSIconDragAndDrop& dragAndDrop() { return *_dragAndDrop; }
     const KSIconDragAndDrop& dragAndDrop() const { return *_dragAndDrop; }
@@ -439,7 +438,8 @@ private:
     // ends the request and answers the caller, then everyone waiting.
     ExpansionCompletion _expansionCompletion(ExpansionCompletion completion, bool expanding);
     // The icon a child controller of the navigation expands: a folder's icon or a leaf icon.
-    static std::shared_ptr<KSIcon> _iconOfChildViewController(const std::shared_ptr<KSTreeNodeViewController>& child);
+    static std::shared_ptr<KSIcon>
+    _iconOfChildViewController(const std::shared_ptr<KSTreeNodeViewController>& child);
 
     void _noteFolderAnimationStateDidChange();
 

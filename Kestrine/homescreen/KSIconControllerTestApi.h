@@ -55,5 +55,7 @@ public:
     static decltype(auto) ppt_restoreHomescreenState(KSIconController& self, const Value& state) {
         return self.performanceTests().restoreHomescreenState(state);
     }
-    static decltype(auto) createTestFolder(KSIconController& self) { return self.performanceTests().createTestFolder(); }
+    static decltype(auto) createTestFolder(KSIconController& self) {
+        return self.performanceTests().createTestFolder();
+    }
 };

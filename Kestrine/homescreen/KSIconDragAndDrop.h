@@ -62,7 +62,8 @@ public:
     void setLastTouch(std::shared_ptr<TKTouch> touch) { _lastTouch = std::move(touch); }
     // Something is about to cover the home screen (an alert): a dragged icon drops.
     void noteViewCovered() { setGrabbedIcon(nullptr); }
-    // Editing ends: the grabbed icon and those dropping into or out of a folder stop jittering, and the grabbed one drops.
+    // Editing ends: the grabbed icon and those dropping into or out of a folder stop jittering, and the
+    // grabbed one drops.
     void noteEditingEnded();
     void restoreScrollingAndRotationAfterUngrab();
     bool hasFolderSpringloadTimer() const { return _folderSpringloadTimer != nullptr; }
@@ -92,19 +93,21 @@ public:
 
     // A folder in the recipient's slot, named after what the two icons have
     // in common; the folder icon becomes the recipient. The caller fills it.
-    std::shared_ptr<KSFolder> createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<KSIcon>& recipient,
-                                                                          const std::shared_ptr<KSIcon>& grabbed);
+    std::shared_ptr<KSFolder>
+    createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<KSIcon>& recipient,
+                                                const std::shared_ptr<KSIcon>& grabbed);
     // Puts the icons into the folder icon's folder; animated, each flies into
     // its miniature slot of the folder icon, 0.2 s after the one before.
     // Opens the folder at the end when asked.
-    void addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(const std::vector<std::shared_ptr<KSIcon>>& icons,
-                                                                  const std::shared_ptr<KSIcon>& folderIcon,
-                                                                  bool animated, bool openFolderOnFinish,
-                                                                  const std::function<void()>& completion);
+    void addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
+        const std::vector<std::shared_ptr<KSIcon>>& icons, const std::shared_ptr<KSIcon>& folderIcon,
+        bool animated, bool openFolderOnFinish, const std::function<void()>& completion);
 
     // --- The folder controllers' questions while an icon is dragged over their lists.
-    bool folderControllerDraggedIconDidPauseAtLocationInListView(KSFolderController& controller, const Point& location,
-                                                                 const std::shared_ptr<KSIconListView>& listView);
+    bool
+    folderControllerDraggedIconDidPauseAtLocationInListView(KSFolderController& controller,
+                                                            const Point& location,
+                                                            const std::shared_ptr<KSIconListView>& listView);
     bool folderControllerDraggedIconDidMoveFromListViewToListView(KSFolderController& controller,
                                                                   const std::shared_ptr<KSIconListView>& from,
                                                                   const std::shared_ptr<KSIconListView>& to);
@@ -127,8 +130,10 @@ private:
                                        std::function<void()> landed);
     // A placeholder holds the icon's slot at the path while its view flies
     // there; it is placed once nothing of the drops flies and no folder moves.
-    void _dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
-    void _dropIconOutOfClosingFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
+    void _dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon,
+                                                  const KSIndexPath& path);
+    void _dropIconOutOfClosingFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon,
+                                                      const KSIndexPath& path);
     // Starts the pending drops, when none are.
     void _beginDroppingIconsInOrOutOfFolder();
     // One of the pending drops has landed: the last one places them all,
@@ -143,7 +148,8 @@ private:
     void _resetFolderSpringloadTimer();
     // The common title option with the smallest sum of positions (the
     // grabbed icon's earlier on ties), else a fallback title, else "Folder".
-    static std::string _proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed, const KSIcon& recipient);
+    static std::string _proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed,
+                                                                      const KSIcon& recipient);
 
     KSIconController& _icons;
     std::shared_ptr<KSIcon> _grabbedIcon;

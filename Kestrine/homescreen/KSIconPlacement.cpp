@@ -37,18 +37,24 @@ KSIconPlacement::KSIconPlacement(KSIconController& icons) : _icons(icons) {}
 
 // --- Looking things up
 
-std::shared_ptr<KSFolderController> KSIconPlacement::folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const {
-    if (!folder || !_icons._rootFolderController()) return nullptr;
-    if (_icons._rootFolderController()->folder() == folder) return _icons._rootFolderController();
+std::shared_ptr<KSFolderController>
+KSIconPlacement::folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const {
+    if (!folder || !_icons._rootFolderController())
+        return nullptr;
+    if (_icons._rootFolderController()->folder() == folder)
+        return _icons._rootFolderController();
     const auto open = _icons.openFolderController();
     return open && open->folder() == folder ? open : nullptr;
 }
 
-std::shared_ptr<KSIconListView> KSIconPlacement::_iconListViewAtIndexInFolder(std::size_t index,
-                                                                              const std::shared_ptr<KSFolder>& folder) const {
+std::shared_ptr<KSIconListView>
+KSIconPlacement::_iconListViewAtIndexInFolder(std::size_t index,
+                                              const std::shared_ptr<KSFolder>& folder) const {
     const auto controller = folderControllerForFolder(folder);
-    if (!controller) return nullptr;
-    if (index == KSDockListIndex) return controller->dockListView();
+    if (!controller)
+        return nullptr;
+    if (index == KSDockListIndex)
+        return controller->dockListView();
     return controller->iconListViewAtIndex(index);
 }
 
@@ -58,34 +64,44 @@ std::optional<KSIndexPath> KSIconPlacement::indexPathOfIcon(const std::shared_pt
 }
 
 bool KSIconPlacement::getListViewFolderRelativePathForIndexPath(std::shared_ptr<KSIconListView>* listView,
-                                                                 std::shared_ptr<KSFolder>* folder,
-                                                                 KSIndexPath* relativePath,
-                                                                 const KSIndexPath& indexPath) const {
-    if (listView) *listView = nullptr;
+                                                                std::shared_ptr<KSFolder>* folder,
+                                                                KSIndexPath* relativePath,
+                                                                const KSIndexPath& indexPath) const {
+    if (listView)
+        *listView = nullptr;
     const auto root = _icons.rootFolder();
     KSIndexPath relative;
-    const auto containing = root ? root->folderContainingIndexPathRelativeIndexPath(indexPath, relative) : nullptr;
-    if (folder) *folder = containing;
-    if (relativePath) *relativePath = relative;
-    if (!containing || relative.empty()) return false;
-    if (listView) *listView = _iconListViewAtIndexInFolder(relative.front(), containing);
+    const auto containing =
+        root ? root->folderContainingIndexPathRelativeIndexPath(indexPath, relative) : nullptr;
+    if (folder)
+        *folder = containing;
+    if (relativePath)
+        *relativePath = relative;
+    if (!containing || relative.empty())
+        return false;
+    if (listView)
+        *listView = _iconListViewAtIndexInFolder(relative.front(), containing);
     return true;
 }
 
 // --- Placing icons in list views
 
-std::shared_ptr<KSIcon> KSIconPlacement::insertIconIntoListViewIconIndexMoveNowPop(
-    const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIconListView>& listView, std::size_t index,
-    bool moveNow, bool pop) {
-    if (!icon || !listView) return icon;
+std::shared_ptr<KSIcon>
+KSIconPlacement::insertIconIntoListViewIconIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon,
+                                                           const std::shared_ptr<KSIconListView>& listView,
+                                                           std::size_t index, bool moveNow, bool pop) {
+    if (!icon || !listView)
+        return icon;
     if (listView->isDock()) {
-        return listView->insertIconAtIndexMoveNowPop(icon, std::min(index, listView->icons().size()), false, pop);
+        return listView->insertIconAtIndexMoveNowPop(icon, std::min(index, listView->icons().size()), false,
+                                                     pop);
     }
     const auto root = _icons.rootFolder();
     const auto model = listView->model();
     const auto folder = model ? model->folder() : nullptr;
     const auto controller = folderControllerForFolder(folder);
-    const auto lists = controller ? controller->iconListViews() : std::vector<std::shared_ptr<KSIconListView>>{};
+    const auto lists =
+        controller ? controller->iconListViews() : std::vector<std::shared_ptr<KSIconListView>>{};
     auto position = std::find(lists.begin(), lists.end(), listView);
     std::shared_ptr<KSIcon> held = icon;
     if (position == lists.end()) {
@@ -93,10 +109,12 @@ std::shared_ptr<KSIcon> KSIconPlacement::insertIconIntoListViewIconIndexMoveNowP
     } else {
         for (std::size_t slot = index; held && position != lists.end(); ++position, slot = 0) {
             held = (*position)->insertIconAtIndexMoveNowPop(held, slot, moveNow, pop);
-            if (held) (*position)->setBouncedIcon(held);
+            if (held)
+                (*position)->setBouncedIcon(held);
         }
     }
-    if (!held) return nullptr;
+    if (!held)
+        return nullptr;
     // Pushed off the last page: onto a new one while the folder has room.
     if (folder && controller && folder->listCount() < folder->maxListCount()) {
         folder->addEmptyList();
@@ -105,29 +123,32 @@ std::shared_ptr<KSIcon> KSIconPlacement::insertIconIntoListViewIconIndexMoveNowP
         }
     }
     // No room anywhere: the caller owns the icon, without its view or images.
-    KSLogIcon().error("No room for %@ in %@", held->description(), root ? root->description() : std::string("(null)"));
+    KSLogIcon().error("No room for %@ in %@", held->description(),
+                      root ? root->description() : std::string("(null)"));
     recycleAndPurgeViewForIcon(held);
     held->purgeCachedImages();
     return held;
 }
 
 void KSIconPlacement::recycleAndPurgeViewForIcon(const std::shared_ptr<KSIcon>& icon) {
-    if (!icon || !_icons._homescreenIconViewMap) return;
+    if (!icon || !_icons._homescreenIconViewMap)
+        return;
     _icons._homescreenIconViewMap->recycleViewForIcon(icon);
     _icons._homescreenIconViewMap->purgeIconFromMap(icon);
 }
 
-std::shared_ptr<KSIcon> KSIconPlacement::placeIconAtIndexPathMoveNowLayoutNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                                  const KSIndexPath& path,
-                                                                                  bool moveNow, bool layoutNow,
-                                                                                  bool pop) {
+std::shared_ptr<KSIcon> KSIconPlacement::placeIconAtIndexPathMoveNowLayoutNowPop(
+    const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path, bool moveNow, bool layoutNow, bool pop) {
     std::shared_ptr<KSFolder> folder;
     KSIndexPath relative;
-    if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path)) return nullptr;
+    if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path))
+        return nullptr;
     if (folder->isOpen()) {
         if (const auto listView = _iconListViewAtIndexInFolder(relative.front(), folder)) {
-            auto displaced = listView->placeIconAtIndexMoveNowPop(icon, KSIconIndexPathIconIndex(relative), moveNow, pop);
-            if (layoutNow) listView->layoutIconsNow();
+            auto displaced =
+                listView->placeIconAtIndexMoveNowPop(icon, KSIconIndexPathIconIndex(relative), moveNow, pop);
+            if (layoutNow)
+                listView->layoutIconsNow();
             return displaced;
         }
     }
@@ -135,25 +156,29 @@ std::shared_ptr<KSIcon> KSIconPlacement::placeIconAtIndexPathMoveNowLayoutNowPop
 }
 
 std::shared_ptr<KSIcon> KSIconPlacement::insertIconAtIndexPathMoveNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                          const KSIndexPath& path, bool moveNow,
-                                                                          bool pop) {
+                                                                         const KSIndexPath& path,
+                                                                         bool moveNow, bool pop) {
     std::shared_ptr<KSFolder> folder;
     KSIndexPath relative;
-    if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path)) return nullptr;
+    if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path))
+        return nullptr;
     if (folder->isOpen()) {
         if (const auto listView = _iconListViewAtIndexInFolder(relative.front(), folder)) {
-            return insertIconIntoListViewIconIndexMoveNowPop(icon, listView, KSIconIndexPathIconIndex(relative),
-                                                             moveNow, pop);
+            return insertIconIntoListViewIconIndexMoveNowPop(
+                icon, listView, KSIconIndexPathIconIndex(relative), moveNow, pop);
         }
     }
     return folder->performCascadingIconInsertionIndexPath(icon, relative);
 }
 
-void KSIconPlacement::removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact,
-                                                           std::shared_ptr<KSFolder>* folderRef) {
+void KSIconPlacement::removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon,
+                                                          FolderCompaction compact,
+                                                          std::shared_ptr<KSFolder>* folderRef) {
     const auto path = indexPathOfIcon(icon);
-    if (!path) return;
-    if (!icon->isPlaceholder()) recycleAndPurgeViewForIcon(icon);
+    if (!path)
+        return;
+    if (!icon->isPlaceholder())
+        recycleAndPurgeViewForIcon(icon);
     std::shared_ptr<KSIconListView> listView;
     std::shared_ptr<KSFolder> folder;
     KSIndexPath relative;
@@ -164,27 +189,32 @@ void KSIconPlacement::removeIconAndCompactFolderFolderRef(const std::shared_ptr<
         folder->removeIconAtIndexPath(relative);
     }
     if (compact == FolderCompaction::Compact && folder) {
-        if (listView) compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, listView);
+        if (listView)
+            compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, listView);
         folder->compactIconsAndLists();
     }
-    if (icon == _icons.lastTouchedIcon()) _icons.setLastTouchedIcon(nullptr);
-    if (icon == _iconToReveal) setIconToRevealRevealingPrevious(nullptr, PreviousIconToReveal::Forget);
-    if (folderRef) *folderRef = folder;
+    if (icon == _icons.lastTouchedIcon())
+        _icons.setLastTouchedIcon(nullptr);
+    if (icon == _iconToReveal)
+        setIconToRevealRevealingPrevious(nullptr, PreviousIconToReveal::Forget);
+    if (folderRef)
+        *folderRef = folder;
 }
 
 // --- Compaction and layout
 
-bool KSIconPlacement::compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<KSFolder>& folder,
-                                                                             bool moveNow,
-                                                                             const std::shared_ptr<KSIconListView>& limit) {
+bool KSIconPlacement::compactIconsInIconListsInFolderMoveNowLimitToIconList(
+    const std::shared_ptr<KSFolder>& folder, bool moveNow, const std::shared_ptr<KSIconListView>& limit) {
     bool changed = false;
     if (limit) {
         changed = limit->compactIcons(moveNow);
     } else if (const auto controller = folderControllerForFolder(folder)) {
-        for (const auto& list : controller->iconListViews()) changed = list->compactIcons(moveNow) || changed;
+        for (const auto& list : controller->iconListViews())
+            changed = list->compactIcons(moveNow) || changed;
     }
     if (folder && folder == _icons.rootFolder()) {
-        if (const auto dock = _icons.dockListView(); dock && dock != limit) changed = dock->compactIcons(moveNow) || changed;
+        if (const auto dock = _icons.dockListView(); dock && dock != limit)
+            changed = dock->compactIcons(moveNow) || changed;
     }
     return changed;
 }
@@ -194,17 +224,21 @@ void KSIconPlacement::compactRootIconLists() {
 }
 
 void KSIconPlacement::layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) {
-    if (_icons._rootFolderController()) _icons._rootFolderController()->layoutIconListsDominoForceRelayout(duration, domino, force);
-    if (const auto open = _icons.openFolderController()) open->layoutIconListsDominoForceRelayout(duration, domino, force);
+    if (_icons._rootFolderController())
+        _icons._rootFolderController()->layoutIconListsDominoForceRelayout(duration, domino, force);
+    if (const auto open = _icons.openFolderController())
+        open->layoutIconListsDominoForceRelayout(duration, domino, force);
 }
 
 void KSIconPlacement::fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder,
-                                                                  std::size_t start) {
+                                                                 std::size_t start) {
     const auto controller = folderControllerForFolder(folder);
-    if (!controller) return;
+    if (!controller)
+        return;
     const auto root = _icons.rootFolder();
-    const auto folderPath = folder == root ? std::optional<KSIndexPath>(KSIndexPath{})
-                                           : (folder && folder->icon() ? indexPathOfIcon(folder->icon()) : std::nullopt);
+    const auto folderPath = folder == root
+                                ? std::optional<KSIndexPath>(KSIndexPath{})
+                                : (folder && folder->icon() ? indexPathOfIcon(folder->icon()) : std::nullopt);
     const auto lists = controller->iconListViews();
     for (std::size_t i = 0; i < lists.size(); ++i) {
         const auto& list = lists[i];
@@ -227,19 +261,22 @@ void KSIconPlacement::fixupBouncedIconsInFolderStartingWithIndex(const std::shar
 void KSIconPlacement::moveIconToContentView(const std::shared_ptr<KSIcon>& icon) {
     const auto view = _icons._mappedIconView(icon);
     const auto content = _icons.contentView();
-    if (!view || !content) return;
+    if (!view || !content)
+        return;
     const auto parent = view->superview();
-    const Point position = parent ? parent->convertPointToView(view->layer()->position(), content) : view->layer()->position();
+    const Point position =
+        parent ? parent->convertPointToView(view->layer()->position(), content) : view->layer()->position();
     content->addSubview(view);
     view->setIconPosition(position);
     content->bringSubviewToFront(view);
 }
 
 void KSIconPlacement::moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>& icon,
-                                                    const std::shared_ptr<KSIconListView>& list) {
+                                                   const std::shared_ptr<KSIconListView>& list) {
     const auto view = _icons._mappedIconView(icon);
     const auto content = _icons.contentView();
-    if (!view || !list) return;
+    if (!view || !list)
+        return;
     const Point position = content ? content->convertPointToView(view->center(), list) : view->center();
     list->addSubview(view);
     view->setIconPosition(position);
@@ -247,8 +284,8 @@ void KSIconPlacement::moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>
 
 // --- New icons
 
-void KSIconPlacement::addNewIconsToDesignatedLocationsSaveIconState(const std::vector<std::shared_ptr<KSIcon>>& icons,
-                                                                     bool saveIconState) {
+void KSIconPlacement::addNewIconsToDesignatedLocationsSaveIconState(
+    const std::vector<std::shared_ptr<KSIcon>>& icons, bool saveIconState) {
     KS_ASSERT_MAIN_THREAD();
     const auto& model = _icons.model();
     if (model->hasDesiredIconState()) {
@@ -256,15 +293,18 @@ void KSIconPlacement::addNewIconsToDesignatedLocationsSaveIconState(const std::v
         return;
     }
     for (const auto& icon : icons) {
-        if (icon && icon->isLeafIcon()) addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, false);
+        if (icon && icon->isLeafIcon())
+            addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, false);
     }
-    if (saveIconState) model->saveIconStateIfNeeded();
+    if (saveIconState)
+        model->saveIconStateIfNeeded();
 }
 
 void KSIconPlacement::addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(
     const std::shared_ptr<KSIcon>& icon, bool animate, bool scrollToList, bool saveIconState) {
     KS_ASSERT_MAIN_THREAD();
-    if (!icon) return;
+    if (!icon)
+        return;
     const auto& model = _icons.model();
     if (!model->isIconVisible(icon.get()) || model->hasDesiredIconState()) {
         _icons.relayout();
@@ -272,8 +312,8 @@ void KSIconPlacement::addNewIconToDesignatedLocationAnimateScrollToListSaveIconS
     }
     bool designated = false;
     std::optional<KSIndexPath> replace;
-    const auto path = model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(icon, &designated,
-                                                                                                 &replace);
+    const auto path = model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
+        icon, &designated, &replace);
     if (path) {
         if (!designated) {
             placeIconAtIndexPathMoveNowLayoutNowPop(icon, *path, true, false, animate);
@@ -284,32 +324,42 @@ void KSIconPlacement::addNewIconToDesignatedLocationAnimateScrollToListSaveIconS
         } else {
             const auto root = _icons.rootFolder();
             const auto replaced = root ? root->iconAtIndexPath(*replace) : nullptr;
-            if (replaced && replaced == _iconToReveal) setIconToRevealRevealingPrevious(icon, PreviousIconToReveal::Forget);
-            if (replaced) removeIconCompactFolder(replaced, FolderCompaction::Compact);
+            if (replaced && replaced == _iconToReveal)
+                setIconToRevealRevealingPrevious(icon, PreviousIconToReveal::Forget);
+            if (replaced)
+                removeIconCompactFolder(replaced, FolderCompaction::Compact);
             insertIconAtIndexPathMoveNowPop(icon, *path, true, animate);
         }
-        if (scrollToList) _icons.scrollToIconListAtIndexAnimate(static_cast<std::int64_t>(KSIconIndexPathListIndex(*path)), animate);
+        if (scrollToList)
+            _icons.scrollToIconListAtIndexAnimate(static_cast<std::int64_t>(KSIconIndexPathListIndex(*path)),
+                                                  animate);
     } else {
         KSLogIcon().error("No place for the new icon %@", icon->description());
     }
-    if (saveIconState) model->saveIconStateIfNeeded();
+    if (saveIconState)
+        model->saveIconStateIfNeeded();
 }
 
-void KSIconPlacement::replaceIconAtPathWithIconSaveState(const KSIndexPath& path, const std::shared_ptr<KSIcon>& icon,
-                                                          bool saveState) {
+void KSIconPlacement::replaceIconAtPathWithIconSaveState(const KSIndexPath& path,
+                                                         const std::shared_ptr<KSIcon>& icon,
+                                                         bool saveState) {
     KS_ASSERT_MAIN_THREAD();
-    if (path.empty() || !icon) return;
+    if (path.empty() || !icon)
+        return;
     const auto displaced = placeIconAtIndexPathMoveNowLayoutNowPop(icon, path, true, false, false);
     if (displaced && displaced != icon) {
         placeIconAtIndexPathMoveNowLayoutNowPop(icon, path, true, true, false);
         recycleAndPurgeViewForIcon(displaced);
     }
-    if (saveState) _icons.model()->saveIconStateIfNeeded();
+    if (saveState)
+        _icons.model()->saveIconStateIfNeeded();
 }
 
-void KSIconPlacement::setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, PreviousIconToReveal previous) {
+void KSIconPlacement::setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon,
+                                                       PreviousIconToReveal previous) {
     KS_ASSERT_MAIN_THREAD();
-    if (icon == _iconToReveal) return;
+    if (icon == _iconToReveal)
+        return;
     if (_iconToReveal && previous == PreviousIconToReveal::Place && icon != _iconToReveal) {
         // The previous one goes to its place without being revealed.
         const auto previous = std::exchange(_iconToReveal, nullptr);
@@ -321,14 +371,16 @@ void KSIconPlacement::setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> i
 void KSIconPlacement::tryScrollToIconToRevealAnimated(bool animated) {
     KS_ASSERT_MAIN_THREAD();
     const std::weak_ptr<KSIconPlacement> weakSelf = _icons.sharedPart(*this);
-    _icons._enqueueTransitionNameWithHandler(std::string("tryScrollToIconToRevealAnimated:") + (animated ? "YES" : "NO"),
-                                      [weakSelf, animated] {
-                                          if (const auto self = weakSelf.lock()) self->_scrollToIconToRevealAnimated(animated);
-                                      });
+    _icons._enqueueTransitionNameWithHandler(
+        std::string("tryScrollToIconToRevealAnimated:") + (animated ? "YES" : "NO"), [weakSelf, animated] {
+            if (const auto self = weakSelf.lock())
+                self->_scrollToIconToRevealAnimated(animated);
+        });
 }
 
 void KSIconPlacement::_scrollToIconToRevealAnimated(bool animated) {
-    if (!_iconToReveal) return;
+    if (!_iconToReveal)
+        return;
     if (_icons.isShowingQuesaOrTodayView()) {
         finishInstallingIconAnimated(false);
         return;
@@ -336,7 +388,9 @@ void KSIconPlacement::_scrollToIconToRevealAnimated(bool animated) {
     const auto& model = _icons.model();
     const auto root = _icons.rootFolder();
     std::optional<KSIndexPath> path = root ? root->indexPathForIcon(*_iconToReveal) : std::nullopt;
-    if (!path) path = model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(_iconToReveal, nullptr, nullptr);
+    if (!path)
+        path = model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(_iconToReveal,
+                                                                                            nullptr, nullptr);
     if (!path) {
         finishInstallingIconAnimated(false);
         return;
@@ -347,7 +401,8 @@ void KSIconPlacement::_scrollToIconToRevealAnimated(bool animated) {
     _iconToReveal = std::move(held);
 
     const std::size_t list = KSIconIndexPathListIndex(*path);
-    if (list == KSNotFound || list == KSDockListIndex || static_cast<std::int64_t>(list) == _icons.currentIconListIndex()) {
+    if (list == KSNotFound || list == KSDockListIndex ||
+        static_cast<std::int64_t>(list) == _icons.currentIconListIndex()) {
         finishInstallingIconAnimated(animated);
         return;
     }
@@ -364,13 +419,15 @@ void KSIconPlacement::finishInstallingIconAnimated(bool animated) {
     KS_ASSERT_MAIN_THREAD();
     _finishInstallWhenScrollEnds = false;
     const auto icon = _iconToReveal;
-    if (!icon) return;
+    if (!icon)
+        return;
     const auto root = _icons.rootFolder();
     const auto identifier = icon->leafIdentifier();
     if (!root || !identifier || !root->listContainingLeafIconWithIdentifier(*identifier)) {
         addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animated, false, true);
     }
-    if (KSWorkspaceIsHomeScreenVisible()) showInfoAlertIfNeeded(true);
+    if (KSWorkspaceIsHomeScreenVisible())
+        showInfoAlertIfNeeded(true);
     setIconToRevealRevealingPrevious(nullptr, PreviousIconToReveal::Forget);
     _icons.model()->saveIconStateIfNeeded();
 }
@@ -380,14 +437,17 @@ void KSIconPlacement::showInfoAlertIfNeeded(bool force) {
         !_icons.isEditingAllowed())
         return;
     const auto alertItems = KSShellServices::current().alertItemsController();
-    if (alertItems->hasAlertOfClass<KSReorderInfoAlert>()) return;
+    if (alertItems->hasAlertOfClass<KSReorderInfoAlert>())
+        return;
     if (!force) {
         const auto placeholders = KSShellServices::current().applicationPlaceholderControllerIfExists();
-        if (!placeholders || !placeholders->hasDownloadedStoreApplication()) return;
+        if (!placeholders || !placeholders->hasDownloadedStoreApplication())
+            return;
     }
     alertItems->activateAlertItem(std::make_shared<KSReorderInfoAlert>());
 }
 
 void KSIconPlacement::rootPagesDidEndScrolling() {
-    if (_finishInstallWhenScrollEnds) finishInstallingIconAnimated(true);
+    if (_finishInstallWhenScrollEnds)
+        finishInstallingIconAnimated(true);
 }

@@ -34,25 +34,31 @@ public:
     // path within that folder (either output may be null); the list view
     // only while that folder shows. false when no folder holds the path.
     bool getListViewFolderRelativePathForIndexPath(std::shared_ptr<KSIconListView>* listView,
-                                                   std::shared_ptr<KSFolder>* folder, KSIndexPath* relativePath,
+                                                   std::shared_ptr<KSFolder>* folder,
+                                                   KSIndexPath* relativePath,
                                                    const KSIndexPath& indexPath) const;
-    void moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIconListView>& list);
+    void moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>& icon,
+                                      const std::shared_ptr<KSIconListView>& list);
     // The icon's view leaves its list for the content view, where it shows at the same place.
     void moveIconToContentView(const std::shared_ptr<KSIcon>& icon);
-    void fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder, std::size_t start);
+    void fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder,
+                                                    std::size_t start);
     void compactRootIconLists();
-    bool compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<KSFolder>& folder, bool moveNow,
+    bool compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<KSFolder>& folder,
+                                                               bool moveNow,
                                                                const std::shared_ptr<KSIconListView>& limit);
     void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
     // Inserts into a list view; an icon pushed off a full page goes to the
     // start of the next (that page remembers it as its bounced icon). Answers
     // an icon that found no room anywhere.
-    std::shared_ptr<KSIcon> insertIconIntoListViewIconIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                      const std::shared_ptr<KSIconListView>& listView,
-                                                                      std::size_t index, bool moveNow, bool pop);
-    std::shared_ptr<KSIcon> insertIconIntoListViewIconIndexMoveNow(const std::shared_ptr<KSIcon>& icon,
-                                                                   const std::shared_ptr<KSIconListView>& listView,
-                                                                   std::size_t index, bool moveNow) {
+    std::shared_ptr<KSIcon>
+    insertIconIntoListViewIconIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon,
+                                              const std::shared_ptr<KSIconListView>& listView,
+                                              std::size_t index, bool moveNow, bool pop);
+    std::shared_ptr<KSIcon>
+    insertIconIntoListViewIconIndexMoveNow(const std::shared_ptr<KSIcon>& icon,
+                                           const std::shared_ptr<KSIconListView>& listView, std::size_t index,
+                                           bool moveNow) {
         return insertIconIntoListViewIconIndexMoveNowPop(icon, listView, index, moveNow, false);
     }
     // By a path of the root folder: on the list views while the folder
@@ -63,8 +69,8 @@ public:
                                                                     bool layoutNow, bool pop);
     std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNowPop(const std::shared_ptr<KSIcon>& icon,
                                                             const KSIndexPath& path, bool moveNow, bool pop);
-    std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNow(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
-                                                         bool moveNow) {
+    std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNow(const std::shared_ptr<KSIcon>& icon,
+                                                         const KSIndexPath& path, bool moveNow) {
         return insertIconAtIndexPathMoveNowPop(icon, path, moveNow, false);
     }
     // `folder` (may be null) receives the folder that held the icon.
@@ -78,7 +84,8 @@ public:
     // The root folder's path of the icon; none for an icon it does not hold.
     std::optional<KSIndexPath> indexPathOfIcon(const std::shared_ptr<KSIcon>& icon) const;
     // The controller showing the folder: the root's or the open folder's; none otherwise.
-    std::shared_ptr<KSFolderController> folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const;
+    std::shared_ptr<KSFolderController>
+    folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const;
 
     // --- New icons: each goes where the model says it belongs, pushing
     // icons on to later pages, or in place of its own downloading icon.
@@ -107,8 +114,8 @@ public:
     void rootPagesDidEndScrolling();
 
 private:
-    std::shared_ptr<KSIconListView> _iconListViewAtIndexInFolder(std::size_t index,
-                                                                 const std::shared_ptr<KSFolder>& folder) const;
+    std::shared_ptr<KSIconListView>
+    _iconListViewAtIndexInFolder(std::size_t index, const std::shared_ptr<KSFolder>& folder) const;
     void _scrollToIconToRevealAnimated(bool animated);
 
     KSIconController& _icons;

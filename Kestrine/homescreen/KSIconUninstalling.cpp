@@ -24,12 +24,13 @@
 KSIconUninstalling::KSIconUninstalling(KSIconController& icons) : _icons(icons) {}
 
 void KSIconUninstalling::updateAllowsUninstall() {
-    _allowsUninstall = PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(PWFeatureAppRemovalAllowed) !=
-                       PWRestrictedBoolValue::No;
+    _allowsUninstall = PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(
+                           PWFeatureAppRemovalAllowed) != PWRestrictedBoolValue::No;
 }
 
 bool KSIconUninstalling::isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const {
-    if (!icon || !_allowsUninstall || !icon->isUninstallSupported()) return false;
+    if (!icon || !_allowsUninstall || !icon->isUninstallSupported())
+        return false;
     const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
     const auto application = applicationIcon ? applicationIcon->application() : nullptr;
     return !(application && application->isSystemApplication() && _uninstallingSystemAppsRestricted);
@@ -41,24 +42,30 @@ void KSIconUninstalling::updateUninstallingSystemAppsRestricted() {
     const auto& store = SFAccountStore::defaultStore()->activeAccount();
     const bool primaryRestricted = primary && primary->isManaged();
     const bool storeRestricted = store && store->isManaged();
-    KSLogIcon().debug("Checking restriction for uninstalling system apps. Orvane account restricted: %i, Tunevale Store "
-                      "account restricted: %i",
-                      static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
+    KSLogIcon().debug(
+        "Checking restriction for uninstalling system apps. Orvane account restricted: %i, Tunevale Store "
+        "account restricted: %i",
+        static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
     const bool restricted = primaryRestricted || storeRestricted;
-    if (restricted == _uninstallingSystemAppsRestricted) return;
-    KSLogIcon().log("Changing restriction for uninstalling system apps to %i (Orvane account restricted: %i, Tunevale "
-                    "Store account restricted: %i)",
-                    static_cast<int>(restricted), static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
+    if (restricted == _uninstallingSystemAppsRestricted)
+        return;
+    KSLogIcon().log(
+        "Changing restriction for uninstalling system apps to %i (Orvane account restricted: %i, Tunevale "
+        "Store account restricted: %i)",
+        static_cast<int>(restricted), static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
     setUninstallingSystemAppsRestricted(restricted);
 }
 
 void KSIconUninstalling::uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate) {
     KS_ASSERT_MAIN_THREAD();
-    if (!icon) return;
-    if (icon == _icons.lastTouchedIcon()) _icons.setLastTouchedIcon(nullptr);
+    if (!icon)
+        return;
+    if (icon == _icons.lastTouchedIcon())
+        _icons.setLastTouchedIcon(nullptr);
     icon->setUninstalled();
     std::shared_ptr<KSIconListView> listView;
-    if (const auto path = _icons.placement().indexPathOfIcon(icon)) _icons.placement().getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path);
+    if (const auto path = _icons.placement().indexPathOfIcon(icon))
+        _icons.placement().getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path);
     const auto view = _icons._mappedIconView(icon);
     if (!listView || !animate || !view) {
         uninstallIconAnimationCompletedForIcon(icon);
@@ -73,18 +80,21 @@ void KSIconUninstalling::uninstallIconAnimate(const std::shared_ptr<KSIcon>& ico
             view->setAlpha(0);
         },
         [weakSelf, icon](bool) {
-            if (const auto self = weakSelf.lock()) self->uninstallIconAnimationCompletedForIcon(icon);
+            if (const auto self = weakSelf.lock())
+                self->uninstallIconAnimationCompletedForIcon(icon);
         });
 }
 
 void KSIconUninstalling::uninstallIconAnimationCompletedForIcon(const std::shared_ptr<KSIcon>& icon) {
     KS_ASSERT_MAIN_THREAD();
     const auto path = _icons.placement().indexPathOfIcon(icon);
-    if (!icon || !path) return;
+    if (!icon || !path)
+        return;
     std::shared_ptr<KSIconListView> listView;
     std::shared_ptr<KSFolder> folder;
     _icons.placement().getListViewFolderRelativePathForIndexPath(&listView, &folder, nullptr, *path);
-    if (!folder) return;
+    if (!folder)
+        return;
     folder->startCoalescingContentChangesWithRequestID(KSUninstallIconCoalesceID);
     if (listView) {
         _icons.placement().removeIconCompactFolder(icon, KSIconPlacement::FolderCompaction::LeaveGap);

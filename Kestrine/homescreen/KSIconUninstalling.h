@@ -22,7 +22,9 @@ public:
     // While the primary account or the store's is a managed one, the
     // platform's own applications stay.
     bool isUninstallingSystemAppsRestricted() const { return _uninstallingSystemAppsRestricted; }
-    void setUninstallingSystemAppsRestricted(bool restricted) { _uninstallingSystemAppsRestricted = restricted; }
+    void setUninstallingSystemAppsRestricted(bool restricted) {
+        _uninstallingSystemAppsRestricted = restricted;
+    }
     bool isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const;
     void uninstallIcon(const std::shared_ptr<KSIcon>& icon) { uninstallIconAnimate(icon, true); }
     // Marks the icon uninstalled, shrinks its view away (0.2 s) and removes

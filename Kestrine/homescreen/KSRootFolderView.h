@@ -2,9 +2,9 @@
 
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSFramewiseInteractiveTransitionAnimator.h"
-#include "workspace/KSViewControllerTransitionContextDelegate.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 #include "search/KSSearchGestureObserver.h"
+#include "workspace/KSViewControllerTransitionContextDelegate.h"
 
 #include "toolkit/TKSettingsKeyObserver.h"
 

@@ -2,7 +2,6 @@
 
 #include "alerts/KSAlertItemPresenter.h"
 #include "alerts/KSAlertItemsController.h"
-#include "lock/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinSoundController.h"
@@ -46,6 +45,7 @@
 #include "lock/KSLockScreenActionManager.h"
 #include "lock/KSLockScreenActionProvider.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "lock/KSShimraWallpaperController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"

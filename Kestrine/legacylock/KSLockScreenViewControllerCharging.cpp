@@ -3,7 +3,6 @@
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
-#include "lock/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "homescreen/KSUIController.h"
@@ -11,6 +10,7 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenDeviceBlockViewController.h"
 #include "legacylock/KSLockScreenView.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 

@@ -4,7 +4,6 @@
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
-#include "lock/KSScreenFadeAnimationController.h"
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockOverlayViewController.h"
@@ -18,6 +17,7 @@
 #include "legacylock/KSLockScreenTemperatureWarningViewController.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
 #include "legacylock/KSLockScreenView.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "wallpaper/KSWallpaperController.h"

@@ -1,8 +1,6 @@
 #include "lock/KSLockScreenActionContextFactory.h"
 
 #include "alerts/KSAlertItem.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSDeactivationSettings.h"
@@ -18,6 +16,8 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSURLOpeningHost.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"

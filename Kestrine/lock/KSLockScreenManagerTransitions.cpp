@@ -4,8 +4,6 @@
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlertManager.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSLog.h"
@@ -35,7 +33,9 @@
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSUILockOptions.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"

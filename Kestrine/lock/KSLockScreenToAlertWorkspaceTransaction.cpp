@@ -3,11 +3,11 @@
 #include "alerts/KSUIAnimationFadeAlertToAlert.h"
 #include "alerts/KSUIAnimationFadeLockscreenToAlert.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "update/KSLogoutProgressAlertViewController.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "alerts/KSAlert.h"
-#include "lock/KSScreenFadeAnimationController.h"
 #include "lock/KSAutoUnlockRule.h"
 #include "lock/KSLockSource.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "lock/KSTesselUnlockBehavior.h"
 #include "workspace/KSUILockOptions.h"
 

@@ -4,12 +4,12 @@
 
 #include "alerts/KSAlertManager.h"
 #include "animations/KSDismissOverlaysAnimationController.h"
-#include "lock/KSUILockscreenSlideAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSDeactivationSettings.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSUILockscreenSlideAnimationController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"

@@ -123,16 +123,18 @@ double KSScreenFadeAnimationController::backlightFadeDurationForSourceIsFadeIn(K
 }
 
 std::shared_ptr<KSFadeAnimationSettings>
-KSScreenFadeAnimationController::_animationSettingsForSourceIsFadeIn(KSBacklightChangeSource source, bool isFadeIn) {
+KSScreenFadeAnimationController::_animationSettingsForSourceIsFadeIn(KSBacklightChangeSource source,
+                                                                     bool isFadeIn) {
     const auto settings = _fadeSettings();
     double speed =
         source == KSBacklightChangeSourceLiftToWake ? settings->speedMultiplierForLiftToWake() : 1.0;
     if (isFadeIn) {
         speed *= settings->speedMultiplierForFadeIn();
     }
-    for (const auto& layer : {settings->overlayInSettings(), settings->dateInSettings(), settings->contentInSettings(),
-                              settings->wallpaperInSettings(), settings->overlayOutSettings(),
-                              settings->dateOutSettings(), settings->wallpaperOutSettings()}) {
+    for (const auto& layer :
+         {settings->overlayInSettings(), settings->dateInSettings(), settings->contentInSettings(),
+          settings->wallpaperInSettings(), settings->overlayOutSettings(), settings->dateOutSettings(),
+          settings->wallpaperOutSettings()}) {
         layer->speed = speed;
     }
     return settings;
@@ -140,16 +142,18 @@ KSScreenFadeAnimationController::_animationSettingsForSourceIsFadeIn(KSBacklight
 
 // MARK: - Fading in
 
-void KSScreenFadeAnimationController::prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
-    KSBacklightChangeSource source, double timeAlpha, double dateAlpha, double statusBarAlpha,
-    const std::shared_ptr<KSScreenFadeAnimationControllerDelegate>& delegate,
-    const std::shared_ptr<KSLockScreenDateView>& existingDateView, std::function<void()> completion) {
+void KSScreenFadeAnimationController::
+    prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
+        KSBacklightChangeSource source, double timeAlpha, double dateAlpha, double statusBarAlpha,
+        const std::shared_ptr<KSScreenFadeAnimationControllerDelegate>& delegate,
+        const std::shared_ptr<KSLockScreenDateView>& existingDateView, std::function<void()> completion) {
     KS_ASSERT_MAIN_THREAD();
     _preparingToAnimateFadeIn = true;
     const bool interruptedFadeOut = interruptFadeOutIfNeeded();
     // The caller of an earlier fade-in learns that it ended.
     _runFadeInCompletion();
-    const std::weak_ptr<KSScreenFadeAnimationController> weakSelf = sharedFromThis<KSScreenFadeAnimationController>();
+    const std::weak_ptr<KSScreenFadeAnimationController> weakSelf =
+        sharedFromThis<KSScreenFadeAnimationController>();
     _fadeInCompletionBlock = [weakSelf, source, completion = std::move(completion)] {
         const auto self = weakSelf.lock();
         if (self && source == KSBacklightChangeSourceLiftToWake && self->_fadeWindow) {
@@ -163,7 +167,8 @@ void KSScreenFadeAnimationController::prepareToFadeInForSourceTimeAlphaDateAlpha
     _createFadeWindowIfNecessaryForFadeIn(true);
     _placeOverlay();
     if (!interruptedFadeOut) {
-        TKView::performWithoutAnimation([this, &existingDateView] { _makeFakeDateViewFrom(existingDateView); });
+        TKView::performWithoutAnimation(
+            [this, &existingDateView] { _makeFakeDateViewFrom(existingDateView); });
     }
     _finalTimeAlpha = timeAlpha;
     _finalDateAlpha = dateAlpha;
@@ -203,7 +208,8 @@ void KSScreenFadeAnimationController::prepareToFadeInForSourceTimeAlphaDateAlpha
     }
 }
 
-void KSScreenFadeAnimationController::_makeFakeDateViewFrom(const std::shared_ptr<KSLockScreenDateView>& dateView) {
+void KSScreenFadeAnimationController::_makeFakeDateViewFrom(
+    const std::shared_ptr<KSLockScreenDateView>& dateView) {
     if (_fakeFadeAnimationDateView) {
         _fakeFadeAnimationDateView->removeFromSuperview();
         _fakeFadeAnimationDateView.reset();
@@ -237,7 +243,7 @@ void KSScreenFadeAnimationController::_makeFakeDateViewFrom(const std::shared_pt
 }
 
 void KSScreenFadeAnimationController::updateDateFrameHorizontalOffsetVerticalOffset(double horizontalOffset,
-                                                                                   double verticalOffset) {
+                                                                                    double verticalOffset) {
     KS_ASSERT_MAIN_THREAD();
     const auto date = _fakeFadeAnimationDateView;
     if (!date) {
@@ -250,15 +256,18 @@ void KSScreenFadeAnimationController::updateDateFrameHorizontalOffsetVerticalOff
         // The copy lies in the fixed window; the lock screen turns with the interface.
         const Size screen = TKScreen::mainScreen()->bounds().size;
         const auto& host = KSShellServices::current().interfaceOrientationHost();
-        switch (host ? host->interfaceOrientationForCurrentDeviceOrientation() : TKInterfaceOrientation::Portrait) {
+        switch (host ? host->interfaceOrientationForCurrentDeviceOrientation()
+                     : TKInterfaceOrientation::Portrait) {
         case TKInterfaceOrientation::Portrait:
             frame.origin = {left + horizontalOffset, bottom + verticalOffset};
             break;
         case TKInterfaceOrientation::PortraitUpsideDown:
-            frame.origin = {left - horizontalOffset, screen.height - bottom - verticalOffset - frame.size.height};
+            frame.origin = {left - horizontalOffset,
+                            screen.height - bottom - verticalOffset - frame.size.height};
             break;
         case TKInterfaceOrientation::LandscapeRight:
-            frame.origin = {screen.width - bottom - verticalOffset - frame.size.width, left + horizontalOffset};
+            frame.origin = {screen.width - bottom - verticalOffset - frame.size.width,
+                            left + horizontalOffset};
             break;
         case TKInterfaceOrientation::LandscapeLeft:
             frame.origin = {bottom + verticalOffset, left - horizontalOffset};
@@ -336,7 +345,8 @@ void KSScreenFadeAnimationController::_startFadeInIfNecessary() {
     }
     _preparingToAnimateFadeIn = false;
     _animatingForFadeIn = true;
-    _startFadeAnimationsForFadeIn(true, _animationSettingsForSourceIsFadeIn(_lastBacklightChangeSource, true));
+    _startFadeAnimationsForFadeIn(true,
+                                  _animationSettingsForSourceIsFadeIn(_lastBacklightChangeSource, true));
 }
 
 void KSScreenFadeAnimationController::_stopObservingBacklightActivation() {
@@ -426,7 +436,8 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
     bool isFadeIn, const std::shared_ptr<KSFadeAnimationSettings>& settings) {
     const std::uint32_t token = ++_animationToken;
     const KSBacklightChangeSource source = _lastBacklightChangeSource;
-    const std::weak_ptr<KSScreenFadeAnimationController> weakSelf = sharedFromThis<KSScreenFadeAnimationController>();
+    const std::weak_ptr<KSScreenFadeAnimationController> weakSelf =
+        sharedFromThis<KSScreenFadeAnimationController>();
 
     KSShellServices::current().backlightController()->animateBacklightToFactor(
         isFadeIn ? 1.0F : 0.0F, backlightFadeDurationForSourceIsFadeIn(source, isFadeIn), source,
@@ -451,17 +462,20 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
     if (const auto date = _fakeFadeAnimationDateView) {
         const double timeAlpha = _finalTimeAlpha;
         const bool subtitleVisible = subtitleVisibleForAlpha(_finalDateAlpha);
-        _animateLayer(isFadeIn ? settings->dateInSettings() : settings->dateOutSettings(),
-                      TKViewAnimationOptionBeginFromCurrentState,
-                      [date, timeAlpha, subtitleVisible] {
-                          date->setContentAlphaWithSubtitleVisible(timeAlpha, subtitleVisible);
-                      },
-                      &KSScreenFadeAnimationController::_animatingDateTime, isFadeIn);
+        _animateLayer(
+            isFadeIn ? settings->dateInSettings() : settings->dateOutSettings(),
+            TKViewAnimationOptionBeginFromCurrentState,
+            [date, timeAlpha, subtitleVisible] {
+                date->setContentAlphaWithSubtitleVisible(timeAlpha, subtitleVisible);
+            },
+            &KSScreenFadeAnimationController::_animatingDateTime, isFadeIn);
     }
     const auto overlay = _overlayView;
-    _animateLayer(isFadeIn ? settings->overlayInSettings() : settings->overlayOutSettings(),
-                  TKViewAnimationOptionBeginFromCurrentState, [overlay, isFadeIn] { overlay->setAlpha(isFadeIn ? 0 : 1); },
-                  &KSScreenFadeAnimationController::_animatingOverlay, isFadeIn);
+    _animateLayer(
+        isFadeIn ? settings->overlayInSettings() : settings->overlayOutSettings(),
+        TKViewAnimationOptionBeginFromCurrentState,
+        [overlay, isFadeIn] { overlay->setAlpha(isFadeIn ? 0 : 1); },
+        &KSScreenFadeAnimationController::_animatingOverlay, isFadeIn);
     if (isFadeIn) {
         _animateLayer(
             settings->contentInSettings(),
@@ -478,11 +492,13 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
                     const double alpha = manager && manager->isLockScreenDisabledForAssertion()
                                              ? TKStatusBar::applicationStatusBar().alpha()
                                              : self->_finalStatusBarAlpha;
-                    KSLogStatusBarish().debug(
-                        "[KSScreenFadeAnimationController] _startFadeAnimationsForFadeIn: setting status bar alpha: %f",
-                        alpha);
+                    KSLogStatusBarish().debug("[KSScreenFadeAnimationController] "
+                                              "_startFadeAnimationsForFadeIn: setting status bar alpha: %f",
+                                              alpha);
                     assertion->modifySettingsWithBlock(
-                        [alpha](KSMutableAppStatusBarSettings& statusBarSettings) { statusBarSettings.setAlpha(alpha); });
+                        [alpha](KSMutableAppStatusBarSettings& statusBarSettings) {
+                            statusBarSettings.setAlpha(alpha);
+                        });
                 }
             },
             &KSScreenFadeAnimationController::_animatingContent, isFadeIn);
@@ -501,9 +517,11 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
 
 void KSScreenFadeAnimationController::_animateLayer(const std::shared_ptr<KSAnimationSettings>& settings,
                                                     unsigned long options, std::function<void()> actions,
-                                                    bool KSScreenFadeAnimationController::*flag, bool isFadeIn) {
+                                                    bool KSScreenFadeAnimationController::*flag,
+                                                    bool isFadeIn) {
     const std::uint32_t token = _animationToken;
-    const std::weak_ptr<KSScreenFadeAnimationController> weakSelf = sharedFromThis<KSScreenFadeAnimationController>();
+    const std::weak_ptr<KSScreenFadeAnimationController> weakSelf =
+        sharedFromThis<KSScreenFadeAnimationController>();
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
         SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings()), 0, options, actions,
         [weakSelf, token, flag, isFadeIn](bool) {

@@ -96,7 +96,9 @@ public:
     void dropFakeDateView();
 
     // The window of the running fade; none while idle.
-    const std::shared_ptr<KSActiveInterfaceOrientationFollowingWindow>& fadeWindow() const { return _fadeWindow; }
+    const std::shared_ptr<KSActiveInterfaceOrientationFollowingWindow>& fadeWindow() const {
+        return _fadeWindow;
+    }
     const std::shared_ptr<TKView>& overlayView() const { return _overlayView; }
     // The copy of the lock screen's date shown during a fade-in.
     const std::shared_ptr<KSLockScreenDateView>& fakeFadeAnimationDateView() const {
@@ -113,16 +115,18 @@ private:
     static std::shared_ptr<KSFadeAnimationSettings> _fadeSettings();
     // The speed written into every layer setting of the shared fade settings,
     // which are answered.
-    static std::shared_ptr<KSFadeAnimationSettings> _animationSettingsForSourceIsFadeIn(KSBacklightChangeSource source,
-                                                                                        bool isFadeIn);
+    static std::shared_ptr<KSFadeAnimationSettings>
+    _animationSettingsForSourceIsFadeIn(KSBacklightChangeSource source, bool isFadeIn);
     void _createFadeWindowIfNecessaryForFadeIn(bool isFadeIn);
     void _placeOverlay();
     void _makeFakeDateViewFrom(const std::shared_ptr<KSLockScreenDateView>& dateView);
     void _startFadeInIfNecessary();
     void _stopObservingBacklightActivation();
-    void _startFadeAnimationsForFadeIn(bool isFadeIn, const std::shared_ptr<KSFadeAnimationSettings>& settings);
+    void _startFadeAnimationsForFadeIn(bool isFadeIn,
+                                       const std::shared_ptr<KSFadeAnimationSettings>& settings);
     void _animateLayer(const std::shared_ptr<KSAnimationSettings>& settings, unsigned long options,
-                       std::function<void()> actions, bool KSScreenFadeAnimationController::*flag, bool isFadeIn);
+                       std::function<void()> actions, bool KSScreenFadeAnimationController::*flag,
+                       bool isFadeIn);
     void _handleAnimationCompletionIfNecessaryForFadeIn(bool isFadeIn);
     void _cleanUpInterruptedFadeForFadeIn(bool isFadeIn);
     void _runFadeInCompletion();

@@ -1,11 +1,11 @@
 #include "lock/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
-#include "lock/KSUILockScreenNotificationAnimationHandler.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSUIController.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSUILockScreenNotificationAnimationHandler.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "sillwork/SWAnimationSettings.h"

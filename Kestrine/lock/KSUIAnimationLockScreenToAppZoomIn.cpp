@@ -4,7 +4,6 @@
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "animations/KSAnimationUtilities.h"
 #include "animations/KSLockScreenPictureInPicture.h"
-#include "lock/KSUILockScreenNotificationAnimationHandler.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "base/KSSecureWindow.h"
@@ -12,6 +11,7 @@
 #include "base/KSWindow.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSUILockScreenNotificationAnimationHandler.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
@@ -45,9 +45,12 @@
 
 namespace {
 
-constexpr auto kApplicationAnimationPriority = static_cast<std::int64_t>(KSWallpaperStylePriority::ApplicationAnimation);
+constexpr auto kApplicationAnimationPriority =
+    static_cast<std::int64_t>(KSWallpaperStylePriority::ApplicationAnimation);
 
-bool reduceMotionEnabled() { return TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled(); }
+bool reduceMotionEnabled() {
+    return TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled();
+}
 
 struct TransitionWindowHolder final : Object {
     std::shared_ptr<KSSecureWindow> window;
@@ -87,7 +90,9 @@ std::shared_ptr<TKWindow> KSUIAnimationLockScreenToAppZoomIn::transitionWindow()
         ->window;
 }
 
-std::shared_ptr<TKWindow> KSUIAnimationLockScreenToAppZoomIn::_getTransitionWindow() const { return transitionWindow(); }
+std::shared_ptr<TKWindow> KSUIAnimationLockScreenToAppZoomIn::_getTransitionWindow() const {
+    return transitionWindow();
+}
 
 void KSUIAnimationLockScreenToAppZoomIn::_setHidden(bool hidden) {
     transitionWindow()->setHidden(hidden);
@@ -127,16 +132,20 @@ void KSUIAnimationLockScreenToAppZoomIn::_willSetupStartDependencies() {
     }
 }
 
-std::shared_ptr<KSLockScreenViewController> KSUIAnimationLockScreenToAppZoomIn::_lockScreenViewController() const {
+std::shared_ptr<KSLockScreenViewController>
+KSUIAnimationLockScreenToAppZoomIn::_lockScreenViewController() const {
     return std::dynamic_pointer_cast<KSLockScreenViewController>(_fromAlert);
 }
 
 void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
-    _animationWrapperView = KSAnimationUtilities::mainDisplayAnimationWrapperView(_animationIdentifier(), false);
+    _animationWrapperView =
+        KSAnimationUtilities::mainDisplayAnimationWrapperView(_animationIdentifier(), false);
     if (_animationWrapperView) {
         KSAnimationUtilities::showWrappedApplicationsLiveOrAsPictures(
             *_animationWrapperView, _appsRequiringHostView,
-            [](KSSceneLayoutElementAnimationWrapperView& element) { element.layer()->setAllowsGroupOpacity(true); });
+            [](KSSceneLayoutElementAnimationWrapperView& element) {
+                element.layer()->setAllowsGroupOpacity(true);
+            });
     }
     const auto& container = containerView();
     const auto apps = activatingApps();
@@ -151,8 +160,8 @@ void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
     const std::shared_ptr<KSWindow> pipWindow = pip ? pip->pictureInPictureWindow() : nullptr;
     const auto target = std::dynamic_pointer_cast<KSWindow>(_getTransitionWindow());
     if (pipWindow && target && _animationWrapperView) {
-        _pipWindowWrapper =
-            ks_hostWrapperForUseInWindowHostRequesterOfOverlayWindow(pipWindow, target, _animationIdentifier());
+        _pipWindowWrapper = ks_hostWrapperForUseInWindowHostRequesterOfOverlayWindow(pipWindow, target,
+                                                                                     _animationIdentifier());
     }
     if (_pipWindowWrapper) {
         _viewToAnimate = std::make_shared<TKView>(_animationWrapperView->frame());
@@ -172,7 +181,8 @@ void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
 
     const auto lockScreen = _lockScreenViewController();
     if (lockScreen && lockScreen->hasNotifications()) {
-        _notificationAnimationHandler = std::make_shared<KSUILockScreenNotificationAnimationHandler>(lockScreen);
+        _notificationAnimationHandler =
+            std::make_shared<KSUILockScreenNotificationAnimationHandler>(lockScreen);
         _finishedNotificationAnimations = false;
     }
 }
@@ -186,7 +196,8 @@ void KSUIAnimationLockScreenToAppZoomIn::startAnimation() {
         _doAnimation(nullptr);
         return;
     }
-    const std::weak_ptr<KSUIAnimationLockScreenToAppZoomIn> weakSelf = sharedFromThis<KSUIAnimationLockScreenToAppZoomIn>();
+    const std::weak_ptr<KSUIAnimationLockScreenToAppZoomIn> weakSelf =
+        sharedFromThis<KSUIAnimationLockScreenToAppZoomIn>();
     _notificationAnimationHandler->performAnimationWithAdditionalAnimationsCompletion(
         [weakSelf](KSUILockScreenNotificationAnimationHandler::Completion completion, double delay) {
             DispatchQueue::main()->after(delay, [weakSelf, completion = std::move(completion)] {
@@ -199,7 +210,8 @@ void KSUIAnimationLockScreenToAppZoomIn::startAnimation() {
             });
         },
         [weakSelf](bool) {
-            if (const auto self = weakSelf.lock()) self->_noteNotificationAnimationsDidFinish();
+            if (const auto self = weakSelf.lock())
+                self->_noteNotificationAnimationsDidFinish();
         });
 }
 
@@ -209,8 +221,8 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
     const auto& application = activating ? activating->application() : nullptr;
     const auto& context = transitionRequest()->applicationContext();
     const auto layoutState = context ? context->layoutState() : nullptr;
-    const auto orientation =
-        static_cast<std::int64_t>(layoutState ? layoutState->interfaceOrientation() : TKInterfaceOrientation::Portrait);
+    const auto orientation = static_cast<std::int64_t>(layoutState ? layoutState->interfaceOrientation()
+                                                                   : TKInterfaceOrientation::Portrait);
     const std::string reason = _animationIdentifier();
 
     // The applications' status bar stays hidden while they zoom; the shell's
@@ -221,7 +233,8 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
             _hideStatusBarAssertion =
                 std::make_shared<KSAppStatusBarSettingsAssertion>(true, kHideStatusBarAssertionLevel, reason);
         }
-        if (lockManager) lockManager->updateKestrineStatusBarForLockScreenTeardown();
+        if (lockManager)
+            lockManager->updateKestrineStatusBarForLockScreenTeardown();
     } else {
         const std::weak_ptr<KSUIAnimationLockScreenToAppZoomIn> weakSelf =
             sharedFromThis<KSUIAnimationLockScreenToAppZoomIn>();
@@ -230,8 +243,8 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
             [weakSelf, reason] {
                 const auto self = weakSelf.lock();
                 if (self && !self->_hideStatusBarAssertion) {
-                    self->_hideStatusBarAssertion =
-                        std::make_shared<KSAppStatusBarSettingsAssertion>(true, kHideStatusBarAssertionLevel, reason);
+                    self->_hideStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
+                        true, kHideStatusBarAssertionLevel, reason);
                 }
             },
             [](bool) {
@@ -244,27 +257,34 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
     const auto view = _viewToAnimate;
     const auto lockView = _fromAlert->viewIfLoaded();
     const bool fadesLockScreen = !_notificationAnimationHandler;
-    const std::weak_ptr<KSUIAnimationLockScreenToAppZoomIn> weakSelf = sharedFromThis<KSUIAnimationLockScreenToAppZoomIn>();
+    const std::weak_ptr<KSUIAnimationLockScreenToAppZoomIn> weakSelf =
+        sharedFromThis<KSUIAnimationLockScreenToAppZoomIn>();
     const auto finished = [weakSelf, completion = std::move(completion)](bool done) {
-        if (const auto self = weakSelf.lock()) self->_finishedZoomingAnimation();
-        if (completion) completion(done);
+        if (const auto self = weakSelf.lock())
+            self->_finishedZoomingAnimation();
+        if (completion)
+            completion(done);
     };
     if (reduceMotionEnabled()) {
         SWUIAnimationFactory::animateWithFactoryActionsCompletion(
             factory,
             [view, lockView, fadesLockScreen] {
-                if (view) view->setAlpha(1);
-                if (lockView && fadesLockScreen) lockView->setAlpha(0);
+                if (view)
+                    view->setAlpha(1);
+                if (lockView && fadesLockScreen)
+                    lockView->setAlpha(0);
             },
             finished);
     } else {
         if (lockView && fadesLockScreen) {
-            TKView::animateWithDurationAnimations(kLockScreenFadeDuration, [lockView] { lockView->setAlpha(0); });
+            TKView::animateWithDurationAnimations(kLockScreenFadeDuration,
+                                                  [lockView] { lockView->setAlpha(0); });
         }
         SWUIAnimationFactory::animateWithFactoryActionsCompletion(
             factory,
             [view] {
-                if (!view) return;
+                if (!view)
+                    return;
                 view->setTransform(AffineTransform::identity());
                 view->setAlpha(1);
             },
@@ -281,8 +301,9 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
     // The lock wallpaper gives way to the home one as the applications come in.
     if (lockManager) {
         if (const auto& lockScreen = lockManager->lockScreenViewController()) {
-            lockScreen->transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
-                std::nullopt, false, nullptr);
+            lockScreen
+                ->transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+                    std::nullopt, false, nullptr);
         }
     }
 }
@@ -299,7 +320,8 @@ void KSUIAnimationLockScreenToAppZoomIn::_applicationDependencyStateChanged() {
     }
     const bool settled = std::ranges::all_of(apps, [](const auto& application) {
         const auto state = activationStateOf(*application);
-        return state == KSApplicationActivationState::Activated || state == KSApplicationActivationState::NotRunning;
+        return state == KSApplicationActivationState::Activated ||
+               state == KSApplicationActivationState::NotRunning;
     });
     if (settled) {
         // One stopped running: nothing live to cross-fade to.
@@ -330,13 +352,14 @@ void KSUIAnimationLockScreenToAppZoomIn::_maybeStartCrossfade() {
         for (const auto& controller : layout->layoutElementControllers()) {
             const auto container = std::dynamic_pointer_cast<KSAppContainerViewController>(controller);
             if (container && container->appView()) {
-                container->appView()->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::Automatic,
-                                                                                         0, factory, nullptr);
+                container->appView()->setDisplayModeOptionsWithAnimationFactoryCompletion(
+                    KSAppViewDisplayMode::Automatic, 0, factory, nullptr);
             }
         }
     }
     _noteContextHostCrossfadeDidFinish();
-    _removeWallpaperAnimationPriorityWithFactory(SWUIAnimationFactory::factoryWithDuration(kCrossfadeDuration));
+    _removeWallpaperAnimationPriorityWithFactory(
+        SWUIAnimationFactory::factoryWithDuration(kCrossfadeDuration));
 }
 
 void KSUIAnimationLockScreenToAppZoomIn::_noteContextHostCrossfadeDidFinish() {

@@ -40,7 +40,8 @@ public:
     static constexpr unsigned kHideStatusBarAssertionLevel = 5;
 
     // The request must take an alert down (a programming error otherwise).
-    explicit KSUIAnimationLockScreenToAppZoomIn(std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest);
+    explicit KSUIAnimationLockScreenToAppZoomIn(
+        std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest);
     ~KSUIAnimationLockScreenToAppZoomIn() override;
 
     // The scale the applications start from: 5, or 1 with reduced motion.
@@ -76,13 +77,17 @@ protected:
     std::shared_ptr<TKWindow> _getTransitionWindow() const override;
     bool _shouldDismissBanner() const override { return false; }
     void _setHidden(bool hidden) override;
-    bool _waitsForApplicationActivationIfNecessary() const override { return !_appsRequiringHostView.empty(); }
-    std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>> _animationProgressDependencies() const override;
+    bool _waitsForApplicationActivationIfNecessary() const override {
+        return !_appsRequiringHostView.empty();
+    }
+    std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>>
+    _animationProgressDependencies() const override;
     void _willSetupStartDependencies() override;
     void _prepareAnimation() override;
     void _cleanupAnimation() override;
     void _applicationDependencyStateChanged() override;
-    void _removeWallpaperAnimationPriorityWithFactory(const std::shared_ptr<SWUIAnimationFactory>& factory) override;
+    void _removeWallpaperAnimationPriorityWithFactory(
+        const std::shared_ptr<SWUIAnimationFactory>& factory) override;
 
 private:
     void _doAnimation(std::function<void(bool)> completion);

@@ -121,7 +121,8 @@ void KSUIAnimationZoomDownFromLockToHome::_prepareAnimation() {
     const auto homeWindow = homeView ? homeView->window() : nullptr;
     const auto lockView = _dismissingAlert->viewIfLoaded();
     const auto lockWindow = lockView ? lockView->window() : nullptr;
-    if (homeWindow && lockWindow && homeWindow->interfaceOrientation() != lockWindow->interfaceOrientation()) {
+    if (homeWindow && lockWindow &&
+        homeWindow->interfaceOrientation() != lockWindow->interfaceOrientation()) {
         const double angle = TKInterfaceOrientationAngle(homeWindow->interfaceOrientation());
         lockView->setTransform(lockView->transform().concat(AffineTransform::makeRotation(angle).invert()));
     }
@@ -144,13 +145,15 @@ void KSUIAnimationZoomDownFromLockToHome::startAnimation() {
     const std::weak_ptr<KSUIAnimationZoomDownFromLockToHome> weakSelf =
         sharedFromThis<KSUIAnimationZoomDownFromLockToHome>();
     _iconAnimator->animateToFraction(0, delay, [weakSelf](bool finished) {
-        if (const auto self = weakSelf.lock()) self->_noteZoomEnded(finished);
+        if (const auto self = weakSelf.lock())
+            self->_noteZoomEnded(finished);
     });
     // The icons' heavier springs (the dock's mass 5) still settle after the
     // picture has landed; the unlock is over when the picture is.
     if (const auto landing = _pictureLandingDuration()) {
         DispatchQueue::main()->after(delay + *landing, [weakSelf] {
-            if (const auto self = weakSelf.lock()) self->_noteZoomEnded(true);
+            if (const auto self = weakSelf.lock())
+                self->_noteZoomEnded(true);
         });
     }
 }

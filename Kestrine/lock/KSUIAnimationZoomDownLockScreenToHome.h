@@ -31,7 +31,9 @@ public:
     const std::shared_ptr<KSIconAnimator>& iconAnimator() const { return _iconAnimator; }
     // The picture of the lock screen that sinks into the home screen.
     const std::shared_ptr<TKView>& viewToAnimate() const { return _viewToAnimate; }
-    const std::shared_ptr<KSLockToAppStatusBarAnimator>& statusBarAnimator() const { return _statusBarAnimator; }
+    const std::shared_ptr<KSLockToAppStatusBarAnimator>& statusBarAnimator() const {
+        return _statusBarAnimator;
+    }
     // The lock-screen alert the request takes down.
     const std::shared_ptr<KSAlert>& dismissingAlert() const { return _dismissingAlert; }
 
@@ -39,7 +41,8 @@ public:
 
 protected:
     // The request must take an alert down (a programming error otherwise).
-    explicit KSUIAnimationZoomDownFromLockToHome(std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest);
+    explicit KSUIAnimationZoomDownFromLockToHome(
+        std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest);
 
     // A modal banner stays.
     bool _shouldDismissBanner() const override;
@@ -68,7 +71,8 @@ private:
 // The older lock screen to the home screen, after an unlock.
 class KSUIAnimationZoomDownLockScreenToHome final : public KSUIAnimationZoomDownFromLockToHome {
 public:
-    explicit KSUIAnimationZoomDownLockScreenToHome(std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest)
+    explicit KSUIAnimationZoomDownLockScreenToHome(
+        std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest)
         : KSUIAnimationZoomDownFromLockToHome(std::move(transitionRequest)) {}
 
 protected:

@@ -1,7 +1,5 @@
 #include "lock/KSUILockscreenSlideAnimationController.h"
 
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSAnimationUtilities.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -13,6 +11,8 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -45,7 +45,8 @@ KSUILockscreenSlideAnimationController::KSUILockscreenSlideAnimationController(
     }
     _lockscreenViewController = activating ? activating : deactivating;
     _transitionStyle = activating ? kTransitionStyleActivating : kTransitionStyleDeactivating;
-    _lockscreenClippedSlideController = std::make_unique<KSLockScreenClippedSlideController>(_lockscreenViewController);
+    _lockscreenClippedSlideController =
+        std::make_unique<KSLockScreenClippedSlideController>(_lockscreenViewController);
     const auto& applicationContext = workspaceTransitionRequest()->applicationContext();
     if (deactivating && applicationContext) {
         for (const auto& application : applicationContext->applications()) {
@@ -70,7 +71,8 @@ void KSUILockscreenSlideAnimationController::_willSetupStartDependencies() {
             }
         }
         const auto& record = application->application();
-        anyNotRunning |= !record || !KSApplicationLifecycle::shouldHaveContextsForActivationState(record->lifecycle().activationState());
+        anyNotRunning |= !record || !KSApplicationLifecycle::shouldHaveContextsForActivationState(
+                                        record->lifecycle().activationState());
     }
     _waitForAppActivationForContextHostView = unlocking && !activating.empty() && anyNotRunning;
 }
@@ -133,14 +135,16 @@ void KSUILockscreenSlideAnimationController::startAnimation() {
         }
     };
     if (!_fromNC) {
-        slide->performTransitionDurationDelayCompletion(_transitionStyle, _animationDuration, 0, finishedSliding);
+        slide->performTransitionDurationDelayCompletion(_transitionStyle, _animationDuration, 0,
+                                                        finishedSliding);
         return;
     }
     // The notification centre goes up and the lock screen's edge goes with it.
     _setGrabbersHiddenForNotificationCenterSlide(true);
     slide->performTransitionWithAnimator(
-        _transitionStyle, [finishedSliding](const KSLockScreenClippedSlideController::Stepper& stepper,
-                                            const KSLockScreenClippedSlideController::Completion& completion) {
+        _transitionStyle,
+        [finishedSliding](const KSLockScreenClippedSlideController::Stepper& stepper,
+                          const KSLockScreenClippedSlideController::Completion& completion) {
             if (!stepper) {
                 finishedSliding();
                 completion(true);

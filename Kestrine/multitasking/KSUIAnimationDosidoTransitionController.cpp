@@ -256,7 +256,8 @@ void KSUIAnimationDosidoTransitionController::_setupDisplayModeForDeactivatingAp
     auto mode = KSAppViewDisplayMode::StaticContent;
     const auto& application = appView->application();
     if (application && application->isRunning() &&
-        KSApplicationLifecycle::shouldHaveContextsForActivationState(application->lifecycle().activationState())) {
+        KSApplicationLifecycle::shouldHaveContextsForActivationState(
+            application->lifecycle().activationState())) {
         mode = _fromAppWantsLiveContent ? KSAppViewDisplayMode::LiveContent : KSAppViewDisplayMode::LiveSnapshot;
     }
     _setupDisplayModeForAppViewDisplayMode(appView, static_cast<std::int64_t>(mode));
@@ -423,7 +424,8 @@ void KSUIAnimationDosidoTransitionController::_applicationDependencyStateChanged
     bool settled = true;
     for (const auto& application : activatingApps()) {
         const auto& record = application->application();
-        const auto state = record ? record->lifecycle().activationState() : KSApplicationActivationState::NotRunning;
+        const auto state =
+            record ? record->lifecycle().activationState() : KSApplicationActivationState::NotRunning;
         allActivated = allActivated && state == KSApplicationActivationState::Activated;
         settled = settled && (state == KSApplicationActivationState::Activated ||
                               state == KSApplicationActivationState::NotRunning);

@@ -78,7 +78,8 @@ std::shared_ptr<KSFoyerViewController> KSNotificationBannerDestination::_foyerVi
 
 void KSNotificationBannerDestination::_behaviorChanged() {
     if (const auto foyer = _foyerViewController()) {
-        foyer->outsideParties().externalBehaviorProviderBehaviorChanged(sharedFromThis<KSNotificationBannerDestination>());
+        foyer->outsideParties().externalBehaviorProviderBehaviorChanged(
+            sharedFromThis<KSNotificationBannerDestination>());
     }
 }
 

@@ -5,9 +5,9 @@
 #include "banners/KSBulletinWindowClient.h"
 #include "hardware/KSReachabilityObserver.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
+#include "lock/KSLockScreenActionProvider.h"
 #include "workspace/KSViewControllerTransitionContextDelegate.h"
 #include "workspace/KSViewControllerTransitioning.h"
-#include "lock/KSLockScreenActionProvider.h"
 
 #include "foundation/Object.h"
 #include "graphics/Geometry.h"

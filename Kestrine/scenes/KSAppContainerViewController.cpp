@@ -1,6 +1,5 @@
 #include "scenes/KSAppContainerViewController.h"
 
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "base/KSShellServices.h"
@@ -10,6 +9,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceTransitionContext.h"

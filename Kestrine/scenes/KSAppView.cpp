@@ -621,7 +621,8 @@ void KSAppView::_clearSnapshotViews() {
 }
 
 bool KSAppView::_hasLiveContent() const {
-    return KSApplicationLifecycle::shouldHaveContextsForActivationState(_application->lifecycle().activationState());
+    return KSApplicationLifecycle::shouldHaveContextsForActivationState(
+        _application->lifecycle().activationState());
 }
 
 void KSAppView::_recheckLiveContentDependencies() {

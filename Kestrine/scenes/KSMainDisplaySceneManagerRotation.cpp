@@ -85,7 +85,8 @@ void KSMainDisplaySceneManager::
                     fmt::format("App ({}) is updating its orientation (was {})", application->bundleIdentifier(),
                                 TKInterfaceOrientationName(from)));
             }
-            if (KSApplicationLifecycle::shouldHaveContextsForActivationState(application->lifecycle().activationState()) &&
+            if (KSApplicationLifecycle::shouldHaveContextsForActivationState(
+                    application->lifecycle().activationState()) &&
                 transitionContext) {
                 TKWindowSynchronizeDrawingWithFence(transitionContext->animationFence());
             }

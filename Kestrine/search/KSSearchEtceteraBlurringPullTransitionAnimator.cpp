@@ -1,8 +1,8 @@
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraLayoutView.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
 
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraTransitionUtilities.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFGraphicsQuality.h"

@@ -1,10 +1,10 @@
 #include "search/KSSearchEtceteraBlurringTransitionAnimator.h"
 
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraLayoutContentView.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraTransitionUtilities.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWUIAnimationFactory.h"

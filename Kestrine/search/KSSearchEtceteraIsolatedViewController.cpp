@@ -9,7 +9,7 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 
-#include "workspace/KSViewControllerTransitionContext.h"
+#include "base/KSApplicationTestingManager.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchApplicationsDataSource.h"
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
@@ -23,7 +23,7 @@
 #include "search/KSSearchEtceteraSearchLayoutContentView.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
 #include "search/KSWidgetController.h"
-#include "base/KSApplicationTestingManager.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

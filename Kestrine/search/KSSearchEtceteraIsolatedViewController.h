@@ -1,10 +1,10 @@
 #pragma once
 
-#include "workspace/KSViewControllerTransitionContextDelegate.h"
 #include "search/KSSearchEtceteraIsolatedViewControllerAppearanceDelegate.h"
 #include "search/KSSearchEtceteraLayoutViewDelegate.h"
 #include "search/KSSearchEtceteraModes.h"
 #include "search/KSSearchEtceteraTodayListController.h"
+#include "workspace/KSViewControllerTransitionContextDelegate.h"
 
 #include "searchui/QSUISearchViewControllerDelegate.h"
 #include "toolkit/TKViewController.h"

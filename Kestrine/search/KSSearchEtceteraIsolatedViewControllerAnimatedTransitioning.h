@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workspace/KSViewControllerTransitioning.h"
 #include "search/KSSearchEtceteraModes.h"
+#include "workspace/KSViewControllerTransitioning.h"
 
 // An animator of the shared search controller's mode changes: it knows the
 // mode being entered and the host style.

@@ -1,9 +1,9 @@
 #include "search/KSSearchEtceteraPartialPulldownTransitionAnimator.h"
 
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraLayoutContentView.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraTransitionUtilities.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWUIAnimationFactory.h"

@@ -1,7 +1,7 @@
 #include "search/KSSearchEtceteraTransitionUtilities.h"
 
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraLayoutView.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 

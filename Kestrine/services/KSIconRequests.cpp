@@ -82,9 +82,11 @@ void addWebClipIcon(KSIconController& controller, const std::string& identifier)
         return;
     }
     if (KSWorkspaceIsHomeScreenVisible()) {
-        controller.placement().addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, true);
+        controller.placement().addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false,
+                                                                                              false, true);
     } else {
-        controller.placement().setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Place);
+        controller.placement().setIconToRevealRevealingPrevious(
+            icon, KSIconController::PreviousIconToReveal::Place);
         controller.placement().tryScrollToIconToRevealAnimated(false);
     }
 }
@@ -100,7 +102,8 @@ void cancelDownloadingIcon(KSIconController& controller, const std::string& bund
     const std::shared_ptr<KSIconModel>& model = controller.model();
     const std::shared_ptr<KSIcon> reveal = controller.placement().iconToReveal();
     if (reveal && reveal->leafIdentifier() == leafIdentifier) {
-        controller.placement().setIconToRevealRevealingPrevious(nullptr, KSIconController::PreviousIconToReveal::Forget);
+        controller.placement().setIconToRevealRevealingPrevious(
+            nullptr, KSIconController::PreviousIconToReveal::Forget);
     } else if (!model->leafIconForIdentifier(leafIdentifier)) {
         return;
     }

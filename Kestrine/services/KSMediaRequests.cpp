@@ -63,8 +63,8 @@ void addNowPlayingRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXSetNowPlayingHUDDisabled", [](const Request& request, Values&) {
         const std::shared_ptr<Kestrine> application = KSApp();
         if (const auto caller = KSApplicationForMessageSender(request.auditToken); caller && application) {
-            application->nowPlaying().setAppDisabledNowPlayingHUDBundleIdentifier(KSRequestArgument<std::uint8_t>(request, 0) != 0,
-                                                                     caller->bundleIdentifier());
+            application->nowPlaying().setAppDisabledNowPlayingHUDBundleIdentifier(
+                KSRequestArgument<std::uint8_t>(request, 0) != 0, caller->bundleIdentifier());
         }
         return KSSReturnSuccess;
     });

@@ -70,7 +70,8 @@ void addApplicationNetworkRequests(KSServicesRequestTable& services) {
     // false from an application that is doing no background networking leaves its count alone.
     services.setHandler("_KSXXSetUsesBackgroundNetwork", [](const Request& request, Values&) {
         const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken);
-        if (caller && (flag(request, 0) || (caller->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking) != 0)) {
+        if (caller && (flag(request, 0) || (caller->network().dataUsage() &
+                                            KSApplicationNetworkUse::kDataUsageBackgroundNetworking) != 0)) {
             caller->network().setUsesBackgroundNetwork(flag(request, 0));
         }
         return KSSReturnSuccess;
@@ -78,7 +79,8 @@ void addApplicationNetworkRequests(KSServicesRequestTable& services) {
 
     services.setHandler("_KSXXGetNetworkUsage", [](const Request& request, Values& values) {
         if (const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken)) {
-            values.emplace_back(std::uint8_t(caller->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking));
+            values.emplace_back(std::uint8_t(caller->network().dataUsage() &
+                                             KSApplicationNetworkUse::kDataUsageBackgroundNetworking));
         } else {
             values.emplace_back(std::uint8_t(0));
         }

@@ -161,10 +161,11 @@ KSAppSwitcherSnapshotView::_contextForAvailableSnapshot(const std::shared_ptr<KS
                 layout->referenceFrameForIdentifierInLayoutState(*primary->identifier(), layoutState);
     }
     context->snapshot =
-        _application
-            ->snapshots().bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+        _application->snapshots()
+            .bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
                 std::string(kSnapshotImageName), _application->scenes().mainSceneID(), screen->scale(),
-                context->snapshotReferenceFrame.size, defaultImageOnly ? kLaunchImageContentTypes : kAnyContentType,
+                context->snapshotReferenceFrame.size,
+                defaultImageOnly ? kLaunchImageContentTypes : kAnyContentType,
                 kStatusBarStatesButDoubleHeight, orientation,
                 preferringDownscaled
                     ? std::optional<std::string>(KSApplicationSnapshots::kDownscaledSnapshotVariantIdentifier)

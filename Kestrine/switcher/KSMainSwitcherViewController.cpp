@@ -13,8 +13,6 @@
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -62,7 +60,9 @@
 #include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
@@ -159,8 +159,9 @@ std::shared_ptr<KSIconModel> iconModel() {
 // The home screen is busy with the user's hands: the switcher does not come up then.
 bool homeScreenIsBusy() {
     const auto icons = iconController();
-    return icons && (icons->isScrolling() || icons->isFolderScrolling() || icons->dragAndDrop().grabbedIcon() ||
-                     icons->dragAndDrop().isDroppingIconsInOrOutOfFolder());
+    return icons &&
+           (icons->isScrolling() || icons->isFolderScrolling() || icons->dragAndDrop().grabbedIcon() ||
+            icons->dragAndDrop().isDroppingIconsInOrOutOfFolder());
 }
 
 bool alertItemsVisible() {
@@ -938,8 +939,8 @@ void KSMainSwitcherViewController::_observeRegistries() {
             KSAppSwitcherRemoteAlertManagerRemoteAlertKey,
             &KSMainSwitcherViewController::_switcherRemoteAlertRemoved);
     // The suggestion banner follows the suggestion manager's winner, none included.
-    center->addObserver(weakSelf, std::string(KSAppSuggestionManager::kSuggestedAppChangedNotification), nullptr,
-                        [weakSelf](const Notification&) {
+    center->addObserver(weakSelf, std::string(KSAppSuggestionManager::kSuggestedAppChangedNotification),
+                        nullptr, [weakSelf](const Notification&) {
                             const auto self = weakSelf.lock();
                             if (self && self->_contentViewController)
                                 offerBestAppSuggestion(*self->_contentViewController);

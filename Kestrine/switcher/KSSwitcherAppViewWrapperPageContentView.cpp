@@ -158,8 +158,9 @@ void KSSwitcherAppViewWrapperPageContentView::setOrientation(TKInterfaceOrientat
     // An application without an orientation of its own yet shows as it would launch in the card's.
     const auto& application = _appView->application();
     const auto applicationOrientation =
-        application ? static_cast<TKInterfaceOrientation>(application->scenes().activationInterfaceOrientationForOrientation(
-                          static_cast<std::int64_t>(orientation)))
+        application ? static_cast<TKInterfaceOrientation>(
+                          application->scenes().activationInterfaceOrientationForOrientation(
+                              static_cast<std::int64_t>(orientation)))
                     : orientation;
     _appTransformView->setContainerOrientation(orientation);
     _appTransformView->setContentOrientation(applicationOrientation);

@@ -18,7 +18,8 @@ std::shared_ptr<KSFakeStatusBarView> makeForApplication(const KSApplication& app
     const auto settings =
         KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
     if (settings->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars) ||
-        application.statusBar().statusBarHiddenForOrientation(application.scenes().currentInterfaceOrientation()))
+        application.statusBar().statusBarHiddenForOrientation(
+            application.scenes().currentInterfaceOrientation()))
         return nullptr;
     const auto styleRequest = application.statusBar().effectiveStatusBarStyleRequest();
     if (!styleRequest || (!allowDoubleHeight && styleRequest->isDoubleHeight()))

@@ -1,7 +1,5 @@
 #include "switcher/KSSwitcherForcePressSystemGestureTransaction.h"
 
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSSnapshotImageUtilities.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
@@ -23,7 +21,9 @@
 #include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 

@@ -281,7 +281,8 @@ bool KSSIMLockManager::_shouldSuppressAlert() const {
 
 void KSSIMLockManager::_setupAppActivationStateDidChange(const Notification& notification) {
     const auto application = std::dynamic_pointer_cast<KSApplication>(notification.object());
-    if (!application || application->lifecycle().activationState() != KSApplicationActivationState::Activated) {
+    if (!application ||
+        application->lifecycle().activationState() != KSApplicationActivationState::Activated) {
         return;
     }
     const auto observations = std::move(_setupObservations);

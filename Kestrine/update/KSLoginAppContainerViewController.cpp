@@ -1,6 +1,5 @@
 #include "update/KSLoginAppContainerViewController.h"
 
-#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSBacklightController.h"
@@ -14,6 +13,7 @@
 #include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenTemperatureWarningViewController.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSStatusBarStateAggregator.h"

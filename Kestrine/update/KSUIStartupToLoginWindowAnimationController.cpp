@@ -21,8 +21,8 @@ constexpr double kAnimationDuration = 0.5;
 class TransitionWindowHolder final : public Object {
 public:
     TransitionWindowHolder()
-        : window(KSSecureWindow::withScreenDebugName(nullptr,
-                                                     KSUIStartupToLoginWindowAnimationController::kWindowName)) {
+        : window(KSSecureWindow::withScreenDebugName(
+              nullptr, KSUIStartupToLoginWindowAnimationController::kWindowName)) {
         window->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 5);
         window->setUserInteractionEnabled(false);
     }
@@ -39,15 +39,17 @@ std::shared_ptr<KSLoginAppContainerViewController> loginContainer() {
 } // namespace
 
 std::shared_ptr<KSSecureWindow> KSUIStartupToLoginWindowAnimationController::transitionWindow() {
-    return SharedInstance<TransitionWindowHolder>::get([] { return std::make_shared<TransitionWindowHolder>(); })
+    return SharedInstance<TransitionWindowHolder>::get(
+               [] { return std::make_shared<TransitionWindowHolder>(); })
         ->window;
 }
 
 std::shared_ptr<KSUIStartupToLoginWindowAnimationController>
 KSUIStartupToLoginWindowAnimationController::withTransitionRequestOverlay(
-    std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest, std::shared_ptr<RWSDisplayRenderOverlay> overlay) {
-    auto controller =
-        std::make_shared<KSUIStartupToLoginWindowAnimationController>(std::move(transitionRequest), std::move(overlay));
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,
+    std::shared_ptr<RWSDisplayRenderOverlay> overlay) {
+    auto controller = std::make_shared<KSUIStartupToLoginWindowAnimationController>(
+        std::move(transitionRequest), std::move(overlay));
     if (const auto container = loginContainer()) {
         container->addLoginObserver(controller);
     }
@@ -55,7 +57,8 @@ KSUIStartupToLoginWindowAnimationController::withTransitionRequestOverlay(
 }
 
 KSUIStartupToLoginWindowAnimationController::KSUIStartupToLoginWindowAnimationController(
-    std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest, std::shared_ptr<RWSDisplayRenderOverlay> overlay)
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,
+    std::shared_ptr<RWSDisplayRenderOverlay> overlay)
     : KSUIMainScreenAnimationController(std::move(transitionRequest)), _overlay(std::move(overlay)),
       _waitForLoginAppToFinishLaunchingTransaction(std::make_shared<SWTransaction>()) {
     _waitForLoginAppToFinishLaunchingTransaction->addMilestone(kWaitMilestone);
@@ -63,7 +66,8 @@ KSUIStartupToLoginWindowAnimationController::KSUIStartupToLoginWindowAnimationCo
     _waitForLoginAppToFinishLaunchingTransaction->begin();
 }
 
-std::shared_ptr<const SWAnimationSettings> KSUIStartupToLoginWindowAnimationController::animationSettings() const {
+std::shared_ptr<const SWAnimationSettings>
+KSUIStartupToLoginWindowAnimationController::animationSettings() const {
     return SWAnimationSettings::settingsWithDuration(kAnimationDuration);
 }
 

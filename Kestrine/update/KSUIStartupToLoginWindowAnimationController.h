@@ -32,13 +32,15 @@ public:
     // 0.5 s.
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
 
-    void loginAppDidFinishLaunching(const std::shared_ptr<KSLoginAppContainerViewController>& container) override;
+    void
+    loginAppDidFinishLaunching(const std::shared_ptr<KSLoginAppContainerViewController>& container) override;
 
     void startAnimation() override;
 
     // Use withTransitionRequestOverlay.
-    KSUIStartupToLoginWindowAnimationController(std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,
-                                                std::shared_ptr<RWSDisplayRenderOverlay> overlay);
+    KSUIStartupToLoginWindowAnimationController(
+        std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,
+        std::shared_ptr<RWSDisplayRenderOverlay> overlay);
 
 protected:
     std::shared_ptr<TKWindow> _getTransitionWindow() const override;

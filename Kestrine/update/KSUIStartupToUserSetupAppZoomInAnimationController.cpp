@@ -42,12 +42,14 @@ bool isSetup(const std::shared_ptr<KSWorkspaceEntity>& entity) {
 } // namespace
 
 std::shared_ptr<KSSecureWindow> KSUIStartupToUserSetupAppZoomInAnimationController::transitionWindow() {
-    return SharedInstance<TransitionWindowHolder>::get([] { return std::make_shared<TransitionWindowHolder>(); })
+    return SharedInstance<TransitionWindowHolder>::get(
+               [] { return std::make_shared<TransitionWindowHolder>(); })
         ->window;
 }
 
 KSUIStartupToUserSetupAppZoomInAnimationController::KSUIStartupToUserSetupAppZoomInAnimationController(
-    std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest, std::shared_ptr<RWSDisplayRenderOverlay> overlay)
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,
+    std::shared_ptr<RWSDisplayRenderOverlay> overlay)
     : KSUIStartupApplicationAnimationController(std::move(transitionRequest)), _overlay(std::move(overlay)) {
     const auto apps = activatingApps();
     KS_ASSERT(apps.size() == 1 && isSetup(apps.front()), "This transition can only run with Greetel/Setup.");
@@ -57,7 +59,8 @@ KSUIStartupToUserSetupAppZoomInAnimationController::KSUIStartupToUserSetupAppZoo
     setWaitsForAppActivation(true);
 }
 
-std::shared_ptr<const SWAnimationSettings> KSUIStartupToUserSetupAppZoomInAnimationController::animationSettings() const {
+std::shared_ptr<const SWAnimationSettings>
+KSUIStartupToUserSetupAppZoomInAnimationController::animationSettings() const {
     if (!reduceMotion()) {
         return SWAnimationSettings::settingsWithDuration(kZoomDuration);
     }
@@ -98,7 +101,8 @@ void KSUIStartupToUserSetupAppZoomInAnimationController::startAnimation() {
         return;
     }
     const bool zooms = !reduceMotion();
-    wrapper->setTransform(zooms ? AffineTransform::makeScale(kZoomScale, kZoomScale) : AffineTransform::identity());
+    wrapper->setTransform(zooms ? AffineTransform::makeScale(kZoomScale, kZoomScale)
+                                : AffineTransform::identity());
     TKView::animateWithDurationDelayOptionsAnimationsCompletion(
         kSnapshotFadeDuration, 0, 0, [snapshot] { snapshot->setAlpha(0); }, nullptr);
     std::weak_ptr<KSUIStartupToUserSetupAppZoomInAnimationController> weakSelf =

@@ -15,7 +15,8 @@ class TKView;
 // out. With reduce motion on it only fades in. Runs in the window
 // "LoginBootToSetupAppZoomIn", above the lock screen, and only for the setup
 // application in the primary role (anything else is a programming error).
-class KSUIStartupToUserSetupAppZoomInAnimationController final : public KSUIStartupApplicationAnimationController {
+class KSUIStartupToUserSetupAppZoomInAnimationController final
+    : public KSUIStartupApplicationAnimationController {
 public:
     static constexpr const char* kWindowName = "LoginBootToSetupAppZoomIn";
     static constexpr double kZoomScale = 5;

@@ -3,13 +3,11 @@
 #include "wallpaper/KSWallpaperControllerCoordinator.h"
 
 #include "applications/KSApplication.h"
-#include "base/KSNotifications.h"
-#include "base/KSWindowHost.h"
 #include "base/KSLibraryDirectory.h"
 #include "base/KSLog.h"
-#include "base/KSReduceMotion.h"
 #include "base/KSNotifications.h"
-#include "icons/KSModelsHost.h"
+#include "base/KSReduceMotion.h"
+#include "base/KSWindowHost.h"
 #include "icons/KSModelsHost.h"
 #include "settings/KSFWallpaperSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -1445,14 +1443,17 @@ void KSWallpaperController::_updateRasterizationState() {
 namespace {
 
 // With reduced motion the wallpaper never zooms.
-double zoomScaleAllowed(double scale) { return KSReduceMotionEnabled() ? 1 : scale; }
+double zoomScaleAllowed(double scale) {
+    return KSReduceMotionEnabled() ? 1 : scale;
+}
 
 } // namespace
 
 void KSWallpaperController::setHomescreenWallpaperScaleWithAnimationFactory(
     double scale, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
     _homescreenWallpaperScale = zoomScaleAllowed(scale);
-    if (_homescreenWallpaperView) _homescreenWallpaperView->setZoomFactorWithAnimationFactory(_homescreenWallpaperScale, factory);
+    if (_homescreenWallpaperView)
+        _homescreenWallpaperView->setZoomFactorWithAnimationFactory(_homescreenWallpaperScale, factory);
     if (_sharedWallpaperView && _displayedVariant == KSWallpaperVariantHomeScreen) {
         _sharedWallpaperView->setZoomFactorWithAnimationFactory(_homescreenWallpaperScale, factory);
     }
@@ -1461,7 +1462,8 @@ void KSWallpaperController::setHomescreenWallpaperScaleWithAnimationFactory(
 void KSWallpaperController::setLockscreenWallpaperScaleWithAnimationFactory(
     double scale, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
     _lockscreenWallpaperScale = zoomScaleAllowed(scale);
-    if (_lockscreenWallpaperView) _lockscreenWallpaperView->setZoomFactorWithAnimationFactory(_lockscreenWallpaperScale, factory);
+    if (_lockscreenWallpaperView)
+        _lockscreenWallpaperView->setZoomFactorWithAnimationFactory(_lockscreenWallpaperScale, factory);
     if (_sharedWallpaperView && _displayedVariant == KSWallpaperVariantLockScreen) {
         _sharedWallpaperView->setZoomFactorWithAnimationFactory(_lockscreenWallpaperScale, factory);
     }

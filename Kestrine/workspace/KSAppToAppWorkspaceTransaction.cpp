@@ -473,11 +473,13 @@ void KSAppToAppWorkspaceTransaction::_animationWillBegin(bool animated) {
     if (animated) {
         _animatedActivation = true;
         for (const auto& application : to) {
-            if (const auto& record = application->application()) record->lifecycle().willAnimateActivation();
+            if (const auto& record = application->application())
+                record->lifecycle().willAnimateActivation();
         }
         _animatedDeactivation = true;
         for (const auto& application : deactivatingApplications()) {
-            if (const auto& record = application->application()) record->lifecycle().willAnimateDeactivation(true);
+            if (const auto& record = application->application())
+                record->lifecycle().willAnimateDeactivation(true);
         }
     }
     if (!to.empty() && alertManager()) {
@@ -495,7 +497,8 @@ void KSAppToAppWorkspaceTransaction::_animationWillBegin(bool animated) {
 void KSAppToAppWorkspaceTransaction::_animationDidFinish() {
     if (!std::exchange(_animatedDeactivation, false)) return;
     for (const auto& application : deactivatingApplications()) {
-        if (const auto& record = application->application()) record->lifecycle().didAnimateDeactivation();
+        if (const auto& record = application->application())
+            record->lifecycle().didAnimateDeactivation();
     }
 }
 
@@ -503,7 +506,8 @@ void KSAppToAppWorkspaceTransaction::_didComplete() {
     _homeScreenForDismissToSwitcher = {};
     if (_animatedActivation) {
         for (const auto& application : toApplications()) {
-            if (const auto& record = application->application()) record->lifecycle().didAnimateActivation();
+            if (const auto& record = application->application())
+                record->lifecycle().didAnimateActivation();
         }
     }
     _cleanUpAfterAnimation();

@@ -36,7 +36,8 @@ public:
 
     // The car screen alerts go to now, or nullptr, and its alert manager.
     virtual std::shared_ptr<KSCorvidScreenController> currentScreenController() const = 0;
-    virtual std::shared_ptr<KSAlertManager> alertManagerOfScreen(const KSCorvidScreenController& screen) const = 0;
+    virtual std::shared_ptr<KSAlertManager>
+    alertManagerOfScreen(const KSCorvidScreenController& screen) const = 0;
     // Inside a workspace event: the alert comes up on, or leaves, the car
     // screen as the current transaction.
     virtual void activateAlert(const std::shared_ptr<KSAlert>& alert,
@@ -51,8 +52,9 @@ public:
     transactionForAppActivationRequest(const Request& request, bool canDeactivateAlerts) = 0;
     // The car's side of the workspace's other selections, added to their main
     // transaction while a car screen is active.
-    virtual void addChildForActivationUnderMainScreenLock(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
-                                                          const Request& request) = 0;
+    virtual void
+    addChildForActivationUnderMainScreenLock(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+                                             const Request& request) = 0;
     virtual void addChildForAppExited(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
                                       const std::shared_ptr<KSWorkspaceApplication>& application) = 0;
     virtual void addChildForReturnToLockScreen(const std::shared_ptr<KSMainWorkspaceTransaction>& main,

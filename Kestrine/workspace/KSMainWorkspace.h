@@ -262,8 +262,8 @@ public:
     KSCorvidWorkspaceProvider* corvid() const { return _providers.corvid.get(); }
     // A new request that lays out the application, or the home screen when
     // there is none, under the lock screen.
-    std::shared_ptr<KSMainWorkspaceTransaction>
-    selectTransactionForAppActivationUnderMainScreenLock(const std::shared_ptr<KSWorkspaceApplication>& application);
+    std::shared_ptr<KSMainWorkspaceTransaction> selectTransactionForAppActivationUnderMainScreenLock(
+        const std::shared_ptr<KSWorkspaceApplication>& application);
 
     // Reachability of the application in front: its content moves down into
     // a window of its own ("AppReachabilityWindow", hosting the scene-layout

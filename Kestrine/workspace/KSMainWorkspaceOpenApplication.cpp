@@ -30,6 +30,7 @@
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSActivationSource.h"
+#include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSExtensionType.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSShellStateHost.h"
@@ -37,7 +38,6 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceDialRequest.h"
-#include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceLockOut.h"
@@ -572,7 +572,8 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
     const bool cancelDebugOnNextLaunch = boolOption(debugging, RWSDebugOptionKeyCancelDebugOnNextLaunch);
     const bool suspended = boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended);
     bool checkLaunchConditions = true;
-    if (debugOnNextLaunch || cancelDebugOnNextLaunch || (app && app->lifecycle().isAnyTerminationAssertionHeld())) {
+    if (debugOnNextLaunch || cancelDebugOnNextLaunch ||
+        (app && app->lifecycle().isAnyTerminationAssertionHeld())) {
         if (app && app->lifecycle().isAnyTerminationAssertionHeld()) {
             return fail(WKSOpenApplicationErrorCreate(
                 Code::NotPossibleNow, "Application cannot be launched because it has outstanding termination assertions."));
@@ -740,8 +741,8 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
             }
         }
     }
-    const bool launchable =
-        !debugOnNextLaunch && !cancelDebugOnNextLaunch && !(app && app->lifecycle().isAnyTerminationAssertionHeld());
+    const bool launchable = !debugOnNextLaunch && !cancelDebugOnNextLaunch &&
+                            !(app && app->lifecycle().isAnyTerminationAssertionHeld());
     const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool carMayOpenWhileLocked = fromCorvid && app && !KSWorkspaceApplicationLacksCarSupport(*app);
     if (launchable && !suspended && !carMayOpenWhileLocked && !boolOption(options, kUnlockResultOption) &&
@@ -806,8 +807,8 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     const bool supportsClassic = app && app->classic().supportsClassicMode(classic);
     // A hidden application running in another compatibility mode starts again in the one asked for: the
     // request waits for the old process to have exited.
-    if (supportsClassic && !boolOption(options, kClassicRelaunchOption) && app->hasHiddenTag() && app->isRunning() &&
-        app->lifecycle()._currentClassicMode() != classic) {
+    if (supportsClassic && !boolOption(options, kClassicRelaunchOption) && app->hasHiddenTag() &&
+        app->isRunning() && app->lifecycle()._currentClassicMode() != classic) {
         const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
         Value relaunchOptions = options;
         relaunchOptions.set(std::string(kClassicRelaunchOption), true);

@@ -10,8 +10,6 @@
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
 #include "alerts/KSAlertToLockScreenWorkspaceTransaction.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -21,6 +19,7 @@
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSReturnToLockscreenWorkspaceTransaction.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -40,8 +39,9 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSPresentationHost.h"
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
-#include "lock/KSReturnToLockscreenWorkspaceTransaction.h"
 #include "workspace/KSSuspendedWorkspaceTransaction.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
@@ -323,7 +323,8 @@ KSMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockRequest(co
     return transaction;
 }
 
-std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::selectTransactionForAppActivationUnderMainScreenLock(
+std::shared_ptr<KSMainWorkspaceTransaction>
+KSMainWorkspace::selectTransactionForAppActivationUnderMainScreenLock(
     const std::shared_ptr<KSWorkspaceApplication>& application) {
     return _selectTransactionForAppActivationUnderMainScreenLockWithResult(application, nullptr);
 }

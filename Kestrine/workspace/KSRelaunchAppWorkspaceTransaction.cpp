@@ -78,7 +78,8 @@ void KSRelaunchAppWorkspaceTransaction::_begin() {
     const auto frontmost = KSWorkspaceFrontmostApplication();
     const auto& record = _toApp->application();
     const auto scene =
-        record ? WKSceneManager::sharedInstance()->sceneWithIdentifier(record->scenes().mainSceneID()) : nullptr;
+        record ? WKSceneManager::sharedInstance()->sceneWithIdentifier(record->scenes().mainSceneID())
+               : nullptr;
     if (frontmost && frontmost->bundleIdentifier() == _toApp->bundleIdentifier() && scene) {
         // The old process's scene is still being torn down.
         const auto wait = std::make_shared<WKWaitForSceneDestructionTransaction>(scene);

@@ -24,7 +24,8 @@ KSViewControllerTransitionContext::~KSViewControllerTransitionContext() {
     }
 }
 
-void KSViewControllerTransitionContext::setAnimator(std::shared_ptr<KSViewControllerAnimatedTransitioning> animator) {
+void KSViewControllerTransitionContext::setAnimator(
+    std::shared_ptr<KSViewControllerAnimatedTransitioning> animator) {
     KS_ASSERT(!_transitionStarted, "Cannot set the animator once the transition has started");
     _animator = std::move(animator);
 }
@@ -36,8 +37,8 @@ void KSViewControllerTransitionContext::setInteractor(
     _interactor = std::move(interactor);
 }
 
-void KSViewControllerTransitionContext::setViewControllerForKey(std::shared_ptr<TKViewController> viewController,
-                                                                std::string_view key) {
+void KSViewControllerTransitionContext::setViewControllerForKey(
+    std::shared_ptr<TKViewController> viewController, std::string_view key) {
     _viewControllersByKey[std::string(key)] = {std::move(viewController), {}};
 }
 
@@ -60,7 +61,8 @@ void KSViewControllerTransitionContext::setFinalFrameForViewController(
     _finalFramesByViewController[viewController.get()] = frame;
 }
 
-std::shared_ptr<TKViewController> KSViewControllerTransitionContext::viewControllerForKey(std::string_view key) const {
+std::shared_ptr<TKViewController>
+KSViewControllerTransitionContext::viewControllerForKey(std::string_view key) const {
     const auto found = _viewControllersByKey.find(key);
     if (found == _viewControllersByKey.end()) {
         return nullptr;
@@ -85,7 +87,9 @@ Rect KSViewControllerTransitionContext::finalFrameForViewController(
     return found == _finalFramesByViewController.end() ? Rect() : found->second;
 }
 
-bool KSViewControllerTransitionContext::isAnimated() const { return _animator != nullptr && _wantsAnimation; }
+bool KSViewControllerTransitionContext::isAnimated() const {
+    return _animator != nullptr && _wantsAnimation;
+}
 
 std::shared_ptr<KSViewControllerReversibleAnimatedTransitioning>
 KSViewControllerTransitionContext::_reversibleAnimator() const {
@@ -105,7 +109,9 @@ bool KSViewControllerTransitionContext::_interactorIsRestartable() const {
     return _interactor != nullptr && _interactor->supportsRestarting().value_or(false);
 }
 
-bool KSViewControllerTransitionContext::supportsCancelling() const { return _reversibleAnimator() != nullptr; }
+bool KSViewControllerTransitionContext::supportsCancelling() const {
+    return _reversibleAnimator() != nullptr;
+}
 
 bool KSViewControllerTransitionContext::supportsRestarting() const {
     return _animatorIsRestartable() && (_interactor == nullptr || _interactorIsRestartable());
@@ -132,9 +138,12 @@ bool KSViewControllerTransitionContext::requiresCancellableAnimations() const {
     return _transitionBeganInteractively || _reversibleAnimator() != nullptr;
 }
 
-bool KSViewControllerTransitionContext::requiresRestartableAnimations() const { return _animatorIsRestartable(); }
+bool KSViewControllerTransitionContext::requiresRestartableAnimations() const {
+    return _animatorIsRestartable();
+}
 
-bool KSViewControllerTransitionContext::animateAlongsideTransitionCompletion(Block animation, Block completion) {
+bool KSViewControllerTransitionContext::animateAlongsideTransitionCompletion(Block animation,
+                                                                             Block completion) {
     if (!animation && !completion) {
         return false;
     }
@@ -181,7 +190,8 @@ template <class Call> void KSViewControllerTransitionContext::_tellDelegate(Call
 void KSViewControllerTransitionContext::_updateFactoryAndOptions() {
     const auto self = sharedFromThis<KSViewControllerTransitionContext>();
     auto factory = _animator ? _animator->transitionAnimationFactory(self) : nullptr;
-    _transitionAnimationFactory = factory ? std::move(factory) : SWUIAnimationFactory::factoryWithDuration(transitionDuration());
+    _transitionAnimationFactory =
+        factory ? std::move(factory) : SWUIAnimationFactory::factoryWithDuration(transitionDuration());
     _transitionAnimationOptions = _animator ? _animator->transitionAnimationOptions(self).value_or(0) : 0;
 }
 
@@ -223,10 +233,12 @@ void KSViewControllerTransitionContext::_runInteractionEndedHandlers() {
 void KSViewControllerTransitionContext::startTransition() {
     KS_ASSERT(!_transitionFinished, "Attempted to start a transition that is already finished");
     if (_interactor) {
-        KS_ASSERT(_interactiveAnimator() != nullptr, "An interaction controller was paired with a non-interactive animation");
+        KS_ASSERT(_interactiveAnimator() != nullptr,
+                  "An interaction controller was paired with a non-interactive animation");
         KS_ASSERT(_wantsAnimation, "An interaction controller was paired with a non-animated context");
         KS_ASSERT(!_interactorIsRestartable() || _animatorIsRestartable(),
-                  "A restartable interaction controller was paired with an animation that doesn't support restarting");
+                  "A restartable interaction controller was paired with an animation that doesn't support "
+                  "restarting");
     }
     const auto self = sharedFromThis<KSViewControllerTransitionContext>();
     if (!_layoutTransition) {
@@ -269,12 +281,14 @@ void KSViewControllerTransitionContext::updateInteractiveTransition(double perce
     KS_ASSERT(animator != nullptr, "Attempted to interactively update a non-interactive animation");
     _transitionPercentComplete = percentComplete;
     _runAlongsideAnimationsDirectly();
-    animator->updateTransitionWithPercentComplete(sharedFromThis<KSViewControllerTransitionContext>(), percentComplete);
+    animator->updateTransitionWithPercentComplete(sharedFromThis<KSViewControllerTransitionContext>(),
+                                                  percentComplete);
 }
 
 void KSViewControllerTransitionContext::finishInteractiveTransition() {
     const auto animator = _interactiveAnimator();
-    KS_ASSERT(isInteractive() && animator != nullptr, "Called finishInteractiveTransition on a non-interactive transition");
+    KS_ASSERT(isInteractive() && animator != nullptr,
+              "Called finishInteractiveTransition on a non-interactive transition");
     _transitionWasInteractive = true;
     const double velocity = completionVelocity();
     const auto curve = completionCurve();
@@ -311,8 +325,8 @@ void KSViewControllerTransitionContext::cancelTransition() {
     }
     _tellDelegate([](auto& delegate, const auto& context) { delegate.transitionDidReverse(context); });
     _runAlongsideAnimations();
-    animator->cancelTransitionWithCompletionSpeedCompletionCurve(sharedFromThis<KSViewControllerTransitionContext>(),
-                                                                 velocity, curve);
+    animator->cancelTransitionWithCompletionSpeedCompletionCurve(
+        sharedFromThis<KSViewControllerTransitionContext>(), velocity, curve);
 }
 
 void KSViewControllerTransitionContext::restartTransition() {
@@ -343,9 +357,9 @@ void KSViewControllerTransitionContext::restartTransition() {
 void KSViewControllerTransitionContext::completeTransition(bool didComplete) {
     _assertInFlight("Attempted to complete a transition that is not in flight");
     if (didComplete == _transitionIsCancelled) {
-        RaiseInternalInconsistency(LogFormat::format("Client indicated the transition was %@ but it was %@",
-                                                     {didComplete ? "completed" : "canceled",
-                                                      _transitionIsCancelled ? "canceled" : "completed"}));
+        RaiseInternalInconsistency(LogFormat::format(
+            "Client indicated the transition was %@ but it was %@",
+            {didComplete ? "completed" : "canceled", _transitionIsCancelled ? "canceled" : "completed"}));
     }
     const auto self = sharedFromThis<KSViewControllerTransitionContext>();
     if (!_transitionDidBeginCalled) {

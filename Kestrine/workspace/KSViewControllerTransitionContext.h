@@ -46,16 +46,21 @@ public:
     const std::shared_ptr<KSViewControllerAnimatedTransitioning>& animator() const { return _animator; }
     // Only before the start.
     void setAnimator(std::shared_ptr<KSViewControllerAnimatedTransitioning> animator);
-    const std::shared_ptr<KSViewControllerInteractiveTransitioning>& interactor() const { return _interactor; }
+    const std::shared_ptr<KSViewControllerInteractiveTransitioning>& interactor() const {
+        return _interactor;
+    }
     // Before the start, or while the transition is cancelled.
     void setInteractor(std::shared_ptr<KSViewControllerInteractiveTransitioning> interactor);
     // The context holds the controllers it names, but for the one that runs
     // the transition and holds the context: that one it only refers to.
     void setViewControllerForKey(std::shared_ptr<TKViewController> viewController, std::string_view key);
-    void setRunningViewControllerForKey(const std::shared_ptr<TKViewController>& viewController, std::string_view key);
+    void setRunningViewControllerForKey(const std::shared_ptr<TKViewController>& viewController,
+                                        std::string_view key);
     void setViewForKey(std::shared_ptr<TKView> view, std::string_view key);
-    void setInitialFrameForViewController(const Rect& frame, const std::shared_ptr<TKViewController>& viewController);
-    void setFinalFrameForViewController(const Rect& frame, const std::shared_ptr<TKViewController>& viewController);
+    void setInitialFrameForViewController(const Rect& frame,
+                                          const std::shared_ptr<TKViewController>& viewController);
+    void setFinalFrameForViewController(const Rect& frame,
+                                        const std::shared_ptr<TKViewController>& viewController);
     std::shared_ptr<KSViewControllerTransitionContextDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(std::weak_ptr<KSViewControllerTransitionContextDelegate> delegate) {
         _delegate = std::move(delegate);
@@ -73,7 +78,8 @@ public:
     std::shared_ptr<TKView> containerView() const override { return _containerView.lock(); }
     std::shared_ptr<TKViewController> viewControllerForKey(std::string_view key) const override;
     std::shared_ptr<TKView> viewForKey(std::string_view key) const override;
-    Rect initialFrameForViewController(const std::shared_ptr<TKViewController>& viewController) const override;
+    Rect
+    initialFrameForViewController(const std::shared_ptr<TKViewController>& viewController) const override;
     Rect finalFrameForViewController(const std::shared_ptr<TKViewController>& viewController) const override;
     bool isAnimated() const override;
     bool isInteractive() const override { return _interactor != nullptr; }
@@ -93,7 +99,9 @@ public:
     bool supportsRestarting() const override;
     void cancelTransition() override;
     void restartTransition() override;
-    bool transitionWasRestarted() const override { return !_transitionIsCancelled && _transitionWasEverCancelled; }
+    bool transitionWasRestarted() const override {
+        return !_transitionIsCancelled && _transitionWasEverCancelled;
+    }
     bool initiallyInteractive() const override { return _transitionBeganInteractively; }
     bool wasPreviousPhaseInteractive() const override { return _transitionWasInteractive; }
     double percentComplete() const override { return _transitionPercentComplete; }
@@ -108,8 +116,8 @@ public:
     bool isCancelled() const override { return _transitionIsCancelled; }
     TimeInterval transitionDuration() const override;
     bool animateAlongsideTransitionCompletion(Block animation, Block completion) override;
-    bool animateAlongsideTransitionInViewAnimationCompletion(const std::shared_ptr<TKView>& view, Block animation,
-                                                            Block completion);
+    bool animateAlongsideTransitionInViewAnimationCompletion(const std::shared_ptr<TKView>& view,
+                                                             Block animation, Block completion);
     void notifyWhenInteractionEndsUsingBlock(Block block);
     void notifyWhenInteractionChangesUsingBlock(const Block&) {}
     void addTransitionContinuation(Continuation continuation);

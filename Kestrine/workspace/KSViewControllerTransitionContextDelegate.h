@@ -13,8 +13,11 @@ public:
 
     virtual void transitionWillBegin(const std::shared_ptr<KSViewControllerTransitionContext>& /*context*/) {}
     virtual void transitionDidBegin(const std::shared_ptr<KSViewControllerTransitionContext>& /*context*/) {}
-    virtual void transitionWillReverse(const std::shared_ptr<KSViewControllerTransitionContext>& /*context*/) {}
-    virtual void transitionDidReverse(const std::shared_ptr<KSViewControllerTransitionContext>& /*context*/) {}
-    virtual void transitionWillFinish(const std::shared_ptr<KSViewControllerTransitionContext>& /*context*/) {}
+    virtual void
+    transitionWillReverse(const std::shared_ptr<KSViewControllerTransitionContext>& /*context*/) {}
+    virtual void transitionDidReverse(const std::shared_ptr<KSViewControllerTransitionContext>& /*context*/) {
+    }
+    virtual void transitionWillFinish(const std::shared_ptr<KSViewControllerTransitionContext>& /*context*/) {
+    }
     virtual void transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& /*context*/) {}
 };

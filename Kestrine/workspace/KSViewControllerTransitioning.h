@@ -40,10 +40,12 @@ public:
 };
 
 // An animator whose progress an interactor sets.
-class KSViewControllerInteractiveAnimatedTransitioning : public KSViewControllerReversibleAnimatedTransitioning {
+class KSViewControllerInteractiveAnimatedTransitioning
+    : public KSViewControllerReversibleAnimatedTransitioning {
 public:
-    virtual void updateTransitionWithPercentComplete(
-        const std::shared_ptr<TKViewControllerContextTransitioning>& context, double percentComplete) = 0;
+    virtual void
+    updateTransitionWithPercentComplete(const std::shared_ptr<TKViewControllerContextTransitioning>& context,
+                                        double percentComplete) = 0;
     virtual void finishInteractiveTransitionWithCompletionSpeedCompletionCurve(
         const std::shared_ptr<TKViewControllerContextTransitioning>& context, double completionSpeed,
         std::int64_t completionCurve) = 0;
@@ -55,7 +57,8 @@ class KSViewControllerInteractiveTransitioning {
 public:
     virtual ~KSViewControllerInteractiveTransitioning() = default;
 
-    virtual void startInteractiveTransition(const std::shared_ptr<TKViewControllerContextTransitioning>& context) = 0;
+    virtual void
+    startInteractiveTransition(const std::shared_ptr<TKViewControllerContextTransitioning>& context) = 0;
     // nullopt: not answered (speed 1, curve 0, not restartable).
     virtual std::optional<double> completionSpeed() const { return std::nullopt; }
     virtual std::optional<std::int64_t> completionCurve() const { return std::nullopt; }

@@ -479,7 +479,8 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
         KSLogCommon().error("Cannot launch %{public}@ while it is being updated", identifier);
         return fail(kKSWorkspaceLaunchErrorNotPossibleNow);
     }
-    if (KSMainWorkspace::isShellPendingExit() || KSWorkspaceApplicationHasTerminationAssertions(application)) {
+    if (KSMainWorkspace::isShellPendingExit() ||
+        KSWorkspaceApplicationHasTerminationAssertions(application)) {
         KSLogCommon().error("Cannot launch %{public}@ while a termination assertion is held on it",
                             identifier);
         return fail(kKSWorkspaceLaunchErrorNotPossibleNow);

@@ -253,8 +253,9 @@ void KSWorkspaceActivateRemoteAlert(const std::string& serviceName, const Value&
     if (forCorvid) {
         const auto car = KSWorkspaceCorvid();
         activation.corvidScreenController = car ? car->currentScreenController() : nullptr;
-        activation.alertManager =
-            activation.corvidScreenController ? car->alertManagerOfScreen(*activation.corvidScreenController) : nullptr;
+        activation.alertManager = activation.corvidScreenController
+                                      ? car->alertManagerOfScreen(*activation.corvidScreenController)
+                                      : nullptr;
     } else {
         activation.alertManager = KSWorkspaceMainAlertManager();
     }

@@ -1,12 +1,12 @@
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "alerts/KSAlertManager.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"

@@ -59,14 +59,16 @@ void TKLegibilityView::setImageShadowImage(std::shared_ptr<TKImage> image, std::
 }
 
 void TKLegibilityView::setImageWithItsShadow(std::shared_ptr<TKImage> image) {
-    auto shadow = image && _settings && _strength > 0 ? TKLegibilityShadowImage(*image, *_settings, _strength) : nullptr;
+    auto shadow = image && _settings && _strength > 0 ? TKLegibilityShadowImage(*image, *_settings, _strength)
+                                                      : nullptr;
     setImageShadowImage(std::move(image), std::move(shadow));
     _makesItsShadow = true;
 }
 
 void TKLegibilityView::updateForChangedSettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     _settings = std::move(settings);
-    if (_makesItsShadow) setImageWithItsShadow(image());
+    if (_makesItsShadow)
+        setImageWithItsShadow(image());
 }
 
 Size TKLegibilityView::sizeThatFits(const Size& size) const { return _imageView->sizeThatFits(size); }

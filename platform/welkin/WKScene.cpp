@@ -100,8 +100,8 @@ WKScene::createSnapshotWithContext(const std::shared_ptr<const WKSceneSnapshotCo
                                   context, refusal);
         return nullptr;
     }
-    std::shared_ptr<const WKSceneContent> content =
-        WKSceneContent::contentOfLayersExcludingContextIDs(_layerManager->layers(), context->excludedContextIDs());
+    std::shared_ptr<const WKSceneContent> content = WKSceneContent::contentOfLayersExcludingContextIDs(
+        _layerManager->layers(), context->excludedContextIDs());
     const std::shared_ptr<WKSceneSnapshot> last = _layerManager->lastSnapshot();
     std::shared_ptr<WKSceneSnapshot> snapshot =
         last && last->drawsSameAs(*content, *context)

@@ -21,11 +21,12 @@ void WKSceneLayerManager::keepLastSnapshotForThisTurn(std::shared_ptr<WKSceneSna
     _lastSnapshot = std::move(snapshot);
     if (!letGoScheduled && _lastSnapshot) {
         // Its picture is a full screen of pixels: not kept past the turn.
-        DispatchQueue::main()->async([weakSelf = std::weak_ptr<WKSceneLayerManager>(sharedFromThis<WKSceneLayerManager>())] {
-            if (const auto self = weakSelf.lock()) {
-                self->_lastSnapshot = nullptr;
-            }
-        });
+        DispatchQueue::main()->async(
+            [weakSelf = std::weak_ptr<WKSceneLayerManager>(sharedFromThis<WKSceneLayerManager>())] {
+                if (const auto self = weakSelf.lock()) {
+                    self->_lastSnapshot = nullptr;
+                }
+            });
     }
 }
 

@@ -52,18 +52,21 @@ WKSceneSnapshot::WKSceneSnapshot(std::shared_ptr<const WKSceneSnapshotContext> c
     KS_PARAMETER_ASSERT(_drawing != nullptr);
 }
 
-WKSceneSnapshot::WKSceneSnapshot(std::shared_ptr<const WKSceneSnapshotContext> context, const WKSceneSnapshot& same)
+WKSceneSnapshot::WKSceneSnapshot(std::shared_ptr<const WKSceneSnapshotContext> context,
+                                 const WKSceneSnapshot& same)
     : _context(std::move(context)), _drawing(same._drawing) {
     KS_PARAMETER_ASSERT(_context != nullptr);
 }
 
-bool WKSceneSnapshot::drawsSameAs(const WKSceneContent& content, const WKSceneSnapshotContext& context) const {
+bool WKSceneSnapshot::drawsSameAs(const WKSceneContent& content,
+                                  const WKSceneSnapshotContext& context) const {
     const std::vector<WKSceneContent::Picture>& pictures = content.pictures();
     return context.frame() == _drawing->frame && context.scale() == _drawing->scale &&
-           std::ranges::equal(pictures, _drawing->shown, [](const WKSceneContent::Picture& picture,
-                                                            const Drawing::Shown& shown) {
-               return picture.scale == shown.scale && picture.surface == shown.surface.lock();
-           });
+           std::ranges::equal(pictures, _drawing->shown,
+                              [](const WKSceneContent::Picture& picture, const Drawing::Shown& shown) {
+                                  return picture.scale == shown.scale &&
+                                         picture.surface == shown.surface.lock();
+                              });
 }
 
 bool WKSceneSnapshot::capture() {
@@ -71,8 +74,8 @@ bool WKSceneSnapshot::capture() {
     std::lock_guard lock(drawing.lock);
     if (!drawing.captured) {
         drawing.captured = true;
-        drawing.surface = TKRenderer::surfaceWithLayerScale(drawing.content->layerWithBounds(drawing.frame),
-                                                            drawing.scale);
+        drawing.surface =
+            TKRenderer::surfaceWithLayerScale(drawing.content->layerWithBounds(drawing.frame), drawing.scale);
         drawing.content = nullptr;
         if (!drawing.surface) {
             WKLogSceneManager().error("Could not draw the snapshot of scene %{public}@ with context %@",

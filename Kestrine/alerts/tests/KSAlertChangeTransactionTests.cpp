@@ -5,11 +5,11 @@
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceTransaction.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 

@@ -7,9 +7,7 @@
 #include "alerts/KSUIAnimationForAlertAnimationProvider.h"
 #include "alerts/KSUIAnimationZoomAppsAlert.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
-#include "workspace/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSDeactivationSettings.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -18,6 +16,8 @@
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"

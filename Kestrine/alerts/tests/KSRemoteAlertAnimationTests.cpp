@@ -8,8 +8,6 @@
 #include "alerts/KSUIAnimationRemoteAlertCrossFades.h"
 #include "alerts/KSUIAnimationRemoteAlertFades.h"
 #include "alerts/KSUIAnimationSwitcherDismissToRemoteAlert.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSActivationSettings.h"
@@ -30,7 +28,9 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 

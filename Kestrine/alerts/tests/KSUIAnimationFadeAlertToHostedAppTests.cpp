@@ -2,8 +2,6 @@
 #include "animations/KSUIAnimationControllerTestApi.h"
 #include "base/KSShellServices.h"
 
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
@@ -12,6 +10,8 @@
 #include "scenes/tests/KSHeldLayoutTransitionFixture.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 

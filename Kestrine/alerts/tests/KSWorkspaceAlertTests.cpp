@@ -1,9 +1,9 @@
 #include "workspace/KSWorkspaceAlert.h"
 
 #include "alerts/KSAlertAdapter.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSDeactivationSettings.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKViewController.h"

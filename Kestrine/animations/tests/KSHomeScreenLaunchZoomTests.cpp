@@ -293,7 +293,8 @@ TEST_F(KSHomeScreenLaunchZoomTests, TheSwitcherAskedForDuringTheZoomBackLeavesTh
     ASSERT_NE(leaf, nullptr);
     const auto appView = leaf->primaryAppView()->appView();
     ASSERT_NE(appView, nullptr);
-    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(application(2)->scenes().mainSceneID());
+    const auto scene =
+        WKSceneManager::sharedInstance()->sceneWithIdentifier(application(2)->scenes().mainSceneID());
     ASSERT_NE(scene, nullptr);
     const auto& hosts = scene->hostManager();
     ASSERT_TRUE(hosts->isHostingEnabledForRequester(appView->contextHostingRequester()));

@@ -9,7 +9,6 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSRootFolderController.h"
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -17,6 +16,7 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "dispatch/RunLoop.h"

@@ -1,5 +1,5 @@
-#include "animations/KSUIBlockAnimationController.h"
 #include "animations/KSUIAnimationControllerTestApi.h"
+#include "animations/KSUIBlockAnimationController.h"
 #include "animations/KSUIMainScreenAnimationController.h"
 #include "animations/KSUIStaticAnimationController.h"
 #include "animations/KSZoomView.h"
@@ -10,7 +10,6 @@
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "icons/KSLeafIcon.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
@@ -20,6 +19,7 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
@@ -235,7 +235,8 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
               std::set<std::string>{requester});
 
     // Once the application activates its scene is hosted, hidden behind the picture.
-    const auto scene = WKSceneTesting::createScene(WKSceneTesting::launchApplication(kNotes), application->scenes().mainSceneID());
+    const auto scene = WKSceneTesting::createScene(WKSceneTesting::launchApplication(kNotes),
+                                                   application->scenes().mainSceneID());
     KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activating);
     ASSERT_NE(animation->hostView(), nullptr);
     EXPECT_TRUE(animation->hostView()->isHidden());

@@ -285,10 +285,12 @@ TEST(KSApplicationClassicMode, ALaunchStartsInTheDevicesOrientationOnlyWhereTheA
     ASSERT_TRUE(fullScreen);
     ASSERT_TRUE(fullScreen->scenes().mainSceneWantsFullscreen());
     host->deviceOrientation = 3;
-    EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForCurrentOrientation(), 1) << "the home screen never turns";
+    EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForCurrentOrientation(), 1)
+        << "the home screen never turns";
     host->rotationStyle = 2;
     EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForCurrentOrientation(), 3);
-    EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForOrientation(4), 1) << "an orientation it does not take";
+    EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForOrientation(4), 1)
+        << "an orientation it does not take";
     fullScreen->classic().setDefaultClassicModeOverride(1);
     EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForCurrentOrientation(), 1)
         << "a small phone mode launches upright";

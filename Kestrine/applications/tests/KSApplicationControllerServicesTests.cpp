@@ -120,8 +120,8 @@ protected:
     }
 
     void runAs(std::uint32_t state, int pid = 130) {
-        notes->lifecycle().setProcessState(
-            std::make_shared<WKProcessState>(pid, WKProcessTaskState::Running, WKProcessVisibility::Background));
+        notes->lifecycle().setProcessState(std::make_shared<WKProcessState>(pid, WKProcessTaskState::Running,
+                                                                            WKProcessVisibility::Background));
         notes->lifecycle().setApplicationState(state);
     }
 

@@ -47,7 +47,8 @@ TEST(KSApplicationDisplays, ScenesOnOtherDisplaysAreNamedAfterTheDisplayType) {
     const auto application = record(profile("com.example.notes"));
     EXPECT_EQ(KSApplicationTestApi::sceneIdentifierForDisplayType(*application, 0), "com.example.notes");
     EXPECT_EQ(application->scenes().carSceneID(), "com.example.notes - Car");
-    EXPECT_EQ(application->scenes().sceneIdentifierForDisplay(display(WKSDisplayType::External)), "com.example.notes - External");
+    EXPECT_EQ(application->scenes().sceneIdentifierForDisplay(display(WKSDisplayType::External)),
+              "com.example.notes - External");
     EXPECT_TRUE(application->scenes()._isMainSceneID("com.example.notes"));
     EXPECT_TRUE(application->scenes()._isCarSceneID("com.example.notes - Car"));
     EXPECT_FALSE(application->scenes()._isCarSceneID("com.example.notes"));

@@ -61,11 +61,10 @@ std::shared_ptr<const WKProcessState> runningState() {
 std::shared_ptr<WKScene> mainSceneOf(const KSApplication& application, std::uint64_t orientation = 1) {
     auto settings = std::make_shared<WKSMutableSceneSettings>();
     settings->setInterfaceOrientation(static_cast<TKInterfaceOrientation>(orientation));
-    return std::make_shared<WKScene>(application.scenes().mainSceneID(), std::string(),
-                                     WKDisplayManager::sharedInstance()->mainDisplay(), settings,
-                                     std::make_shared<WKSMutableSceneClientSettings>(),
-                                     WKProcessManager::sharedInstance()->systemApplicationProcess(),
-                                     std::weak_ptr<WKSceneManager>());
+    return std::make_shared<WKScene>(
+        application.scenes().mainSceneID(), std::string(), WKDisplayManager::sharedInstance()->mainDisplay(),
+        settings, std::make_shared<WKSMutableSceneClientSettings>(),
+        WKProcessManager::sharedInstance()->systemApplicationProcess(), std::weak_ptr<WKSceneManager>());
 }
 
 std::shared_ptr<const WKApplicationProcessExitContext> exitContext(WKSApplicationTerminationReason reason,
@@ -251,8 +250,8 @@ TEST(KSApplicationLifecycle, AVoiceOverIPApplicationComesBackAfterAnExitUntilItF
         SCOPED_TRACE(testing::Message() << "exit reason " << c.exitReason << " after " << c.crashesBefore);
         // A fresh start: the failure window is over, and a suspension forgets the failures in a row.
         RunLoop::advance(KSApplicationLifecycle::kFailureWindow);
-        application->lifecycle().updateProcessState(
-            std::make_shared<WKProcessState>(120, WKProcessTaskState::Suspended, WKProcessVisibility::Background));
+        application->lifecycle().updateProcessState(std::make_shared<WKProcessState>(
+            120, WKProcessTaskState::Suspended, WKProcessVisibility::Background));
         application->lifecycle().updateProcessState(nullptr);
         EXPECT_EQ(application->lifecycle()._failedLaunchCountForVoIPBehaviors(), 0);
         KSApplicationTestApi::setAutoLaunchForVoIP(*application, true);
@@ -405,13 +404,15 @@ TEST(KSApplicationLifecycle, AnExitEndsWhatBelongedToTheProcess) {
         EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kWeather).empty());
         EXPECT_FALSE(application->showsProgress());
         EXPECT_EQ(progress.posted().size(), 1u);
-        EXPECT_EQ(application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
+        EXPECT_EQ(
+            application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
         EXPECT_EQ(FileManager::isDirectory(savedStateFolder(kWeather)), !c.dropsSavedState);
         EXPECT_EQ(host->exited, std::vector<std::shared_ptr<KSApplication>>{application});
         // A new process starts with no background networking left over.
         application->network().setUsesBackgroundNetwork(true);
         application->network().setUsesBackgroundNetwork(false);
-        EXPECT_EQ(application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
+        EXPECT_EQ(
+            application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
         FileManager::removeItem(savedStateFolder(kWeather));
     }
     KSShellServices::current().setModelsHost(nullptr);

@@ -156,7 +156,8 @@ TEST(KSApplicationRestrictionController, ARestrictedRunningApplicationIsQuit) {
     KSShellServices::current()
         .applicationController()
         ->applicationWithBundleIdentifier("com.example.notes")
-        ->lifecycle().setProcessState(process->state());
+        ->lifecycle()
+        .setProcessState(process->state());
 
     PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({"com.example.notes"});
     RunLoop::advance(0.5);

@@ -49,7 +49,8 @@ TEST(KSApplication, ANewRecordIsNotRunningAndSupportsReachability) {
     EXPECT_EQ(application->scenes().mainSceneID(), "com.example.notes");
     EXPECT_EQ(application->lifecycle().activationState(), State::NotRunning);
     EXPECT_EQ(application->lifecycle().applicationState(), 1u);
-    EXPECT_EQ(KSApplicationLifecycle::stringForApplicationState(application->lifecycle().applicationState()), "TERMINATED");
+    EXPECT_EQ(KSApplicationLifecycle::stringForApplicationState(application->lifecycle().applicationState()),
+              "TERMINATED");
     EXPECT_EQ(application->pid(), -1);
     EXPECT_FALSE(application->isRunning());
     EXPECT_EQ(application->flagForStateSetting(kKSStateSettingReachabilitySupported), SWSettingFlagYes);
@@ -97,7 +98,8 @@ TEST(KSApplication, StatesHaveTheirNamesAndKinds) {
         const auto state = static_cast<State>(c.state);
         EXPECT_EQ(KSApplicationTestApi::stringForActivationState(state), c.name) << c.state;
         EXPECT_EQ(KSApplicationLifecycle::activationStateIsTransitory(state), c.transitory) << c.state;
-        EXPECT_EQ(KSApplicationLifecycle::shouldHaveContextsForActivationState(state), c.hasContexts) << c.state;
+        EXPECT_EQ(KSApplicationLifecycle::shouldHaveContextsForActivationState(state), c.hasContexts)
+            << c.state;
     }
 
     const std::vector<std::pair<std::uint32_t, std::string>> processStates = {
@@ -454,8 +456,8 @@ TEST(KSApplication, TheMessagesLaunchImageFollowsUnreadConversations) {
             KSApplicationRecordTesting::info(profile("com.orvane.messages", 1)));
         application->setObjectForActivationSetting(stored, kKSAppActivationSettingLaunchImageName);
         if (c.running) {
-            application->lifecycle().setProcessState(std::make_shared<WKProcessState>(120, WKProcessTaskState::Running,
-                                                                          WKProcessVisibility::Background));
+            application->lifecycle().setProcessState(std::make_shared<WKProcessState>(
+                120, WKProcessTaskState::Running, WKProcessVisibility::Background));
         }
         EXPECT_EQ(application->objectForActivationSetting(kKSAppActivationSettingLaunchImageName), c.expected)
             << c.unread.description() << " composing " << c.composing;
@@ -601,9 +603,11 @@ TEST(KSApplication, DataUsageStartsAsDeclaredAndAnnouncesEachChange) {
     application->network().setUsesBackgroundNetwork(true);
     application->network().setUsesBackgroundNetwork(true);
     application->network().setUsesBackgroundNetwork(false);
-    EXPECT_NE(application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
+    EXPECT_NE(application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking,
+              0u);
     application->network().setUsesBackgroundNetwork(false);
-    EXPECT_EQ(application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
+    EXPECT_EQ(application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking,
+              0u);
     const std::size_t posted = changes.posted().size();
     application->network().setUsesBackgroundNetwork(false);
     EXPECT_EQ(changes.posted().size(), posted) << "a NO at none changes nothing";

@@ -2,7 +2,6 @@
 #include "assistant/KSExternalDisplayControllerTestApi.h"
 #include "base/KSShellServices.h"
 
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "testsupport/KSTestLaunch.h"
@@ -11,6 +10,7 @@
 #include "workspace/KSExternalDisplayUpdateSlaveTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceSlaving.h"
@@ -133,7 +133,8 @@ TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicati
 
     ASSERT_TRUE(KSTestLaunch(maps));
     RunLoop::advance(3);
-    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(maps->scenes().sceneIdentifierForDisplay(display));
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(
+        maps->scenes().sceneIdentifierForDisplay(display));
     ASSERT_NE(scene, nullptr) << "made for the application in front";
     EXPECT_EQ(scene->identifier(), "com.orvane.maps - External");
     EXPECT_FALSE(scene->settings()->isBackgrounded());
@@ -153,7 +154,8 @@ TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicati
         "com.orvane.messages");
     ASSERT_TRUE(KSTestLaunch(messages));
     RunLoop::advance(3);
-    const auto second = WKSceneManager::sharedInstance()->sceneWithIdentifier(messages->scenes().sceneIdentifierForDisplay(display));
+    const auto second = WKSceneManager::sharedInstance()->sceneWithIdentifier(
+        messages->scenes().sceneIdentifierForDisplay(display));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(external->shownSceneOnDisplay(display), second);
     EXPECT_TRUE(scene->settings()->isBackgrounded());

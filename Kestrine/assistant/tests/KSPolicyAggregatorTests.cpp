@@ -5,8 +5,6 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -29,6 +27,8 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSRestartHost.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
@@ -89,9 +89,10 @@ void setRunning(const std::string& bundleIdentifier, bool running) {
     KSShellServices::current()
         .applicationController()
         ->applicationWithBundleIdentifier(bundleIdentifier)
-        ->lifecycle().setProcessState(running ? std::make_shared<WKProcessState>(104, WKProcessTaskState::Running,
-                                                                     WKProcessVisibility::Foreground)
-                                  : nullptr);
+        ->lifecycle()
+        .setProcessState(running ? std::make_shared<WKProcessState>(104, WKProcessTaskState::Running,
+                                                                    WKProcessVisibility::Foreground)
+                                 : nullptr);
 }
 
 class SuppressingAlert final : public KSAlert {

@@ -141,7 +141,8 @@ TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLocked
     ASSERT_NE(application, nullptr);
     EXPECT_EQ(screen->actualTopDisplay(), application) << "the car shows it";
     EXPECT_EQ(screen->isShowingNowPlaying(), !launch.runsInACarScene);
-    const auto carScene = WKSceneManager::sharedInstance()->sceneWithIdentifier(application->scenes().carSceneID());
+    const auto carScene =
+        WKSceneManager::sharedInstance()->sceneWithIdentifier(application->scenes().carSceneID());
     if (launch.runsInACarScene) {
         ASSERT_NE(carScene, nullptr);
         EXPECT_TRUE(carScene->display() && carScene->display()->isCarDisplay());

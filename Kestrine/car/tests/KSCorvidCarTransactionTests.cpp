@@ -3,28 +3,28 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "workspace/KSWorkspaceAlert.h"
 #include "applications/KSApplicationAlertImpersonation.h"
+#include "applications/KSProcessSettings.h"
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
 #include "car/KSCarWindowLayoutStrategy.h"
+#include "car/KSCorvidAppToAppWorkspaceTransaction.h"
+#include "car/KSCorvidAppToAppWorkspaceTransactionFactory.h"
+#include "car/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidLayoutState.h"
 #include "car/KSCorvidNowPlayingLayoutElementViewController.h"
 #include "car/KSCorvidSceneLayoutViewController.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSUICorvidStaticAnimationController.h"
 #include "car/KSWaitForCarNowPlayingActiveTransaction.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManager.h"
-#include "car/KSCorvidAppToAppWorkspaceTransaction.h"
-#include "car/KSCorvidAppToAppWorkspaceTransactionFactory.h"
-#include "car/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
-#include "car/KSCorvidWorkspaceTransitionRequest.h"
-#include "applications/KSProcessSettings.h"
-#include "workspace/KSRelaunchAppWorkspaceTransaction.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
-#include "car/KSUICorvidStaticAnimationController.h"
+#include "workspace/KSRelaunchAppWorkspaceTransaction.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -426,7 +426,8 @@ TEST_F(KSCorvidCarTransactionTests, ARelaunchKnowsTheActiveCarScreen) {
         corvid->relaunchAnimationForApplication(entity(kNavigation)));
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->corvidScreenController(), controller);
-    EXPECT_EQ(corvid->relaunchAnimationForApplication(entity(kNotes)), nullptr) << "notes does not run on the car";
+    EXPECT_EQ(corvid->relaunchAnimationForApplication(entity(kNotes)), nullptr)
+        << "notes does not run on the car";
 }
 
 } // namespace

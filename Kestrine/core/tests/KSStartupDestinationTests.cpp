@@ -1,7 +1,5 @@
 #include "animations/KSUIStartupFromBlackAnimationController.h"
 #include "animations/KSUIStartupFromOverlayAnimationController.h"
-#include "update/KSUIStartupToLoginWindowAnimationController.h"
-#include "update/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSDefaults.h"
 #include "base/KSSecureWindow.h"
@@ -19,6 +17,8 @@
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "testsupport/KSTestShell.h"
+#include "update/KSUIStartupToLoginWindowAnimationController.h"
+#include "update/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"

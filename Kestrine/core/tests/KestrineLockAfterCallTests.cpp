@@ -1,4 +1,3 @@
-#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
@@ -7,6 +6,7 @@
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "rearward/RWSHIDServicesProximity.h"
 #include "rearward/RWSProximitySensor.h"
 #include "testsupport/KSTestLaunch.h"

@@ -543,7 +543,8 @@ TEST(KestrineStartupTests, WorkWaitingForMemoryRunsInOrderOnceThePressureEnds) {
     for (const auto status : {MemoryStatus::kWarning, MemoryStatus::kCritical}) {
         MemoryStatus::report(status);
         RunLoop::runUntilIdle();
-        application->memoryPressure().performWhenMemoryIsAvailable([&ran, number = next++] { ran.push_back(number); });
+        application->memoryPressure().performWhenMemoryIsAvailable(
+            [&ran, number = next++] { ran.push_back(number); });
     }
     EXPECT_EQ(ran, std::vector<int>{1});
     MemoryStatus::report(MemoryStatus::kNormal);

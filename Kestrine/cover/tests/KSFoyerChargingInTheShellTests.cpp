@@ -6,7 +6,6 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerViewController.h"
 
-#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
@@ -17,6 +16,7 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenTimerView.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 

@@ -48,7 +48,10 @@ protected:
         authentication->setAuthenticated(false);
         RunLoop::advance(1);
         ASSERT_FALSE(authentication->isAuthenticated());
-        list = cover->pages().mainPageViewController()->contentViewController()->notificationListViewController();
+        list = cover->pages()
+                   .mainPageViewController()
+                   ->contentViewController()
+                   ->notificationListViewController();
         ASSERT_TRUE(list);
     }
 

@@ -173,7 +173,8 @@ TEST_F(KSFoyerInTheShellTests, AHeldPressWithAMatchingFingerOpensTheDevice) {
 TEST_F(KSFoyerInTheShellTests, WithTheRestingFingerOptionAMatchOnTheMainPageOpensTheDevice) {
     TKAccessibilitySettings::sharedInstance()->setRestingUnlockEnabled(true);
     RunLoop::runUntilIdle();
-    ASSERT_TRUE(std::dynamic_pointer_cast<KSAccessibilityTesselUnlockTrigger>(cover->fingerprint().tesselUnlockBehavior()->trigger()));
+    ASSERT_TRUE(std::dynamic_pointer_cast<KSAccessibilityTesselUnlockTrigger>(
+        cover->fingerprint().tesselUnlockBehavior()->trigger()));
     ASSERT_TRUE(cover->isMainPageVisible());
     cover->behaviors().setHasContentAboveFoyer(true);
     touchSensor(true, KSUIBiometricEventMatch);
@@ -267,19 +268,23 @@ TEST_F(KSFoyerInTheShellTests, InSearchTheCoverPagesOnlyOnceTheBackGestureHasFai
     const auto pan = cover->foyerView()->scrollView()->panGestureRecognizer();
     ASSERT_FALSE(pan->_requiresFailureOf(pop));
 
-    cover->pages().searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
-    cover->pages().searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    cover->pages().searchEtceteraViewControllerWillChangeToModeAnimated(
+        *today, KSSearchEtceteraViewControllerModeSearch, true);
+    cover->pages().searchEtceteraViewControllerDidChangeToModeAnimated(
+        *today, KSSearchEtceteraViewControllerModeSearch, true);
     EXPECT_TRUE(pan->_requiresFailureOf(pop));
-    cover->pages().searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeToday, true);
+    cover->pages().searchEtceteraViewControllerWillChangeToModeAnimated(
+        *today, KSSearchEtceteraViewControllerModeToday, true);
     EXPECT_FALSE(pan->_requiresFailureOf(pop));
 
     const auto otherHost = std::make_shared<KSFoyerTodayViewController>();
-    cover->pages().searchEtceteraViewControllerDidChangeToModeAnimated(*otherHost, KSSearchEtceteraViewControllerModeSearch,
-                                                               true);
+    cover->pages().searchEtceteraViewControllerDidChangeToModeAnimated(
+        *otherHost, KSSearchEtceteraViewControllerModeSearch, true);
     EXPECT_FALSE(pan->_requiresFailureOf(pop));
     drag(300, 60);
     ASSERT_FALSE(cover->pages().isShowingTodayView());
-    cover->pages().searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    cover->pages().searchEtceteraViewControllerDidChangeToModeAnimated(
+        *today, KSSearchEtceteraViewControllerModeSearch, true);
     EXPECT_FALSE(pan->_requiresFailureOf(pop));
 }
 
@@ -344,7 +349,11 @@ std::shared_ptr<KSFoyerNotificationListViewController> lockedCoversNotificationL
     shell.perform("press lock");
     RunLoop::advance(2);
     const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
-    return cover ? cover->pages().mainPageViewController()->contentViewController()->notificationListViewController() : nullptr;
+    return cover ? cover->pages()
+                       .mainPageViewController()
+                       ->contentViewController()
+                       ->notificationListViewController()
+                 : nullptr;
 }
 
 } // namespace

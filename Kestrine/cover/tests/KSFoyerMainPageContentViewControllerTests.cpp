@@ -16,9 +16,9 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
-#include "foundation/SystemNotificationCenter.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGoldenImage.h"
 #include "graphics/TKPixelSurface.h"

@@ -279,7 +279,8 @@ TEST_F(KSFoyerSlideUpToAppTests, AFlickFromTheGrabberOpensTheApplication) {
     offerMusic();
     // The grabber takes the icon's size at the next layout.
     RunLoop::advance(0.1);
-    const auto grabber = cover->pages().mainPageViewController()->contentViewController()->slideUpAppGrabberView();
+    const auto grabber =
+        cover->pages().mainPageViewController()->contentViewController()->slideUpAppGrabberView();
     ASSERT_TRUE(grabber && grabber->window());
     const Rect frame = grabber->convertRectToView(grabber->bounds(), nullptr);
     const Point start{frame.midX(), frame.midY()};

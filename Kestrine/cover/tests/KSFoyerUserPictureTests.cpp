@@ -9,8 +9,8 @@
 #include "graphics/TKImage.h"
 #include "kestrineuiservices/CNMonogrammer.h"
 #include "toolkit/TKImageView.h"
-#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKLegibilityView.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,8 @@ TEST(KSFoyerUserPictureViewTests, TheMonogramStandsOverAShadowOfTheStrengthItsFi
     EXPECT_EQ(monogram->settings()->style(), 2);
     ASSERT_TRUE(monogram->image());
     ASSERT_TRUE(monogram->shadowImage()) << "the strength is drawn, not only stored";
-    EXPECT_EQ(monogram->shadowImage()->size().width, monogram->image()->size().width + 2 * kLegibilityShadowOutset);
+    EXPECT_EQ(monogram->shadowImage()->size().width,
+              monogram->image()->size().width + 2 * kLegibilityShadowOutset);
 
     view->setLegibilitySettings(settingsOfStyle(1));
     EXPECT_EQ(view->monogramLegibilityView(), monogram);

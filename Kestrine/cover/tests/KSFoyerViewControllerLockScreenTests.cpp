@@ -107,10 +107,11 @@ protected:
         cover->outsideParties().externalBehaviorProviderBehaviorChanged(restriction);
     }
     void settleOnLeft() {
-        cover->transitions().transitionSourceWillBeginWithType(*cover->foyerView(), KSFoyerTransitionTypePaging);
+        cover->transitions().transitionSourceWillBeginWithType(*cover->foyerView(),
+                                                               KSFoyerTransitionTypePaging);
         cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 1});
-        cover->transitions().transitionSourceDidEndWithContext(*cover->foyerView(),
-                                                 KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
+        cover->transitions().transitionSourceDidEndWithContext(
+            *cover->foyerView(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
     }
     std::vector<std::string> modalIdentifiers() const {
         std::vector<std::string> identifiers;

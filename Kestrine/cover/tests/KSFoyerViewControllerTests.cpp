@@ -188,7 +188,8 @@ protected:
         const auto to = static_cast<double>(index);
         cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
         restOn(index);
-        cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{from, true, to, true}, 1, to));
+        cover->transitions().transitionSourceDidEndWithContext(
+            source(), KSFoyerTransitionContextMake(SWInterval{from, true, to, true}, 1, to));
     }
     // The root view, as the source of the pages' transitions.
     KSFoyerViewTransitionSource& source() const { return *cover->foyerView(); }
@@ -290,7 +291,8 @@ TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerTakesButtonsAheadOfThePage)
     const auto card = std::make_shared<TestContentViewController>("card");
     KSFoyerViewControllerTestApi::presentModalViewControllerAnimatedCompletion(*cover, card, false, nullptr);
     RunLoop::advance(1);
-    ASSERT_EQ(cover->layers().modalPresentationController()->participantState(), KSFoyerParticipantState::Active);
+    ASSERT_EQ(cover->layers().modalPresentationController()->participantState(),
+              KSFoyerParticipantState::Active);
     clearEvents();
 
     EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::LockButton));
@@ -402,7 +404,7 @@ TEST_F(KSFoyerViewControllerTests, HalfwayToAPageThatHidesTheDateItStaysShownWit
     // From the main page (index 1) towards the left page (index 0).
     cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
     cover->transitions().transitionSourceDidUpdateTransitionWithContext(
-            source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5));
+        source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5));
     const auto date = active(KSFoyerComponentType::DateView);
     EXPECT_FALSE(date->isHidden());
     EXPECT_DOUBLE_EQ(date->alpha(), 1);
@@ -413,7 +415,8 @@ TEST_F(KSFoyerViewControllerTests, HalfwayToAPageThatHidesTheDateItStaysShownWit
     EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::HomeButton));
 
     restOn(0);
-    cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
+    cover->transitions().transitionSourceDidEndWithContext(
+        source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
     EXPECT_TRUE(active(KSFoyerComponentType::DateView)->isHidden());
     EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::DateView)->alpha(), 0);
     EXPECT_EQ(cover->compositor().previousAppearance(), nullptr);
@@ -437,7 +440,8 @@ TEST_F(KSFoyerViewControllerTests, ThePageLeftFollowsTheDragOut) {
     EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Appearing);
 
     restOn(1);
-    cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{0, true, 1, true}, 3, 1));
+    cover->transitions().transitionSourceDidEndWithContext(
+        source(), KSFoyerTransitionContextMake(SWInterval{0, true, 1, true}, 3, 1));
     EXPECT_FALSE(left->isTransitioning());
     EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Disappeared);
     EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Appeared);
@@ -470,7 +474,8 @@ TEST_F(KSFoyerViewControllerTests, ABehaviourUpdateDuringATransitionIsDroppedAnd
     EXPECT_EQ(observer->changes, before);
     EXPECT_TRUE(delegate->requests.empty());
     restOn(0);
-    cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
+    cover->transitions().transitionSourceDidEndWithContext(
+        source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
     EXPECT_TRUE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark));
     EXPECT_EQ(observer->changes, before + 1);
     EXPECT_EQ(delegate->requests.back(), "disable KSFoyerActiveBehavior");
@@ -724,7 +729,8 @@ TEST_F(KSFoyerViewControllerPagesTests, PagesAreFoundByIndexAndNoneIsVisibleBetw
 TEST_F(KSFoyerViewControllerPagesTests, ActivatingAPageHidesThePasscodeFirstAndNoPageOnlyCompletes) {
     show();
     int completions = 0;
-    cover->pages().activatePageAnimatedWithCompletion(static_cast<std::uint64_t>(KSFoyerNoPage), true, [&] { ++completions; });
+    cover->pages().activatePageAnimatedWithCompletion(static_cast<std::uint64_t>(KSFoyerNoPage), true,
+                                                      [&] { ++completions; });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(cover->pages().visiblePageViewController(), main);
 
@@ -805,7 +811,8 @@ TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrient
         source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5));
     EXPECT_FALSE(cover->transitions().isTransitioningInteractively());
     EXPECT_FALSE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
-    cover->transitions().transitionSourceDidEndWithContext(own, KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 1, 1));
+    cover->transitions().transitionSourceDidEndWithContext(
+        own, KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 1, 1));
     EXPECT_FALSE(cover->isTransitioning());
     EXPECT_FALSE(lockedFor("KSFoyerIsTransitioning"));
 
@@ -814,7 +821,8 @@ TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrient
     EXPECT_TRUE(lockedFor("KSFoyerIsTransitioning"));
     ASSERT_NE(cover->transitions().displayLayoutTransition(), nullptr);
     EXPECT_TRUE(cover->transitions().displayLayoutTransition()->isTransitioning());
-    EXPECT_EQ(cover->transitions().displayLayoutTransition()->transitionReason(), "com.orvane.kestrine.lock-screen.scroll");
+    EXPECT_EQ(cover->transitions().displayLayoutTransition()->transitionReason(),
+              "com.orvane.kestrine.lock-screen.scroll");
     // Past a fifth of the way the screen is kept up, once.
     for (const double value : {0.9, 0.7, 0.5}) {
         cover->transitions().transitionSourceDidUpdateTransitionWithContext(
@@ -828,7 +836,8 @@ TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrient
     EXPECT_TRUE(left->isTransitioning());
 
     restOn(0);
-    cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
+    cover->transitions().transitionSourceDidEndWithContext(
+        source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
     EXPECT_EQ(cover->pages().lastSettledPageIndex(), 0u);
     EXPECT_EQ(cover->transitionContext().mode, 0);
     EXPECT_FALSE(left->isTransitioning());
@@ -880,10 +889,9 @@ TEST_F(KSFoyerViewControllerPagesTests, AnOutsidePresentationJoinsTheCoversPrese
     const auto outside = std::make_shared<OutsidePresentation>(cover->foyerView()->window());
     cover->outsideParties().registerExternalPresentationProvider(outside);
     EXPECT_EQ(cover->externalPresentation()->regions().size(), 1u);
-    EXPECT_EQ(cover->compositor().activePresentation()->regions().size(), cover->externalPresentation()->regions().size() +
-                                                              KSFoyerPresentation::presentationForProvider(main.get())
-                                                                  ->regions()
-                                                                  .size());
+    EXPECT_EQ(cover->compositor().activePresentation()->regions().size(),
+              cover->externalPresentation()->regions().size() +
+                  KSFoyerPresentation::presentationForProvider(main.get())->regions().size());
     cover->outsideParties().unregisterExternalPresentationProvider(outside);
     EXPECT_TRUE(cover->externalPresentation()->regions().empty());
 }
@@ -901,7 +909,8 @@ TEST_F(KSFoyerViewControllerPagesTests, AppearanceUpdatesFromInactivePartsAreDro
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(cover->activeAppearance(), before);
     restOn(1);
-    cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 1, 1));
+    cover->transitions().transitionSourceDidEndWithContext(
+        source(), KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 1, 1));
 
     cover->updateAppearanceForControllerWithAnimationSettingsCompletion(main, nullptr, [&] { ++completions; });
     EXPECT_EQ(completions, 2);

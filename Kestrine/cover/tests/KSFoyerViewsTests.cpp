@@ -3,13 +3,13 @@
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerPageControl.h"
-#include "toolkit/TKLegibilityView.h"
-#include "toolkit/TKLegibilitySettings.h"
-#include "graphics/TKImage.h"
 #include "cover/KSFoyerScrollModifier.h"
 #include "cover/KSFoyerView.h"
+#include "graphics/TKImage.h"
 #include "settings/KSFoyerScrollModifierSettings.h"
 #include "settings/KSPrototypeController.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKLegibilityView.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -172,7 +172,8 @@ TEST(KSFoyerPageControlTests, EachDotStandsOverAFaintShadowOfTheSettingsItIsGive
     EXPECT_EQ(control->legibilityViews()[1], dot) << "the dot is kept and given the settings";
     EXPECT_EQ(dot->settings()->style(), 2);
     ASSERT_TRUE(dot->shadowImage());
-    EXPECT_NE(*dot->shadowImage()->pixelBuffer(), *shadow->pixelBuffer()) << "a light shadow behind dark dots";
+    EXPECT_NE(*dot->shadowImage()->pixelBuffer(), *shadow->pixelBuffer())
+        << "a light shadow behind dark dots";
 }
 
 class KSFoyerViewGoldenTests : public testing::TestWithParam<Size> {};

@@ -1,10 +1,8 @@
-#include "cover/KSUIAnimationZoomDownFoyerToHome.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSShellServices.h"
+#include "cover/KSUIAnimationZoomDownFoyerToHome.h"
 
 #include "alerts/KSAlertManager.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
@@ -21,7 +19,9 @@
 #include "testsupport/KSShellTest.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKAccessibilitySettings.h"
@@ -63,7 +63,8 @@ protected:
             ADD_FAILURE() << "no unlock is running";
             return nullptr;
         }
-        return std::dynamic_pointer_cast<KSUIAnimationZoomDownFoyerToHome>(transaction->animationController());
+        return std::dynamic_pointer_cast<KSUIAnimationZoomDownFoyerToHome>(
+            transaction->animationController());
     }
 
     std::shared_ptr<KSFoyerViewController> foyer;
@@ -119,12 +120,14 @@ TEST_F(KSUIAnimationZoomDownFoyerToHomeTests, OnlyTheCoverPagesZoomDownAsTheCove
         KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     request->setAlertManager(KSWorkspaceMainAlertManager());
     request->modifyAlertContext([](KSWorkspaceAlertTransitionContext& context) {
-        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(std::make_shared<KSLockScreenViewController>()));
+        context.setAlertToDeactivate(
+            KSWorkspaceAlert::entityForAlert(std::make_shared<KSLockScreenViewController>()));
     });
     EXPECT_THROW(std::make_shared<KSUIAnimationZoomDownFoyerToHome>(request), InternalInconsistencyException);
-    EXPECT_THROW(std::make_shared<KSUIAnimationZoomDownFoyerToHome>(
-                     KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay())),
-                 InternalInconsistencyException)
+    EXPECT_THROW(
+        std::make_shared<KSUIAnimationZoomDownFoyerToHome>(
+            KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay())),
+        InternalInconsistencyException)
         << "a request that takes no alert down";
 }
 

@@ -613,7 +613,8 @@ TEST(KSIconControllerModelTests, AnIconShownAgainGoesBackToItsFolderOrToOneOfIts
         hide(*controller, {"com.example.app0"});
         ASSERT_FALSE(root->indexPathForIcon(*shown)) << "hidden";
         if (test.deleteFolder) {
-            controller->placement().removeIconCompactFolder(games, KSIconController::FolderCompaction::LeaveGap);
+            controller->placement().removeIconCompactFolder(games,
+                                                            KSIconController::FolderCompaction::LeaveGap);
             games = nullptr;
         }
 

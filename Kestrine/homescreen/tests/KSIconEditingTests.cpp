@@ -172,7 +172,8 @@ protected:
         const auto finger = TKEventInjector::sharedInstance()->touchDown(start);
         if (!finger) return std::nullopt;
         RunLoop::advance(1);
-        if (controller->dragAndDrop().grabbedIcon() != icon(10)) return std::nullopt;
+        if (controller->dragAndDrop().grabbedIcon() != icon(10))
+            return std::nullopt;
         dragTo(*finger, start, {187, 620});
         for (int step = 0; step < 40 && !controller->closingFolder(); ++step) RunLoop::advance(0.05);
         if (controller->closingFolder() != folderIcon->folder()) return std::nullopt;
@@ -517,7 +518,8 @@ TEST_F(KSIconEditingTests, AnIconLetGoWhileItsFolderClosesLandsOnThePageBehind) 
     EXPECT_EQ(KSIconIndexPathIconIndex(*slotPath()), 9u) << "the slot after the folder";
     EXPECT_FALSE(page->containsIcon(moved.get())) << "not placed while it flies";
 
-    for (int step = 0; step < 100 && controller->dragAndDrop().isDroppingIconsInOrOutOfFolder(); ++step) RunLoop::advance(0.05);
+    for (int step = 0; step < 100 && controller->dragAndDrop().isDroppingIconsInOrOutOfFolder(); ++step)
+        RunLoop::advance(0.05);
     EXPECT_FALSE(controller->dragAndDrop().isDroppingIconsInOrOutOfFolder());
     EXPECT_EQ(controller->closingFolder(), nullptr);
     EXPECT_FALSE(slotPath()) << "the placeholder went";
@@ -1015,7 +1017,8 @@ TEST_F(KSIconEditingTests, LeavingEditingClosesGapsOnThePagesOnlyWithNoFolderOpe
             ASSERT_TRUE(controller->hasOpenFolder()) << c.label;
         }
         controller->setIsEditing(true);
-        controller->placement().removeIconCompactFolder(icon(c.removed), KSIconController::FolderCompaction::LeaveGap);
+        controller->placement().removeIconCompactFolder(icon(c.removed),
+                                                        KSIconController::FolderCompaction::LeaveGap);
         ASSERT_TRUE(page->model()->needsCompacting()) << c.label;
         if (c.folder == Folder::Closing) {
             controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
@@ -1072,7 +1075,8 @@ TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheS
         RunLoop::advance(0.5);
         controller->setIsEditing(true);
         EXPECT_EQ(closeBoxShows(system), !c.restricted) << c.label;
-        EXPECT_TRUE(controller->uninstalling().isUninstallSupportedForIcon(user)) << c.label << ": others' applications still go";
+        EXPECT_TRUE(controller->uninstalling().isUninstallSupportedForIcon(user))
+            << c.label << ": others' applications still go";
     }
     controller->setIsEditing(false);
 }
@@ -1122,7 +1126,8 @@ TEST_F(KSIconEditingTests, AnIconWithNoSlotLeftReturnsIntoTheFolderItWasDraggedO
     ASSERT_TRUE(finger);
     RunLoop::advance(kFolderZoomTime);
     ASSERT_FALSE(controller->hasOpenFolder());
-    controller->placement().removeIconCompactFolder(KSPlaceholderIcon::grabbedIconPlaceholder(), KSIconController::FolderCompaction::LeaveGap);
+    controller->placement().removeIconCompactFolder(KSPlaceholderIcon::grabbedIconPlaceholder(),
+                                                    KSIconController::FolderCompaction::LeaveGap);
     ASSERT_FALSE(controller->rootFolder()->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder()));
 
     TKEventInjector::sharedInstance()->touchUp(*finger);

@@ -117,7 +117,8 @@ TEST_F(KSIconPlacementTests, InsertingPushesIconsOnToTheNextPageAndTheDockInsert
     while (first->icons().size() < first->maxIcons()) {
         const auto filler = std::make_shared<KSLeafIcon>("com.example.filler" + std::to_string(first->icons().size()), std::nullopt);
         controller->model()->addIcon(filler);
-        ASSERT_EQ(controller->placement().insertIconIntoListViewIconIndexMoveNow(filler, first, first->icons().size(), true),
+        ASSERT_EQ(controller->placement().insertIconIntoListViewIconIndexMoveNow(filler, first,
+                                                                                 first->icons().size(), true),
                   nullptr);
     }
     const auto pushed = first->icons().back();
@@ -291,10 +292,12 @@ TEST_F(KSIconPlacementTests, ReversingTheDocksOrderLaysItOutAtOnce) {
 TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
     const auto icon = iconOf(hometest::appID(12));
     ASSERT_NE(icon, nullptr);
-    controller->placement().setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().setIconToRevealRevealingPrevious(icon,
+                                                             KSIconController::PreviousIconToReveal::Forget);
     ASSERT_EQ(controller->placement().iconToReveal(), icon);
     std::shared_ptr<KSFolder> folder;
-    controller->placement().removeIconAndCompactFolderFolderRef(icon, KSIconController::FolderCompaction::Compact, &folder);
+    controller->placement().removeIconAndCompactFolderFolderRef(
+        icon, KSIconController::FolderCompaction::Compact, &folder);
     EXPECT_EQ(controller->placement().iconToReveal(), nullptr);
     EXPECT_EQ(folder, controller->model()->rootFolder());
     EXPECT_FALSE(pathOf(hometest::appID(12)));
@@ -307,7 +310,8 @@ TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
 TEST_F(KSIconPlacementTests, AReloadKeepsTheIconToRevealWhileTheModelStillKnowsIt) {
     const auto before = iconOf(hometest::appID(12));
     ASSERT_NE(before, nullptr);
-    controller->placement().setIconToRevealRevealingPrevious(before, KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().setIconToRevealRevealingPrevious(before,
+                                                             KSIconController::PreviousIconToReveal::Forget);
     controller->model()->loadAllIcons();
     const auto reloaded = iconOf(hometest::appID(12));
     ASSERT_NE(reloaded, before) << "the reload made the icon anew";
@@ -320,7 +324,9 @@ TEST_F(KSIconPlacementTests, AReloadKeepsTheIconToRevealWhileTheModelStillKnowsI
     EXPECT_EQ(controller->currentIconListIndex(), 1) << "revealed on its page";
     EXPECT_EQ(controller->placement().iconToReveal(), nullptr);
 
-    controller->placement().setIconToRevealRevealingPrevious(std::make_shared<KSLeafIcon>("com.example.gone", std::nullopt), KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().setIconToRevealRevealingPrevious(
+        std::make_shared<KSLeafIcon>("com.example.gone", std::nullopt),
+        KSIconController::PreviousIconToReveal::Forget);
     controller->model()->loadAllIcons();
     EXPECT_EQ(controller->placement().iconToReveal(), nullptr) << "unknown to the model";
 }
@@ -336,7 +342,8 @@ TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
     for (const Case& reveal : {Case{"on the current page", 3, 0}, Case{"on the next page", 12, 1}}) {
         SCOPED_TRACE(reveal.name);
         controller->scrollToIconListAtIndexAnimate(0, false);
-        controller->placement().setIconToRevealRevealingPrevious(iconOf(hometest::appID(reveal.app)), KSIconController::PreviousIconToReveal::Forget);
+        controller->placement().setIconToRevealRevealingPrevious(
+            iconOf(hometest::appID(reveal.app)), KSIconController::PreviousIconToReveal::Forget);
         controller->placement().tryScrollToIconToRevealAnimated(true);
         RunLoop::advance(2);
         EXPECT_EQ(controller->currentIconListIndex(), reveal.page);
@@ -348,7 +355,8 @@ TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
 // the install still finishes, on the page the move went to.
 TEST_F(KSIconPlacementTests, AMoveAtOnceDuringTheRevealScrollStillFinishesTheInstall) {
     controller->scrollToIconListAtIndexAnimate(0, false);
-    controller->placement().setIconToRevealRevealingPrevious(iconOf(hometest::appID(12)), KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().setIconToRevealRevealingPrevious(iconOf(hometest::appID(12)),
+                                                             KSIconController::PreviousIconToReveal::Forget);
     controller->placement().tryScrollToIconToRevealAnimated(true);
     RunLoop::advance(0.05);
     ASSERT_TRUE(controller->isScrolling());

@@ -678,7 +678,7 @@ TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBefore
     EXPECT_EQ(menu()->state(), Menu::Idle);
 
     controller->performanceTests().runAppIconFirmpressTestWithOptions(
-        "AppIconFirmpressDismiss",
-        Value{{KSIconPerformanceTests::kAppIconFirmpressTestApplicationKey, std::string("com.example.missing")}});
+        "AppIconFirmpressDismiss", Value{{KSIconPerformanceTests::kAppIconFirmpressTestApplicationKey,
+                                          std::string("com.example.missing")}});
     EXPECT_EQ(performance->reports().back().kind, Kind::FailedTest);
 }

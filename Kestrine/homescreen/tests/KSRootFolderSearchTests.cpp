@@ -8,7 +8,6 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "homescreen/KSRootFolderView.h"
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModel.h"
@@ -20,6 +19,7 @@
 #include "search/KSWidgetController.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -625,7 +625,8 @@ TEST_F(KSRootFolderSearchTests, RevealingWhileSearchShowsFinishesWithoutScrollin
     ASSERT_EQ(controller->currentIconListIndex(), 0);
     const auto icon = controller->model()->leafIconForIdentifier(hometest::appID(12));
     ASSERT_TRUE(icon);
-    controller->placement().setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().setIconToRevealRevealingPrevious(icon,
+                                                             KSIconController::PreviousIconToReveal::Forget);
     controller->placement().tryScrollToIconToRevealAnimated(true);
     settle();
     EXPECT_EQ(controller->placement().iconToReveal(), nullptr) << "the install is finished";

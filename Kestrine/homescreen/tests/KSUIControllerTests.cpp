@@ -545,7 +545,8 @@ TEST(KSUIControllerFolderTests, RestoringTheContentClosesAnOpenFolderOnlyForAnIc
     RunLoop::advance(2);
     EXPECT_TRUE(icons->hasOpenFolder());
 
-    icons->placement().setIconToRevealRevealingPrevious(icons->rootIconListAtIndex(0)->icons().front(), KSIconController::PreviousIconToReveal::Forget);
+    icons->placement().setIconToRevealRevealingPrevious(icons->rootIconListAtIndex(0)->icons().front(),
+                                                        KSIconController::PreviousIconToReveal::Forget);
     controller->restoreContent();
     RunLoop::advance(2);
     EXPECT_FALSE(icons->hasOpenFolder());

@@ -378,7 +378,8 @@ TEST_F(KSIconViewTests, ACrossfadesCornerRadiusAnimatesInAViewAnimation) {
 
 TEST_F(KSIconViewTests, ItsDepthAnimatesInAViewAnimation) {
     const auto view = iconView(glyphIcon("Mail", Value()));
-    EXPECT_TRUE(KSTestViewAnimationAnimatesOnly(*view, "zPosition", [&view] { view->layer()->setZPosition(10); }));
+    EXPECT_TRUE(
+        KSTestViewAnimationAnimatesOnly(*view, "zPosition", [&view] { view->layer()->setZPosition(10); }));
 }
 
 TEST_F(KSIconViewTests, ReuseClearsTheViewForItsNextIcon) {

@@ -1,7 +1,6 @@
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
-#include "lock/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "core/Kestrine.h"
@@ -14,6 +13,7 @@
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "testsupport/KSTestShell.h"

@@ -96,7 +96,8 @@ protected:
 } // namespace
 
 TEST_F(KSLockScreenViewTests, ItsDepthAnimatesInAViewAnimation) {
-    EXPECT_TRUE(KSTestViewAnimationAnimatesOnly(*view, "zPosition", [this] { view->layer()->setZPosition(10); }));
+    EXPECT_TRUE(
+        KSTestViewAnimationAnimatesOnly(*view, "zPosition", [this] { view->layer()->setZPosition(10); }));
 }
 
 TEST_F(KSLockScreenViewTests, PagesMapToPageNumbersByLayoutDirection) {

@@ -1,5 +1,5 @@
-#include "lock/KSScreenFadeAnimationController.h"
 #include "base/KSShellServices.h"
+#include "lock/KSScreenFadeAnimationController.h"
 
 #include "assistant/KSAssistantController.h"
 #include "assistant/tests/KSAssistantTesting.h"
@@ -122,7 +122,8 @@ TEST_F(KSScreenFadeAnimationControllerTests, InvertedColoursTurnTheOverlayWhite)
     const auto overlay = fade->overlayView();
     ASSERT_NE(overlay, nullptr);
     accessibility->setInvertColorsEnabled(true);
-    EXPECT_DOUBLE_EQ(overlay->backgroundColor()->white(), 1.0) << "white shows as black on an inverted screen";
+    EXPECT_DOUBLE_EQ(overlay->backgroundColor()->white(), 1.0)
+        << "white shows as black on an inverted screen";
     accessibility->setInvertColorsEnabled(false);
     EXPECT_DOUBLE_EQ(overlay->backgroundColor()->white(), 0.0);
     RunLoop::advance(1);
@@ -131,8 +132,8 @@ TEST_F(KSScreenFadeAnimationControllerTests, InvertedColoursTurnTheOverlayWhite)
 // The lock screen whose views the fade hides and shows again.
 class RecordingFadeDelegate final : public KSScreenFadeAnimationControllerDelegate {
 public:
-    void screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(KSScreenFadeAnimationController&, bool hidden,
-                                                                         const std::string& requester) override {
+    void screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(
+        KSScreenFadeAnimationController&, bool hidden, const std::string& requester) override {
         calls.emplace_back(hidden, requester);
     }
     std::vector<std::pair<bool, std::string>> calls;
@@ -156,7 +157,8 @@ protected:
     }
 
     std::shared_ptr<RecordingFadeDelegate> delegate = std::make_shared<RecordingFadeDelegate>();
-    std::shared_ptr<KSLockScreenDateView> dateView = KSLockScreenDateView::initForFoyerWithFrame(true, Rect::make(0, 40, 320, 120));
+    std::shared_ptr<KSLockScreenDateView> dateView =
+        KSLockScreenDateView::initForFoyerWithFrame(true, Rect::make(0, 40, 320, 120));
 };
 
 TEST_F(KSScreenFadeInTests, AFadeInCoversTheLockScreenThenFadesItInAsTheBacklightComesUp) {
@@ -246,9 +248,9 @@ TEST_F(KSScreenFadeInTests, AFadeOutCutsAPreparedFadeInShortAndAFadeInCutsAFadeO
     EXPECT_EQ(fadeOuts, 2);
     EXPECT_EQ(fade->fakeFadeAnimationDateView(), nullptr);
     EXPECT_EQ(fade->statusBarAssertion(), nullptr);
-    EXPECT_TRUE(std::none_of(delegate->calls.begin(), delegate->calls.end(),
-                             [](const auto& call) { return call.first; }))
-        << "nothing of the lock screen is hidden";
+    EXPECT_TRUE(std::none_of(delegate->calls.begin(), delegate->calls.end(), [](const auto& call) {
+        return call.first;
+    })) << "nothing of the lock screen is hidden";
     EXPECT_TRUE(fade->isFadeInAnimationInProgress());
     ASSERT_NE(fade->fadeWindow(), nullptr);
     EXPECT_EQ(fade->fadeWindow()->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 20);
@@ -349,7 +351,8 @@ TEST_F(KSScreenFadeInTests, UnlockingBeforeTheBacklightComesUpLightsTheScreen) {
         << "the fade no longer brings the backlight up: it comes on at once";
     const std::size_t requests = KSBacklightTesting::factorRequests().size();
     NotificationCenter::defaultCenter()->post("KSBacklightPreFadeBacklightActivationCompleteNotification");
-    EXPECT_EQ(KSBacklightTesting::factorRequests().size(), requests) << "a late backlight notice starts nothing";
+    EXPECT_EQ(KSBacklightTesting::factorRequests().size(), requests)
+        << "a late backlight notice starts nothing";
     EXPECT_EQ(runs, 1);
 }
 
@@ -375,12 +378,14 @@ TEST_F(KSScreenFadeInTests, TheCopiedDateFollowsTheSlidingLockScreenAndStopsWher
     ASSERT_NE(copy, nullptr);
     const Rect placed = copy->frame();
     fade->updateDateFrameHorizontalOffsetVerticalOffset(0, -120);
-    EXPECT_EQ(copy->frame(), Rect::make(placed.origin.x, placed.origin.y - 120, placed.size.width, placed.size.height));
+    EXPECT_EQ(copy->frame(),
+              Rect::make(placed.origin.x, placed.origin.y - 120, placed.size.width, placed.size.height));
     fade->updateDateFrameHorizontalOffsetVerticalOffset(5, -10);
     EXPECT_EQ(copy->frame().origin, (Point{placed.origin.x + 5, placed.origin.y - 10}))
         << "offsets count from where the copy was placed";
 
-    TKView::animateWithDurationAnimations(1, [this] { fade->updateDateFrameHorizontalOffsetVerticalOffset(0, -200); });
+    TKView::animateWithDurationAnimations(
+        1, [this] { fade->updateDateFrameHorizontalOffsetVerticalOffset(0, -200); });
     RunLoop::advance(kIntoTheFadeIn);
     const Rect shown = copy->layer()->presentationLayer()->frame();
     EXPECT_NE(shown, copy->frame());

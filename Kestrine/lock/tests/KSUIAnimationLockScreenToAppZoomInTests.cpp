@@ -1,8 +1,6 @@
-#include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
 #include "base/KSShellServices.h"
+#include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
 
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSLockScreenPictureInPicture.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -17,6 +15,8 @@
 #include "scenes/tests/KSHeldLayoutTransitionFixture.h"
 #include "settings/KSPrototypeController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
@@ -76,8 +76,10 @@ protected:
     // The display mode its picture in the animation took.
     static KSAppViewDisplayMode displayModeIn(const KSUIAnimationLockScreenToAppZoomIn& animation) {
         const auto& wrapper = animation.animationWrapperView();
-        const auto elements = wrapper ? wrapper->elementWrapperViews() : decltype(wrapper->elementWrapperViews()){};
-        return elements.empty() ? KSAppViewDisplayMode::Placeholder : elements.front()->appView()->displayMode();
+        const auto elements =
+            wrapper ? wrapper->elementWrapperViews() : decltype(wrapper->elementWrapperViews()){};
+        return elements.empty() ? KSAppViewDisplayMode::Placeholder
+                                : elements.front()->appView()->displayMode();
     }
 
     std::shared_ptr<KSLockScreenViewController> lockScreen;
@@ -101,8 +103,8 @@ TEST_F(KSUIAnimationLockScreenToAppZoomInTests, ARunningApplicationWithALaunchIm
     EXPECT_TRUE(animation->finishedZooming());
     EXPECT_TRUE(animation->finishedCrossfadingToHostView());
     EXPECT_EQ(lockScreen->view()->alpha(), 0);
-    const auto container =
-        std::dynamic_pointer_cast<KSAppContainerViewController>(layoutController()->layoutElementControllers().front());
+    const auto container = std::dynamic_pointer_cast<KSAppContainerViewController>(
+        layoutController()->layoutElementControllers().front());
     ASSERT_TRUE(container);
     EXPECT_EQ(container->appView()->displayMode(), KSAppViewDisplayMode::Automatic);
     RunLoop::advance(1);
@@ -177,7 +179,8 @@ TEST_F(KSUIAnimationLockScreenToAppZoomInTests, TheStartingScaleAndTiming) {
         bool reduceMotion;
         double scale;
     };
-    for (const Case& c : {Case{false, false, 5}, Case{false, true, 1}, Case{true, false, 1}, Case{true, true, 1}}) {
+    for (const Case& c :
+         {Case{false, false, 5}, Case{false, true, 1}, Case{true, false, 1}, Case{true, true, 1}}) {
         TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(c.reduceMotion);
         const std::shared_ptr<KSUIAnimationLockScreenToAppZoomIn> animation =
             c.crossfade ? std::make_shared<KSUIAnimationLockScreenToAppCrossfade>(request)

@@ -1,14 +1,14 @@
-#include "lock/KSUILockScreenNotificationAnimationHandler.h"
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
+#include "lock/KSUILockScreenNotificationAnimationHandler.h"
 #include "testsupport/KSTestShell.h"
 
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "lock/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 #include "welkin/WKDisplayManager.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "core/KSCommonInitialize.h"

@@ -1,12 +1,10 @@
-#include "lock/KSUILockscreenSlideAnimationController.h"
-#include "workspace/KSMainWorkspaceTestApi.h"
 #include "base/KSShellServices.h"
-#include "testsupport/KSTestLaunch.h"
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
+#include "lock/KSUILockscreenSlideAnimationController.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSMainWorkspaceTestApi.h"
 
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "controlcenter/KSControlCenterController.h"
@@ -14,13 +12,15 @@
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
-#include "statusbar/KSFakeStatusBarView.h"
-#include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -48,7 +48,8 @@ protected:
     void SetUp() override {
         KSTestDevice::install({KSTestDevice::application(kNotes)}, false);
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
-        request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+        request =
+            KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notes = KSWorkspaceApplication::entityForApplication(
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes));
         request->applicationContext()->setApplicationForLayoutRole(notes, KSLayoutRole::Primary);
@@ -90,11 +91,13 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests, TheSlideTakesTheNotification
         double duration;
     };
     for (const Case& c : {Case{true, 0.35}, Case{false, 0.4}}) {
-        notes->setFlagForActivationSetting(SWSettingFlagForBool(c.fromList), kKSAppActivationSettingFromBulletinList);
+        notes->setFlagForActivationSetting(SWSettingFlagForBool(c.fromList),
+                                           kKSAppActivationSettingFromBulletinList);
         const auto slide = std::make_shared<KSUILockscreenSlideAnimationController>(request);
         slide->begin();
         RunLoop::advance(0.05);
-        EXPECT_TRUE(slide->appsNeedingContextHosting().empty()) << "a picture of Notes will do, so nothing waits";
+        EXPECT_TRUE(slide->appsNeedingContextHosting().empty())
+            << "a picture of Notes will do, so nothing waits";
         // Only from the list is Notes, not running yet, among the applications looked at.
         EXPECT_EQ(slide->waitForAppActivationForContextHostView(), c.fromList);
         EXPECT_DOUBLE_EQ(slide->animationDuration(), c.duration) << c.fromList;
@@ -103,7 +106,8 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests, TheSlideTakesTheNotification
     }
 }
 
-TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockUncoversTheApplicationsFromBelowWhileTheLockScreenStays) {
+TEST_F(KSUILockscreenSlideAnimationControllerTests,
+       AnUnlockUncoversTheApplicationsFromBelowWhileTheLockScreenStays) {
     const auto slide = std::make_shared<KSUILockscreenSlideAnimationController>(request);
     slide->begin();
     RunLoop::advance(0.05);
@@ -127,7 +131,8 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockUncoversTheApplicati
     EXPECT_EQ(slide->lockscreenClippedSlideController(), nullptr);
 }
 
-TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheControlCentreTakesItDownAndSlidesTheLockScreen) {
+TEST_F(KSUILockscreenSlideAnimationControllerTests,
+       AnUnlockFromTheControlCentreTakesItDownAndSlidesTheLockScreen) {
     const auto controlCenter = KSShellServices::current().controlCenterController();
     controlCenter->presentAnimated(false);
     RunLoop::runUntilIdle();
@@ -207,7 +212,8 @@ TEST(KSUILockscreenSlideInTheWorkspaceTests, TheLockScreenCoversAPictureOfTheApp
     RunLoop::advance(5);
     ASSERT_EQ(KSWorkspaceFrontmostApplication()->bundleIdentifier(), std::optional<std::string>(kNotes));
 
-    workspace->setCurrentTransaction(KSMainWorkspaceTestApi::selectTransactionForReturningToTheLockScreenWithResult(*workspace, nullptr));
+    workspace->setCurrentTransaction(
+        KSMainWorkspaceTestApi::selectTransactionForReturningToTheLockScreenWithResult(*workspace, nullptr));
     RunLoop::advance(0.2);
     const auto wrapper = wrapperUnder(lockScreen->view());
     ASSERT_NE(wrapper, nullptr) << "Notes shows through the lock screen's edge";

@@ -225,7 +225,8 @@ TEST_F(KSAppViewTests, StaticContentFromTheSavedSnapshotGivesWayToTheLiveScene) 
     viewOf(kNotes, nullptr)->saveSuspendSnapshot();
     run(transactionFor(nullptr));
     RunLoop::advance(10);
-    ASSERT_FALSE(KSApplicationLifecycle::shouldHaveContextsForActivationState(application(kNotes)->lifecycle().activationState()));
+    ASSERT_FALSE(KSApplicationLifecycle::shouldHaveContextsForActivationState(
+        application(kNotes)->lifecycle().activationState()));
 
     auto window = std::make_shared<TKWindow>(Rect::make(0, 0, 120, 200));
     window->makeKeyAndVisible();

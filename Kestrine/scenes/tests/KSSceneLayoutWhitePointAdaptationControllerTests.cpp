@@ -5,7 +5,6 @@
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSLayoutState.h"
@@ -19,6 +18,7 @@
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 

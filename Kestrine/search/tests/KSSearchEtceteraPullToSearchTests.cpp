@@ -1,8 +1,8 @@
 #include "base/KSShellServices.h"
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraTodayListController.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "widgets/WGWidgetGroupViewController.h"
 

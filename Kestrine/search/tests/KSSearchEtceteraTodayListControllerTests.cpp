@@ -3,9 +3,9 @@
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraNavigationController.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "searchui/QSUISearchNavigationBar.h"
 #include "widgets/WGWidgetDiscoveryController.h"

@@ -1,4 +1,3 @@
-#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
@@ -8,6 +7,7 @@
 #include "search/KSSearchEtceteraPercentDrivenInteractiveTransition.h"
 #include "search/KSSearchEtceteraSearchLayoutContentView.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"

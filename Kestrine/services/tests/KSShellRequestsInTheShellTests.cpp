@@ -228,7 +228,8 @@ TEST_F(KSShellRequestsInTheShellTests, ACancelledDownloadIsNoLongerRevealed) {
     const auto controller = KSShellServices::current().iconController();
     const auto icon = std::make_shared<KSDownloadingIcon>(
         KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.game"), "com.example.game");
-    controller->placement().setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().setIconToRevealRevealingPrevious(icon,
+                                                             KSIconController::PreviousIconToReveal::Forget);
     EXPECT_EQ(code("_KSXXCancelDownloadingIconForDisplayIdentifier", {std::string("com.example.other")}),
               KSSReturnSuccess);
     EXPECT_EQ(controller->placement().iconToReveal(), icon) << "another placeholder";

@@ -121,7 +121,8 @@ protected:
         const auto record =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
                 bundleIdentifier);
-        record->lifecycle().setProcessState(std::make_shared<WKProcessState>(process->pid(), WKProcessTaskState::Running, visibility));
+        record->lifecycle().setProcessState(
+            std::make_shared<WKProcessState>(process->pid(), WKProcessTaskState::Running, visibility));
         return SWAuditToken::tokenForPID(process->pid())->auditToken();
     }
 

@@ -13,8 +13,6 @@
 #include "alerts/KSAppSwitcherRemoteAlertCellView.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationTestApi.h"
@@ -58,7 +56,9 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -78,20 +78,20 @@
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKEventInjector.h"
-#include "toolkit/TKLabel.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKWindow.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperControllerCoordinator.h"
+#include "wallpaper/KSWallpaperEffectView.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
 #include "welkin/WKSceneManager.h"
-#include "wallpaper/KSWallpaperController.h"
-#include "wallpaper/KSWallpaperControllerCoordinator.h"
-#include "wallpaper/KSWallpaperEffectView.h"
 
 #include <gtest/gtest.h>
 
@@ -414,7 +414,8 @@ TEST_F(KSMainSwitcherViewControllerTests, GoingBackIntoTheLiveCardDrawsTheApplic
     ASSERT_NE(deck(), nullptr) << "the deck leaves by its animation, into the card";
     EXPECT_TRUE(deck()->isTransitionInProgress());
     EXPECT_EQ(bar->alpha(), 1) << "shown as the card grows into the application";
-    EXPECT_EQ(notes->scenes().mainScene()->settings()->statusBarStyleOverridesToSuppress(), 0u) << "given back";
+    EXPECT_EQ(notes->scenes().mainScene()->settings()->statusBarStyleOverridesToSuppress(), 0u)
+        << "given back";
     settle();
     EXPECT_EQ(primaryIdentifier(), kNotes);
 }
@@ -435,7 +436,8 @@ TEST_F(KSMainSwitcherViewControllerTests, TheLiveCardIsSizedByItsProviderAndTurn
     const auto notes = application(kNotes);
     ASSERT_NE(notes->scenes().currentInterfaceOrientation(), 0);
     live->setOrientation(TKInterfaceOrientation::LandscapeRight);
-    EXPECT_EQ(static_cast<std::int64_t>(live->desiredWallpaperOrientation()), notes->scenes().currentInterfaceOrientation())
+    EXPECT_EQ(static_cast<std::int64_t>(live->desiredWallpaperOrientation()),
+              notes->scenes().currentInterfaceOrientation())
         << "a running application keeps its own";
 
     // Without a scene the application has no orientation yet: it shows as it would launch.

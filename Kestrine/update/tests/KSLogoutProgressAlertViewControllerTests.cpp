@@ -8,15 +8,15 @@
 
 #include "alerts/KSAlertToAlertWorkspaceTransaction.h"
 #include "alerts/KSUIAnimationFadeAlertToAlert.h"
-#include "workspace/KSWorkspaceAlert.h"
-#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "base/KSDefaults.h"

@@ -22,10 +22,10 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "harness/TestEnvironment.h"
-#include "workspace/KSViewControllerTransitioning.h"
 #include "sillwork/SWTransactionAuditHistory.h"
 #include "toolkit/TKViewControllerTransitioning.h"
 #include "welkin/WKProcessManager.h"
+#include "workspace/KSViewControllerTransitioning.h"
 
 #include <gtest/gtest.h>
 

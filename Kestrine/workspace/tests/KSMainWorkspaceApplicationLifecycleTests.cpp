@@ -198,7 +198,8 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnExitDuringTheLaunchLeavesTheR
     EXPECT_EQ(maps->lifecycle().activationState(), State::NotRunning);
     EXPECT_EQ(maps->process(), nullptr);
     ASSERT_NE(maps->lifecycle()._lastExitContext(), nullptr);
-    EXPECT_EQ(maps->lifecycle()._lastExitContext()->terminationReason(), WKSApplicationTerminationReason::LaunchFailed);
+    EXPECT_EQ(maps->lifecycle()._lastExitContext()->terminationReason(),
+              WKSApplicationTerminationReason::LaunchFailed);
     EXPECT_EQ(KSApplicationTestApi::effectiveFailedLaunchCount(*maps), 1);
     EXPECT_EQ(KSApplicationTestApi::effectiveNonUserKillExitCount(*maps), 0);
     EXPECT_EQ(watch.notices.back(), "KSApplicationDidExitNotification");

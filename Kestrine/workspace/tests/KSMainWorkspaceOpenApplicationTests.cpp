@@ -706,7 +706,9 @@ TEST_F(KSMainWorkspaceOpenInClassicModeTests, ARequestedModeTheApplicationSuppor
     RunLoop::advance(5);
     ASSERT_FALSE(app(kWeatherly)->isRunning());
     ASSERT_EQ(openInMode(kWeatherly, 4).code, std::nullopt);
-    EXPECT_EQ(app(kWeatherly)->lifecycle()._currentClassicMode(), app(kWeatherly)->classic().defaultClassicMode()) << "not supported";
+    EXPECT_EQ(app(kWeatherly)->lifecycle()._currentClassicMode(),
+              app(kWeatherly)->classic().defaultClassicMode())
+        << "not supported";
     EXPECT_NE(app(kWeatherly)->lifecycle()._currentClassicMode(), 4);
 }
 
@@ -738,10 +740,12 @@ TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAno
         EXPECT_TRUE(application->isRunning());
         if (hidden) {
             EXPECT_NE(application->pid(), before) << "a new process";
-            EXPECT_EQ(application->lifecycle()._currentClassicMode(), other) << "started again in the mode asked for";
+            EXPECT_EQ(application->lifecycle()._currentClassicMode(), other)
+                << "started again in the mode asked for";
         } else {
             EXPECT_EQ(application->pid(), before);
-            EXPECT_EQ(application->lifecycle()._currentClassicMode(), first) << "a running application keeps its mode";
+            EXPECT_EQ(application->lifecycle()._currentClassicMode(), first)
+                << "a running application keeps its mode";
         }
     }
 }

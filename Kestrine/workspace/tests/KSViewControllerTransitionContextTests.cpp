@@ -12,22 +12,38 @@ namespace {
 
 class RecordingDelegate : public KSViewControllerTransitionContextDelegate {
 public:
-    void transitionWillBegin(const std::shared_ptr<KSViewControllerTransitionContext>&) override { log.push_back("willBegin"); }
-    void transitionDidBegin(const std::shared_ptr<KSViewControllerTransitionContext>&) override { log.push_back("didBegin"); }
-    void transitionWillReverse(const std::shared_ptr<KSViewControllerTransitionContext>&) override { log.push_back("willReverse"); }
-    void transitionDidReverse(const std::shared_ptr<KSViewControllerTransitionContext>&) override { log.push_back("didReverse"); }
-    void transitionWillFinish(const std::shared_ptr<KSViewControllerTransitionContext>&) override { log.push_back("willFinish"); }
-    void transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>&) override { log.push_back("didFinish"); }
+    void transitionWillBegin(const std::shared_ptr<KSViewControllerTransitionContext>&) override {
+        log.push_back("willBegin");
+    }
+    void transitionDidBegin(const std::shared_ptr<KSViewControllerTransitionContext>&) override {
+        log.push_back("didBegin");
+    }
+    void transitionWillReverse(const std::shared_ptr<KSViewControllerTransitionContext>&) override {
+        log.push_back("willReverse");
+    }
+    void transitionDidReverse(const std::shared_ptr<KSViewControllerTransitionContext>&) override {
+        log.push_back("didReverse");
+    }
+    void transitionWillFinish(const std::shared_ptr<KSViewControllerTransitionContext>&) override {
+        log.push_back("willFinish");
+    }
+    void transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>&) override {
+        log.push_back("didFinish");
+    }
     std::vector<std::string> log;
 };
 
 // A reversible, restartable animator that leaves completing to the test.
 class ReversibleAnimator : public KSViewControllerReversibleAnimatedTransitioning {
 public:
-    TimeInterval transitionDuration(const std::shared_ptr<TKViewControllerContextTransitioning>&) override { return 0.3; }
-    void animateTransition(const std::shared_ptr<TKViewControllerContextTransitioning>&) override { ++animations; }
-    void cancelTransitionWithCompletionSpeedCompletionCurve(const std::shared_ptr<TKViewControllerContextTransitioning>&,
-                                                            double, std::int64_t) override {
+    TimeInterval transitionDuration(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {
+        return 0.3;
+    }
+    void animateTransition(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {
+        ++animations;
+    }
+    void cancelTransitionWithCompletionSpeedCompletionCurve(
+        const std::shared_ptr<TKViewControllerContextTransitioning>&, double, std::int64_t) override {
         ++cancels;
     }
     std::optional<bool> supportsRestarting() const override { return true; }
@@ -69,8 +85,9 @@ TEST(KSViewControllerTransitionContext, CancelRestartFinishReportsRestartedAndCo
     context->restartTransition();
     context->completeTransition(true);
 
-    EXPECT_EQ(delegate->log, (std::vector<std::string>{"willBegin", "didBegin", "willReverse", "didReverse",
-                                                       "willReverse", "didReverse", "willFinish", "didFinish"}));
+    EXPECT_EQ(delegate->log,
+              (std::vector<std::string>{"willBegin", "didBegin", "willReverse", "didReverse", "willReverse",
+                                        "didReverse", "willFinish", "didFinish"}));
     EXPECT_TRUE(context->transitionWasRestarted());
     EXPECT_EQ(animator->animations, 2);
     EXPECT_EQ(animator->cancels, 1);
@@ -81,7 +98,8 @@ TEST(KSViewControllerTransitionContext, ContinuationHoldsTheTransitionOpenUntilI
     auto context = std::make_shared<KSViewControllerTransitionContext>();
     context->setAnimator(std::make_shared<ReversibleAnimator>());
     std::function<void()> report;
-    context->addTransitionContinuation([&](const auto&, std::function<void()> completion) { report = completion; });
+    context->addTransitionContinuation(
+        [&](const auto&, std::function<void()> completion) { report = completion; });
     context->startTransition();
     context->completeTransition(true);
     EXPECT_TRUE(context->isTransitioning());
@@ -92,7 +110,8 @@ TEST(KSViewControllerTransitionContext, ContinuationHoldsTheTransitionOpenUntilI
 
 TEST(KSViewControllerTransitionContext, InteractorWithNonInteractiveAnimatorIsRefusedAtStart) {
     class Interactor : public KSViewControllerInteractiveTransitioning {
-        void startInteractiveTransition(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {}
+        void
+        startInteractiveTransition(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {}
     };
     auto context = std::make_shared<KSViewControllerTransitionContext>();
     context->setAnimator(std::make_shared<ReversibleAnimator>());

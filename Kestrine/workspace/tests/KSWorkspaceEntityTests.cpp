@@ -9,10 +9,10 @@
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 
-#include "workspace/KSWorkspaceAlert.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
 #include "scenes/KSLayoutElement.h"
 #include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
+#include "workspace/KSWorkspaceAlert.h"
 
 #include "applications/KSApplicationController.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -3,11 +3,11 @@
 #include "testsupport/KSTestLaunch.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "applications/KSActivationSettings.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestDevice.h"
 #include "update/KSSetupManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSRestartHost.h"
@@ -17,8 +17,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "harness/TestEnvironment.h"
 #include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKSOpenApplication.h"

@@ -91,7 +91,8 @@ TEST(TKLegibilityView, AnImageGivenAloneStandsOverTheShadowItsSettingsAndStrengt
     const auto view = TKLegibilityView::withSettingsStrengthImageShadowImage(settings, 0.2, nullptr, nullptr);
     view->setImageWithItsShadow(square);
     ASSERT_TRUE(view->shadowImage());
-    EXPECT_EQ(*view->shadowImage()->pixelBuffer(), *TKLegibilityShadowImage(*square, *settings, 0.2)->pixelBuffer());
+    EXPECT_EQ(*view->shadowImage()->pixelBuffer(),
+              *TKLegibilityShadowImage(*square, *settings, 0.2)->pixelBuffer());
 
     const auto faint = TKLegibilityView::withSettingsStrengthImageShadowImage(settings, 0, nullptr, nullptr);
     faint->setImageWithItsShadow(square);

@@ -156,8 +156,8 @@ TEST_F(WKSceneSnapshotTests, SnapshotsOfTheSamePicturesFrameAndScaleShareOneDraw
          [](WKSceneSnapshotContext& context) { context.setContextIDsToExclude({999999}); }, true},
         {"the status bar left out",
          [&](WKSceneSnapshotContext& context) { context.setContextIDsToExclude({statusBar}); }, false},
-        {"another frame", [](WKSceneSnapshotContext& context) { context.setFrame(Rect::make(0, 0, 60, 100)); },
-         false},
+        {"another frame",
+         [](WKSceneSnapshotContext& context) { context.setFrame(Rect::make(0, 0, 60, 100)); }, false},
         {"another scale", [](WKSceneSnapshotContext& context) { context.setScale(2); }, false},
     };
     for (const Case& testCase : cases) {
@@ -184,7 +184,8 @@ TEST_F(WKSceneSnapshotTests, ASnapshotAfterTheClientDrewAgainShowsItsNewPicture)
         settings.setInterfaceOrientation(TKInterfaceOrientation::LandscapeRight);
     });
     RunLoop::advance(kMailLatency);
-    std::shared_ptr<TKPixelSurface> after = scene->createSnapshotWithContext(wholeSceneContext(scene))->PixelSurface();
+    std::shared_ptr<TKPixelSurface> after =
+        scene->createSnapshotWithContext(wholeSceneContext(scene))->PixelSurface();
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before->PixelSurface());
     EXPECT_TRUE(showsApplication(after->pixelBuffer(), kStatusBarX, kStatusBarY, kMail));
