@@ -1033,9 +1033,9 @@ void KSBannerController::_updateLockScreenForBannerVisible(bool visible) {
     legacy->noteModalBannerIsVisible(visible);
     if (const auto view = legacy->lockScreenViewIfLoaded()) {
         if (visible) {
-            view->stopAnimating();
+            view->slideToUnlock().stopAnimating();
         } else {
-            view->startAnimating();
+            view->slideToUnlock().startAnimating();
         }
     }
 }

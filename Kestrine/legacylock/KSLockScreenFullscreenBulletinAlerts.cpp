@@ -43,9 +43,8 @@ void KSLockScreenFullscreenBulletinAlerts::presentWithItem(const std::shared_ptr
         const auto view = lockScreen ? lockScreen->lockScreenViewIfLoaded() : nullptr;
         if (!view)
             return;
-        view->setCameraGrabberHiddenForRequester(hidden, kFullscreenBulletinRequester);
-        view->setBottomLeftGrabberHiddenForRequester(hidden, kFullscreenBulletinRequester);
-        view->setMediaControlsHiddenForRequester(hidden, kFullscreenBulletinRequester);
+        view->grabbers().setCameraGrabberHiddenForRequester(hidden, kFullscreenBulletinRequester);
+        view->grabbers().setBottomLeftGrabberHiddenForRequester(hidden, kFullscreenBulletinRequester);
     };
     _overlayContext->setActivationBlock([hide] { hide(true); });
     _overlayContext->setDeactivationBlock([hide] { hide(false); });

@@ -67,8 +67,8 @@ void KSLockScreenGreetelViewController::_updateDisplayedStrings() {
         return;
     const auto host = _lockScreenViewController.lock();
     if (const auto lockScreen = host ? host->lockScreenViewIfLoaded() : nullptr) {
-        lockScreen->setCustomSlideToUnlockLanguage(*language);
-        lockScreen->setCustomSlideToUnlockText(slideToUnlockText());
+        lockScreen->slideToUnlock().setCustomSlideToUnlockLanguage(*language);
+        lockScreen->slideToUnlock().setCustomSlideToUnlockText(slideToUnlockText());
     }
     const auto view = greetelView();
     view->setTitleLanguage(*language);
@@ -117,7 +117,7 @@ void KSLockScreenGreetelViewController::_transitionFromFakeBootLogoToWelcomeStri
 void KSLockScreenGreetelViewController::_setSlideToUnlockHiddenForCycle(bool hidden) {
     const auto host = _lockScreenViewController.lock();
     if (const auto lockScreen = host ? host->lockScreenViewIfLoaded() : nullptr)
-        lockScreen->setSlideToUnlockHiddenForRequester(hidden, kLocalizationCycleRequester);
+        lockScreen->slideToUnlock().setSlideToUnlockHiddenForRequester(hidden, kLocalizationCycleRequester);
 }
 
 void KSLockScreenGreetelViewController::cycleTimerDidFire() {
@@ -163,10 +163,10 @@ void KSLockScreenGreetelViewController::_noteLogoVisible(bool visible) {
     const auto lockScreen = host ? host->lockScreenViewIfLoaded() : nullptr;
     if (!lockScreen)
         return;
-    lockScreen->setSlideToUnlockHiddenForRequester(visible, kFakeLogoRequester);
-    lockScreen->setStatusTextHiddenForRequester(visible, kFakeLogoRequester);
-    lockScreen->setLogoutButtonHiddenForRequester(visible, kFakeLogoRequester);
-    lockScreen->setDeviceInformationTextHiddenForRequester(visible, kFakeLogoRequester);
+    lockScreen->slideToUnlock().setSlideToUnlockHiddenForRequester(visible, kFakeLogoRequester);
+    lockScreen->hudContent().setStatusTextHiddenForRequester(visible, kFakeLogoRequester);
+    lockScreen->hudContent().setLogoutButtonHiddenForRequester(visible, kFakeLogoRequester);
+    lockScreen->hudContent().setDeviceInformationTextHiddenForRequester(visible, kFakeLogoRequester);
 }
 
 void KSLockScreenGreetelViewController::_didShowBootSetupLogo() {
@@ -286,5 +286,5 @@ void KSLockScreenGreetelViewController::viewDidDisappear(bool animated) {
     _noteLogoVisible(false);
     const auto host = _lockScreenViewController.lock();
     if (const auto lockScreen = host ? host->lockScreenViewIfLoaded() : nullptr)
-        lockScreen->setCustomSlideToUnlockLanguage(std::string());
+        lockScreen->slideToUnlock().setCustomSlideToUnlockLanguage(std::string());
 }

@@ -122,8 +122,8 @@ void KSLockScreenHintManager::setLockScreenView(const std::shared_ptr<KSLockScre
         if (_lockScreenView) {
             for (const auto& gesture : _localGestures())
                 _lockScreenView->removeGestureRecognizer(gesture);
-            _lockScreenView->setTopGrabberHiddenForRequester(false, kGrabberRequester);
-            _lockScreenView->setBottomGrabberHiddenForRequester(false, kGrabberRequester);
+            _lockScreenView->grabbers().setTopGrabberHiddenForRequester(false, kGrabberRequester);
+            _lockScreenView->grabbers().setBottomGrabberHiddenForRequester(false, kGrabberRequester);
         }
         _lockScreenView = view;
         if (_lockScreenView)
@@ -446,11 +446,11 @@ std::optional<Rect> KSLockScreenHintManager::_zoneForIdentifier(std::int64_t ide
         return Rect{0, 0, bounds.size.width, controller ? controller->hintDisplacement() : 0};
     }
     case 2:
-        return grabberZone(_lockScreenView->cameraGrabberView());
+        return grabberZone(_lockScreenView->grabbers().cameraGrabberView());
     case 3: {
         const auto controller = _controllerForIdentifier(3);
         const double d = controller ? std::fabs(controller->hintDisplacement()) : 0;
-        const auto camera = grabberZone(_lockScreenView->cameraGrabberView());
+        const auto camera = grabberZone(_lockScreenView->grabbers().cameraGrabberView());
         const double cameraWidth = camera ? camera->size.width : 0;
         return Rect{0, bounds.size.height - d, bounds.size.width - cameraWidth, d};
     }
@@ -468,7 +468,7 @@ std::optional<Rect> KSLockScreenHintManager::_zoneForIdentifier(std::int64_t ide
     case 5:
         return bounds;
     case 6:
-        return grabberZone(_lockScreenView->bottomLeftGrabberView());
+        return grabberZone(_lockScreenView->grabbers().bottomLeftGrabberView());
     default:
         KSLogLockScreenHint().debug("Invalid coordinated presenting controller priority (%ld)", identifier);
         return std::nullopt;
@@ -770,8 +770,8 @@ void KSLockScreenHintManager::_updateGrabbersForController(const std::shared_ptr
     if (identifier != 1 && identifier != 3)
         return;
     const bool notificationCenter = identifier == 1;
-    const bool otherHidden =
-        notificationCenter ? _lockScreenView->isBottomGrabberHidden() : _lockScreenView->isTopGrabberHidden();
+    const bool otherHidden = notificationCenter ? _lockScreenView->grabbers().isBottomGrabberHidden()
+                                                : _lockScreenView->grabbers().isTopGrabberHidden();
     std::optional<bool> hide;
     if (_gestureState == State::Panning && !otherHidden) {
         hide = true;
@@ -788,9 +788,9 @@ void KSLockScreenHintManager::_updateGrabbersForController(const std::shared_ptr
     const bool hidden = *hide;
     TKView::animateWithDurationAnimations(kGrabberAnimationDuration, [view, hidden, notificationCenter] {
         if (notificationCenter)
-            view->setBottomGrabberHiddenForRequester(hidden, kGrabberRequester);
+            view->grabbers().setBottomGrabberHiddenForRequester(hidden, kGrabberRequester);
         else
-            view->setTopGrabberHiddenForRequester(hidden, kGrabberRequester);
+            view->grabbers().setTopGrabberHiddenForRequester(hidden, kGrabberRequester);
     });
 }
 

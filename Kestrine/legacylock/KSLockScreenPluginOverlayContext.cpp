@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::uint64_t kCapabilityCamera = KSLockScreenPlugin::kCapabilityCamera;
 constexpr std::uint64_t kCapabilityLogout = KSLockScreenPlugin::kCapabilityLogout;
-constexpr std::uint64_t kCapabilityMediaControls = KSLockScreenPlugin::kCapabilityMediaControls;
 
 } // namespace
 
@@ -79,10 +78,9 @@ KSLockScreenPluginOverlayContext::KSLockScreenPluginOverlayContext(
         if (!view)
             return;
         const auto restricts = [&](std::uint64_t bit) { return activating && plugin && plugin->isCapabilityRestricted(bit); };
-        view->setCameraGrabberHiddenForRequester(restricts(kCapabilityCamera), name);
-        view->setMediaControlsHiddenForRequester(restricts(kCapabilityMediaControls), name);
-        view->setSlideToUnlockBlurHiddenForRequester(_overlayStyle == 0, name);
-        view->setLogoutButtonHiddenForRequester(restricts(kCapabilityLogout), name);
+        view->grabbers().setCameraGrabberHiddenForRequester(restricts(kCapabilityCamera), name);
+        view->slideToUnlock().setSlideToUnlockBlurHiddenForRequester(_overlayStyle == 0, name);
+        view->hudContent().setLogoutButtonHiddenForRequester(restricts(kCapabilityLogout), name);
     };
     setActivationBlock([apply] { apply(true, "-[KSLockScreenPluginOverlayContext activationBlock]"); });
     setDeactivationBlock([apply] { apply(false, "-[KSLockScreenPluginOverlayContext deactivationBlock]"); });

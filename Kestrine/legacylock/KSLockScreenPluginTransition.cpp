@@ -120,8 +120,8 @@ void KSLockScreenPluginTransition::_addToView() {
         return;
     const auto lockScreenView = legacy->lockScreenViewIfLoaded();
     if (lockScreenView) {
-        lockScreenView->configureForPlugin(_toPlugin);
-        if (toView && !lockScreenView->pluginViewHidden())
+        lockScreenView->pluginHost().configureForPlugin(_toPlugin);
+        if (toView && !lockScreenView->pluginHost().pluginViewHidden())
             toView->setAlpha(1);
     }
     if (_toPlugin && _toPlugin->overlay())
@@ -151,7 +151,7 @@ void KSLockScreenAnimatedPluginTransition::beginTransition() {
         if (toView) {
             preparePluginView(toView);
             if (lockScreenView)
-                lockScreenView->configureForPlugin(to);
+                lockScreenView->pluginHost().configureForPlugin(to);
         }
     }
     if (fromVC) {
@@ -201,7 +201,7 @@ void KSLockScreenAnimatedPluginTransition::beginTransition() {
     };
     std::function<void()> incoming;
     if (inAnimates) {
-        if (toView && !(lockScreenView && lockScreenView->pluginViewHidden()))
+        if (toView && !(lockScreenView && lockScreenView->pluginHost().pluginViewHidden()))
             toView->setAlpha(1);
         incoming = [self, toVC, finish, fromOverlay, toOverlay, outAnimates, legacy, toAnimation, factoryFor,
                     updateClock] {
@@ -246,7 +246,7 @@ void KSLockScreenAnimatedPluginTransition::beginTransition() {
         outgoing = incoming;
     }
     outgoing();
-    if (toView && lockScreenView && lockScreenView->pluginViewHidden())
+    if (toView && lockScreenView && lockScreenView->pluginHost().pluginViewHidden())
         toView->setAlpha(0);
 }
 

@@ -2,7 +2,6 @@
 
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
-#include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenDateViewController.h"
@@ -14,46 +13,34 @@
 #include "legacylock/KSLockScreenViewDelegate.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSDeviceLockOutController.h"
-#include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
-#include "lock/KSUserAuthenticationController.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "statusbar/KSAppStatusBarSettingsAssertion.h"
-#include "statusbar/KSFakeStatusBarView.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
 #include "workspace/KSDeviceAccessHost.h"
 
-#include "dispatch/DelayedMessages.h"
-#include "dispatch/DispatchQueue.h"
-#include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
-#include "graphics/TKFont.h"
-#include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
+#include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "kestrinefoundation/KSFVibrantSettings.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "kestrineuiservices/KSUICommon.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "kestrineuiservices/KSUIVibrantButton.h"
-#include "praxwarden/PWProfileConnection.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKBackdropView.h"
-#include "toolkit/TKBasicAnimation.h"
 #include "toolkit/TKLayer.h"
-#include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "toolkit/TKLegibilitySettings.h"
-#include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKPropertyAnimation.h"
 #include "toolkit/TKScreen.h"
-#include "toolkit/TKSpringAnimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,34 +49,16 @@
 namespace {
 
 constexpr double kEpsilon = 1.1920928955078125e-07;
-constexpr const char* kContentUnderlayOverrideRequester = "KSLockScreenViewContentUnderlayOverride";
 constexpr const char* kNotificationCenterRequester = "KSNotificationCenterIsPresentedRequester";
 constexpr const char* kEmergencyCallRequester = "EmergencyCall";
 constexpr const char* kTemporaryHysteresisRequester = "TemporaryPasscodeButtonHysteresis";
-constexpr const char* kStartSlideToUnlockMessage = "_startAnimatingSlideToUnlockDelayFinished";
-constexpr const char* kShakeEndedMessage = "_shakeSlideToUnlockAnimationEnded";
 constexpr std::int64_t kLockVariant = 0;
 constexpr double kDefaultHysteresis = 10;
 
-bool isNearZero(double value) { return std::fabs(value) < kEpsilon; }
-
-double screenScale() {
-    const auto screen = TKScreen::mainScreen();
-    const double scale = screen ? screen->scale() : 1;
-    return scale > 0 ? scale : 1;
-}
-
-double alignToPixels(double value) {
-    const double scale = screenScale();
-    return std::round(value * scale) / scale;
-}
-
-// Centred horizontally in `bounds`, on the pixel grid.
-Rect centeredHorizontally(Rect frame, const Rect& bounds) {
-    frame.origin.x = alignToPixels(bounds.origin.x + (bounds.size.width - frame.size.width) / 2);
-    frame.origin.y = alignToPixels(frame.origin.y);
-    return frame;
-}
+using KSLockScreenViewSupport::applyHiddenForRequester;
+using KSLockScreenViewSupport::centeredHorizontally;
+using KSLockScreenViewSupport::isNearZero;
+using KSLockScreenViewSupport::setViewAlphaHidden;
 
 bool isVisible(const std::shared_ptr<TKView>& view) { return view && !view->isHidden() && view->alpha() > 0; }
 
@@ -118,7 +87,16 @@ std::shared_ptr<TKView> makeView(const Rect& frame = Rect{}) { return std::make_
 
 // --- Construction
 
-KSLockScreenView::KSLockScreenView(const Rect& frame) : KSAlertView(frame) {}
+KSLockScreenView::KSLockScreenView(const Rect& frame)
+    : KSAlertView(frame), _statusBars(std::make_unique<KSLockScreenStatusBars>(*this)),
+      _hudContent(std::make_unique<KSLockScreenHUDContent>(
+          *this,
+          [](std::int64_t style) {
+              return tunableLegibilitySettings()->logoutButtonTextStrengthForStyle(style);
+          })),
+      _pluginHost(std::make_unique<KSLockScreenPluginHost>(
+          *this, KSLockScreenPluginHost::Hooks{[this] { _evaluateOverlaysForChange(); },
+                                               [this] { _updateVibrantViewBackgrounds(); }})) {}
 
 std::shared_ptr<KSLockScreenView> KSLockScreenView::withFrame(const Rect& frame) {
     auto view = std::make_shared<KSLockScreenView>(frame);
@@ -130,17 +108,8 @@ std::shared_ptr<KSLockScreenView> KSLockScreenView::withFrame(const Rect& frame)
 }
 
 KSLockScreenView::~KSLockScreenView() {
-    RunLoop::main().delayedMessages().cancelAllPerformRequests(this);
     if (_observerToken)
         NotificationCenter::defaultCenter()->removeObserver(_observerToken);
-    if (_slideToUnlockView) {
-        _slideToUnlockView->setDelegate(nullptr);
-        _slideToUnlockView->stopAnimating();
-    }
-    if (_statusBarAssertion)
-        _statusBarAssertion->invalidate();
-    if (_hideStatusBarAssertion)
-        _hideStatusBarAssertion->invalidate();
 }
 
 void KSLockScreenView::_addViews() {
@@ -200,17 +169,8 @@ void KSLockScreenView::_addViews() {
     _foregroundLockHUDView->setAutoresizingMask(flexible);
     _foregroundLockView->addSubview(_foregroundLockHUDView);
 
-    _slideToUnlockParentSpringView = makeView();
-    _slideToUnlockParentSpringView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
-    _slideToUnlockSpringView = makeView();
-    _slideToUnlockSpringView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
-    _slideToUnlockView = TKGlintyStringView::withTextAndFont(
-        _defaultSlideToUnlockText(), TKFont::systemFontOfSize(KSFLockScreenMetrics::slideToUnlockFontSize()));
-    _slideToUnlockView->setDelegate(self);
-    _slideToUnlockView->setAdjustsFontSizeToFitWidth(true);
-    _slideToUnlockView->setChevronStyle(1);
-    _slideToUnlockView->updateText();
-
+    _slideToUnlock =
+        std::make_unique<KSLockScreenSlideToUnlock>(*this, [this] { _updateVibrantViewBackgrounds(); });
     _slideToUnlockBackgroundView = KSWallpaperEffectView::withWallpaperVariant(kLockVariant);
     _slideToUnlockBackgroundView->setStyle(6);
     for (auto* background : {&_topGrabberBackgroundView, &_bottomGrabberBackgroundView, &_cameraGrabberBackgroundView,
@@ -219,11 +179,8 @@ void KSLockScreenView::_addViews() {
         (*background)->setStyle(10);
     }
     _updateVibrantViewBackgrounds();
-
-    _slideToUnlockSpringView->addSubview(_slideToUnlockView);
-    _slideToUnlockParentSpringView->addSubview(_slideToUnlockSpringView);
-    _foregroundLockHUDView->addSubview(_slideToUnlockParentSpringView);
-    _addGrabberViews();
+    _grabbers =
+        std::make_unique<KSLockScreenGrabbers>(*this, _shouldUseVibrancy(), [this] { _updateLegibility(); });
     _addBounceAnimator();
 }
 
@@ -362,16 +319,6 @@ void KSLockScreenView::abortAnimatedTransition() {
     }
 }
 
-void KSLockScreenView::_addGrabberViews() {
-    const auto color = _shouldUseVibrancy() ? TKColor::blackColor() : TKColor::whiteColor();
-    for (auto* grabber : {&_topGrabberView, &_bottomGrabberView}) {
-        *grabber = std::make_shared<KSUIChevronView>(color);
-        (*grabber)->setState(0);
-        (*grabber)->sizeToFit();
-        _foregroundView->addSubview(*grabber);
-    }
-}
-
 void KSLockScreenView::_observeNotifications() {
     const auto center = NotificationCenter::defaultCenter();
     const std::weak_ptr<KSLockScreenView> weakSelf = sharedFromThis<KSLockScreenView>();
@@ -393,14 +340,14 @@ void KSLockScreenView::_notificationCenterDidPresent() {
     if (_isPresentingNotificationCenter)
         return;
     _isPresentingNotificationCenter = true;
-    setSlideToUnlockHiddenForRequester(true, kNotificationCenterRequester);
+    _slideToUnlock->setSlideToUnlockHiddenForRequester(true, kNotificationCenterRequester);
 }
 
 void KSLockScreenView::_notificationCenterWillDismiss() {
     if (!_isPresentingNotificationCenter)
         return;
     _isPresentingNotificationCenter = false;
-    setSlideToUnlockHiddenForRequester(false, kNotificationCenterRequester);
+    _slideToUnlock->setSlideToUnlockHiddenForRequester(false, kNotificationCenterRequester);
 }
 
 bool KSLockScreenView::_isTablet() const { return KSDeviceIsTablet(); }
@@ -414,93 +361,14 @@ void KSLockScreenView::setLayoutRightToLeft(bool rightToLeft) {
 
 // --- Hosted content
 
-void KSLockScreenView::_replaceHostedView(std::shared_ptr<TKView>& slot, std::shared_ptr<TKView> view,
-                                          const std::shared_ptr<TKView>& superview) {
-    if (slot)
-        slot->removeFromSuperview();
-    slot = std::move(view);
-    if (slot)
-        superview->addSubview(slot);
-}
-
-void KSLockScreenView::setDateView(std::shared_ptr<KSLockScreenDateView> view) {
-    if (_dateView)
-        _dateView->removeFromSuperview();
-    _dateView = std::move(view);
-    if (!_dateView)
-        return;
-    _foregroundLockView->insertSubviewAboveSubview(_dateView, _foregroundLockHUDView);
-    _layoutDateView();
-    if (_contentUnderlayOverride) {
-        _dateView->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(
-            _legibilitySettings->style(), _legibilitySettings->contentColor()));
-    } else {
-        _dateView->setLegibilitySettings(_legibilitySettings);
-    }
-}
-
-void KSLockScreenView::setStatusTextView(std::shared_ptr<TKView> view) {
-    _replaceHostedView(_statusTextView, std::move(view), _foregroundLockHUDView);
-    if (_statusTextView)
-        _statusTextView->setAlpha(_statusTextHiddenRequesters.empty() ? kShownStatusTextAlpha : 0);
-}
-
-void KSLockScreenView::setDeviceInformationTextView(std::shared_ptr<TKView> view) {
-    _replaceHostedView(_deviceInformationTextView, std::move(view), _foregroundLockHUDView);
-    if (!_deviceInformationTextView)
-        return;
-    _foregroundLockHUDView->sendSubviewToBack(_deviceInformationTextView);
-    _deviceInformationTextView->sizeToFit();
-    _setViewAlphaHidden(_deviceInformationTextView, !_deviceInformationTextHiddenRequesters.empty());
-}
-
-void KSLockScreenView::setTimerView(std::shared_ptr<KSLockScreenTimerView> view) {
-    if (_timerView)
-        _timerView->removeFromSuperview();
-    _timerView = std::move(view);
-    if (_timerView) {
-        _foregroundLockHUDView->addSubview(_timerView);
-        _timerView->sizeToFit();
-        _timerView->setLegibilitySettings(_legibilitySettings);
-    }
-    setNeedsLayout();
-    setNeedsDisplay();
-}
-
 void KSLockScreenView::setNotificationView(std::shared_ptr<TKView> view) {
-    _replaceHostedView(_notificationView, std::move(view), _foregroundLockContentView);
     if (_notificationView)
-        _setViewAlphaHidden(_notificationView, !_notificationsHiddenRequesters.empty());
-}
-
-void KSLockScreenView::setBatteryChargingView(std::shared_ptr<KSLockScreenBatteryChargingView> view) {
-    if (_batteryChargingView == view)
+        _notificationView->removeFromSuperview();
+    _notificationView = std::move(view);
+    if (!_notificationView)
         return;
-    if (_batteryChargingView)
-        _batteryChargingView->removeFromSuperview();
-    _batteryChargingView = std::move(view);
-    if (_batteryChargingView) {
-        _foregroundLockHUDView->addSubview(_batteryChargingView);
-        _batteryChargingView->setLegibilitySettings(_legibilitySettings);
-    }
-    setNeedsLayout();
-    setNeedsDisplay();
-}
-
-void KSLockScreenView::setLogoutButtonView(std::shared_ptr<KSUIVibrantButton> view) {
-    if (_logoutButtonView)
-        _logoutButtonView->removeFromSuperview();
-    _logoutButtonView = std::move(view);
-    if (_logoutButtonView) {
-        _foregroundLockHUDView->addSubview(_logoutButtonView);
-        _logoutButtonView->sizeToFit();
-        _logoutButtonView->setLegibilitySettings(_legibilitySettings);
-        _logoutButtonView->setStrength(tunableLegibilitySettings()->logoutButtonTextStrengthForStyle(
-            _legibilitySettings->style()));
-        _setViewAlphaHidden(_logoutButtonView, !_logoutButtonHiddenRequesters.empty());
-    }
-    setNeedsLayout();
-    setNeedsDisplay();
+    _foregroundLockContentView->addSubview(_notificationView);
+    setViewAlphaHidden(_notificationView, !_notificationsHiddenRequesters.empty());
 }
 
 void KSLockScreenView::setPasscodeView(std::shared_ptr<KSUIPasscodeLockView> view) {
@@ -518,33 +386,6 @@ void KSLockScreenView::setPasscodeView(std::shared_ptr<KSUIPasscodeLockView> vie
     _foregroundScrollView->setPasscodeView(_passcodeView);
     _passcodePropertiesChanged();
     setNeedsLayout();
-}
-
-void KSLockScreenView::setCameraGrabberView(std::shared_ptr<KSSlideUpAppGrabberView> view) {
-    _updateCornerGrabberView(_cameraGrabberView, std::move(view), _cameraGrabberHiddenRequesters);
-}
-
-void KSLockScreenView::setBottomLeftGrabberView(std::shared_ptr<KSSlideUpAppGrabberView> view) {
-    _updateCornerGrabberView(_bottomLeftGrabberView, std::move(view), _bottomLeftGrabberHiddenRequesters);
-    setNeedsLayout();
-    setNeedsDisplay();
-}
-
-void KSLockScreenView::_updateCornerGrabberView(std::shared_ptr<KSSlideUpAppGrabberView>& slot,
-                                                std::shared_ptr<KSSlideUpAppGrabberView> view,
-                                                const RequesterSet& hidden) {
-    if (slot)
-        slot->removeFromSuperview();
-    slot = std::move(view);
-    if (!slot)
-        return;
-    // A drag that starts on a grabber belongs to the grabber, never to the pages.
-    const auto pan = _foregroundScrollView->panGestureRecognizer();
-    for (const auto& recognizer : slot->gestureRecognizers())
-        pan->requireGestureRecognizerToFail(recognizer);
-    _foregroundLockHUDView->addSubview(slot);
-    _updateLegibility();
-    _setViewAlphaHidden(slot, !hidden.empty());
 }
 
 bool KSLockScreenView::hasTransparentUnderlay() const { return isNearZero(_foregroundLockUnderlayView->alpha()); }
@@ -585,16 +426,17 @@ std::string KSLockScreenView::_debugDescription() const {
     line("modalAlertRequesters", describeSet(_modalAlertRequesters));
     line("notificationsHiddenRequesters", describeSet(_notificationsHiddenRequesters));
     line("passcodeHiddenRequesters", describeSet(_passcodeHiddenRequesters));
-    line("topGrabberHiddenRequesters", describeSet(_topGrabberHiddenRequesters));
-    line("bottomGrabberHiddenRequesters", describeSet(_bottomGrabberHiddenRequesters));
-    line("cameraGrabberHiddenRequesters", describeSet(_cameraGrabberHiddenRequesters));
-    line("bottomLeftGrabberHiddenRequesters", describeSet(_bottomLeftGrabberHiddenRequesters));
-    line("statusTextHiddenRequesters", describeSet(_statusTextHiddenRequesters));
+    line("topGrabberHiddenRequesters", describeSet(_grabbers->topGrabberHiddenRequesters()));
+    line("bottomGrabberHiddenRequesters", describeSet(_grabbers->bottomGrabberHiddenRequesters()));
+    line("cameraGrabberHiddenRequesters", describeSet(_grabbers->cameraGrabberHiddenRequesters()));
+    line("bottomLeftGrabberHiddenRequesters", describeSet(_grabbers->bottomLeftGrabberHiddenRequesters()));
+    line("statusTextHiddenRequesters", describeSet(_hudContent->statusTextHiddenRequesters()));
     line("overlaysHiddenRequesters", describeSet(_foregroundContentOverlaysHiddenRequesters));
-    line("slideToUnlockHiddenRequesters", describeSet(_slideToUnlockHiddenRequesters));
-    line("logoutButtonHiddenRequesters", describeSet(_logoutButtonHiddenRequesters));
-    line("deviceInformationTextHiddenRequesters", describeSet(_deviceInformationTextHiddenRequesters));
-    line("pluginHiddenRequesters", describeSet(_pluginHiddenRequesters));
+    line("slideToUnlockHiddenRequesters", describeSet(_slideToUnlock->hiddenRequesters()));
+    line("logoutButtonHiddenRequesters", describeSet(_hudContent->logoutButtonHiddenRequesters()));
+    line("deviceInformationTextHiddenRequesters",
+         describeSet(_hudContent->deviceInformationTextHiddenRequesters()));
+    line("pluginHiddenRequesters", describeSet(_pluginHost->hiddenRequesters()));
     line("scrollingDisabledRequesters", describeSet(_scrollingDisabledRequesters));
     line("scrollViewInteractionDisabledRequesters", describeSet(_scrollViewInteractionDisabledRequesters));
     const auto props = _defaultUnderlayPropertiesFactory->propertiesWithDeviceDefaultGraphicsQuality();
@@ -621,14 +463,9 @@ void KSLockScreenView::_layoutForegroundView() {
     const Rect b = bounds();
     _foregroundView->setFrame(Rect::make(b.origin.x, _foregroundTranslationY, b.size.width, b.size.height));
     _layoutScrollView();
-    _layoutGrabberViewAtTopPercentScrolled(_bottomGrabberView, false, _percentScrolled());
-    _layoutGrabberViewAtTopPercentScrolled(_topGrabberView, true, _percentScrolled());
-    _layoutPluginView();
-    if (!_setGrabberOrigins && !b.isEmpty()) {
-        _topGrabberOriginalOriginY = _topGrabberYOriginForPercentScrolled(0);
-        _bottomGrabberOriginalOriginY = _bottomGrabberYOriginForPercentScrolled(0);
-        _setGrabberOrigins = true;
-    }
+    if (_grabbers->layoutChevronsForPercentScrolled(_percentScrolled()))
+        _updateVibrantViewBackgrounds();
+    _pluginHost->layoutPluginView();
     if (_bounceAnimator && _bounceAnimator->view())
         _bounceAnimator->addTapExcludedZone(convertRectToView(shimraGestureZone(), _bounceAnimator->view()));
 }
@@ -647,11 +484,10 @@ void KSLockScreenView::setShimraGestureRecognizer(const std::shared_ptr<TKGestur
 
 Rect KSLockScreenView::shimraGestureZone() const {
     const auto self = std::const_pointer_cast<KSLockScreenView>(sharedFromThis<const KSLockScreenView>());
-    const double top = _dateView && _dateView->superview()
-                           ? _dateView->superview()->convertRectToView(_dateView->frame(), self).maxY()
-                           : 0;
-    const double bottom =
-        _slideToUnlockParentSpringView->convertRectToView(_slideToUnlockSpringView->frame(), self).origin.y;
+    const auto& date = _hudContent->dateView();
+    const double top =
+        date && date->superview() ? date->superview()->convertRectToView(date->frame(), self).maxY() : 0;
+    const double bottom = _slideToUnlock->frameInView(self).origin.y;
     return Rect::make(0, top, bounds().size.width, std::max(bottom - top, 0.0));
 }
 
@@ -676,23 +512,20 @@ void KSLockScreenView::_layoutLockView() {
 }
 
 void KSLockScreenView::_layoutLockContentView() {
-    _layoutCornerGrabberView(_cameraGrabberView, true);
-    _layoutCornerGrabberView(_bottomLeftGrabberView, false);
-    if (_notificationView && !isRelinquishingNotificationListViewGeometry()) {
+    if (_grabbers->layoutCornerGrabbers())
+        _updateVibrantViewBackgrounds();
+    if (_notificationView && !_relinquishedGeometry.isRelinquishingNotificationListViewGeometry()) {
         _notificationView->setFrame(_foregroundLockContentView->bounds());
         _notificationView->layoutIfNeeded();
     }
 }
 
 void KSLockScreenView::_layoutLockHUDView() {
-    _layoutDateView();
-    _layoutSlideToUnlockView();
-    _layoutTimerView();
-    _layoutStatusTextView();
-    _layoutBatteryChargingView();
-    _layoutLogoutButtonView();
-    _layoutDeviceInformationTextView();
-    _layoutFakeStatusBars();
+    _hudContent->layoutDateView();
+    if (_slideToUnlock->layoutInHUD(_foregroundLockHUDView->bounds(), !_contentUnderlayRequesters.empty()))
+        _updateVibrantViewBackgrounds();
+    _hudContent->layoutAroundSlideToUnlock();
+    _statusBars->layoutFakeStatusBars();
 }
 
 void KSLockScreenView::_layoutPasscodeView() {
@@ -717,195 +550,39 @@ void KSLockScreenView::_layoutEmergencyCallView() {
     _emergencyCallView->setTransform(transform);
 }
 
-void KSLockScreenView::_layoutDateView() {
-    if (!_dateView || isRelinquishingDateViewGeometry())
-        return;
-    _dateView->layoutIfNeeded();
-    const double y = KSFLockScreenMetrics::dateViewBaselineY() - _dateView->timeBaselineOffsetFromOrigin();
-    _dateView->setFrame(
-        Rect::make(0, y, _foregroundLockHUDView->bounds().size.width, KSLockScreenDateView::defaultHeight()));
-}
-
-void KSLockScreenView::_layoutTimerView() {
-    if (!_timerView)
-        return;
-    _timerView->updateTimerLabel();
-    Rect frame = centeredHorizontally(_timerView->frame(), _foregroundLockHUDView->bounds());
-    if (_dateView) {
-        frame.origin.y = _dateView->frame().origin.y + _dateView->subtitleBaselineOffsetFromOrigin() +
-                         _timerView->baselineOffsetFromBottom() - frame.size.height;
-    }
-    _timerView->setFrame(frame);
-}
-
-void KSLockScreenView::_layoutStatusTextView() {
-    if (!_statusTextView)
-        return;
-    Rect frame = centeredHorizontally(_statusTextView->frame(), _foregroundLockContentView->bounds());
-    frame.origin.y = _slideToUnlockParentSpringView->convertRectToView(_slideToUnlockSpringView->frame(),
-                                                                       _foregroundLockHUDView)
-                         .maxY() +
-                     2;
-    _statusTextView->setFrame(frame);
-}
-
-void KSLockScreenView::_layoutBatteryChargingView() {
-    if (!_batteryChargingView || isRelinquishingBatteryViewGeometry())
-        return;
-    Rect frame = _foregroundLockContentView->bounds();
-    frame.size.height = kChargingViewHeight;
-    _batteryChargingView->setFrame(frame);
-}
-
-void KSLockScreenView::_layoutLogoutButtonView() {
-    if (!_logoutButtonView)
-        return;
-    const Size content = _foregroundLockContentView->bounds().size;
-    const EdgeInsets insets = KSFLockScreenMetrics::logoutInsets();
-    Rect frame = _logoutButtonView->frame();
-    frame.origin.x = _rightToLeft ? insets.right : content.width - frame.size.width - insets.right;
-    frame.origin.y = content.height - frame.size.height - insets.bottom;
-    if (frame != _logoutButtonView->frame())
-        _logoutButtonView->setFrame(frame);
-}
-
-void KSLockScreenView::_layoutDeviceInformationTextView() {
-    if (!_deviceInformationTextView)
-        return;
-    const Rect b = bounds();
-    const auto delegate = this->delegate();
-    const Rect slide =
-        _slideToUnlockParentSpringView->convertRectToView(_slideToUnlockSpringView->frame(), _foregroundLockHUDView);
-    const double top = _statusTextView && !_statusTextView->isHidden() ? _statusTextView->frame().maxY() : slide.maxY();
-    const double bottom = delegate && delegate->deviceInformationTextViewCanUseFullHeight()
-                              ? b.maxY()
-                              : _bottomGrabberYOriginForPercentScrolled(0);
-    const auto widthFromLeadingEdge = [&b](const std::shared_ptr<TKView>& view) {
-        return view ? b.size.width - view->frame().origin.x : 0.0;
-    };
-    const auto rightEdge = [](const std::shared_ptr<TKView>& view) { return view ? view->frame().maxX() : 0.0; };
-    double side = 0;
-    if (!_rightToLeft) {
-        side = std::max({widthFromLeadingEdge(_cameraGrabberView), widthFromLeadingEdge(_logoutButtonView),
-                         rightEdge(_bottomLeftGrabberView)});
-    } else {
-        side = std::max({rightEdge(_cameraGrabberView), rightEdge(_logoutButtonView),
-                         widthFromLeadingEdge(_bottomLeftGrabberView)});
-    }
-    Rect frame = KSFLockScreenMetrics::deviceInformationInsets().insetRect(
-        Rect::make(side, top, b.size.width - 2 * side, bottom - top));
-    frame.size.width = std::max(frame.size.width, 0.0);
-    frame.size.height = std::max(frame.size.height, 0.0);
-    _deviceInformationTextView->setFrame(centeredHorizontally(frame, _foregroundLockContentView->bounds()));
-}
-
-void KSLockScreenView::_layoutPluginView() {
-    if (_pluginView)
-        _pluginView->setFrame(_foregroundView->bounds());
-}
-
 // --- Requesters
 
-bool KSLockScreenView::_applyHiddenForRequester(RequesterSet& set, bool hidden, const std::string& requester,
-                                                const std::function<void(bool hidden)>& apply) {
-    if (hidden) {
-        set.insert(requester);
-        apply(true);
-        return true;
-    }
-    if (set.erase(requester) == 0 || !set.empty())
-        return false;
-    apply(false);
-    return true;
-}
-
-void KSLockScreenView::_setViewAlphaHidden(const std::shared_ptr<TKView>& view, bool hidden, double shownAlpha) {
-    if (view)
-        view->setAlpha(hidden ? 0 : shownAlpha);
-}
-
 void KSLockScreenView::setForegroundHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_foregroundHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_foregroundView, h); });
+    applyHiddenForRequester(_foregroundHiddenRequesters, hidden, requester,
+                            [this](bool h) { setViewAlphaHidden(_foregroundView, h); });
 }
 
 void KSLockScreenView::setLockContentHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_foregroundContentHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_foregroundLockContentView, h); });
+    applyHiddenForRequester(_foregroundContentHiddenRequesters, hidden, requester,
+                            [this](bool h) { setViewAlphaHidden(_foregroundLockContentView, h); });
 }
 
 void KSLockScreenView::setLockHUDHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_foregroundHUDHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_foregroundLockHUDView, h); });
+    applyHiddenForRequester(_foregroundHUDHiddenRequesters, hidden, requester,
+                            [this](bool h) { setViewAlphaHidden(_foregroundLockHUDView, h); });
 }
 
 void KSLockScreenView::setLockContentOverlaysHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_foregroundContentOverlaysHiddenRequesters, hidden, requester, [this](bool h) {
+    applyHiddenForRequester(_foregroundContentOverlaysHiddenRequesters, hidden, requester, [this](bool h) {
         for (const auto& overlay : _contentOverlays)
-            _setViewAlphaHidden(overlay, h);
+            setViewAlphaHidden(overlay, h);
     });
 }
 
-void KSLockScreenView::setSlideToUnlockHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_slideToUnlockHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_slideToUnlockView, h); });
-}
-
 void KSLockScreenView::setPasscodeHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_passcodeHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_passcodeView, h); });
+    applyHiddenForRequester(_passcodeHiddenRequesters, hidden, requester,
+                            [this](bool h) { setViewAlphaHidden(_passcodeView, h); });
     _passcodePropertiesChanged();
 }
 
-void KSLockScreenView::setTopGrabberHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_topGrabberHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_topGrabberView, h); });
-}
-
-void KSLockScreenView::setBottomGrabberHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_bottomGrabberHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_bottomGrabberView, h); });
-}
-
-void KSLockScreenView::setTopBottomGrabbersHiddenForRequester(bool hidden, const std::string& requester) {
-    setTopGrabberHiddenForRequester(hidden, requester);
-    setBottomGrabberHiddenForRequester(hidden, requester);
-}
-
-void KSLockScreenView::setCameraGrabberHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_cameraGrabberHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_cameraGrabberView, h); });
-}
-
-void KSLockScreenView::setBottomLeftGrabberHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_bottomLeftGrabberHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_bottomLeftGrabberView, h); });
-}
-
-void KSLockScreenView::setStatusTextHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_statusTextHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_statusTextView, h, kShownStatusTextAlpha); });
-}
-
-void KSLockScreenView::setLogoutButtonHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_logoutButtonHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_logoutButtonView, h); });
-}
-
-void KSLockScreenView::setDeviceInformationTextHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_deviceInformationTextHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_deviceInformationTextView, h); });
-}
-
 void KSLockScreenView::setNotificationsHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_notificationsHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_notificationView, h); });
-    _updateVibrantViewBackgrounds();
-}
-
-void KSLockScreenView::setPluginViewHiddenForRequester(bool hidden, const std::string& requester) {
-    _applyHiddenForRequester(_pluginHiddenRequesters, hidden, requester,
-                             [this](bool h) { _setViewAlphaHidden(_pluginView, h); });
+    applyHiddenForRequester(_notificationsHiddenRequesters, hidden, requester,
+                            [this](bool h) { setViewAlphaHidden(_notificationView, h); });
     _updateVibrantViewBackgrounds();
 }
 
@@ -915,15 +592,15 @@ void KSLockScreenView::setScrollingDisabledForRequester(bool disabled, const std
         _setScrollingEnabled(false);
         return;
     }
-    _applyHiddenForRequester(_scrollingDisabledRequesters, false, requester,
-                             [this](bool) { _setScrollingEnabled(true); });
+    applyHiddenForRequester(_scrollingDisabledRequesters, false, requester,
+                            [this](bool) { _setScrollingEnabled(true); });
 }
 
 void KSLockScreenView::setScrollViewInteractionDisabledForRequester(bool disabled, const std::string& requester) {
     KSLogCommon().info("setting lock screen scroll view interaction disabled (%d) for reason %@", disabled ? 1 : 0,
                        requester);
-    _applyHiddenForRequester(_scrollViewInteractionDisabledRequesters, disabled, requester,
-                             [this](bool d) { _foregroundScrollView->setUserInteractionEnabled(!d); });
+    applyHiddenForRequester(_scrollViewInteractionDisabledRequesters, disabled, requester,
+                            [this](bool d) { _foregroundScrollView->setUserInteractionEnabled(!d); });
 }
 
 void KSLockScreenView::setDimmingOverlaysHiddenForZoomDownForRequestor(bool hidden, const std::string& requester) {
@@ -932,66 +609,11 @@ void KSLockScreenView::setDimmingOverlaysHiddenForZoomDownForRequestor(bool hidd
         _addZoomDownOverlayViews();
         return;
     }
-    _applyHiddenForRequester(_zoomDownOverlaysHiddenRequesters, false, requester,
-                             [this](bool) { _removeZoomDownOverlayViews(); });
+    applyHiddenForRequester(_zoomDownOverlaysHiddenRequesters, false, requester,
+                            [this](bool) { _removeZoomDownOverlayViews(); });
 }
 
 bool KSLockScreenView::notificationsViewHidden() const { return !_notificationsHiddenRequesters.empty(); }
-
-bool KSLockScreenView::pluginViewHidden() const { return !_pluginHiddenRequesters.empty(); }
-
-KSLockScreenViewRequesterTracker& KSLockScreenView::_tracker(
-    std::unique_ptr<KSLockScreenViewRequesterTracker>& tracker) {
-    if (!tracker)
-        tracker = std::make_unique<KSLockScreenViewRequesterTracker>();
-    return *tracker;
-}
-
-bool KSLockScreenView::_trackerHasRequesters(const std::unique_ptr<KSLockScreenViewRequesterTracker>& tracker) {
-    return tracker && tracker->hasRequesters();
-}
-
-void KSLockScreenView::setRelinquishNotificationListViewGeometryForRequester(bool relinquish,
-                                                                            const std::string& requester) {
-    _tracker(_notificationViewRelinquishGeometryRequesters).setRequestedForRequester(relinquish, requester);
-}
-
-bool KSLockScreenView::isRelinquishingNotificationListViewGeometry() const {
-    return _trackerHasRequesters(_notificationViewRelinquishGeometryRequesters);
-}
-
-void KSLockScreenView::setRelinquishDateViewGeometryForRequester(bool relinquish, const std::string& requester) {
-    _tracker(_dateViewRelinquishGeometryRequesters).setRequestedForRequester(relinquish, requester);
-}
-
-bool KSLockScreenView::isRelinquishingDateViewGeometry() const {
-    return _trackerHasRequesters(_dateViewRelinquishGeometryRequesters);
-}
-
-void KSLockScreenView::setRelinquishBatteryViewGeometryForRequester(bool relinquish, const std::string& requester) {
-    _tracker(_batteryViewRelinquishGeometryRequesters).setRequestedForRequester(relinquish, requester);
-}
-
-bool KSLockScreenView::isRelinquishingBatteryViewGeometry() const {
-    return _trackerHasRequesters(_batteryViewRelinquishGeometryRequesters);
-}
-
-void KSLockScreenView::setRelinquishTopGrabberGeometryForRequester(bool relinquish, const std::string& requester) {
-    _tracker(_topGrabberRelinquishGeometryRequesters).setRequestedForRequester(relinquish, requester);
-}
-
-bool KSLockScreenView::isRelinquishingTopGrabberGeometry() const {
-    return _trackerHasRequesters(_topGrabberRelinquishGeometryRequesters);
-}
-
-void KSLockScreenView::setRelinquishMediaControlsGeometryForRequester(bool relinquish,
-                                                                      const std::string& requester) {
-    _tracker(_mediaControlsRelinquishGeometryRequesters).setRequestedForRequester(relinquish, requester);
-}
-
-bool KSLockScreenView::isRelinquishingMediaControlsGeometry() const {
-    return _trackerHasRequesters(_mediaControlsRelinquishGeometryRequesters);
-}
 
 // --- Pages and scrolling
 
@@ -1038,7 +660,7 @@ void KSLockScreenView::scrollToPageAnimatedCompletion(std::int64_t page, bool an
         _scrollCompletionBlocks.push_back(std::move(completion));
     const Point offset{horizontalOffsetForLockScreenPage(page), _foregroundScrollView->bounds().origin.y};
     if (_foregroundScrollView->window() && animated) {
-        _beginCrossfadingFakeStatusBars();
+        _statusBars->beginCrossfadingFakeStatusBars(_percentScrolled());
         _foregroundScrollView->setContentOffsetAnimated(offset, true);
     } else {
         _foregroundScrollView->setContentOffset(offset);
@@ -1111,7 +733,7 @@ void KSLockScreenView::_scrollingDidFinish() {
         delegate->lockScreenViewDidEndScrollingOnPage(*this, page);
     presentingControllerDidFinishPresentation(nullptr);
     _setCurrentPage(page);
-    _endCrossfadingFakeStatusBars();
+    _statusBars->endCrossfadingFakeStatusBars();
     _runScrollCompletions();
     _startingContentOffset = Point{};
     _scrolling = false;
@@ -1127,25 +749,18 @@ void KSLockScreenView::scrollViewWillBeginDragging(const std::shared_ptr<TKScrol
     if (_startingContentOffset == Point{})
         _startingContentOffset = _foregroundScrollView->contentOffset();
     _scrolling = true;
-    _beginCrossfadingFakeStatusBars();
+    _statusBars->beginCrossfadingFakeStatusBars(_percentScrolled());
 }
 
 void KSLockScreenView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {
     const double p = _percentScrolled();
-    _adjustTopAndBottomGrabbersForPercentScrolled(p);
-    _adjustTextBlurForPercentScrolled(p);
-    Rect slide =
-        _slideToUnlockParentSpringView->convertRectToView(_slideToUnlockParentSpringView->bounds(), _foregroundLockView);
-    slide.origin.x += _foregroundLockView->frame().origin.x;
-    const Rect visible{_foregroundScrollView->contentOffset(), _foregroundScrollView->bounds().size};
-    if (slide.intersects(visible)) {
-        if (!_isAnimatingSlideToUnlockText)
-            startAnimating();
-    } else if (_isAnimatingSlideToUnlockText) {
-        stopAnimating();
-    }
+    _grabbers->adjustTopAndBottomGrabbersForPercentScrolled(p);
+    _slideToUnlock->adjustTextBlurForPercentScrolled(p);
+    _slideToUnlock->animateWhileVisible(
+        Rect{_foregroundScrollView->contentOffset(), _foregroundScrollView->bounds().size},
+        _foregroundLockView);
     _updateBlurAndPasscodeViewForPercentScrolled(p);
-    _updateFakeStatusBarsForPercentScrolled(p);
+    _statusBars->updateFakeStatusBarsForPercentScrolled(p);
     if (const auto delegate = this->delegate())
         delegate->lockScreenViewDidScrollWithNewScrollPercentageTracking(p, _foregroundScrollView->isTracking());
 }
@@ -1206,273 +821,13 @@ void KSLockScreenView::abortAnimatedForegroundSlide() {
 }
 
 void KSLockScreenView::slideUpGestureDidBegin() {
-    TKView::animateWithDurationAnimations(0.2, [this] { _adjustTextBlurForPercentScrolled(1); });
+    TKView::animateWithDurationAnimations(0.2,
+                                          [this] { _slideToUnlock->adjustTextBlurForPercentScrolled(1); });
 }
 
 void KSLockScreenView::slideUpGestureDidCleanup() {
-    TKView::animateWithDurationAnimations(0.2, [this] { _adjustTextBlurForPercentScrolled(0); });
-}
-
-// --- Slide to unlock
-
-std::string KSLockScreenView::_defaultSlideToUnlockText() {
-    const std::string text = KSIconLocalizedString("AWAY_LOCK_LABEL");
-    return text == "AWAY_LOCK_LABEL" ? std::string() : text;
-}
-
-void KSLockScreenView::setCustomSlideToUnlockText(const std::optional<std::string>& text) {
-    const std::string shown = text.value_or(_defaultSlideToUnlockText());
-    if (shown == _slideToUnlockView->text())
-        return;
-    _slideToUnlockView->setText(shown);
-    setNeedsLayout();
-}
-
-void KSLockScreenView::setCustomSlideToUnlockLanguage(const std::string& language) {
-    _slideToUnlockView->setTextLanguage(language);
-    _slideToUnlockView->sizeToFit();
-    setNeedsLayout();
-}
-
-void KSLockScreenView::_cancelDelayedSlideToUnlockStart() {
-    RunLoop::main().delayedMessages().cancelPreviousPerformRequests(this, kStartSlideToUnlockMessage, Value());
-}
-
-void KSLockScreenView::startAnimating() {
-    _cancelDelayedSlideToUnlockStart();
-    double delay = 0;
-    const bool fingerprintAllowed = PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(
-                                        PWFeatureFingerprintUnlockAllowed) == PWRestrictedBoolValue::Yes;
-    const auto& host = KSShellServices::current().deviceAccessHost();
-    const auto auth = host ? host->authenticationController() : nullptr;
-    if (fingerprintAllowed && auth && auth->hasPasscodeSet()) {
-        const auto delegate = this->delegate();
-        delay = delegate && delegate->shouldShowSlideToUnlockTextImmediately() ? 0 : kSlideToUnlockDelay;
-    }
-    _startAnimatingSlideToUnlockWithDelay(delay);
-}
-
-void KSLockScreenView::_startAnimatingSlideToUnlockWithDelay(double delay) {
-    _isAnimatingSlideToUnlockText = true;
-    _cancelDelayedSlideToUnlockStart();
-    if (delay != 0) {
-        _slideToUnlockView->hide();
-        const std::weak_ptr<KSLockScreenView> weakSelf = sharedFromThis<KSLockScreenView>();
-        RunLoop::main().delayedMessages().performAfterDelay(this, kStartSlideToUnlockMessage, Value(), delay,
-                                                            [weakSelf] {
-                                                                if (const auto self = weakSelf.lock())
-                                                                    self->_startAnimatingSlideToUnlockDelayFinished();
-                                                            });
-        return;
-    }
-    _slideToUnlockView->startAnimating();
-    _updateSlideToUnlockBlurVisibility();
-    const std::weak_ptr<KSLockScreenView> weakSelf = sharedFromThis<KSLockScreenView>();
-    DispatchQueue::main()->async([weakSelf] {
-        if (const auto self = weakSelf.lock()) {
-            self->_updateVibrantViewBackgrounds();
-            self->_slideToUnlockView->updateText();
-        }
-    });
-}
-
-void KSLockScreenView::_startAnimatingSlideToUnlockDelayFinished() {
-    _cancelDelayedSlideToUnlockStart();
-    _updateSlideToUnlockBlurVisibility();
-    _slideToUnlockView->startAnimating();
-    _slideToUnlockView->fadeIn();
-}
-
-void KSLockScreenView::stopAnimating() {
-    _isAnimatingSlideToUnlockText = false;
-    _cancelDelayedSlideToUnlockStart();
-    _slideToUnlockSpringView->layer()->removeAllAnimations();
-    _slideToUnlockParentSpringView->layer()->removeAllAnimations();
-    _slideToUnlockView->stopAnimating();
-}
-
-void KSLockScreenView::shakeSlideToUnlockTextWithCustomText(const std::string& text) {
-    stopAnimating();
-    _slideToUnlockView->setHighlighted(true);
-    _slideToUnlockView->setChevronStyle(0);
-    setCustomSlideToUnlockText(text);
-    _slideToUnlockView->show();
-    _isShakingSlideToUnlockText = true;
-
-    const auto inner = _slideToUnlockSpringView->layer();
-    auto spring = TKSpringAnimation::animationWithKeyPath("position.x");
-    spring->setMass(1.2);
-    spring->setStiffness(1200);
-    spring->setDamping(12);
-    spring->setTimingFunction(TKMediaTimingFunction::functionWithControlPoints(0.0498, 0.002, 0.6638, 1.0));
-    spring->setDuration(0.86);
-    spring->setInitialVelocity(0);
-    spring->setFillMode(TKMediaTimingFillMode::Backwards);
-    spring->setFromValue(inner->position().x + 75);
-    spring->setDelegate(std::weak_ptr<TKAnimationDelegate>(sharedFromThis<KSLockScreenView>()));
-    inner->addAnimationForKey(spring, "position");
-
-    const auto outer = _slideToUnlockParentSpringView->layer();
-    auto force = TKBasicAnimation::animationWithKeyPath("position.x");
-    force->setTimingFunction(TKMediaTimingFunction::functionWithControlPoints(0.25, 0.1, 0.25, 1.0));
-    force->setDuration(0.07);
-    force->setFillMode(TKMediaTimingFillMode::Backwards);
-    force->setFromValue(outer->position().x - 75);
-    outer->addAnimationForKey(force, "force");
-}
-
-void KSLockScreenView::animationDidStopFinished(const std::shared_ptr<TKAnimation>&, bool) {
-    const std::weak_ptr<KSLockScreenView> weakSelf = sharedFromThis<KSLockScreenView>();
-    RunLoop::main().delayedMessages().performAfterDelay(this, kShakeEndedMessage, Value(), kShakeHoldDuration,
-                                                        [weakSelf] {
-                                                            if (const auto self = weakSelf.lock())
-                                                                self->_shakeSlideToUnlockAnimationEnded();
-                                                        });
-}
-
-void KSLockScreenView::_shakeSlideToUnlockAnimationEnded() { _slideToUnlockView->fadeOut(); }
-
-void KSLockScreenView::glintyFadeOutAnimationDidStop() {
-    if (!_isShakingSlideToUnlockText)
-        return;
-    _slideToUnlockView->setHighlighted(false);
-    _slideToUnlockView->setChevronStyle(1);
-    const auto delegate = this->delegate();
-    setCustomSlideToUnlockText(delegate ? delegate->effectiveCustomSlideToUnlockText() : std::nullopt);
-    _isShakingSlideToUnlockText = false;
-    _startAnimatingSlideToUnlockWithDelay(kSlideToUnlockRestartDelay);
-}
-
-void KSLockScreenView::setSlideToUnlockBlurHiddenForRequester(bool hidden, const std::string& requester) {
-    _slideToUnlockView->setBlurHiddenForRequester(hidden, requester);
-}
-
-void KSLockScreenView::setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(bool uses,
-                                                                                       const std::string& requester) {
-    if (uses) {
-        const bool first = _slideToUnlockWhiteModeRequesters.empty();
-        ++_slideToUnlockWhiteModeRequesters[requester];
-        if (!first)
-            return;
-        auto white = makeView();
-        white->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
-        _slideToUnlockView->setBackgroundView(white);
-        _slideToUnlockView->setBackgroundColor(TKColor::whiteColor());
-        _slideToUnlockView->setUsesCustomBackgroundColor(true);
-        _slideToUnlockView->setLegibilitySettings(
-            std::make_shared<const TKLegibilitySettings>(2, TKColor::blackColor()));
-        return;
-    }
-    const auto found = _slideToUnlockWhiteModeRequesters.find(requester);
-    if (found == _slideToUnlockWhiteModeRequesters.end())
-        return;
-    if (--found->second == 0)
-        _slideToUnlockWhiteModeRequesters.erase(found);
-    if (!_slideToUnlockWhiteModeRequesters.empty())
-        return;
-    _slideToUnlockView->setBackgroundView(nullptr);
-    _slideToUnlockView->setUsesCustomBackgroundColor(false);
-    _slideToUnlockView->setBackgroundColor(nullptr);
-    _slideToUnlockView->setLegibilitySettings(nullptr);
-}
-
-void KSLockScreenView::_adjustTextBlurForPercentScrolled(double percentage) {
-    _slideToUnlockView->setBlurAlpha(std::clamp(1 - 4 * percentage, 0.0, 1.0));
-}
-
-void KSLockScreenView::_updateSlideToUnlockBlurVisibility() {
-    _slideToUnlockView->setBlurHiddenForRequester(_contentUnderlayOverride != nullptr,
-                                                  kContentUnderlayOverrideRequester);
-}
-
-void KSLockScreenView::_layoutSlideToUnlockView() {
-    const Rect hud = _foregroundLockHUDView->bounds();
-    const EdgeInsets insets = KSFLockScreenMetrics::slideToUnlockInsets();
-    const double available = hud.size.width - insets.left - insets.right;
-    const Size fitting = _slideToUnlockView->sizeThatFits(Size{available, 1e9});
-    Rect frame = centeredHorizontally(Rect::make(0, 0, available, fitting.height), hud);
-    frame.origin.y = hud.size.height - frame.size.height - insets.bottom +
-                     _slideToUnlockView->baselineOffsetFromBottomWithSize(fitting);
-    if (_contentUnderlayRequesters.empty())
-        frame.origin.y -= KSFLockScreenMetrics::slideToUnlockOverlayMargin();
-    bool changed = false;
-    if (_slideToUnlockSpringView->frame() != frame) {
-        _slideToUnlockSpringView->setFrame(frame);
-        changed = true;
-    }
-    if (_slideToUnlockView->frame() != _slideToUnlockSpringView->bounds()) {
-        _slideToUnlockView->setFrame(_slideToUnlockSpringView->bounds());
-        changed = true;
-    }
-    if (changed)
-        _updateVibrantViewBackgrounds();
-}
-
-// --- Grabbers
-
-bool KSLockScreenView::isTopGrabberHidden() const { return isNearZero(_topGrabberView->alpha()); }
-bool KSLockScreenView::isBottomGrabberHidden() const { return isNearZero(_bottomGrabberView->alpha()); }
-bool KSLockScreenView::isCameraGrabberHidden() const {
-    return !_cameraGrabberView || isNearZero(_cameraGrabberView->alpha());
-}
-bool KSLockScreenView::isBottomLeftGrabberHidden() const {
-    return !_bottomLeftGrabberView || isNearZero(_bottomLeftGrabberView->alpha());
-}
-
-void KSLockScreenView::invalidateGrabberOrigins() {
-    _setGrabberOrigins = false;
-    setNeedsLayout();
-}
-
-double KSLockScreenView::_topGrabberYOriginForPercentScrolled(double percentage) const {
-    const double edge = _isTablet() ? 7 : 6;
-    return edge - kGrabberSpread * percentage;
-}
-
-double KSLockScreenView::_bottomGrabberYOriginForPercentScrolled(double percentage) const {
-    const double edge = _isTablet() ? 7 : 6;
-    return _foregroundLockContentView->bounds().maxY() - _bottomGrabberView->frame().size.height - edge +
-           kGrabberSpread * percentage;
-}
-
-void KSLockScreenView::_layoutGrabberViewAtTopPercentScrolled(const std::shared_ptr<KSUIChevronView>& grabber,
-                                                              bool atTop, double percentage) {
-    if (!grabber || (atTop && isRelinquishingTopGrabberGeometry()))
-        return;
-    Rect frame = grabber->frame();
-    frame.origin.y = atTop ? _topGrabberYOriginForPercentScrolled(percentage)
-                           : _bottomGrabberYOriginForPercentScrolled(percentage);
-    frame = centeredHorizontally(frame, _foregroundView->bounds());
-    if (frame != grabber->frame()) {
-        grabber->setFrame(frame);
-        _updateVibrantViewBackgrounds();
-    }
-}
-
-void KSLockScreenView::_adjustTopAndBottomGrabbersForPercentScrolled(double percentage) {
-    const double d = std::max(kGrabberSpread * percentage, 0.0);
-    Rect top = _topGrabberView->frame();
-    top.origin.y = _topGrabberOriginalOriginY - d;
-    _topGrabberView->setFrame(top);
-    Rect bottom = _bottomGrabberView->frame();
-    bottom.origin.y = _bottomGrabberOriginalOriginY + d;
-    _bottomGrabberView->setFrame(bottom);
-}
-
-void KSLockScreenView::_layoutCornerGrabberView(const std::shared_ptr<KSSlideUpAppGrabberView>& grabber,
-                                                bool trailing) {
-    if (!grabber)
-        return;
-    const Size content = _foregroundLockContentView->bounds().size;
-    const Size size = grabber->frame().size;
-    const double inset = KSFLockScreenMetrics::slideUpGrabberInset();
-    const bool right = trailing != _rightToLeft;
-    const Rect frame = Rect::make(right ? content.width - size.width - inset : inset,
-                                  content.height - size.height - inset, size.width, size.height);
-    if (frame != grabber->frame()) {
-        grabber->setFrame(frame);
-        _updateVibrantViewBackgrounds();
-    }
+    TKView::animateWithDurationAnimations(0.2,
+                                          [this] { _slideToUnlock->adjustTextBlurForPercentScrolled(0); });
 }
 
 // --- Underlays, overlays and the passcode tint
@@ -1496,6 +851,8 @@ bool KSLockScreenView::hasLockContentUnderlayRequesterOtherThanRequester(const s
 void KSLockScreenView::setLockContentUnderlayPropertiesFactoryOverride(
     std::shared_ptr<KSLockOverlayStylePropertiesFactory> factory) {
     _contentUnderlayOverride = std::move(factory);
+    _hudContent->setContentUnderlayOverridden(_contentUnderlayOverride != nullptr);
+    _slideToUnlock->setContentUnderlayOverridden(_contentUnderlayOverride != nullptr);
     _evaluateOverlaysForChange();
 }
 
@@ -1525,7 +882,8 @@ void KSLockScreenView::_passcodePropertiesChanged() {
 }
 
 bool KSLockScreenView::_needsRealBlur() const {
-    return _currentBlurRadius > 0 && !isNearZero(_currentBlurRadius) && _pluginPresentationStyle == 3;
+    return _currentBlurRadius > 0 && !isNearZero(_currentBlurRadius) &&
+           _pluginHost->pluginPresentationStyle() == 3;
 }
 
 KSLockOverlayStyleProperties KSLockScreenView::_overlayStylePropertiesFromPropertiesFactory(
@@ -1567,7 +925,7 @@ void KSLockScreenView::_evaluateOverlaysForChange() {
         _whiteUnderlayView->setAlpha(white ? 1 : 0);
         _applyDefaultUnderlay();
     }
-    _updateSlideToUnlockBlurVisibility();
+    _slideToUnlock->updateBlurVisibility();
 }
 
 void KSLockScreenView::_applyDefaultUnderlay() {
@@ -1690,57 +1048,13 @@ bool KSLockScreenView::isCurrentPageTransparent() const {
         return true;
     if (_currentPage != kPasscodePage)
         return false;
-    if (isVisible(_pluginView) && _pluginPresentationStyle == 3)
+    if (isVisible(_pluginHost->pluginView()) && _pluginHost->pluginPresentationStyle() == 3)
         return false;
     const bool blurVisible = isVisible(_wallpaperBlurView);
     return !isVisible(_passcodeView) && (!blurVisible || _wallpaperBlurView->blurRadius() <= 0);
 }
 
-// --- Plug-in and emergency call
-
-void KSLockScreenView::configureForPlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin) {
-    const auto viewController = plugin ? plugin->viewController() : nullptr;
-    const auto& appearance = plugin ? plugin->appearance() : nullptr;
-    _configureForPluginView(viewController ? viewController->view() : nullptr,
-                            appearance ? appearance->presentationStyle() : 0,
-                            appearance ? appearance->notificationBehavior() : 0);
-}
-
-void KSLockScreenView::_configureForPluginView(std::shared_ptr<TKView> view, std::int64_t presentationStyle,
-                                               std::int64_t notificationBehavior) {
-    const std::int64_t previousStyle = _pluginPresentationStyle;
-    _pluginView = std::move(view);
-    _pluginPresentationStyle = presentationStyle;
-    if (_pluginView) {
-        _pluginView->setAlpha(_pluginHiddenRequesters.empty() ? 1 : 0);
-        switch (presentationStyle) {
-        case 1:
-            addSubview(_pluginView);
-            break;
-        case 2:
-            if (notificationBehavior != 0)
-                _foregroundLockView->insertSubviewBelowSubview(_pluginView, _foregroundLockHUDView);
-            else if (_notificationView)
-                _foregroundLockContentView->insertSubviewBelowSubview(_pluginView, _notificationView);
-            else
-                _foregroundLockContentView->addSubview(_pluginView);
-            break;
-        case 3:
-            insertSubviewBelowSubview(_pluginView, _wallpaperBlurView);
-            break;
-        case 4:
-            _foregroundView->insertSubviewAboveSubview(_pluginView, _foregroundScrollView);
-            _pluginView->setUserInteractionEnabled(false);
-            break;
-        default:
-            break;
-        }
-    }
-    if (previousStyle == 3 || presentationStyle == 3)
-        _evaluateOverlaysForChange();
-    if (_pluginView)
-        _pluginView->layoutIfNeeded();
-}
+// --- Emergency call
 
 void KSLockScreenView::setEmergencyCallViewControllerWithDurationCompletion(
     const std::shared_ptr<KSLockScreenEmergencyCallViewController>& controller, double duration,
@@ -1856,11 +1170,12 @@ void KSLockScreenView::_updateLegibility() {
         return;
     const auto tunable = tunableLegibilitySettings();
     const std::int64_t style = _legibilitySettings->style();
-    if (_dateView)
-        _dateView->setLegibilitySettings(_legibilitySettings);
-    _updateStatusBarLegibility();
+    const auto& hud = *_hudContent;
+    if (hud.dateView())
+        hud.dateView()->setLegibilitySettings(_legibilitySettings);
+    _statusBars->updateStatusBarLegibility();
     const bool vibrancy = _shouldUseVibrancy();
-    for (const auto& grabber : {_cameraGrabberView, _bottomLeftGrabberView}) {
+    for (const auto& grabber : {_grabbers->cameraGrabberView(), _grabbers->bottomLeftGrabberView()}) {
         if (!grabber)
             continue;
         grabber->setVibrancyAllowed(vibrancy);
@@ -1872,7 +1187,7 @@ void KSLockScreenView::_updateLegibility() {
     if (!vibrancy) {
         const auto secondary = _legibilitySettings->secondaryColor();
         const auto color = secondary ? secondary : TKColor::whiteColor();
-        for (const auto& chevron : {_topGrabberView, _bottomGrabberView}) {
+        for (const auto& chevron : {_grabbers->topGrabberView(), _grabbers->bottomGrabberView()}) {
             chevron->setVibrantSettings(nullptr);
             chevron->setBackgroundView(nullptr);
             chevron->setBackgroundColor(nullptr);
@@ -1880,54 +1195,56 @@ void KSLockScreenView::_updateLegibility() {
         }
     }
     const double textStrength = tunable->statusTextStrengthForStyle(style);
-    if (const auto statusText = std::dynamic_pointer_cast<KSUILegibilityLabel>(_statusTextView)) {
+    if (const auto statusText = std::dynamic_pointer_cast<KSUILegibilityLabel>(hud.statusTextView())) {
         statusText->setStrength(textStrength);
         statusText->setLegibilitySettings(_legibilitySettings);
     }
-    if (_timerView)
-        _timerView->setLegibilitySettings(_legibilitySettings);
-    if (_batteryChargingView)
-        _batteryChargingView->setLegibilitySettings(_legibilitySettings);
-    _addOrRemoveFakeStatusBars();
+    if (hud.timerView())
+        hud.timerView()->setLegibilitySettings(_legibilitySettings);
+    if (hud.batteryChargingView())
+        hud.batteryChargingView()->setLegibilitySettings(_legibilitySettings);
+    _statusBars->addOrRemoveFakeStatusBars();
     _updateVibrantViewBackgrounds();
-    if (_logoutButtonView) {
-        _logoutButtonView->setLegibilitySettings(_legibilitySettings);
-        _logoutButtonView->setStrength(tunable->logoutButtonTextStrengthForStyle(style));
+    if (const auto& logout = hud.logoutButtonView()) {
+        logout->setLegibilitySettings(_legibilitySettings);
+        logout->setStrength(tunable->logoutButtonTextStrengthForStyle(style));
     }
-    if (const auto information =
-            std::dynamic_pointer_cast<KSLockScreenDeviceInformationTextView>(_deviceInformationTextView)) {
+    if (const auto information = std::dynamic_pointer_cast<KSLockScreenDeviceInformationTextView>(
+            hud.deviceInformationTextView())) {
         information->setStrength(textStrength);
         information->setLegibilitySettings(_legibilitySettings);
     }
 }
 
 void KSLockScreenView::_updateVibrantViewBackgrounds() {
-    if (!_slideToUnlockView)
+    if (!_slideToUnlock)
         return;
+    const auto& slideToUnlockView = _slideToUnlock->slideToUnlockView();
     const auto inWindow = [](const TKView& view) { return view.convertRectToView(view.bounds(), nullptr); };
     _updateVibrantViewScreenRectBackgroundView(
-        *_slideToUnlockView, _slideToUnlockView->convertRectToView(_slideToUnlockView->labelFrame(), nullptr),
+        *slideToUnlockView, slideToUnlockView->convertRectToView(slideToUnlockView->labelFrame(), nullptr),
         _slideToUnlockBackgroundView);
-    _slideToUnlockView->setChevronBackgroundColor(_averageWallpaperColorForFrame(
-        _slideToUnlockView->convertRectToView(_slideToUnlockView->chevronFrame(), nullptr)));
-    _updateSlideToUnlockBlurVisibility();
-    if (!_shouldUseVibrancy())
+    slideToUnlockView->setChevronBackgroundColor(_averageWallpaperColorForFrame(
+        slideToUnlockView->convertRectToView(slideToUnlockView->chevronFrame(), nullptr)));
+    _slideToUnlock->updateBlurVisibility();
+    // The grabbers are made after the first pass.
+    if (!_shouldUseVibrancy() || !_grabbers)
         return;
     for (const auto& [chevron, background] :
-         {std::pair{_topGrabberView, _topGrabberBackgroundView}, std::pair{_bottomGrabberView, _bottomGrabberBackgroundView}}) {
+         {std::pair{_grabbers->topGrabberView(), _topGrabberBackgroundView},
+          std::pair{_grabbers->bottomGrabberView(), _bottomGrabberBackgroundView}}) {
         if (chevron)
             _updateVibrantViewScreenRectBackgroundView(*chevron, inWindow(*chevron), background);
     }
     // The continuation grabber takes the camera grabber's place in the other corner.
-    if (_cameraGrabberView) {
-        const Rect corner = inWindow(*_cameraGrabberView);
-        _updateVibrantViewScreenRectBackgroundView(*_cameraGrabberView, corner, _cameraGrabberBackgroundView);
-        if (_bottomLeftGrabberView)
-            _updateVibrantViewScreenRectBackgroundView(*_bottomLeftGrabberView, corner, _bottomLeftGrabberBackgroundView);
+    if (const auto& camera = _grabbers->cameraGrabberView()) {
+        const Rect corner = inWindow(*camera);
+        _updateVibrantViewScreenRectBackgroundView(*camera, corner, _cameraGrabberBackgroundView);
+        if (const auto& bottomLeft = _grabbers->bottomLeftGrabberView())
+            _updateVibrantViewScreenRectBackgroundView(*bottomLeft, corner, _bottomLeftGrabberBackgroundView);
     }
-    if (_logoutButtonView)
-        _updateVibrantViewScreenRectBackgroundView(*_logoutButtonView, inWindow(*_logoutButtonView),
-                                                   _logoutButtonBackgroundView);
+    if (const auto& logout = _hudContent->logoutButtonView())
+        _updateVibrantViewScreenRectBackgroundView(*logout, inWindow(*logout), _logoutButtonBackgroundView);
 }
 
 std::shared_ptr<const TKColor> KSLockScreenView::_averageWallpaperColorForFrame(const Rect& rect) const {

@@ -3,7 +3,12 @@
 #include "alerts/KSAlertView.h"
 #include "hardware/KSCoordinatedPresenting.h"
 #include "hardware/KSLockScreenForeground.h"
-#include "legacylock/KSLockScreenViewRequesterTracker.h"
+#include "legacylock/KSLockScreenGrabbers.h"
+#include "legacylock/KSLockScreenHUDContent.h"
+#include "legacylock/KSLockScreenPluginHost.h"
+#include "legacylock/KSLockScreenRelinquishedGeometry.h"
+#include "legacylock/KSLockScreenSlideToUnlock.h"
+#include "legacylock/KSLockScreenStatusBars.h"
 #include "legacylock/KSPresentingDelegate.h"
 
 #include "foundation/Object.h"
@@ -14,7 +19,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,23 +27,10 @@
 
 class KSLockOverlayStylePropertiesFactory;
 class KSLockScreenBounceAnimator;
-class KSAppStatusBarSettingsAssertion;
-class KSDisableAppStatusBarAlphaChangesAssertion;
-class KSFakeStatusBarView;
-class KSLockScreenFakeStatusBarStateProvider;
-class KSStatusBarStateObserver;
-class KSLockScreenBatteryChargingView;
-class KSLockScreenDateView;
-class KSLockScreenPlugin;
 class KSLockScreenEmergencyCallViewController;
 class KSLockScreenScrollView;
-class KSLockScreenTimerView;
 class KSLockScreenViewDelegate;
-class KSSlideUpAppGrabberView;
-class KSUIChevronView;
 class KSUIPasscodeLockView;
-class KSUIVibrantButton;
-class KSUIVibrantView;
 class KSWallpaperEffectView;
 class TKBackdropView;
 class TKLegibilitySettings;
@@ -56,6 +47,12 @@ struct KSLockOverlayStyleProperties;
 //
 // Page 99 is the passcode page and page 100 the main page; right-to-left
 // layouts put the passcode page on the right. Main thread only.
+//
+// The view coordinates the pages, the underlays and the tints; the parts
+// with a job of their own are its collaborators, made with it and reached
+// through one accessor each: slideToUnlock(), grabbers(), hudContent() (the
+// date, timer, texts, batteries and logout button), pluginHost(),
+// statusBars() and relinquishedGeometry().
 class KSLockScreenView final : public KSAlertView,
                                public TKScrollViewDelegate,
                                public TKGlintyStringViewDelegate,
@@ -68,16 +65,8 @@ public:
     static constexpr std::int64_t kPasscodePage = 99;
     static constexpr std::int64_t kMainPage = 100;
     static constexpr std::int64_t kInvalidPageNumber = 2147483647;
-    // Seconds before slide to unlock starts where a fingerprint may unlock first.
-    static constexpr double kSlideToUnlockDelay = 3.25;
-    static constexpr double kSlideToUnlockRestartDelay = 2.0;
-    static constexpr double kShakeHoldDuration = 1.5;
-    // How far the chevrons move apart over a whole scroll, in points.
-    static constexpr double kGrabberSpread = 24;
     // A drag from the main page counts as the threshold past this share.
     static constexpr double kThresholdPercentage = 0.75;
-    static constexpr double kChargingViewHeight = 150;
-    static constexpr double kShownStatusTextAlpha = 0.6;
 
     using Completion = std::function<void()>;
 
@@ -93,42 +82,15 @@ public:
     void setLayoutRightToLeft(bool rightToLeft);
 
     // --- Hosted content (each setter takes the previous view out first)
-    const std::shared_ptr<KSLockScreenDateView>& dateView() const { return _dateView; }
-    void setDateView(std::shared_ptr<KSLockScreenDateView> view);
-    const std::shared_ptr<TKView>& statusTextView() const { return _statusTextView; }
-    void setStatusTextView(std::shared_ptr<TKView> view);
-    const std::shared_ptr<TKView>& deviceInformationTextView() const { return _deviceInformationTextView; }
-    void setDeviceInformationTextView(std::shared_ptr<TKView> view);
-    const std::shared_ptr<KSLockScreenTimerView>& timerView() const { return _timerView; }
-    void setTimerView(std::shared_ptr<KSLockScreenTimerView> view);
+    // The main page's date, timer, texts, batteries and logout button.
+    KSLockScreenHUDContent& hudContent() { return *_hudContent; }
     const std::shared_ptr<TKView>& notificationView() const { return _notificationView; }
     void setNotificationView(std::shared_ptr<TKView> view);
-    const std::shared_ptr<KSLockScreenBatteryChargingView>& batteryChargingView() const { return _batteryChargingView; }
-    void setBatteryChargingView(std::shared_ptr<KSLockScreenBatteryChargingView> view);
-    const std::shared_ptr<KSUIVibrantButton>& logoutButtonView() const { return _logoutButtonView; }
-    void setLogoutButtonView(std::shared_ptr<KSUIVibrantButton> view);
     const std::shared_ptr<KSUIPasscodeLockView>& passcodeView() const { return _passcodeView; }
     void setPasscodeView(std::shared_ptr<KSUIPasscodeLockView> view);
-    const std::shared_ptr<KSSlideUpAppGrabberView>& cameraGrabberView() const { return _cameraGrabberView; }
-    void setCameraGrabberView(std::shared_ptr<KSSlideUpAppGrabberView> view);
-    const std::shared_ptr<KSSlideUpAppGrabberView>& bottomLeftGrabberView() const { return _bottomLeftGrabberView; }
-    void setBottomLeftGrabberView(std::shared_ptr<KSSlideUpAppGrabberView> view);
-    const std::shared_ptr<TKView>& pluginBackgroundView() const { return _pluginBackgroundView; }
-    void setPluginBackgroundView(std::shared_ptr<TKView> view) { _pluginBackgroundView = std::move(view); }
-    const std::shared_ptr<KSUIChevronView>& topGrabberView() const { return _topGrabberView; }
-    void setTopGrabberView(std::shared_ptr<KSUIChevronView> view) { _topGrabberView = std::move(view); }
-    const std::shared_ptr<KSUIChevronView>& bottomGrabberView() const { return _bottomGrabberView; }
-    void setBottomGrabberView(std::shared_ptr<KSUIChevronView> view) { _bottomGrabberView = std::move(view); }
-    // This lock screen has no media controls: these do nothing.
-    std::shared_ptr<TKView> mediaControlsView() const { return nullptr; }
-    void setMediaControlsView(const std::shared_ptr<TKView>&) {}
-    void setMediaControlsHiddenForRequester(bool, const std::string&) {}
-    void setMediaControlsContainerAlpha(double) {}
-    bool mediaControlsHidden() const { return true; }
 
     const std::shared_ptr<KSLockScreenScrollView>& scrollView() const { return _foregroundScrollView; }
     const std::shared_ptr<TKView>& foregroundView() const { return _foregroundView; }
-    const std::shared_ptr<TKGlintyStringView>& slideToUnlockView() const { return _slideToUnlockView; }
     const std::shared_ptr<TKBackdropView>& wallpaperBlurView() const { return _wallpaperBlurView; }
     const std::shared_ptr<TKView>& passcodeOverlayView() const { return _passcodeOverlayView; }
     const std::shared_ptr<TKView>& lockUnderlayView() const { return _foregroundLockUnderlayView; }
@@ -195,61 +157,26 @@ public:
     void presentingControllerDidFinishPresentation(KSCoordinatedPresenting* controller) override;
 
     // --- Slide to unlock
-    void setCustomSlideToUnlockText(const std::optional<std::string>& text);
-    void setCustomSlideToUnlockLanguage(const std::string& language);
-    void startAnimating();
-    void stopAnimating();
-    void shakeSlideToUnlockTextWithCustomText(const std::string& text);
-    bool isShakingSlideToUnlockText() const { return _isShakingSlideToUnlockText; }
-    void setSlideToUnlockHiddenForRequester(bool hidden, const std::string& requester);
-    void setSlideToUnlockBlurHiddenForRequester(bool hidden, const std::string& requester);
-    void setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(bool uses,
-                                                                         const std::string& requester);
+    KSLockScreenSlideToUnlock& slideToUnlock() { return *_slideToUnlock; }
 
-    // --- Grabbers
-    void setTopGrabberHiddenForRequester(bool hidden, const std::string& requester);
-    void setBottomGrabberHiddenForRequester(bool hidden, const std::string& requester);
-    void setTopBottomGrabbersHiddenForRequester(bool hidden, const std::string& requester);
-    void setCameraGrabberHiddenForRequester(bool hidden, const std::string& requester);
-    void setBottomLeftGrabberHiddenForRequester(bool hidden, const std::string& requester);
-    bool isTopGrabberHidden() const;
-    bool isBottomGrabberHidden() const;
-    // Who hides the top grabber now.
-    const std::set<std::string>& topGrabberHiddenRequesters() const { return _topGrabberHiddenRequesters; }
-    const std::set<std::string>& notificationsHiddenRequesters() const { return _notificationsHiddenRequesters; }
-    bool isCameraGrabberHidden() const;
-    bool isBottomLeftGrabberHidden() const;
-    void invalidateGrabberOrigins();
-
+    // --- Grabbers: the chevrons and the main page's corner grabbers.
+    KSLockScreenGrabbers& grabbers() { return *_grabbers; }
     // --- Hidden elements
     void setForegroundHiddenForRequester(bool hidden, const std::string& requester) override;
     void setLockContentHiddenForRequester(bool hidden, const std::string& requester);
     void setLockHUDHiddenForRequester(bool hidden, const std::string& requester);
     void setLockContentOverlaysHiddenForRequester(bool hidden, const std::string& requester);
     void setPasscodeHiddenForRequester(bool hidden, const std::string& requester);
-    void setStatusTextHiddenForRequester(bool hidden, const std::string& requester);
-    void setLogoutButtonHiddenForRequester(bool hidden, const std::string& requester);
-    void setDeviceInformationTextHiddenForRequester(bool hidden, const std::string& requester);
     void setNotificationsHiddenForRequester(bool hidden, const std::string& requester);
-    void setPluginViewHiddenForRequester(bool hidden, const std::string& requester);
     void setScrollingDisabledForRequester(bool disabled, const std::string& requester);
     void setScrollViewInteractionDisabledForRequester(bool disabled, const std::string& requester);
     void setDimmingOverlaysHiddenForZoomDownForRequestor(bool hidden, const std::string& requester);
     bool notificationsViewHidden() const;
+    const std::set<std::string>& notificationsHiddenRequesters() const { return _notificationsHiddenRequesters; }
     bool _lockContentOverlaysShouldBeHidden() const { return !_foregroundContentOverlaysHiddenRequesters.empty(); }
-    bool pluginViewHidden() const;
 
     // --- Geometry taken over by animations
-    void setRelinquishNotificationListViewGeometryForRequester(bool relinquish, const std::string& requester);
-    bool isRelinquishingNotificationListViewGeometry() const;
-    void setRelinquishDateViewGeometryForRequester(bool relinquish, const std::string& requester);
-    bool isRelinquishingDateViewGeometry() const;
-    void setRelinquishBatteryViewGeometryForRequester(bool relinquish, const std::string& requester);
-    bool isRelinquishingBatteryViewGeometry() const;
-    void setRelinquishTopGrabberGeometryForRequester(bool relinquish, const std::string& requester);
-    bool isRelinquishingTopGrabberGeometry() const;
-    void setRelinquishMediaControlsGeometryForRequester(bool relinquish, const std::string& requester);
-    bool isRelinquishingMediaControlsGeometry() const;
+    KSLockScreenRelinquishedGeometry& relinquishedGeometry() { return _relinquishedGeometry; }
 
     // --- Underlays, overlays and the passcode tint
     void addLockContentUnderlayWithRequester(const std::string& requester);
@@ -266,11 +193,7 @@ public:
 
     // --- Plug-in and emergency call
     // Places a plug-in's view at the depth its presentation style (1-4) asks.
-    // Places the plug-in's view by its presentation style; none takes the old one out of place.
-    void configureForPlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin);
-    const std::shared_ptr<TKView>& pluginView() const { return _pluginView; }
-    std::int64_t pluginPresentationStyle() const { return _pluginPresentationStyle; }
-    bool _isPluginBelowForegroundScrollView() const { return _pluginView && _pluginPresentationStyle == 3; }
+    KSLockScreenPluginHost& pluginHost() { return *_pluginHost; }
     void setEmergencyCallViewControllerWithDurationCompletion(
         const std::shared_ptr<KSLockScreenEmergencyCallViewController>& controller, double duration,
         Completion completion);
@@ -283,15 +206,8 @@ public:
     bool legibilitySettingsOverrideVibrancy() const { return _legibilitySettingsOverrideVibrancy; }
     void setLegibilitySettingsOverrideVibrancy(bool overrides);
 
-    // --- The application's status bar, coloured by the legibility, and the
-    // fake bars crossfaded while the pages scroll: with dark content (style 2)
-    // the bar is white over the passcode page; tablets fade in a bar with the time.
-    bool statusBarLegibilityEnabled() const { return _statusBarLegibilityEnabled; }
-    void setStatusBarLegibilityEnabled(bool enabled);
-    const std::shared_ptr<KSFakeStatusBarView>& fakeLockStatusBarView() const { return _fakeLockStatusBarView; }
-    const std::shared_ptr<KSFakeStatusBarView>& fakePasscodeStatusBarView() const { return _fakePasscodeStatusBarView; }
-    const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBarWithTimeView() const { return _fakeStatusBarWithTimeView; }
-    bool isCrossfadingFakeStatusBars() const { return _statusBarAssertion != nullptr; }
+    // --- The application's status bar and the fake bars crossfaded while the pages scroll.
+    KSLockScreenStatusBars& statusBars() { return *_statusBars; }
 
     // --- Window and appearance
     void willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) override;
@@ -311,9 +227,11 @@ public:
     void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
 
     // TKGlintyStringViewDelegate
-    void glintyFadeOutAnimationDidStop() override;
+    void glintyFadeOutAnimationDidStop() override { _slideToUnlock->fadeOutAnimationDidStop(); }
     // TKAnimationDelegate: the shake's spring came to rest.
-    void animationDidStopFinished(const std::shared_ptr<TKAnimation>& animation, bool finished) override;
+    void animationDidStopFinished(const std::shared_ptr<TKAnimation>&, bool) override {
+        _slideToUnlock->shakeAnimationDidStop();
+    }
 
     // Posted with the view as object around each change of window.
     static constexpr const char* kWillMoveToWindowNotification = "KSLockScreenWillMoveToWindow";
@@ -326,10 +244,9 @@ private:
     // The depth animates inside a view animation.
     bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
 
-    using RequesterSet = std::set<std::string>;
+    using RequesterSet = KSLockScreenViewSupport::RequesterSet;
 
     void _addViews();
-    void _addGrabberViews();
     void _addBounceAnimator();
     void _observeNotifications();
     void _notificationCenterDidPresent();
@@ -341,23 +258,6 @@ private:
     void _runScrollCompletions();
     bool _isTablet() const;
 
-    // One requester rule for every element: hide writes alpha 0; the show that
-    // empties the set writes the shown alpha. Answers whether the alpha was written.
-    static bool _applyHiddenForRequester(RequesterSet& set, bool hidden, const std::string& requester,
-                                         const std::function<void(bool hidden)>& apply);
-    static void _setViewAlphaHidden(const std::shared_ptr<TKView>& view, bool hidden, double shownAlpha = 1);
-    static void _replaceHostedView(std::shared_ptr<TKView>& slot, std::shared_ptr<TKView> view,
-                                   const std::shared_ptr<TKView>& superview);
-    KSLockScreenViewRequesterTracker& _tracker(std::unique_ptr<KSLockScreenViewRequesterTracker>& tracker);
-    static bool _trackerHasRequesters(const std::unique_ptr<KSLockScreenViewRequesterTracker>& tracker);
-
-    // Slide to unlock.
-    void _startAnimatingSlideToUnlockWithDelay(double delay);
-    void _startAnimatingSlideToUnlockDelayFinished();
-    void _cancelDelayedSlideToUnlockStart();
-    void _shakeSlideToUnlockAnimationEnded();
-    void _updateSlideToUnlockBlurVisibility();
-    void _layoutSlideToUnlockView();
 
     // Layout.
     void _layoutForegroundView();
@@ -368,16 +268,6 @@ private:
     void _layoutPasscodeView();
     void _layoutEmergencyCallView();
     void _layoutOverlayViews();
-    void _layoutDateView();
-    void _layoutTimerView();
-    void _layoutStatusTextView();
-    void _layoutBatteryChargingView();
-    void _layoutLogoutButtonView();
-    void _layoutDeviceInformationTextView();
-    void _layoutCornerGrabberView(const std::shared_ptr<KSSlideUpAppGrabberView>& grabber, bool trailing);
-    void _layoutPluginView();
-    void _updateCornerGrabberView(std::shared_ptr<KSSlideUpAppGrabberView>& slot,
-                                  std::shared_ptr<KSSlideUpAppGrabberView> view, const RequesterSet& hidden);
 
     // Tint and blur.
     KSLockOverlayStyleProperties _overlayStylePropertiesFromPropertiesFactory(
@@ -417,63 +307,31 @@ private:
     std::shared_ptr<TKView> _foregroundLockContentView;
     std::shared_ptr<TKView> _foregroundLockContentOverlaysView;
     std::shared_ptr<TKView> _foregroundLockHUDView;
-    std::shared_ptr<KSLockScreenDateView> _dateView;
-    std::shared_ptr<TKView> _statusTextView;
-    std::shared_ptr<KSLockScreenTimerView> _timerView;
-    std::shared_ptr<TKGlintyStringView> _slideToUnlockView;
-    std::shared_ptr<TKView> _slideToUnlockParentSpringView;
-    std::shared_ptr<TKView> _slideToUnlockSpringView;
-    bool _isShakingSlideToUnlockText = false;
-    bool _isAnimatingSlideToUnlockText = false;
-    std::map<std::string, int> _slideToUnlockWhiteModeRequesters;
     std::shared_ptr<KSWallpaperEffectView> _slideToUnlockBackgroundView;
     std::shared_ptr<KSWallpaperEffectView> _topGrabberBackgroundView;
     std::shared_ptr<KSWallpaperEffectView> _bottomGrabberBackgroundView;
     std::shared_ptr<KSWallpaperEffectView> _cameraGrabberBackgroundView;
     std::shared_ptr<KSWallpaperEffectView> _bottomLeftGrabberBackgroundView;
     std::shared_ptr<KSWallpaperEffectView> _logoutButtonBackgroundView;
-    std::shared_ptr<KSUIChevronView> _topGrabberView;
-    std::shared_ptr<KSUIChevronView> _bottomGrabberView;
-    std::shared_ptr<KSSlideUpAppGrabberView> _cameraGrabberView;
-    std::shared_ptr<KSSlideUpAppGrabberView> _bottomLeftGrabberView;
     std::shared_ptr<KSUIPasscodeLockView> _passcodeView;
     std::shared_ptr<TKView> _passcodeOverscrollBackgroundView;
     std::shared_ptr<TKView> _zoomDownOverlayTopBackgroundView;
     std::shared_ptr<TKView> _zoomDownOverlayBottomBackgroundView;
-    std::shared_ptr<KSLockScreenBatteryChargingView> _batteryChargingView;
     std::shared_ptr<TKView> _notificationView;
     std::shared_ptr<TKView> _emergencyCallView;
-    std::shared_ptr<KSUIVibrantButton> _logoutButtonView;
-    std::shared_ptr<TKView> _deviceInformationTextView;
-    std::shared_ptr<TKView> _pluginView;
-    std::int64_t _pluginPresentationStyle = 0;
-    std::shared_ptr<TKView> _pluginBackgroundView;
 
     RequesterSet _foregroundHiddenRequesters;
     RequesterSet _foregroundContentHiddenRequesters;
     RequesterSet _foregroundContentOverlaysHiddenRequesters;
     RequesterSet _foregroundHUDHiddenRequesters;
     RequesterSet _zoomDownOverlaysHiddenRequesters;
-    RequesterSet _slideToUnlockHiddenRequesters;
     RequesterSet _modalAlertRequesters;
     RequesterSet _notificationsHiddenRequesters;
     RequesterSet _passcodeHiddenRequesters;
-    RequesterSet _topGrabberHiddenRequesters;
-    RequesterSet _bottomGrabberHiddenRequesters;
-    RequesterSet _cameraGrabberHiddenRequesters;
-    RequesterSet _bottomLeftGrabberHiddenRequesters;
-    RequesterSet _statusTextHiddenRequesters;
-    RequesterSet _pluginHiddenRequesters;
     RequesterSet _scrollingDisabledRequesters;
     RequesterSet _scrollViewInteractionDisabledRequesters;
-    RequesterSet _logoutButtonHiddenRequesters;
-    RequesterSet _deviceInformationTextHiddenRequesters;
 
-    std::unique_ptr<KSLockScreenViewRequesterTracker> _notificationViewRelinquishGeometryRequesters;
-    std::unique_ptr<KSLockScreenViewRequesterTracker> _dateViewRelinquishGeometryRequesters;
-    std::unique_ptr<KSLockScreenViewRequesterTracker> _batteryViewRelinquishGeometryRequesters;
-    std::unique_ptr<KSLockScreenViewRequesterTracker> _topGrabberRelinquishGeometryRequesters;
-    std::unique_ptr<KSLockScreenViewRequesterTracker> _mediaControlsRelinquishGeometryRequesters;
+    KSLockScreenRelinquishedGeometry _relinquishedGeometry;
 
     double _foregroundTranslationY = 0;
     std::shared_ptr<KSLockScreenBounceAnimator> _bounceAnimator;
@@ -483,25 +341,18 @@ private:
     std::int64_t _currentPage = 0;
     Point _startingContentOffset{};
     bool _scrolling = false;
-    bool _setGrabberOrigins = false;
-    double _topGrabberOriginalOriginY = 0;
-    double _bottomGrabberOriginalOriginY = 0;
     double _currentBlurRadius = 0;
     std::shared_ptr<KSLockOverlayStylePropertiesFactory> _defaultUnderlayPropertiesFactory;
     std::shared_ptr<TKView> _whiteUnderlayView;
     bool _showingEmergencyCall = false;
     bool _isPresentingNotificationCenter = false;
     bool _legibilitySettingsOverrideVibrancy = false;
-    bool _statusBarLegibilityEnabled = true;
-    std::shared_ptr<KSFakeStatusBarView> _fakeLockStatusBarView;
-    std::shared_ptr<KSFakeStatusBarView> _fakePasscodeStatusBarView;
-    std::shared_ptr<KSFakeStatusBarView> _fakeStatusBarWithTimeView;
-    // What the time bar shows, and what redraws it at each of its posts.
-    std::shared_ptr<KSLockScreenFakeStatusBarStateProvider> _fakeStatusBarStateProvider;
-    std::shared_ptr<KSStatusBarStateObserver> _fakeStatusBarRedraw;
-    std::shared_ptr<KSDisableAppStatusBarAlphaChangesAssertion> _statusBarAssertion;
-    std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+    std::unique_ptr<KSLockScreenStatusBars> _statusBars;
+    std::unique_ptr<KSLockScreenHUDContent> _hudContent;
+    std::unique_ptr<KSLockScreenPluginHost> _pluginHost;
+    std::unique_ptr<KSLockScreenGrabbers> _grabbers;
+    std::unique_ptr<KSLockScreenSlideToUnlock> _slideToUnlock;
     std::shared_ptr<const TKColor> _effectivePasscodeTint;
     double _effectivePasscodeAlpha = 0;
     std::shared_ptr<Object> _observerToken;
@@ -512,28 +363,8 @@ private:
     double _percentScrolledForOffset(double x) const;
     double _percentScrolled() const;
     bool _isScrollOffsetOnPage() const;
-    static std::string _defaultSlideToUnlockText();
-    void _adjustTextBlurForPercentScrolled(double percentage);
-    void _layoutGrabberViewAtTopPercentScrolled(const std::shared_ptr<KSUIChevronView>& grabber, bool atTop,
-                                                double percentage);
-    double _topGrabberYOriginForPercentScrolled(double percentage) const;
-    double _bottomGrabberYOriginForPercentScrolled(double percentage) const;
-    void _adjustTopAndBottomGrabbersForPercentScrolled(double percentage);
     void _passcodePropertiesChanged();
     void _evaluateOverlaysForChange();
-    void _configureForPluginView(std::shared_ptr<TKView> view, std::int64_t presentationStyle,
-                                 std::int64_t notificationBehavior);
     bool _shouldUseVibrancy() const;
-    std::shared_ptr<const TKColor> _effectiveStatusBarColor() const;
-    std::int64_t _effectiveStatusBarLegibilityStyle() const;
-    void _updateStatusBarLegibility();
-    bool _shouldCrossfadeStatusBars() const;
-    bool _shouldCrossfadeStatusBarsForLegibility() const;
-    void _addOrRemoveFakeStatusBars();
-    void _layoutFakeStatusBars();
-    void _beginCrossfadingFakeStatusBars();
-    void _updateFakeStatusBarsForPercentScrolled(double percentage);
-    void _endCrossfadingFakeStatusBars();
-    void _hideTimeOfPageFakeStatusBars();
     std::string _debugDescription() const;
 };

@@ -176,10 +176,9 @@ void holdIdleTimerForShimra(bool held) {
 void fadeTextsForShimraPlaying(const std::shared_ptr<KSLockScreenView>& view, bool playing) {
     if (!view)
         return;
-    view->setSlideToUnlockHiddenForRequester(playing, kShimraFadedRequester);
-    view->setStatusTextHiddenForRequester(playing, kShimraFadedRequester);
-    view->setDeviceInformationTextHiddenForRequester(playing, kShimraFadedRequester);
-    view->setMediaControlsHiddenForRequester(playing, kShimraFadedRequester);
+    view->slideToUnlock().setSlideToUnlockHiddenForRequester(playing, kShimraFadedRequester);
+    view->hudContent().setStatusTextHiddenForRequester(playing, kShimraFadedRequester);
+    view->hudContent().setDeviceInformationTextHiddenForRequester(playing, kShimraFadedRequester);
 }
 
 } // namespace
@@ -417,7 +416,7 @@ void KSLockScreenViewController::loadView() {
     setDisplay(_lockScreenView);
     setView(_lockScreenView);
     if (!_inScreenOffMode)
-        _lockScreenView->startAnimating();
+        _lockScreenView->slideToUnlock().startAnimating();
     _shimraWallpaper->prepareForLockedMode();
     _evaluateLockUIForActiveCalls();
     _addRemoveOrChangePasscodeViewIfNecessary();
@@ -452,7 +451,7 @@ void KSLockScreenViewController::_addDateView() {
     }
     if (_dateViewController->parentViewController().get() != this)
         addChildViewController(_dateViewController);
-    _lockScreenView->setDateView(_dateViewController->dateView());
+    _lockScreenView->hudContent().setDateView(_dateViewController->dateView());
     _dateViewController->didMoveToParentViewController(_self());
     _updateDateTimerStatusBarAndLockSlider();
 }
@@ -461,7 +460,7 @@ void KSLockScreenViewController::_addStatusTextView() {
     if (!_statusTextViewController)
         _statusTextViewController = std::make_shared<KSLockScreenStatusTextViewController>();
     addChildViewController(_statusTextViewController);
-    _lockScreenView->setStatusTextView(_statusTextViewController->view());
+    _lockScreenView->hudContent().setStatusTextView(_statusTextViewController->view());
     _statusTextViewController->didMoveToParentViewController(_self());
 }
 
@@ -472,7 +471,7 @@ void KSLockScreenViewController::_addDeviceInformationTextView() {
         _deviceInformationTextViewController->setInLostMode(manager && manager->isInLostMode());
     }
     addChildViewController(_deviceInformationTextViewController);
-    _lockScreenView->setDeviceInformationTextView(_deviceInformationTextViewController->view());
+    _lockScreenView->hudContent().setDeviceInformationTextView(_deviceInformationTextViewController->view());
     _deviceInformationTextViewController->didMoveToParentViewController(_self());
 }
 
@@ -487,8 +486,9 @@ void KSLockScreenViewController::_removeChildViewController(const std::shared_pt
 }
 
 void KSLockScreenViewController::_removeDeviceInformationTextView() {
-    _removeChildViewController(_deviceInformationTextViewController,
-                               [](KSLockScreenView& view) { view.setDeviceInformationTextView(nullptr); });
+    _removeChildViewController(_deviceInformationTextViewController, [](KSLockScreenView& view) {
+        view.hudContent().setDeviceInformationTextView(nullptr);
+    });
 }
 
 void KSLockScreenViewController::prepareToEnterLostMode() {
@@ -522,7 +522,7 @@ void KSLockScreenViewController::timerControllerDidStartTimer(KSLockScreenTimerV
     if (const auto view = lockScreenViewIfLoaded()) {
         if (_timerViewController->parentViewController().get() != this)
             addChildViewController(_timerViewController);
-        view->setTimerView(_timerViewController->timerView());
+        view->hudContent().setTimerView(_timerViewController->timerView());
         _timerViewController->didMoveToParentViewController(_self());
     }
     _updateDateTimerStatusBarAndLockSlider();
@@ -534,7 +534,8 @@ void KSLockScreenViewController::timerControllerDidStopTimer(KSLockScreenTimerVi
 }
 
 void KSLockScreenViewController::_removeTimerView() {
-    _removeChildViewController(_timerViewController, [](KSLockScreenView& view) { view.setTimerView(nullptr); });
+    _removeChildViewController(_timerViewController,
+                               [](KSLockScreenView& view) { view.hudContent().setTimerView(nullptr); });
 }
 
 void KSLockScreenViewController::_releaseLockScreenView() {
@@ -554,9 +555,10 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     _destroyEmergencyDialerAnimated(false);
     _setHintManagerEnabledIfPossibleRemovingLockScreenView(false, true);
     view->setDelegate(nullptr);
-    _removeChildViewController(_dateViewController, [](KSLockScreenView& view) { view.setDateView(nullptr); });
+    _removeChildViewController(_dateViewController,
+                               [](KSLockScreenView& view) { view.hudContent().setDateView(nullptr); });
     _removeChildViewController(_statusTextViewController,
-                               [](KSLockScreenView& view) { view.setStatusTextView(nullptr); });
+                               [](KSLockScreenView& view) { view.hudContent().setStatusTextView(nullptr); });
     _removeTimerView();
     _removeNotificationView();
     if (_chargingViewController)
@@ -614,7 +616,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     _addOrRemoveResetRestoreViewIfNecessary(false);
     view->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
     if (!_inScreenOffMode)
-        view->startAnimating();
+        view->slideToUnlock().startAnimating();
     const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     _shimraWallpaper->setWallpaperView(wallpaper ? wallpaper->shimraWallpaperView() : nullptr);
     _shimraWallpaper->showPressRecognizer();
@@ -641,7 +643,7 @@ void KSLockScreenViewController::viewWillDisappear(bool animated) {
     NotificationCenter::defaultCenter()->removeObserver(_observerToken.get(),
                                                         KSNotificationCenterControllerWillPresentNotification, nullptr);
     if (const auto view = lockScreenViewIfLoaded())
-        view->stopAnimating();
+        view->slideToUnlock().stopAnimating();
     _setStatusBarUserInteractionEnabledForTopGrabber(true);
     _setHintManagerEnabledIfPossible(false);
 }
@@ -746,7 +748,8 @@ void KSLockScreenViewController::updateLegibility() {
     const bool white = hint && hint->white() > kWhiteBackgroundLuminance;
     if (white != _requestsWhiteSlideToUnlockDisplay) {
         _requestsWhiteSlideToUnlockDisplay = white;
-        view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(white, kPluginLegibilityRequester);
+        view->slideToUnlock().setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(
+            white, kPluginLegibilityRequester);
     }
 }
 
@@ -881,7 +884,7 @@ void KSLockScreenViewController::shakeSlideToUnlockTextWithCustomText(const std:
     if (!view || view->currentPage() != KSLockScreenView::kMainPage)
         return;
     NotificationCenter::defaultCenter()->post("KSBiometricEventTimestampNotificationTryAgain");
-    view->shakeSlideToUnlockTextWithCustomText(text);
+    view->slideToUnlock().shakeSlideToUnlockTextWithCustomText(text);
 }
 
 // --- Passcode page
@@ -1174,7 +1177,7 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     if (!view)
         return;
     if (screenOff) {
-        view->stopAnimating();
+        view->slideToUnlock().stopAnimating();
         exitEmergencyDialerAnimated(false);
         if (const auto notificationCenter =
                 KSShellServices::current().notificationCenterControllerIfExists()) {
@@ -1191,7 +1194,7 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
         if (const auto date = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr)
             date->setDate(Date::now());
     }
-    view->startAnimating();
+    view->slideToUnlock().startAnimating();
     _showChargingTextIfNecessary();
     _addBottomLeftGrabberIfNecessaryForAutoUnlock(forAutoUnlock);
 }
@@ -1201,11 +1204,11 @@ void KSLockScreenViewController::screenFadeAnimationControllerSetRelevantViewsHi
     const auto view = lockScreenViewIfLoaded();
     if (!view)
         return;
-    view->setCameraGrabberHiddenForRequester(hidden, requester);
-    view->setStatusTextHiddenForRequester(hidden, requester);
-    view->setLogoutButtonHiddenForRequester(hidden, requester);
-    view->setDeviceInformationTextHiddenForRequester(hidden, requester);
-    view->setTopBottomGrabbersHiddenForRequester(hidden, requester);
+    view->grabbers().setCameraGrabberHiddenForRequester(hidden, requester);
+    view->hudContent().setStatusTextHiddenForRequester(hidden, requester);
+    view->hudContent().setLogoutButtonHiddenForRequester(hidden, requester);
+    view->hudContent().setDeviceInformationTextHiddenForRequester(hidden, requester);
+    view->grabbers().setTopBottomGrabbersHiddenForRequester(hidden, requester);
 }
 
 // --- Scrolling, idle timer and wallpaper
@@ -1293,7 +1296,7 @@ void KSLockScreenViewController::lockScreenViewDidEndScrollingOnPage(KSLockScree
         return;
     if (page == KSLockScreenView::kPasscodePage)
         backlight->resetLockScreenIdleTimerWithDuration(kPasscodeIdleDuration);
-    else if (view.pluginView() && !view.pluginViewHidden())
+    else if (view.pluginHost().pluginView() && !view.pluginHost().pluginViewHidden())
         backlight->resetLockScreenIdleTimerWithDuration(kPluginIdleDuration);
     else
         backlight->resetLockScreenIdleTimer();
@@ -1469,9 +1472,10 @@ void KSLockScreenViewController::_addOrRemoveGreetelBackgroundIfNecessary() {
         auto block = [weakSelf, active] {
             const auto self = weakSelf.lock();
             if (const auto view = self ? self->lockScreenViewIfLoaded() : nullptr) {
-                view->setTopBottomGrabbersHiddenForRequester(active, kGreetelRequester);
+                view->grabbers().setTopBottomGrabbersHiddenForRequester(active, kGreetelRequester);
                 view->setNotificationsHiddenForRequester(active, kGreetelRequester);
-                view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(active, kGreetelRequester);
+                view->slideToUnlock().setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(
+                    active, kGreetelRequester);
             }
             if (const auto& orientation = KSShellServices::current().interfaceOrientationHost())
                 orientation->updateNativeOrientation(std::string(active ? "Hiding" : "Showing") +
@@ -1629,21 +1633,20 @@ void KSLockScreenViewController::_setOverlayActiveForRequester(const std::string
     const auto view = lockScreenViewIfLoaded();
     if (!view)
         return;
-    view->setTopBottomGrabbersHiddenForRequester(active, requester);
+    view->grabbers().setTopBottomGrabbersHiddenForRequester(active, requester);
     view->setNotificationsHiddenForRequester(active, requester);
-    view->setCameraGrabberHiddenForRequester(active, requester);
-    view->setBottomLeftGrabberHiddenForRequester(active, requester);
+    view->grabbers().setCameraGrabberHiddenForRequester(active, requester);
+    view->grabbers().setBottomLeftGrabberHiddenForRequester(active, requester);
     if (hidesSlideToUnlock)
-        view->setSlideToUnlockHiddenForRequester(active, requester);
-    view->setMediaControlsHiddenForRequester(active, requester);
-    view->setPluginViewHiddenForRequester(active, requester);
+        view->slideToUnlock().setSlideToUnlockHiddenForRequester(active, requester);
+    view->pluginHost().setPluginViewHiddenForRequester(active, requester);
     if (hidesLogoutButton)
-        view->setLogoutButtonHiddenForRequester(active, requester);
+        view->hudContent().setLogoutButtonHiddenForRequester(active, requester);
     // The passcode prompt alone also holds the page still and hides the texts under it.
     if (requester == kPasscodeOverlayRequester) {
         view->setScrollingDisabledForRequester(active, requester);
-        view->setStatusTextHiddenForRequester(active, requester);
-        view->setDeviceInformationTextHiddenForRequester(active, requester);
+        view->hudContent().setStatusTextHiddenForRequester(active, requester);
+        view->hudContent().setDeviceInformationTextHiddenForRequester(active, requester);
     }
 }
 
@@ -1988,8 +1991,6 @@ void KSLockScreenViewController::translateNotificationListView() {
     std::vector<std::shared_ptr<TKView>> stationary;
     if (_dateViewController && _dateViewController->viewIfLoaded())
         stationary.push_back(_dateViewController->viewIfLoaded());
-    if (isShowingMediaControls() && view->mediaControlsView())
-        stationary.push_back(view->mediaControlsView());
     std::vector<std::shared_ptr<TKView>> containers;
     TKView::performWithoutAnimation([&] {
         for (const auto& element : stationary) {
@@ -2019,7 +2020,7 @@ void KSLockScreenViewController::translateNotificationListView() {
 
 void KSLockScreenViewController::translateTopGrabber() {
     const auto view = lockScreenViewIfLoaded();
-    const auto grabber = view ? view->topGrabberView() : nullptr;
+    const auto grabber = view ? view->grabbers().topGrabberView() : nullptr;
     if (!grabber)
         return;
     Rect frame = grabber->frame();
@@ -2035,7 +2036,7 @@ void KSLockScreenViewController::setStationaryContentAlpha(double alpha) {
 bool KSLockScreenViewController::didNotificationsPassTopGrabber() const {
     const auto view = lockScreenViewIfLoaded();
     const auto listView = _notificationController ? _notificationController->notificationView() : nullptr;
-    const auto grabber = view ? view->topGrabberView() : nullptr;
+    const auto grabber = view ? view->grabbers().topGrabberView() : nullptr;
     if (!listView || !grabber || !grabber->superview())
         return false;
     const double listBottom = listView->convertRectToView(listView->visibleRegionUsingPresentationLayer(true), nullptr).maxY();

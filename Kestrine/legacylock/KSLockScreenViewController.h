@@ -431,7 +431,6 @@ private:
     void _addTimerViewIfNecessary();
     void _removeTimerView();
     void _updateDateTimerStatusBarAndLockSlider();
-    bool _mediaControlsShown() const;
     std::shared_ptr<const TKLegibilitySettings> _notificationListLegibilitySettings() const;
     std::shared_ptr<const TKLegibilitySettings> _pluginLegibilitySettings() const;
     void _attemptUnlockWithDelayType(int type);

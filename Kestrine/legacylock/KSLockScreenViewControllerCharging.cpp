@@ -65,7 +65,7 @@ void KSLockScreenViewController::_addBatteryChargingViewAndShowBattery(bool show
     }
     addChildViewController(_chargingViewController);
     if (const auto view = lockScreenViewIfLoaded())
-        view->setBatteryChargingView(_chargingViewController->chargingView());
+        view->hudContent().setBatteryChargingView(_chargingViewController->chargingView());
     _chargingViewController->didMoveToParentViewController(_self());
 }
 
@@ -75,7 +75,7 @@ void KSLockScreenViewController::_removeBatteryChargingView() {
     _chargingViewController->willMoveToParentViewController(nullptr);
     _chargingViewController->removeFromParentViewController();
     if (const auto view = lockScreenViewIfLoaded())
-        view->setBatteryChargingView(nullptr);
+        view->hudContent().setBatteryChargingView(nullptr);
     _chargingViewController->setDelegate({});
     _chargingViewController = nullptr;
 }
@@ -124,17 +124,16 @@ void KSLockScreenViewController::_powerStatusChanged() {
 void KSLockScreenViewController::_fadeViewsForChargingViewVisible(bool visible) {
     _chargingViewControllerVisible = visible;
     if (const auto view = lockScreenViewIfLoaded()) {
-        view->setTopBottomGrabbersHiddenForRequester(visible, kChargingRequester);
+        view->grabbers().setTopBottomGrabbersHiddenForRequester(visible, kChargingRequester);
         view->setNotificationsHiddenForRequester(visible, kChargingRequester);
         view->setLockContentOverlaysHiddenForRequester(visible, kChargingRequester);
-        view->setSlideToUnlockHiddenForRequester(visible, kChargingRequester);
-        view->setStatusTextHiddenForRequester(visible, kChargingRequester);
-        view->setCameraGrabberHiddenForRequester(visible, kChargingRequester);
-        view->setBottomLeftGrabberHiddenForRequester(visible, kChargingRequester);
-        view->setMediaControlsHiddenForRequester(visible, kChargingRequester);
-        view->setPluginViewHiddenForRequester(visible, kChargingRequester);
-        view->setLogoutButtonHiddenForRequester(visible, kChargingRequester);
-        view->setDeviceInformationTextHiddenForRequester(visible, kChargingRequester);
+        view->slideToUnlock().setSlideToUnlockHiddenForRequester(visible, kChargingRequester);
+        view->hudContent().setStatusTextHiddenForRequester(visible, kChargingRequester);
+        view->grabbers().setCameraGrabberHiddenForRequester(visible, kChargingRequester);
+        view->grabbers().setBottomLeftGrabberHiddenForRequester(visible, kChargingRequester);
+        view->pluginHost().setPluginViewHiddenForRequester(visible, kChargingRequester);
+        view->hudContent().setLogoutButtonHiddenForRequester(visible, kChargingRequester);
+        view->hudContent().setDeviceInformationTextHiddenForRequester(visible, kChargingRequester);
     }
     _updateDateTimerStatusBarAndLockSlider();
 }

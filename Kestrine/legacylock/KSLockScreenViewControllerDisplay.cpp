@@ -46,16 +46,11 @@ std::optional<std::string> textUnderDate(const std::shared_ptr<KSLockScreenPlugi
 
 } // namespace
 
-bool KSLockScreenViewController::_mediaControlsShown() const {
-    const auto view = lockScreenViewIfLoaded();
-    return view && !view->mediaControlsHidden();
-}
-
 double KSLockScreenViewController::_effectiveOpacityForVisibleDateView() const {
     const bool batteryShown = _chargingViewController && _chargingViewController->batteryVisible();
-    if (_thermalWarningController || hides(activeLockScreenPlugin(), KSLockScreenPlugin::kElementTimeAndDate) ||
-        batteryShown || _mediaControlsShown() || _greetelController || _resetRestoreViewController ||
-        _passcodeOverlayViewController)
+    if (_thermalWarningController ||
+        hides(activeLockScreenPlugin(), KSLockScreenPlugin::kElementTimeAndDate) || batteryShown ||
+        _greetelController || _resetRestoreViewController || _passcodeOverlayViewController)
         return 0;
     if (_fullscreenBulletins->controller() || _infoOverlayViewController)
         return kDimmedContentOpacity;
@@ -80,8 +75,6 @@ double KSLockScreenViewController::_effectiveVisibleStatusBarAlpha() const {
     const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
     if (fade && fade->isFadeInAnimationInProgress() && _statusBarSettingsAssertion)
         return _statusBarSettingsAssertion->settings()->alpha();
-    if (_mediaControlsShown())
-        return 1;
     if (_thermalWarningController)
         return kDimmedContentOpacity;
     if (const auto plugin = activeLockScreenPlugin())
@@ -105,7 +98,7 @@ std::optional<std::string> KSLockScreenViewController::effectiveCustomSlideToUnl
 }
 
 bool KSLockScreenViewController::shouldShowLockStatusBarTime() const {
-    return _mediaControlsShown() || hides(activeLockScreenPlugin(), KSLockScreenPlugin::kElementTimeAndDate);
+    return hides(activeLockScreenPlugin(), KSLockScreenPlugin::kElementTimeAndDate);
 }
 
 void KSLockScreenViewController::_updateDateTimerStatusBarAndLockSlider() {
@@ -124,8 +117,8 @@ void KSLockScreenViewController::_updateDateTimerStatusBarAndLockSlider() {
     if (KSWorkspaceActiveAlert().get() == this)
         _setupAlphaStatusBarAssertion(_chargingViewControllerVisible ? 0 : _effectiveVisibleStatusBarAlpha());
     const auto view = lockScreenViewIfLoaded();
-    if (view && !view->isShakingSlideToUnlockText())
-        view->setCustomSlideToUnlockText(effectiveCustomSlideToUnlockText());
+    if (view && !view->slideToUnlock().isShakingSlideToUnlockText())
+        view->slideToUnlock().setCustomSlideToUnlockText(effectiveCustomSlideToUnlockText());
 }
 
 // --- Legibility

@@ -111,16 +111,21 @@ void KSLockScreenViewController::_updateAppearanceForPlugin() {
         const auto plugin = activeLockScreenPlugin();
         const bool listHasContent = _notificationController && _notificationController->hasAnyContent();
         const auto restricts = [this](std::uint64_t bit) { return _activePluginRestricts(bit); };
-        view->setCameraGrabberHiddenForRequester(restricts(kCapabilityCamera), kActivePluginRequester);
-        view->setTopGrabberHiddenForRequester(
-            restricts(kCapabilityNotificationCenter) || (plugin && plugin->isElementHidden(kElementTimeAndDate)),
+        view->grabbers().setCameraGrabberHiddenForRequester(restricts(kCapabilityCamera),
+                                                            kActivePluginRequester);
+        view->grabbers().setTopGrabberHiddenForRequester(
+            restricts(kCapabilityNotificationCenter) ||
+                (plugin && plugin->isElementHidden(kElementTimeAndDate)),
             kActivePluginRequester);
-        view->setBottomGrabberHiddenForRequester(restricts(kCapabilityControlCenter), kActivePluginRequester);
-        view->setPluginViewHiddenForRequester(
-            plugin && plugin->appearance()->notificationBehavior() == kNotificationBehaviorGivesWayToList && listHasContent,
+        view->grabbers().setBottomGrabberHiddenForRequester(restricts(kCapabilityControlCenter),
+                                                            kActivePluginRequester);
+        view->pluginHost().setPluginViewHiddenForRequester(
+            plugin && plugin->appearance()->notificationBehavior() == kNotificationBehaviorGivesWayToList &&
+                listHasContent,
             kActivePluginRequester);
         view->setNotificationsHiddenForRequester(_activePluginHidesNotificationList(), kActivePluginRequester);
-        view->setSlideToUnlockHiddenForRequester(restricts(kCapabilityUnlock), kActivePluginRequester);
+        view->slideToUnlock().setSlideToUnlockHiddenForRequester(restricts(kCapabilityUnlock),
+                                                                 kActivePluginRequester);
         view->setScrollingDisabledForRequester(restricts(kCapabilityUnlock), kActivePluginRequester);
     }
     _updateDateTimerStatusBarAndLockSlider();

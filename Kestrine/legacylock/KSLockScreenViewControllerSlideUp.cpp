@@ -109,23 +109,24 @@ void KSLockScreenViewController::_updateTopAndBottomGrabbersForPolicy() {
     if (!view)
         return;
     const bool notificationCenter = policyAllows(Capability::LockScreenNotificationCenter);
-    view->setTopGrabberHiddenForRequester(!notificationCenter, kNotificationCenterGrabberRequester);
+    view->grabbers().setTopGrabberHiddenForRequester(!notificationCenter,
+                                                     kNotificationCenterGrabberRequester);
     _setStatusBarUserInteractionEnabledForTopGrabber(!notificationCenter);
-    view->setBottomGrabberHiddenForRequester(!policyAllows(Capability::LockScreenControlCenter),
-                                             kControlCenterGrabberRequester);
+    view->grabbers().setBottomGrabberHiddenForRequester(!policyAllows(Capability::LockScreenControlCenter),
+                                                        kControlCenterGrabberRequester);
 }
 
 void KSLockScreenViewController::_notificationCenterWillPresent() {
     const auto view = lockScreenViewIfLoaded();
     const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-    if (!view || !view->topGrabberView() || !notificationCenter)
+    if (!view || !view->grabbers().topGrabberView() || !notificationCenter)
         return;
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
     const std::weak_ptr<KSNotificationCenterController> weakCenter = notificationCenter;
     // The centre pulls down from this screen's grabber; while it is out the
     // screen stays lit as long as with notifications on it.
     notificationCenter->registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
-        view->topGrabberView(),
+        view->grabbers().topGrabberView(),
         [] {
             if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
                 backlight->resetLockScreenIdleTimerWithDuration(
@@ -134,7 +135,7 @@ void KSLockScreenViewController::_notificationCenterWillPresent() {
         [weakSelf] {
             const auto self = weakSelf.lock();
             if (const auto shown = self ? self->lockScreenViewIfLoaded() : nullptr)
-                shown->setTopGrabberHiddenForRequester(true, kNotificationCenterGrabberRequester);
+                shown->grabbers().setTopGrabberHiddenForRequester(true, kNotificationCenterGrabberRequester);
         },
         [weakSelf, weakCenter](const std::shared_ptr<KSUIChevronView>&) {
             if (const auto center = weakCenter.lock())
@@ -149,10 +150,10 @@ void KSLockScreenViewController::_updateGrabbersForScreenOffMode() {
     const auto view = lockScreenViewIfLoaded();
     if (!view)
         return;
-    if (!view->isTopGrabberHidden() && !policyAllows(Capability::LockScreenNotificationCenter))
-        view->setTopGrabberHiddenForRequester(true, kNotificationCenterGrabberRequester);
-    if (!view->isBottomGrabberHidden() && !policyAllows(Capability::LockScreenControlCenter))
-        view->setBottomGrabberHiddenForRequester(true, kControlCenterGrabberRequester);
+    if (!view->grabbers().isTopGrabberHidden() && !policyAllows(Capability::LockScreenNotificationCenter))
+        view->grabbers().setTopGrabberHiddenForRequester(true, kNotificationCenterGrabberRequester);
+    if (!view->grabbers().isBottomGrabberHidden() && !policyAllows(Capability::LockScreenControlCenter))
+        view->grabbers().setBottomGrabberHiddenForRequester(true, kControlCenterGrabberRequester);
 }
 
 void KSLockScreenViewController::_setStatusBarUserInteractionEnabledForTopGrabber(bool enabled) {
@@ -229,9 +230,9 @@ void KSLockScreenViewController::addGrabberViewToLockScreenViewForController(
         return;
     const auto appGrabber = std::dynamic_pointer_cast<KSSlideUpAppGrabberView>(grabber);
     if (&controller == _cameraController.get())
-        view->setCameraGrabberView(appGrabber);
+        view->grabbers().setCameraGrabberView(appGrabber);
     else if (&controller == _bottomLeftAppController.get())
-        view->setBottomLeftGrabberView(appGrabber);
+        view->grabbers().setBottomLeftGrabberView(appGrabber);
 }
 
 std::shared_ptr<TKView> KSLockScreenViewController::grabberViewInLockScreenViewForController(
@@ -239,9 +240,9 @@ std::shared_ptr<TKView> KSLockScreenViewController::grabberViewInLockScreenViewF
     if (!view)
         return nullptr;
     if (&controller == _cameraController.get())
-        return view->cameraGrabberView();
+        return view->grabbers().cameraGrabberView();
     if (&controller == _bottomLeftAppController.get())
-        return view->bottomLeftGrabberView();
+        return view->grabbers().bottomLeftGrabberView();
     return nullptr;
 }
 
@@ -320,10 +321,13 @@ bool KSLockScreenViewController::isPresentationEnabledForPresentingControllerLoc
     if (c == asPresenting(controlCenterObject()))
         return false;
     if (c == _cameraController.get())
-        return view && isVisibleGrabber(view->cameraGrabberView(), view->isCameraGrabberHidden()) &&
+        return view &&
+               isVisibleGrabber(view->grabbers().cameraGrabberView(),
+                                view->grabbers().isCameraGrabberHidden()) &&
                !_activePluginRestricts(KSLockScreenPlugin::kCapabilityCamera);
     if (c == _bottomLeftAppController.get())
-        return view && isVisibleGrabber(view->bottomLeftGrabberView(), view->isBottomLeftGrabberHidden());
+        return view && isVisibleGrabber(view->grabbers().bottomLeftGrabberView(),
+                                        view->grabbers().isBottomLeftGrabberHidden());
     if (view && c == view.get()) {
         const auto plugin = activeLockScreenPlugin();
         return !plugin || plugin->appearance()->presentationStyle() != 1;
@@ -344,9 +348,9 @@ bool KSLockScreenViewController::isBounceEnabledForPresentingControllerLocationI
     const auto* c = controller.get();
     const auto view = lockScreenViewIfLoaded();
     if (c == asPresenting(notificationCenterObject()))
-        return view && !view->isTopGrabberHidden();
+        return view && !view->grabbers().isTopGrabberHidden();
     if (c == asPresenting(controlCenterObject()))
-        return view && !view->isBottomGrabberHidden();
+        return view && !view->grabbers().isBottomGrabberHidden();
     return c == _cameraController.get() || c == _bottomLeftAppController.get() || (view && c == view.get()) ||
            c == dynamic_cast<const KSCoordinatedPresenting*>(_notificationController.get());
 }
@@ -420,8 +424,8 @@ bool KSLockScreenViewController::allowSystemGestureAtLocation(const Point& locat
     const auto view = lockScreenViewIfLoaded();
     if (!view)
         return KSLockScreenViewControllerBase::allowSystemGestureAtLocation(location);
-    const auto bottomLeft = view->bottomLeftGrabberView();
-    const auto camera = view->cameraGrabberView();
+    const auto bottomLeft = view->grabbers().bottomLeftGrabberView();
+    const auto camera = view->grabbers().cameraGrabberView();
     const bool bottomLeftShown = bottomLeft && bottomLeft->window();
     const bool cameraShown = camera && camera->window();
     if (!bottomLeftShown && !cameraShown)
@@ -438,6 +442,6 @@ void KSLockScreenViewController::setLockHUDAndBottomGrabberHiddenForRequester(bo
                                                                               const std::string& requester) {
     if (const auto view = lockScreenViewIfLoaded()) {
         view->setLockHUDHiddenForRequester(hidden, requester);
-        view->setBottomGrabberHiddenForRequester(hidden, requester);
+        view->grabbers().setBottomGrabberHiddenForRequester(hidden, requester);
     }
 }

@@ -166,9 +166,10 @@ void KSUILockScreenNotificationAnimationHandler::_setRelinquishesGeometry(bool r
     const std::shared_ptr<KSLockScreenView> view = _lockScreenViewController->lockScreenViewIfLoaded();
     if (!view)
         return;
-    view->setRelinquishNotificationListViewGeometryForRequester(relinquish, kRequester);
-    view->setRelinquishDateViewGeometryForRequester(relinquish, kRequester);
-    view->setRelinquishBatteryViewGeometryForRequester(relinquish, kRequester);
-    view->setRelinquishTopGrabberGeometryForRequester(relinquish, kRequester);
-    view->setRelinquishMediaControlsGeometryForRequester(relinquish, kRequester);
+    view->relinquishedGeometry().setRelinquishNotificationListViewGeometryForRequester(relinquish,
+                                                                                       kRequester);
+    view->relinquishedGeometry().setRelinquishDateViewGeometryForRequester(relinquish, kRequester);
+    view->relinquishedGeometry().setRelinquishBatteryViewGeometryForRequester(relinquish, kRequester);
+    view->relinquishedGeometry().setRelinquishTopGrabberGeometryForRequester(relinquish, kRequester);
+    view->relinquishedGeometry().setRelinquishMediaControlsGeometryForRequester(relinquish, kRequester);
 }

@@ -165,7 +165,7 @@ void KSUILockscreenSlideAnimationController::startAnimation() {
 void KSUILockscreenSlideAnimationController::_setGrabbersHiddenForNotificationCenterSlide(bool hidden) const {
     const auto view = std::dynamic_pointer_cast<KSLockScreenView>(_lockscreenViewController->view());
     if (view) {
-        view->setTopBottomGrabbersHiddenForRequester(hidden, kNotificationCenterSlideRequester);
+        view->grabbers().setTopBottomGrabbersHiddenForRequester(hidden, kNotificationCenterSlideRequester);
     }
 }
 

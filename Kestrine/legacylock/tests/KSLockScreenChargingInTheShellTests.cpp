@@ -86,7 +86,7 @@ TEST_F(KSLockScreenChargingInTheShellTests, ConnectingPowerShowsTheBatteryInPlac
     ASSERT_TRUE(charging);
     EXPECT_TRUE(charging->shouldDisplayBattery());
     EXPECT_TRUE(charging->batteryVisible());
-    EXPECT_EQ(view->batteryChargingView(), charging->chargingView());
+    EXPECT_EQ(view->hudContent().batteryChargingView(), charging->chargingView());
     EXPECT_EQ(charging->chargingView()->batteryCount(), 1u);
     EXPECT_EQ(charging->chargingView()->alpha(), 1);
     EXPECT_TRUE(controller->isChargingViewControllerVisible());
@@ -110,7 +110,7 @@ TEST_F(KSLockScreenChargingInTheShellTests, ConnectingPowerShowsTheBatteryInPlac
 
     RunLoop::advance(2.5 + 0.25 + 0.3);
     EXPECT_FALSE(controller->chargingViewController());
-    EXPECT_FALSE(view->batteryChargingView());
+    EXPECT_FALSE(view->hudContent().batteryChargingView());
     EXPECT_FALSE(controller->isChargingViewControllerVisible());
     EXPECT_FALSE(view->_lockContentOverlaysShouldBeHidden());
     EXPECT_EQ(KSLockScreenViewControllerTestApi::effectiveOpacityForVisibleDateView(*controller), 1);

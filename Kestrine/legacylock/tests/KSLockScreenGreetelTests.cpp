@@ -54,7 +54,7 @@ public:
     }
 
     std::string greeting() { return greetel->greetelView()->titleLabel()->text(); }
-    std::string slideText() { return view->slideToUnlockView()->text(); }
+    std::string slideText() { return view->slideToUnlock().slideToUnlockView()->text(); }
 
     KSTestShell shell;
     std::shared_ptr<KSSetupManager> setup;
@@ -75,14 +75,15 @@ TEST_F(KSLockScreenGreetelTests, SetupModeGreetsOverTheLockScreenAtItsPriorityWi
     EXPECT_EQ(greetel->greetelView()->style(), KSLockScreenGreetelView::kGreetingStyle);
     EXPECT_EQ(greeting(), "Hello");
     EXPECT_EQ(slideText(), "Press home to set up");
-    EXPECT_EQ(view->slideToUnlockView()->textLanguage(), "en");
-    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_EQ(view->slideToUnlock().slideToUnlockView()->textLanguage(), "en");
+    EXPECT_TRUE(view->grabbers().isTopGrabberHidden());
     EXPECT_TRUE(view->notificationsHiddenRequesters().contains("Greetel"));
     EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveOpacityForVisibleDateView(*controller), 0)
         << "the greeting takes the date's place";
     EXPECT_FALSE(KSLockScreenViewControllerTestApi::shouldShowDate(*controller));
     EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveVisibleStatusBarAlpha(*controller), 1);
-    EXPECT_FALSE(view->cameraGrabberView()) << "no camera before setup, so nothing in the information button's corner";
+    EXPECT_FALSE(view->grabbers().cameraGrabberView())
+        << "no camera before setup, so nothing in the information button's corner";
 }
 
 TEST_F(KSLockScreenGreetelTests, TheGreetingChangesLanguageWhileTheScreenIsOnAndStartsAfreshWhenItComesBack) {
@@ -91,13 +92,14 @@ TEST_F(KSLockScreenGreetelTests, TheGreetingChangesLanguageWhileTheScreenIsOnAnd
     // over a second, in over another.
     RunLoop::advance(3.5);
     EXPECT_EQ(greetel->greetelView()->viewState(), KSLockScreenGreetelView::BetweenGreetings);
-    EXPECT_EQ(view->slideToUnlockView()->alpha(), 0) << "the slide text changes language out of sight";
+    EXPECT_EQ(view->slideToUnlock().slideToUnlockView()->alpha(), 0)
+        << "the slide text changes language out of sight";
     RunLoop::advance(2);
     EXPECT_EQ(greetel->greetelView()->viewState(), KSLockScreenGreetelView::Greeting);
     EXPECT_EQ(greetel->languages()->currentLanguageIdentifier(), std::optional<std::string>("es"));
     EXPECT_EQ(greeting(), greetel->languages()->currentTextForKey("Greeting"));
     EXPECT_EQ(slideText(), greetel->languages()->currentTextForKey("Configure"));
-    EXPECT_NE(view->slideToUnlockView()->alpha(), 0);
+    EXPECT_NE(view->slideToUnlock().slideToUnlockView()->alpha(), 0);
 
     shell.perform("press lock");
     RunLoop::advance(1);
@@ -115,8 +117,8 @@ TEST_F(KSLockScreenGreetelTests, TheSetupLogoCopyHidesTheLockScreensTextsUntilTh
     EXPECT_FALSE(greetel->greetelView()->isFakeLogoHidden());
     EXPECT_EQ(greetel->greetelView()->logoView()->alpha(), 1);
     EXPECT_FALSE(greetel->isCyclingLabels());
-    EXPECT_EQ(view->slideToUnlockView()->alpha(), 0);
-    EXPECT_EQ(view->statusTextView() ? view->statusTextView()->alpha() : 0, 0);
+    EXPECT_EQ(view->slideToUnlock().slideToUnlockView()->alpha(), 0);
+    EXPECT_EQ(view->hudContent().statusTextView() ? view->hudContent().statusTextView()->alpha() : 0, 0);
 
     NotificationCenter::defaultCenter()->post(std::string(KSWorkspaceDidHideSetupLogoNotification), nullptr);
     EXPECT_TRUE(greetel->isCyclingLabels());
@@ -126,7 +128,7 @@ TEST_F(KSLockScreenGreetelTests, TheSetupLogoCopyHidesTheLockScreensTextsUntilTh
     RunLoop::advance(2);
     EXPECT_EQ(greetel->languages()->currentStringIndex(), 0u) << "the first greeting after the logo is the first language";
     EXPECT_EQ(greeting(), "Hello");
-    EXPECT_NE(view->slideToUnlockView()->alpha(), 0) << "both requests are lifted";
+    EXPECT_NE(view->slideToUnlock().slideToUnlockView()->alpha(), 0) << "both requests are lifted";
 }
 
 TEST_F(KSLockScreenGreetelTests, TheInformationButtonShowsAndTakesAwayTheRegulatoryInformation) {

@@ -156,8 +156,8 @@ TEST_F(KSLockScreenHintsInTheShellTests, TheLockScreenHandsItsViewAndControllers
     ASSERT_TRUE(camera) << "the phone has a camera";
     EXPECT_TRUE(hints->isCoordinatedPresentingControllerRegistered(camera.get()));
     EXPECT_EQ(camera->coordinatedPresentingControllerIdentifier(), 2);
-    ASSERT_TRUE(view->cameraGrabberView()) << "the camera's grabber is on the main page";
-    EXPECT_TRUE(view->cameraGrabberView()->grabberImage()) << "drawn with the camera picture";
+    ASSERT_TRUE(view->grabbers().cameraGrabberView()) << "the camera's grabber is on the main page";
+    EXPECT_TRUE(view->grabbers().cameraGrabberView()->grabberImage()) << "drawn with the camera picture";
     EXPECT_EQ(controller->lockScreenBottomLeftAppController()->coordinatedPresentingControllerIdentifier(), 6);
 
     manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, {});
@@ -169,8 +169,8 @@ TEST_F(KSLockScreenHintsInTheShellTests, TheLockScreenHandsItsViewAndControllers
 TEST_F(KSLockScreenHintsInTheShellTests, ATouchPicksTheControllerOfItsZone) {
     lock();
     const auto camera = controller->lockScreenCameraController();
-    ASSERT_TRUE(view->cameraGrabberView());
-    EXPECT_EQ(hints->controllerForLocation(centre(view->cameraGrabberView()), false), camera);
+    ASSERT_TRUE(view->grabbers().cameraGrabberView());
+    EXPECT_EQ(hints->controllerForLocation(centre(view->grabbers().cameraGrabberView()), false), camera);
     const Size size = view->bounds().size;
     // Above the date's bottom the page bounces itself, but the stretch down to
     // slide to unlock is the moving photo's; the bottom zone left of the
@@ -244,9 +244,9 @@ TEST_F(KSLockScreenHintsInTheShellTests, TheCentresMayNotStartWhileTheLockScreen
         EXPECT_FALSE(controller->isSystemGesturePermittedForPresentingController(controlCenter.get()));
     }
     EXPECT_TRUE(controller->isSystemGesturePermittedForPresentingController(nullptr));
-    ASSERT_TRUE(view->cameraGrabberView());
+    ASSERT_TRUE(view->grabbers().cameraGrabberView());
     const Size size = view->bounds().size;
-    const Point grabber = centre(view->cameraGrabberView());
+    const Point grabber = centre(view->grabbers().cameraGrabberView());
     // A touch at the bottom edge under the camera grabber is the camera's.
     EXPECT_FALSE(controller->allowSystemGestureAtLocation({grabber.x, size.height - 1}));
     EXPECT_TRUE(controller->allowSystemGestureAtLocation({size.width / 2, size.height - 1}));
@@ -283,8 +283,8 @@ TEST_F(KSLockScreenHintsInTheShellTests, DuringACallThatTheUnlockReturnsToThePas
 
 TEST_F(KSLockScreenHintsInTheShellTests, ATapOnTheCameraGrabberHintsTheCameraAndFallsBack) {
     lock();
-    ASSERT_TRUE(view->cameraGrabberView());
-    const Point grabber = centre(view->cameraGrabberView());
+    ASSERT_TRUE(view->grabbers().cameraGrabberView());
+    const Point grabber = centre(view->grabbers().cameraGrabberView());
     const auto injector = TKEventInjector::sharedInstance();
     const auto finger = injector->touchDown(grabber);
     ASSERT_TRUE(finger);

@@ -279,22 +279,23 @@ protected:
 };
 
 TEST_F(KSLockScreenPluginHostTests, APluginThatRestrictsUnlockingHoldsTheLockScreenUntilItGoes) {
-    EXPECT_FALSE(view->isBottomGrabberHidden());
+    EXPECT_FALSE(view->grabbers().isBottomGrabberHidden());
     const auto plugin = enableOnLockScreen("Test", {.restricted = 8 | 256});
     ASSERT_NE(plugin, nullptr);
     EXPECT_FALSE(controller->canUIUnlockFromSource(KSUnlockSource::Passcode));
     EXPECT_TRUE(controller->suppressesControlCenter());
     EXPECT_FALSE(controller->suppressesNotificationCenter());
-    EXPECT_TRUE(view->isBottomGrabberHidden());
-    EXPECT_EQ(view->pluginView(), plugin->viewController()->viewIfLoaded()) << "the displayed plug-in's view is placed";
+    EXPECT_TRUE(view->grabbers().isBottomGrabberHidden());
+    EXPECT_EQ(view->pluginHost().pluginView(), plugin->viewController()->viewIfLoaded())
+        << "the displayed plug-in's view is placed";
     EXPECT_EQ(plugin->viewController()->parentViewController(), controller);
     EXPECT_EQ(controller->prioritizedOverlays().size(), 1u);
     EXPECT_EQ(controller->prioritizedOverlays().front(), plugin->overlay());
 
     EXPECT_TRUE(controller->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("Test")));
     EXPECT_TRUE(controller->canUIUnlockFromSource(KSUnlockSource::Passcode));
-    EXPECT_FALSE(view->isBottomGrabberHidden());
-    EXPECT_EQ(view->pluginView(), nullptr);
+    EXPECT_FALSE(view->grabbers().isBottomGrabberHidden());
+    EXPECT_EQ(view->pluginHost().pluginView(), nullptr);
     EXPECT_TRUE(controller->prioritizedOverlays().empty());
     EXPECT_EQ(plugin->viewController()->parentViewController(), nullptr);
 }
@@ -538,7 +539,7 @@ TEST_F(KSLockScreenPluginHostTests, AShownPluginsLegibilityComesAfterTheOverlays
 TEST_F(KSLockScreenPluginHostTests, APluginsLockScreenSettingsSwitchVibrancyOffAndPickTheWhiteBackgroundText) {
     const auto plugin = enableOnLockScreen("Test", {});
     ASSERT_NE(plugin, nullptr);
-    const auto text = view->slideToUnlockView();
+    const auto text = view->slideToUnlock().slideToUnlockView();
     const auto show = [&](std::shared_ptr<const TKLegibilitySettings> settings) {
         controllerOf(plugin)->updateAppearance([&](auto& appearance) { appearance.setLegibilitySettings(settings); });
     };

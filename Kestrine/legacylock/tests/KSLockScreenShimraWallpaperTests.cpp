@@ -76,7 +76,7 @@ public:
         EXPECT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(finger));
         RunLoop::advance(0.01);
     }
-    bool contentFaded() const { return view->slideToUnlockView()->alpha() == 0; }
+    bool contentFaded() const { return view->slideToUnlock().slideToUnlockView()->alpha() == 0; }
     static bool idleTimerHeld() {
         return KSShellServices::current().backlightController()->idleTimerDisabledReasons().count(
                    kIdleTimerReason) > 0;

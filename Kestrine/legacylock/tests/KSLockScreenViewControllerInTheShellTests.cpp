@@ -127,8 +127,8 @@ public:
 // Whether something other than the policy hides the top grabber: with the
 // cover pages off, the policy never allows the lock-screen notification
 // centre, so the grabber stays hidden for it.
-bool overlayHidesTopGrabber(const KSLockScreenView& view) {
-    auto requesters = view.topGrabberHiddenRequesters();
+bool overlayHidesTopGrabber(KSLockScreenView& view) {
+    auto requesters = view.grabbers().topGrabberHiddenRequesters();
     EXPECT_EQ(requesters.erase("NotificationCenterController"), 1u);
     return !requesters.empty();
 }
@@ -143,9 +143,9 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheLockScreenComesUpOnItsMainP
     EXPECT_EQ(view->currentPage(), KSLockScreenView::kMainPage);
     EXPECT_TRUE(controller->isMainPageVisible());
     EXPECT_FALSE(controller->isPasscodeLockVisible());
-    EXPECT_TRUE(view->dateView());
+    EXPECT_TRUE(view->hudContent().dateView());
     EXPECT_TRUE(view->passcodeView()) << "the user has not proved who they are";
-    EXPECT_FALSE(view->slideToUnlockView()->text().empty());
+    EXPECT_FALSE(view->slideToUnlock().slideToUnlockView()->text().empty());
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, SlidingToThePasscodePageAndTypingThePasscodeUnlocks) {
@@ -237,7 +237,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ReachingThePasscodePageWhileAu
     const auto dateController = controller->dateViewController();
     lock();
     EXPECT_EQ(controller->dateViewController(), dateController);
-    EXPECT_EQ(controller->lockScreenViewIfLoaded()->dateView(), dateController->dateView());
+    EXPECT_EQ(controller->lockScreenViewIfLoaded()->hudContent().dateView(), dateController->dateView());
 }
 
 // Each of them keeps what the user chose while locked until the unlock; the
@@ -387,7 +387,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AHotDeviceShowsTheTemperatureO
     EXPECT_FALSE(controller->blockedController()) << "a hot device is not also shown as blocked";
     EXPECT_TRUE(overlayHidesTopGrabber(*view));
     EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 0);
-    EXPECT_EQ(view->slideToUnlockView()->text(), "slide for emergency");
+    EXPECT_EQ(view->slideToUnlock().slideToUnlockView()->text(), "slide for emergency");
 
     lockOut->setThermallyBlocked(false);
     controller->noteDeviceBlockedStatusUpdated();
@@ -396,7 +396,8 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AHotDeviceShowsTheTemperatureO
     EXPECT_FALSE(controller->isShowingOverheatUI());
     EXPECT_FALSE(overlayHidesTopGrabber(*view));
     EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 1);
-    EXPECT_EQ(view->slideToUnlockView()->text(), KSLockScreenViewTestApi::defaultSlideToUnlockText());
+    EXPECT_EQ(view->slideToUnlock().slideToUnlockView()->text(),
+              KSLockScreenSlideToUnlock::defaultSlideToUnlockText());
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheEmergencyDialerSlidesOverThePasscodePageAndLeavesOnCancel) {
@@ -754,23 +755,24 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, WithoutTheCoverPagesTheCentreG
     authentication->setPasscode(kPasscode);
     lock();
     const auto view = controller->lockScreenViewIfLoaded();
-    EXPECT_TRUE(view->isTopGrabberHidden()) << "the policy offers no lock-screen notification centre here";
-    EXPECT_TRUE(view->isBottomGrabberHidden()) << "nor a lock-screen control centre";
+    EXPECT_TRUE(view->grabbers().isTopGrabberHidden())
+        << "the policy offers no lock-screen notification centre here";
+    EXPECT_TRUE(view->grabbers().isBottomGrabberHidden()) << "nor a lock-screen control centre";
 
     // Shown by some other road, the grabbers go again when the screen goes off.
     controller->setInScreenOffModeForAutoUnlock(false, false);
-    view->setTopGrabberHiddenForRequester(false, "NotificationCenterController");
-    view->setBottomGrabberHiddenForRequester(false, "ControlCenterController");
-    ASSERT_FALSE(view->isTopGrabberHidden());
+    view->grabbers().setTopGrabberHiddenForRequester(false, "NotificationCenterController");
+    view->grabbers().setBottomGrabberHiddenForRequester(false, "ControlCenterController");
+    ASSERT_FALSE(view->grabbers().isTopGrabberHidden());
     controller->setInScreenOffModeForAutoUnlock(true, false);
     EXPECT_TRUE(controller->isInScreenOffMode());
-    EXPECT_TRUE(view->isTopGrabberHidden());
-    EXPECT_TRUE(view->isBottomGrabberHidden());
+    EXPECT_TRUE(view->grabbers().isTopGrabberHidden());
+    EXPECT_TRUE(view->grabbers().isBottomGrabberHidden());
 
     // The same mode again does nothing.
-    view->setTopGrabberHiddenForRequester(false, "NotificationCenterController");
+    view->grabbers().setTopGrabberHiddenForRequester(false, "NotificationCenterController");
     controller->setInScreenOffModeForAutoUnlock(true, false);
-    EXPECT_FALSE(view->isTopGrabberHidden());
+    EXPECT_FALSE(view->grabbers().isTopGrabberHidden());
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheCameraGrabberComesBackWhenTheDeviceIsNoLongerBlocked) {
@@ -887,16 +889,17 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheNotificationCentreComesDown
     const auto view = controller->lockScreenViewIfLoaded();
     const auto centre = KSShellServices::current().notificationCenterControllerIfExists();
     ASSERT_NE(centre, nullptr);
-    ASSERT_NE(view->topGrabberView(), nullptr);
+    ASSERT_NE(view->grabbers().topGrabberView(), nullptr);
     NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterControllerWillPresentNotification),
                                               centre);
-    EXPECT_EQ(centre->borrowedGrabberView(), view->topGrabberView()) << "the centre takes the screen's grabber";
+    EXPECT_EQ(centre->borrowedGrabberView(), view->grabbers().topGrabberView())
+        << "the centre takes the screen's grabber";
 
     // Given back, the grabber is hidden or shown as the policy says (hidden: no lock-screen centre here).
-    view->setTopGrabberHiddenForRequester(false, "NotificationCenterController");
+    view->grabbers().setTopGrabberHiddenForRequester(false, "NotificationCenterController");
     centre->unregisterSharedGrabberView();
     EXPECT_EQ(centre->borrowedGrabberView(), nullptr);
-    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_TRUE(view->grabbers().isTopGrabberHidden());
 
     // Off screen, the lock screen lends nothing.
     controller->viewWillDisappear(false);
@@ -921,7 +924,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests,
        WithAContentColourTheSlideToUnlockTextLightensTheWallpaperThroughItsLetters) {
     lock();
     const auto view = controller->lockScreenViewIfLoaded();
-    const auto text = view->slideToUnlockView();
+    const auto text = view->slideToUnlock().slideToUnlockView();
     RunLoop::advance(1);
     const Rect frame = text->convertRectToView(text->bounds(), nullptr);
     const auto picture = [&] { return screenPictureOf(frame); };
@@ -950,7 +953,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests,
 TEST_F(KSLockScreenViewControllerInTheShellTests, WithAContentColourTheBottomChevronShowsTheWallpaperThroughItsStrokes) {
     lock();
     const auto view = controller->lockScreenViewIfLoaded();
-    const auto chevron = view->bottomGrabberView();
+    const auto chevron = view->grabbers().bottomGrabberView();
     ASSERT_NE(chevron, nullptr);
     // Shown whatever the hiding policy of this device says.
     chevron->setAlpha(1);

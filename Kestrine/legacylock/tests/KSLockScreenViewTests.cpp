@@ -3,6 +3,7 @@
 
 #include "core/KSCommonInitialize.h"
 #include "legacylock/KSLockScreenDeviceInformationTextView.h"
+#include "legacylock/KSLockScreenPluginHostTestApi.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
 #include "legacylock/KSLockScreenViewRequesterTracker.h"
@@ -170,7 +171,7 @@ TEST_F(KSLockScreenViewTests, AReleasedDragReachesThePasscodePageOnlyPastTheComp
 }
 
 TEST_F(KSLockScreenViewTests, AnElementStaysHiddenWhileAnyRequesterAsks) {
-    view->setStatusTextView(std::make_shared<TKView>());
+    view->hudContent().setStatusTextView(std::make_shared<TKView>());
     struct Case {
         const char* name;
         std::function<void(bool, const std::string&)> set;
@@ -178,12 +179,18 @@ TEST_F(KSLockScreenViewTests, AnElementStaysHiddenWhileAnyRequesterAsks) {
         double shown;
     };
     const std::vector<Case> cases = {
-        {"top grabber", [&](bool h, const std::string& r) { view->setTopGrabberHiddenForRequester(h, r); },
-         [&] { return view->topGrabberView()->alpha(); }, 1},
-        {"slide to unlock", [&](bool h, const std::string& r) { view->setSlideToUnlockHiddenForRequester(h, r); },
-         [&] { return view->slideToUnlockView()->alpha(); }, 1},
-        {"status text", [&](bool h, const std::string& r) { view->setStatusTextHiddenForRequester(h, r); },
-         [&] { return view->statusTextView()->alpha(); }, KSLockScreenView::kShownStatusTextAlpha},
+        {"top grabber",
+         [&](bool h, const std::string& r) { view->grabbers().setTopGrabberHiddenForRequester(h, r); },
+         [&] { return view->grabbers().topGrabberView()->alpha(); }, 1},
+        {"slide to unlock",
+         [&](bool h, const std::string& r) {
+             view->slideToUnlock().setSlideToUnlockHiddenForRequester(h, r);
+         },
+         [&] { return view->slideToUnlock().slideToUnlockView()->alpha(); }, 1},
+        {"status text",
+         [&](bool h, const std::string& r) { view->hudContent().setStatusTextHiddenForRequester(h, r); },
+         [&] { return view->hudContent().statusTextView()->alpha(); },
+         KSLockScreenHUDContent::kShownStatusTextAlpha},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -213,25 +220,25 @@ TEST_F(KSLockScreenViewTests, ATrackerIgnoresEmptyNamesAndHoldsEachNameOnce) {
 }
 
 TEST_F(KSLockScreenViewTests, ChevronsSpreadAsThePageScrollsAndARelinquishedTopChevronIsLeftAlone) {
-    const auto top = view->topGrabberView();
-    const auto bottom = view->bottomGrabberView();
+    const auto top = view->grabbers().topGrabberView();
+    const auto bottom = view->grabbers().bottomGrabberView();
     const double topRest = top->frame().origin.y;
     const double bottomRest = bottom->frame().origin.y;
     EXPECT_DOUBLE_EQ(topRest, 6);
-    KSLockScreenViewTestApi::adjustTopAndBottomGrabbersForPercentScrolled(*view, 1);
-    EXPECT_DOUBLE_EQ(top->frame().origin.y, topRest - KSLockScreenView::kGrabberSpread);
-    EXPECT_DOUBLE_EQ(bottom->frame().origin.y, bottomRest + KSLockScreenView::kGrabberSpread);
-    KSLockScreenViewTestApi::adjustTopAndBottomGrabbersForPercentScrolled(*view, -0.5);
+    view->grabbers().adjustTopAndBottomGrabbersForPercentScrolled(1);
+    EXPECT_DOUBLE_EQ(top->frame().origin.y, topRest - KSLockScreenGrabbers::kGrabberSpread);
+    EXPECT_DOUBLE_EQ(bottom->frame().origin.y, bottomRest + KSLockScreenGrabbers::kGrabberSpread);
+    view->grabbers().adjustTopAndBottomGrabbersForPercentScrolled(-0.5);
     EXPECT_DOUBLE_EQ(top->frame().origin.y, topRest) << "overscrolling past the main page does not move them";
 
-    view->setRelinquishTopGrabberGeometryForRequester(true, "notification");
+    view->relinquishedGeometry().setRelinquishTopGrabberGeometryForRequester(true, "notification");
     Rect moved = top->frame();
     moved.origin.y = 200;
     top->setFrame(moved);
     view->setNeedsLayout();
     view->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(top->frame().origin.y, 200);
-    view->setRelinquishTopGrabberGeometryForRequester(false, "notification");
+    view->relinquishedGeometry().setRelinquishTopGrabberGeometryForRequester(false, "notification");
     view->setNeedsLayout();
     view->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(top->frame().origin.y, topRest);
@@ -241,15 +248,15 @@ TEST_F(KSLockScreenViewTests, CornerGrabbersSitInTheCornersByLayoutDirection) {
     KSCommonInitialize();
     auto camera = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(0, false);
     camera->setFrame(Rect::make(0, 0, 40, 40));
-    view->setCameraGrabberView(camera);
+    view->grabbers().setCameraGrabberView(camera);
     view->setNeedsLayout();
     view->layoutIfNeeded();
     EXPECT_GT(camera->frame().origin.x, kWidth / 2) << "trailing corner, left to right";
     view->setLayoutRightToLeft(true);
     view->layoutIfNeeded();
     EXPECT_LT(camera->frame().origin.x, kWidth / 2) << "bottom left, right to left";
-    view->setCameraGrabberHiddenForRequester(true, "slide-up");
-    EXPECT_TRUE(view->isCameraGrabberHidden());
+    view->grabbers().setCameraGrabberHiddenForRequester(true, "slide-up");
+    EXPECT_TRUE(view->grabbers().isCameraGrabberHidden());
 }
 
 TEST_F(KSLockScreenViewTests, ThePasscodeTintFollowsTheScrollUpToTheDefaultStyle) {
@@ -298,50 +305,54 @@ TEST_F(KSLockScreenViewTests, OnlyThePasscodePageWithoutAPasscodeIsTransparent) 
     EXPECT_TRUE(view->isCurrentPageTransparent());
 
     // A plug-in below everything keeps the page opaque.
-    KSLockScreenViewTestApi::configureForPluginView(*view, std::make_shared<TKView>(), 3, 0);
+    KSLockScreenPluginHostTestApi::configureForPluginView(view->pluginHost(), std::make_shared<TKView>(), 3,
+                                                          0);
     EXPECT_FALSE(view->isCurrentPageTransparent());
 }
 
 TEST_F(KSLockScreenViewTests, TheSlideToUnlockTextKeepsItsTextAndCountsWhiteDisplayRequesters) {
-    const auto text = view->slideToUnlockView();
-    view->setCustomSlideToUnlockText(std::string("Slide to answer"));
+    const auto text = view->slideToUnlock().slideToUnlockView();
+    view->slideToUnlock().setCustomSlideToUnlockText(std::string("Slide to answer"));
     EXPECT_EQ(text->text(), "Slide to answer");
     view->layoutIfNeeded();
-    view->setCustomSlideToUnlockText(std::string("Slide to answer"));
+    view->slideToUnlock().setCustomSlideToUnlockText(std::string("Slide to answer"));
     EXPECT_FALSE(view->needsLayout()) << "the same text again does not lay out";
-    view->setCustomSlideToUnlockText(std::nullopt);
-    EXPECT_EQ(text->text(), KSLockScreenViewTestApi::defaultSlideToUnlockText());
+    view->slideToUnlock().setCustomSlideToUnlockText(std::nullopt);
+    EXPECT_EQ(text->text(), KSLockScreenSlideToUnlock::defaultSlideToUnlockText());
 
-    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "plug-in");
-    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "plug-in");
-    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "setup");
-    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "never added");
-    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "plug-in");
-    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "setup");
+    view->slideToUnlock().setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "plug-in");
+    view->slideToUnlock().setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "plug-in");
+    view->slideToUnlock().setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "setup");
+    view->slideToUnlock().setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false,
+                                                                                          "never added");
+    view->slideToUnlock().setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "plug-in");
+    view->slideToUnlock().setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "setup");
     EXPECT_TRUE(text->backgroundView()) << "plug-in asked twice and withdrew once";
-    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "plug-in");
+    view->slideToUnlock().setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "plug-in");
     EXPECT_FALSE(text->backgroundView());
     EXPECT_FALSE(text->usesCustomBackgroundColor());
 }
 
 TEST_F(KSLockScreenViewTests, AShakeShowsTheTextThenRestoresTheDelegatesTextAndTheGlint) {
     delegate->customText = "Alarm";
-    view->startAnimating();
-    EXPECT_TRUE(view->slideToUnlockView()->isAnimating()) << "no passcode set: no delay";
-    view->shakeSlideToUnlockTextWithCustomText("Try Again");
-    EXPECT_TRUE(view->isShakingSlideToUnlockText());
-    EXPECT_EQ(view->slideToUnlockView()->text(), "Try Again");
-    EXPECT_EQ(view->slideToUnlockView()->chevronStyle(), 0);
-    EXPECT_FALSE(view->slideToUnlockView()->isAnimating());
+    view->slideToUnlock().startAnimating();
+    EXPECT_TRUE(view->slideToUnlock().slideToUnlockView()->isAnimating()) << "no passcode set: no delay";
+    view->slideToUnlock().shakeSlideToUnlockTextWithCustomText("Try Again");
+    EXPECT_TRUE(view->slideToUnlock().isShakingSlideToUnlockText());
+    EXPECT_EQ(view->slideToUnlock().slideToUnlockView()->text(), "Try Again");
+    EXPECT_EQ(view->slideToUnlock().slideToUnlockView()->chevronStyle(), 0);
+    EXPECT_FALSE(view->slideToUnlock().slideToUnlockView()->isAnimating());
 
     // The spring settles, the text holds 1.5 s, fades out, and 2 s later the glint is back.
-    RunLoop::advance(0.86 + KSLockScreenView::kShakeHoldDuration + TKGlintyStringView::kFadeDuration + 0.1);
-    EXPECT_FALSE(view->isShakingSlideToUnlockText());
-    EXPECT_EQ(view->slideToUnlockView()->text(), "Alarm");
-    EXPECT_EQ(view->slideToUnlockView()->chevronStyle(), 1);
-    RunLoop::advance(KSLockScreenView::kSlideToUnlockRestartDelay + TKGlintyStringView::kFadeDuration);
-    EXPECT_DOUBLE_EQ(view->slideToUnlockView()->alpha(), 1);
-    EXPECT_TRUE(view->slideToUnlockView()->isAnimating());
+    RunLoop::advance(0.86 + KSLockScreenSlideToUnlock::kShakeHoldDuration +
+                     TKGlintyStringView::kFadeDuration + 0.1);
+    EXPECT_FALSE(view->slideToUnlock().isShakingSlideToUnlockText());
+    EXPECT_EQ(view->slideToUnlock().slideToUnlockView()->text(), "Alarm");
+    EXPECT_EQ(view->slideToUnlock().slideToUnlockView()->chevronStyle(), 1);
+    RunLoop::advance(KSLockScreenSlideToUnlock::kSlideToUnlockRestartDelay +
+                     TKGlintyStringView::kFadeDuration);
+    EXPECT_DOUBLE_EQ(view->slideToUnlock().slideToUnlockView()->alpha(), 1);
+    EXPECT_TRUE(view->slideToUnlock().slideToUnlockView()->isAnimating());
 }
 
 TEST_F(KSLockScreenViewTests, TheDebugDescriptionListsEveryRequesterSet) {
@@ -380,39 +391,39 @@ TEST_F(KSLockScreenViewTests, DarkContentTurnsTheStatusBarWhiteOverThePasscodePa
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, black));
     EXPECT_EQ(TKStatusBar::applicationStatusBar().foregroundColor(), black);
     EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 2);
-    ASSERT_TRUE(view->fakeLockStatusBarView());
-    ASSERT_TRUE(view->fakePasscodeStatusBarView());
-    EXPECT_FALSE(view->fakeStatusBarWithTimeView()) << "only tablets show the time bar";
-    EXPECT_EQ(view->fakeLockStatusBarView()->alpha(), 0);
+    ASSERT_TRUE(view->statusBars().fakeLockStatusBarView());
+    ASSERT_TRUE(view->statusBars().fakePasscodeStatusBarView());
+    EXPECT_FALSE(view->statusBars().fakeStatusBarWithTimeView()) << "only tablets show the time bar";
+    EXPECT_EQ(view->statusBars().fakeLockStatusBarView()->alpha(), 0);
     // Each stands in for the real bar as it looks over its page.
-    EXPECT_TRUE(view->fakeLockStatusBarView()->showsForegroundView());
-    EXPECT_EQ(view->fakeLockStatusBarView()->foregroundColor(), black);
-    EXPECT_EQ(view->fakeLockStatusBarView()->legibilityStyle(), 2);
-    EXPECT_EQ(*view->fakePasscodeStatusBarView()->foregroundColor(), *TKColor::whiteColor());
-    EXPECT_EQ(view->fakePasscodeStatusBarView()->legibilityStyle(), 0);
+    EXPECT_TRUE(view->statusBars().fakeLockStatusBarView()->showsForegroundView());
+    EXPECT_EQ(view->statusBars().fakeLockStatusBarView()->foregroundColor(), black);
+    EXPECT_EQ(view->statusBars().fakeLockStatusBarView()->legibilityStyle(), 2);
+    EXPECT_EQ(*view->statusBars().fakePasscodeStatusBarView()->foregroundColor(), *TKColor::whiteColor());
+    EXPECT_EQ(view->statusBars().fakePasscodeStatusBarView()->legibilityStyle(), 0);
 
     // A drag crossfades the two fake bars while the real one is held hidden.
     const auto scroll = view->scrollView();
     view->scrollViewWillBeginDragging(scroll);
-    EXPECT_TRUE(view->isCrossfadingFakeStatusBars());
+    EXPECT_TRUE(view->statusBars().isCrossfadingFakeStatusBars());
     const Point start = scroll->contentOffset();
     scroll->setContentOffset(Point{start.x - kWidth / 4, start.y});
     view->scrollViewDidScroll(scroll);
-    EXPECT_DOUBLE_EQ(view->fakeLockStatusBarView()->alpha(), 0.75);
-    EXPECT_DOUBLE_EQ(view->fakePasscodeStatusBarView()->alpha(), 0.25);
+    EXPECT_DOUBLE_EQ(view->statusBars().fakeLockStatusBarView()->alpha(), 0.75);
+    EXPECT_DOUBLE_EQ(view->statusBars().fakePasscodeStatusBarView()->alpha(), 0.25);
 
     view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
-    EXPECT_FALSE(view->isCrossfadingFakeStatusBars());
-    EXPECT_EQ(view->fakePasscodeStatusBarView()->alpha(), 0);
+    EXPECT_FALSE(view->statusBars().isCrossfadingFakeStatusBars());
+    EXPECT_EQ(view->statusBars().fakePasscodeStatusBarView()->alpha(), 0);
     EXPECT_EQ(*TKStatusBar::applicationStatusBar().foregroundColor(), *TKColor::whiteColor());
     EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 0);
 
-    view->setStatusBarLegibilityEnabled(false);
+    view->statusBars().setStatusBarLegibilityEnabled(false);
     EXPECT_FALSE(TKStatusBar::applicationStatusBar().foregroundColor());
     EXPECT_EQ(TKStatusBar::applicationStatusBar().legibilityStyle(), 0);
 
     // Without a colour of their own the settings' style gives the bar its colour.
-    view->setStatusBarLegibilityEnabled(true);
+    view->statusBars().setStatusBarLegibilityEnabled(true);
     view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, nullptr));
     ASSERT_TRUE(TKStatusBar::applicationStatusBar().foregroundColor());
@@ -421,15 +432,15 @@ TEST_F(KSLockScreenViewTests, DarkContentTurnsTheStatusBarWhiteOverThePasscodePa
 
     // Light content on a phone needs no fake bars.
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
-    EXPECT_FALSE(view->fakeLockStatusBarView());
-    EXPECT_FALSE(view->fakePasscodeStatusBarView());
+    EXPECT_FALSE(view->statusBars().fakeLockStatusBarView());
+    EXPECT_FALSE(view->statusBars().fakePasscodeStatusBarView());
 }
 
 TEST_F(KSLockScreenViewTests, TheTextsUnderTheClockTakeTheLockScreensLegibility) {
     const auto statusText = std::make_shared<KSUILegibilityLabel>(nullptr, 1);
     const auto information = KSLockScreenDeviceInformationTextView::withFrame(Rect{});
-    view->setStatusTextView(statusText);
-    view->setDeviceInformationTextView(information);
+    view->hudContent().setStatusTextView(statusText);
+    view->hudContent().setDeviceInformationTextView(information);
     const auto tunable =
         KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
     for (const std::int64_t style : {2, 1}) {
@@ -452,15 +463,15 @@ TEST_F(KSLockScreenViewTests, OnATabletABarOfItsOwnFadesInTheTimeWhileTheRealBar
     tablet->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
     tablet->setPasscodeView(KSUIPasscodeLockView::withFrame(Rect{}));
     tablet->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
-    const auto timeBar = tablet->fakeStatusBarWithTimeView();
+    const auto timeBar = tablet->statusBars().fakeStatusBarWithTimeView();
     ASSERT_TRUE(timeBar);
-    EXPECT_FALSE(tablet->fakeLockStatusBarView()) << "light content needs no page bars";
+    EXPECT_FALSE(tablet->statusBars().fakeLockStatusBarView()) << "light content needs no page bars";
     EXPECT_TRUE(timeBar->showsOnlyCenterItems());
     EXPECT_TRUE(timeBar->showsForegroundView());
 
     const auto scroll = tablet->scrollView();
     tablet->scrollViewWillBeginDragging(scroll);
-    ASSERT_TRUE(tablet->isCrossfadingFakeStatusBars());
+    ASSERT_TRUE(tablet->statusBars().isCrossfadingFakeStatusBars());
     EXPECT_FALSE(provider->isTimeEnabled()) << "the real bar cloaks its time";
     EXPECT_TRUE(timeBar->isTimeVisible());
     TKStatusBarData cloaked = provider->statusBarData();
@@ -473,7 +484,7 @@ TEST_F(KSLockScreenViewTests, OnATabletABarOfItsOwnFadesInTheTimeWhileTheRealBar
     EXPECT_DOUBLE_EQ(timeBar->alpha(), 0.25);
 
     tablet->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
-    EXPECT_FALSE(tablet->isCrossfadingFakeStatusBars());
+    EXPECT_FALSE(tablet->statusBars().isCrossfadingFakeStatusBars());
     EXPECT_TRUE(provider->isTimeEnabled()) << "the real bar shows the time over the passcode page";
     EXPECT_DOUBLE_EQ(timeBar->alpha(), 1);
     RunLoop::advance(0.2);
@@ -482,11 +493,11 @@ TEST_F(KSLockScreenViewTests, OnATabletABarOfItsOwnFadesInTheTimeWhileTheRealBar
     // Dark content adds the page bars, which leave the time to the time bar.
     tablet->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
     tablet->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, TKColor::blackColor()));
-    ASSERT_TRUE(tablet->fakeLockStatusBarView());
-    EXPECT_FALSE(tablet->fakeLockStatusBarView()->isTimeVisible());
-    EXPECT_FALSE(tablet->fakePasscodeStatusBarView()->isTimeVisible());
+    ASSERT_TRUE(tablet->statusBars().fakeLockStatusBarView());
+    EXPECT_FALSE(tablet->statusBars().fakeLockStatusBarView()->isTimeVisible());
+    EXPECT_FALSE(tablet->statusBars().fakePasscodeStatusBarView()->isTimeVisible());
     tablet->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
-    EXPECT_TRUE(tablet->fakeLockStatusBarView()) << "a tablet keeps its fake bars";
+    EXPECT_TRUE(tablet->statusBars().fakeLockStatusBarView()) << "a tablet keeps its fake bars";
     SWPlatform::sharedInstance()->setDeviceClass(SWPlatform::kDefaultDeviceClass);
 }
 
@@ -496,21 +507,21 @@ TEST_F(KSLockScreenViewTests, VibrantElementsTakeTheWallpaperBehindThemOnlyForSe
     const auto continuation = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, true);
     for (const auto& grabber : {camera, continuation})
         grabber->setFrame(Rect::make(0, 0, 40, 40));
-    view->setCameraGrabberView(camera);
-    view->setBottomLeftGrabberView(continuation);
+    view->grabbers().setCameraGrabberView(camera);
+    view->grabbers().setBottomLeftGrabberView(continuation);
     view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
     view->setNeedsLayout();
     view->layoutIfNeeded();
-    const auto chevron = view->topGrabberView();
+    const auto chevron = view->grabbers().topGrabberView();
     ASSERT_TRUE(chevron);
     for (const KSUIVibrantView* element : std::initializer_list<const KSUIVibrantView*>{
-             chevron.get(), view->bottomGrabberView().get(), camera.get(), continuation.get()}) {
+             chevron.get(), view->grabbers().bottomGrabberView().get(), camera.get(), continuation.get()}) {
         EXPECT_TRUE(element->backgroundView()) << "a backdrop of the lock wallpaper";
         ASSERT_TRUE(element->vibrantSettings());
         EXPECT_EQ(element->vibrantSettings()->legibilitySettings(), view->legibilitySettings());
     }
     EXPECT_NE(camera->backgroundView(), continuation->backgroundView()) << "each corner has its own backdrop";
-    const auto& slideToUnlock = *view->slideToUnlockView();
+    const auto& slideToUnlock = *view->slideToUnlock().slideToUnlockView();
     EXPECT_TRUE(slideToUnlock.backgroundView()) << "the slide-to-unlock text is vibrant too";
     EXPECT_NE(slideToUnlock.backgroundView(), chevron->backgroundView());
     ASSERT_TRUE(slideToUnlock.vibrantSettings());
@@ -533,13 +544,13 @@ TEST_F(KSLockScreenViewTests,
     KSCommonInitialize();
     const auto camera = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, false);
     camera->setFrame(Rect::make(0, 0, 40, 40));
-    view->setCameraGrabberView(camera);
+    view->grabbers().setCameraGrabberView(camera);
     const auto settings = std::make_shared<const TKLegibilitySettings>(2, nullptr);
     view->setLegibilitySettings(settings);
     view->setLegibilitySettingsOverrideVibrancy(true);
     const auto tunable =
         KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
-    for (const auto& chevron : {view->topGrabberView(), view->bottomGrabberView()}) {
+    for (const auto& chevron : {view->grabbers().topGrabberView(), view->grabbers().bottomGrabberView()}) {
         ASSERT_TRUE(chevron);
         EXPECT_FALSE(chevron->vibrantSettings());
         EXPECT_FALSE(chevron->backgroundView());
@@ -549,7 +560,7 @@ TEST_F(KSLockScreenViewTests,
     EXPECT_FALSE(camera->isVibrancyAllowed());
     EXPECT_DOUBLE_EQ(camera->strength(), tunable->appIconGrabberStrengthForStyle(2));
     EXPECT_EQ(camera->legibilitySettings(), settings);
-    ASSERT_TRUE(view->slideToUnlockView()->vibrantSettings())
+    ASSERT_TRUE(view->slideToUnlock().slideToUnlockView()->vibrantSettings())
         << "the text's background is refreshed all the same";
 }
 

@@ -75,9 +75,9 @@ TEST_F(KSUILockScreenNotificationAnimationHandlerTests,
     perform(handler);
     EXPECT_EQ(askedDelay, Handler::kAdditionalAnimationsDelay);
     EXPECT_FALSE(statusBar->isTimeEnabled());
-    EXPECT_TRUE(view->isRelinquishingNotificationListViewGeometry());
-    EXPECT_TRUE(view->isRelinquishingTopGrabberGeometry());
-    EXPECT_TRUE(view->isRelinquishingMediaControlsGeometry());
+    EXPECT_TRUE(view->relinquishedGeometry().isRelinquishingNotificationListViewGeometry());
+    EXPECT_TRUE(view->relinquishedGeometry().isRelinquishingTopGrabberGeometry());
+    EXPECT_TRUE(view->relinquishedGeometry().isRelinquishingMediaControlsGeometry());
 
     runFor(Handler::kStatusBarTimeDelay + 0.01);
     EXPECT_TRUE(statusBar->isTimeEnabled());
@@ -86,10 +86,10 @@ TEST_F(KSUILockScreenNotificationAnimationHandlerTests,
     // The heavy spring settles last; then the geometry goes back.
     runFor(SWSpringAnimationSettings(2, 300, 400).duration() + Handler::kStationaryContentDelay);
     EXPECT_EQ(finished, true);
-    EXPECT_FALSE(view->isRelinquishingNotificationListViewGeometry());
-    EXPECT_FALSE(view->isRelinquishingDateViewGeometry());
-    EXPECT_FALSE(view->isRelinquishingBatteryViewGeometry());
-    EXPECT_FALSE(view->isRelinquishingTopGrabberGeometry());
+    EXPECT_FALSE(view->relinquishedGeometry().isRelinquishingNotificationListViewGeometry());
+    EXPECT_FALSE(view->relinquishedGeometry().isRelinquishingDateViewGeometry());
+    EXPECT_FALSE(view->relinquishedGeometry().isRelinquishingBatteryViewGeometry());
+    EXPECT_FALSE(view->relinquishedGeometry().isRelinquishingTopGrabberGeometry());
 }
 
 TEST_F(KSUILockScreenNotificationAnimationHandlerTests, WithReducedMotionTheLockScreenOnlyFades) {
@@ -99,7 +99,7 @@ TEST_F(KSUILockScreenNotificationAnimationHandlerTests, WithReducedMotionTheLock
     perform(std::make_shared<Handler>(lockScreen));
     EXPECT_EQ(askedDelay, 0);
     EXPECT_TRUE(statusBar->isTimeEnabled());
-    EXPECT_FALSE(view->isRelinquishingNotificationListViewGeometry());
+    EXPECT_FALSE(view->relinquishedGeometry().isRelinquishingNotificationListViewGeometry());
     // Long enough for the reduced-motion spring to settle.
     runFor(10);
     EXPECT_EQ(finished, true);
@@ -120,10 +120,10 @@ TEST(KSUIAnimationFadeLockScreenWithNotificationsToKestrineTests, TheExitFromThe
     const auto animation = std::make_shared<KSUIAnimationFadeLockScreenWithNotificationsToKestrine>(request);
     animation->begin();
     RunLoop::runUntilIdle();
-    EXPECT_TRUE(view->isRelinquishingTopGrabberGeometry());
+    EXPECT_TRUE(view->relinquishedGeometry().isRelinquishingTopGrabberGeometry());
     for (double run = 0; run < SWSpringAnimationSettings(2, 300, 400).duration() + 1; run += 0.01) {
         RunLoop::advance(0.01);
     }
-    EXPECT_FALSE(view->isRelinquishingTopGrabberGeometry());
+    EXPECT_FALSE(view->relinquishedGeometry().isRelinquishingTopGrabberGeometry());
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
 }

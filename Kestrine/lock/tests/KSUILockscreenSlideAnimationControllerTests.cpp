@@ -162,8 +162,8 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheListSlidesAsT
     const auto slide = std::make_shared<KSUILockscreenSlideAnimationController>(request);
     slide->begin();
     RunLoop::advance(0.05);
-    EXPECT_TRUE(lockScreenView->isTopGrabberHidden());
-    EXPECT_TRUE(lockScreenView->isBottomGrabberHidden());
+    EXPECT_TRUE(lockScreenView->grabbers().isTopGrabberHidden());
+    EXPECT_TRUE(lockScreenView->grabbers().isBottomGrabberHidden());
     ASSERT_NE(slide->lockscreenClippedSlideController(), nullptr);
     const auto clippingView = slide->lockscreenClippedSlideController()->clippingView();
     // The sheet's move is the lock screen's: it went up by the whole of it.
@@ -173,8 +173,8 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheListSlidesAsT
     RunLoop::advance(1);
     EXPECT_FALSE(notificationCenter->isVisible());
     EXPECT_EQ(slide->animationState(), KSUIAnimationControllerState::CleanedUp);
-    EXPECT_FALSE(lockScreenView->isTopGrabberHidden()) << "the next lock shows the grabbers again";
-    EXPECT_FALSE(lockScreenView->isBottomGrabberHidden());
+    EXPECT_FALSE(lockScreenView->grabbers().isTopGrabberHidden()) << "the next lock shows the grabbers again";
+    EXPECT_FALSE(lockScreenView->grabbers().isBottomGrabberHidden());
 }
 
 TEST_F(KSUILockscreenSlideAnimationControllerTests, WithTheNotificationCentreAlreadyGoneTheSlideEndsAtOnce) {

@@ -1,9 +1,8 @@
-// The older lock screen's status bar: coloured by the legibility settings,
-// white over the passcode page with dark content, and the fake bars that
-// crossfade between the pages while the real bar is held still.
+#include "legacylock/KSLockScreenStatusBars.h"
+
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenView.h"
-
 #include "legacylock/KSLockScreenViewDelegate.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -55,7 +54,8 @@ std::shared_ptr<KSFakeStatusBarView> newFakeStatusBar(std::shared_ptr<const TKCo
 class FakeStatusBarRedraw final : public KSStatusBarStateObserver {
 public:
     explicit FakeStatusBarRedraw(const std::shared_ptr<KSFakeStatusBarView>& bar) : _bar(bar) {}
-    void statusBarStateProviderDidPostStatusBarDataWithActions(KSStatusBarStateProvider&, const TKStatusBarData&,
+    void statusBarStateProviderDidPostStatusBarDataWithActions(KSStatusBarStateProvider&,
+                                                               const TKStatusBarData&,
                                                                std::uint32_t) override {
         if (const auto bar = _bar.lock())
             bar->setNeedsDisplay();
@@ -72,53 +72,67 @@ void enableStatusBarTime(bool enabled) {
 
 } // namespace
 
-void KSLockScreenView::setStatusBarLegibilityEnabled(bool enabled) {
-    if (enabled == _statusBarLegibilityEnabled)
+KSLockScreenStatusBars::KSLockScreenStatusBars(KSLockScreenView& view) : _view(view) {}
+
+KSLockScreenStatusBars::~KSLockScreenStatusBars() {
+    if (_statusBarAssertion)
+        _statusBarAssertion->invalidate();
+    if (_hideStatusBarAssertion)
+        _hideStatusBarAssertion->invalidate();
+}
+
+void KSLockScreenStatusBars::setStatusBarLegibilityEnabled(bool enabled) {
+    if (enabled == _legibilityEnabled)
         return;
-    _statusBarLegibilityEnabled = enabled;
-    _updateStatusBarLegibility();
+    _legibilityEnabled = enabled;
+    updateStatusBarLegibility();
 }
 
-std::shared_ptr<const TKColor> KSLockScreenView::_effectiveStatusBarColor() const {
-    if (!_statusBarLegibilityEnabled || !_legibilitySettings)
+std::shared_ptr<const TKColor> KSLockScreenStatusBars::_effectiveColor() const {
+    const auto& settings = _view.legibilitySettings();
+    if (!_legibilityEnabled || !settings)
         return nullptr;
-    if (_legibilitySettings->style() == kDarkContentStyle && _currentPage == kPasscodePage)
+    if (settings->style() == kDarkContentStyle && _view.currentPage() == KSLockScreenView::kPasscodePage)
         return TKColor::whiteColor();
-    return _legibilitySettings->primaryColor();
+    return settings->primaryColor();
 }
 
-std::int64_t KSLockScreenView::_effectiveStatusBarLegibilityStyle() const {
-    if (!_statusBarLegibilityEnabled || !_legibilitySettings)
+std::int64_t KSLockScreenStatusBars::_effectiveLegibilityStyle() const {
+    const auto& settings = _view.legibilitySettings();
+    if (!_legibilityEnabled || !settings)
         return 0;
-    const std::int64_t style = _legibilitySettings->style();
-    return style == kDarkContentStyle && _currentPage == kPasscodePage ? 0 : style;
+    const std::int64_t style = settings->style();
+    return style == kDarkContentStyle && _view.currentPage() == KSLockScreenView::kPasscodePage ? 0 : style;
 }
 
-void KSLockScreenView::_updateStatusBarLegibility() {
+void KSLockScreenStatusBars::updateStatusBarLegibility() {
     auto& bar = TKStatusBar::applicationStatusBar();
-    bar.setForegroundColor(_effectiveStatusBarColor(), false);
-    bar.setLegibilityStyle(_effectiveStatusBarLegibilityStyle());
+    bar.setForegroundColor(_effectiveColor(), false);
+    bar.setLegibilityStyle(_effectiveLegibilityStyle());
 }
 
-bool KSLockScreenView::_shouldCrossfadeStatusBarsForLegibility() const {
+bool KSLockScreenStatusBars::_shouldCrossfadeForLegibility() const {
     const auto& bar = TKStatusBar::applicationStatusBar();
-    return _legibilitySettings && _legibilitySettings->style() == kDarkContentStyle &&
+    const auto& settings = _view.legibilitySettings();
+    return settings && settings->style() == kDarkContentStyle &&
            bar.style() != TKStatusBarStyleRequest::kOpaqueBlackStyle;
 }
 
-bool KSLockScreenView::_shouldCrossfadeStatusBars() const {
-    if (!_passcodeView)
+bool KSLockScreenStatusBars::_shouldCrossfade() const {
+    if (!_view.passcodeView())
         return false;
-    if (_shouldCrossfadeStatusBarsForLegibility())
+    if (_shouldCrossfadeForLegibility())
         return true;
-    const auto delegate = this->delegate();
-    return _isTablet() && !(delegate && delegate->wantsToShowStatusBarTime());
+    const auto delegate = _view.delegate();
+    return KSDeviceIsTablet() && !(delegate && delegate->wantsToShowStatusBarTime());
 }
 
-void KSLockScreenView::_addOrRemoveFakeStatusBars() {
-    const bool dark = _legibilitySettings && _legibilitySettings->style() == kDarkContentStyle;
-    if (!dark && !_isTablet()) {
-        for (auto* bar : {&_fakeLockStatusBarView, &_fakePasscodeStatusBarView, &_fakeStatusBarWithTimeView}) {
+void KSLockScreenStatusBars::addOrRemoveFakeStatusBars() {
+    const auto& settings = _view.legibilitySettings();
+    const bool dark = settings && settings->style() == kDarkContentStyle;
+    if (!dark && !KSDeviceIsTablet()) {
+        for (auto* bar :
+             {&_fakeLockStatusBarView, &_fakePasscodeStatusBarView, &_fakeStatusBarWithTimeView}) {
             if (*bar)
                 (*bar)->removeFromSuperview();
             *bar = nullptr;
@@ -126,42 +140,43 @@ void KSLockScreenView::_addOrRemoveFakeStatusBars() {
         return;
     }
     if (!_fakeLockStatusBarView && dark) {
-        _fakeLockStatusBarView = newFakeStatusBar(_legibilitySettings->primaryColor(), _legibilitySettings->style());
+        _fakeLockStatusBarView = newFakeStatusBar(settings->primaryColor(), settings->style());
         _fakePasscodeStatusBarView = newFakeStatusBar(TKColor::whiteColor(), 0);
-        addSubview(_fakeLockStatusBarView);
-        addSubview(_fakePasscodeStatusBarView);
+        _view.addSubview(_fakeLockStatusBarView);
+        _view.addSubview(_fakePasscodeStatusBarView);
     }
-    if (!_fakeStatusBarWithTimeView && _isTablet()) {
+    if (!_fakeStatusBarWithTimeView && KSDeviceIsTablet()) {
         // The shell's own provider cloaks the time during a crossfade; this
         // bar's provider keeps it.
         _fakeStatusBarWithTimeView = newFakeStatusBar(TKColor::whiteColor(), 0);
         _fakeStatusBarStateProvider = KSLockScreenFakeStatusBarStateProvider::provider();
         _fakeStatusBarRedraw = std::make_shared<FakeStatusBarRedraw>(_fakeStatusBarWithTimeView);
         _fakeStatusBarStateProvider->addStatusBarStateObserver(_fakeStatusBarRedraw);
-        const std::weak_ptr<KSLockScreenFakeStatusBarStateProvider> weakProvider = _fakeStatusBarStateProvider;
+        const std::weak_ptr<KSLockScreenFakeStatusBarStateProvider> weakProvider =
+            _fakeStatusBarStateProvider;
         _fakeStatusBarWithTimeView->setDataSource([weakProvider] {
             const auto provider = weakProvider.lock();
             return provider ? provider->statusBarData() : TKStatusBarView::statusBarData();
         });
         _fakeStatusBarWithTimeView->setShowsOnlyCenterItems(true);
-        addSubview(_fakeStatusBarWithTimeView);
+        _view.addSubview(_fakeStatusBarWithTimeView);
     }
 }
 
-void KSLockScreenView::_layoutFakeStatusBars() {
-    const Rect frame{Point{0, 0}, Size{bounds().size.width, statusBarHeight()}};
+void KSLockScreenStatusBars::layoutFakeStatusBars() {
+    const Rect frame{Point{0, 0}, Size{_view.bounds().size.width, statusBarHeight()}};
     for (const auto& bar : {_fakeLockStatusBarView, _fakePasscodeStatusBarView, _fakeStatusBarWithTimeView}) {
         if (bar)
             bar->setFrame(frame);
     }
 }
 
-void KSLockScreenView::_beginCrossfadingFakeStatusBars() {
-    if (!_shouldCrossfadeStatusBars())
+void KSLockScreenStatusBars::beginCrossfadingFakeStatusBars(double percentScrolled) {
+    if (!_shouldCrossfade())
         return;
-    if (_shouldCrossfadeStatusBarsForLegibility() && !_hideStatusBarAssertion)
-        _hideStatusBarAssertion =
-            std::make_shared<KSAppStatusBarSettingsAssertion>(true, kHideStatusBarLevel, kHideStatusBarReason);
+    if (_shouldCrossfadeForLegibility() && !_hideStatusBarAssertion)
+        _hideStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(true, kHideStatusBarLevel,
+                                                                                    kHideStatusBarReason);
     for (const auto& bar : {_fakeLockStatusBarView, _fakePasscodeStatusBarView, _fakeStatusBarWithTimeView}) {
         if (bar) {
             const auto& request = bar->styleRequest();
@@ -170,8 +185,9 @@ void KSLockScreenView::_beginCrossfadingFakeStatusBars() {
         }
     }
     if (!_statusBarAssertion)
-        _statusBarAssertion = std::make_shared<KSDisableAppStatusBarAlphaChangesAssertion>(kStatusBarAssertionReason);
-    if (_isTablet()) {
+        _statusBarAssertion =
+            std::make_shared<KSDisableAppStatusBarAlphaChangesAssertion>(kStatusBarAssertionReason);
+    if (KSDeviceIsTablet()) {
         enableStatusBarTime(false);
         _hideTimeOfPageFakeStatusBars();
         if (_fakeStatusBarWithTimeView) {
@@ -179,17 +195,17 @@ void KSLockScreenView::_beginCrossfadingFakeStatusBars() {
             _fakeStatusBarWithTimeView->crossfadeTime(true, 0);
         }
     }
-    _updateFakeStatusBarsForPercentScrolled(_percentScrolled());
+    updateFakeStatusBarsForPercentScrolled(percentScrolled);
 }
 
-void KSLockScreenView::_updateFakeStatusBarsForPercentScrolled(double percentage) {
+void KSLockScreenStatusBars::updateFakeStatusBarsForPercentScrolled(double percentage) {
     if (!_statusBarAssertion)
         return;
     if (_fakeLockStatusBarView) {
         _fakeLockStatusBarView->setAlpha(1 - percentage);
         _fakePasscodeStatusBarView->setAlpha(percentage);
     }
-    if (_isTablet()) {
+    if (KSDeviceIsTablet()) {
         if (_fakeStatusBarWithTimeView)
             _fakeStatusBarWithTimeView->setAlpha(percentage);
         enableStatusBarTime(false);
@@ -197,31 +213,32 @@ void KSLockScreenView::_updateFakeStatusBarsForPercentScrolled(double percentage
     }
 }
 
-void KSLockScreenView::_hideTimeOfPageFakeStatusBars() {
+void KSLockScreenStatusBars::_hideTimeOfPageFakeStatusBars() {
     for (const auto& bar : {_fakeLockStatusBarView, _fakePasscodeStatusBarView}) {
         if (bar)
             bar->crossfadeTime(false, 0);
     }
 }
 
-void KSLockScreenView::_endCrossfadingFakeStatusBars() {
+void KSLockScreenStatusBars::endCrossfadingFakeStatusBars() {
     if (!_statusBarAssertion)
         return;
     for (const auto& bar : {_fakeLockStatusBarView, _fakePasscodeStatusBarView}) {
         if (bar)
             bar->setAlpha(0);
     }
-    _updateStatusBarLegibility();
+    updateStatusBarLegibility();
     _statusBarAssertion->invalidate();
     _statusBarAssertion = nullptr;
-    if (_isTablet()) {
-        const auto delegate = this->delegate();
-        enableStatusBarTime(_currentPage == kPasscodePage || (delegate && delegate->wantsToShowStatusBarTime()));
+    if (KSDeviceIsTablet()) {
+        const auto delegate = _view.delegate();
+        enableStatusBarTime(_view.currentPage() == KSLockScreenView::kPasscodePage ||
+                            (delegate && delegate->wantsToShowStatusBarTime()));
     }
     if (_hideStatusBarAssertion)
         _hideStatusBarAssertion->invalidate();
     _hideStatusBarAssertion = nullptr;
-    if (_isTablet() && _fakeStatusBarWithTimeView) {
+    if (KSDeviceIsTablet() && _fakeStatusBarWithTimeView) {
         const std::weak_ptr<KSFakeStatusBarView> weakBar = _fakeStatusBarWithTimeView;
         DispatchQueue::main()->after(kTimeBarFadeDelay, [weakBar] {
             if (const auto bar = weakBar.lock())
