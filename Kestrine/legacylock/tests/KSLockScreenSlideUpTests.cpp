@@ -36,6 +36,7 @@
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "graphics/TKPixelSurface.h"
 #include "iconartwork/IAIconVariant.h"
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
@@ -191,6 +192,37 @@ TEST(KSSlideUpAppGrabberViewTests, WithVibrancyItTakesABackdropAndATintAndWithou
     const auto variant = IAIconVariant::forFormatScale(2, TKScreen::mainScreen()->scale());
     ASSERT_TRUE(variant);
     EXPECT_DOUBLE_EQ(grabber->layer()->cornerRadius(), variant->cornerRadius()) << "rounded as the icon";
+}
+
+TEST(KSSlideUpAppGrabberViewTests, TheAssistantShowsItsOwnMarkInWhiteInEachOrientation) {
+    KSCommonInitialize();
+    struct Case {
+        int iconFormat;
+        double side;
+    };
+    for (const Case& expected : {Case{0, 44}, Case{2, 44}, Case{5, 48}}) {
+        SCOPED_TRACE(expected.iconFormat);
+        const auto grabber = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, false);
+        grabber->setGrabberImageFromAppWithBundleIdentifierWithIconFormat(KSBestAppSuggestion::kVeskaBundleIdentifier,
+                                                                          expected.iconFormat);
+        const auto image = grabber->grabberImage();
+        ASSERT_TRUE(image) << "the assistant has no home-screen icon: its mark stands in";
+        EXPECT_DOUBLE_EQ(image->size().width, expected.side);
+        EXPECT_EQ(grabber->bounds().size, image->size()) << "sized to the mark";
+        const auto& pixels = *image->uprightPixelBuffer();
+        int visible = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                const TKPixel pixel = pixels.pixelAt(x, y);
+                if (pixel.alpha == 0) {
+                    continue;
+                }
+                ++visible;
+                ASSERT_TRUE(pixel.red == pixel.green && pixel.green == pixel.blue) << pixel.description();
+            }
+        }
+        EXPECT_GT(visible, 0);
+    }
 }
 
 std::shared_ptr<TKImage> smallImage() {
