@@ -575,7 +575,7 @@ KSApplicationController::_loadApplicationsRemoved(const Applications& added, con
 
 void KSApplicationController::_removeApplicationsFromModelWithBundleIdentifierForInstallWithReason(
     const std::string& bundleIdentifier, bool forInstall, std::string_view reason) {
-    _logToInstallationLog(forInstall ? kInstallLog : kRemovalLog, true, bundleIdentifier,
+    logToInstallationLog(forInstall ? kInstallLog : kRemovalLog, true, bundleIdentifier,
                           "Removed KSApplication; reason = " + std::string(reason));
     if (const auto application = applicationWithBundleIdentifier(bundleIdentifier)) {
         application->prepareForUninstallation();
@@ -631,11 +631,11 @@ void KSApplicationController::_sendInstalledAppsDidChangeNotificationRemovedModi
 void KSApplicationController::_logLoadToInstallationLog(bool success, const std::string& bundleIdentifier,
                                                         std::string_view description) const {
     if (!_booting) {
-        _logToInstallationLog(kInstallLog, success, bundleIdentifier, description);
+        logToInstallationLog(kInstallLog, success, bundleIdentifier, description);
     }
 }
 
-void KSApplicationController::_logToInstallationLog(int log, bool success,
+void KSApplicationController::logToInstallationLog(int log, bool success,
                                                     const std::string& bundleIdentifier,
                                                     std::string_view description) {
     WKAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(

@@ -205,6 +205,12 @@ public:
     void noteNeedsToRefreshVisiblityOverrides() override;
     std::set<std::string> bundleIdentifiersWithVisibilityOverrideHidden() override;
 
+    // An entry of the application library's installation log (step 0): what
+    // the shell did with an application's records and icons. `log` is
+    // WKAppLibraryLogger::kInstallationLog or kRemovalLog.
+    static void logToInstallationLog(int log, bool success, const std::string& bundleIdentifier,
+                                     std::string_view description);
+
 private:
     friend class KSApplicationControllerTestApi;
     static bool _clearSystemAppSnapshotsWhenLoaded();
@@ -234,9 +240,6 @@ private:
                                                                 const BundleIdentifiers& modified);
     // Ends the record's processes: it is being removed.
     static void _quitApplicationForRemoval(const KSApplication& application);
-    // An entry of the library's installation log (step 0).
-    static void _logToInstallationLog(int log, bool success, const std::string& bundleIdentifier,
-                                      std::string_view description);
     // Loads are not logged while the registry is being made.
     void _logLoadToInstallationLog(bool success, const std::string& bundleIdentifier,
                                    std::string_view description) const;

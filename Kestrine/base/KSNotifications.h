@@ -30,6 +30,12 @@ inline constexpr std::string_view KSDeviceLockStateChangedNotification =
     "KSDeviceLockStateChangedNotification";
 inline constexpr std::string_view kKSNotificationKeyDeviceLockState = "kKSNotificationKeyDeviceLockState";
 
+// Posted by the search's isolation tank when the host of its content moves on
+// the screen, with the tank window as object and the host's rect on the
+// screen ("x", "y", "width", "height") under
+// "KSIsolationTankRectInScreenSpaceKey".
+inline constexpr std::string_view KSIsolationTankRectDidChangeNotification = "KSIsolationTankRectDidChangeNotification";
+inline constexpr std::string_view KSIsolationTankRectInScreenSpaceKey = "KSIsolationTankRectInScreenSpaceKey";
 // Posted by the voice assistant's controller (no object) after every change of
 // its plug-in's visibility.
 inline constexpr std::string_view KSAssistantVisibilityDidChangeNotification =

@@ -10,11 +10,11 @@
 #include "applications/KSBestAppSuggestion.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantWindow.h"
-#include "assistant/KSUIPluginManager.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
 #include "base/KSViewSnapshotting.h"
 #include "cover/KSFoyerViewController.h"
+#include "cover/KSSlideUpSuggestionRoads.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterBounceAnimator.h"
@@ -25,7 +25,6 @@
 #include "settings/KSRootSettings.h"
 #include "switcher/KSAppSuggestionContinuation.h"
 #include "switcher/KSAppSuggestionManager.h"
-#include "telephony/KSInCallAlertManager.h"
 #include "testing/KSPellisTestSuggestions.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSActivityContinuationAction.h"
@@ -39,15 +38,10 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/UUID.h"
 #include "graphics/TKColor.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
-#include "kestrineuiservices/KSUIPluginActivationContext.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
-#include "pellis/PLSUserActivity.h"
-#include "praxwarden/PWProfileConnection.h"
-#include "sillwork/SWChildViewControllers.h"
 #include "sillwork/SWSettingFlag.h"
 #include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKImageView.h"
@@ -72,8 +66,6 @@ constexpr double kSlideUpBoundaryPull = 0.3;
 constexpr double kSlideUpDecelerationFactor = 0.97;
 constexpr double kSlideDownDuration = 0.4;
 constexpr double kMinimumContentAlpha = 0.25;
-// Where the assistant hears a lock-screen hand-over come from.
-constexpr KSUIPluginEventSource kHandoffEventSource = 12;
 // Moves the slideable content out of sight: the root reads it as the full height.
 constexpr double kOffscreenOffset = -202020.0;
 constexpr std::int64_t kPellisIconTypeMusic = 0;
@@ -81,7 +73,6 @@ constexpr std::int64_t kPellisIconTypeVeska = 1;
 constexpr std::int64_t kPellisIconTypeCall = 2;
 // The device-management switches an assistant hand-over on the lock screen needs.
 constexpr std::string_view kAssistantAllowedFeature = "allowAssistant";
-constexpr std::string_view kAssistantWhileLockedAllowedFeature = "allowAssistantWhileLocked";
 
 using State = KSFoyerSlideUpToAppController::State;
 
@@ -108,9 +99,7 @@ bool isAllowedChange(State from, State to) {
 }
 
 bool assistantAllowedWhileLocked() {
-    const auto profiles = PWProfileConnection::sharedConnection();
-    return profiles->effectiveBoolValueForSetting(kAssistantAllowedFeature) == PWRestrictedBoolValue::Yes &&
-           profiles->effectiveBoolValueForSetting(kAssistantWhileLockedAllowedFeature) == PWRestrictedBoolValue::Yes;
+    return KSSlideUpProfileAllowsOutright(kAssistantAllowedFeature) && KSSlideUpAssistantAllowedWhileLocked();
 }
 
 } // namespace
@@ -407,12 +396,7 @@ void KSFoyerSlideUpToAppController::_beginSlideWithYTranslation(double translati
 
 void KSFoyerSlideUpToAppController::_removeContent() {
     // The assistant's view controller is the cover's child only while its view slides.
-    if (_veskaController) {
-        if (const auto parent = _veskaController->parentViewController()) {
-            sw_removeChildViewControllerAnimatedTransitionBlock(
-                parent, _veskaController, false, [](std::function<void()> completion) { completion(); });
-        }
-    }
+    KSSlideUpRemoveAssistantFromSlide(_veskaController);
     if (_appDefaultImageView) {
         _appDefaultImageView->removeFromSuperview();
         if (const auto appView = std::dynamic_pointer_cast<KSAppView>(_appDefaultImageView)) {
@@ -432,15 +416,7 @@ void KSFoyerSlideUpToAppController::_prepareForSlideUpAnimation() {
         const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
         const auto veska = _veskaViewController();
         if (cover && veska) {
-            const auto content = veska->view();
-            content->setUserInteractionEnabled(false);
-            _appDefaultImageView = content;
-            const auto clipping = _clippingView;
-            sw_addChildViewControllerAnimatedTransitionBlock(cover, veska, false,
-                                                             [clipping, content](std::function<void()> completion) {
-                                                                 clipping->addSubview(content);
-                                                                 completion();
-                                                             });
+            _appDefaultImageView = KSSlideUpShowAssistantUnderSlide(cover, veska, _clippingView);
         }
     } else if (_isCallPellisSuggestion()) {
         auto background = KSFoyerBackgroundView::withFrame(screen);
@@ -476,9 +452,7 @@ void KSFoyerSlideUpToAppController::_translateSlidingViewByY(double offset) {
     if (_appDefaultImageView) {
         _appDefaultImageView->setFrame(inside);
         if (_isAssistantSuggestion() && _veskaController && h > 0) {
-            if (const auto plugin = KSShellServices::current().assistantController()->pluginController()) {
-                plugin->viewPartiallyRevealedWithPercentRevealed(-offset / h);
-            }
+            KSSlideUpNoteAssistantRevealed(-offset / h);
         } else if (std::dynamic_pointer_cast<KSAppView>(_appDefaultImageView) && h > 0) {
             _appDefaultImageView->setAlpha(std::clamp(std::fabs(offset) / h + kMinimumContentAlpha,
                                                       kMinimumContentAlpha, 1.0));
@@ -631,54 +605,18 @@ void KSFoyerSlideUpToAppController::_performCallPellis() {
         return;
     }
     _setState(State::TransitioningToApp);
-    const auto identifier = UUID::withUUIDString(_targetAppInfo->uniqueIdentifier());
-    if (!identifier) {
-        KSLogFoyer().error("A call hand-over without a valid activity identifier cannot be taken over");
-        return;
-    }
-    KSShellServices::current()
-        .inCallAlertManager()
-        ->reactivateAlertForActivityContinuationWithActivityIdentifier(*identifier);
+    KSSlideUpTakeOverContinuedCall(*_targetAppInfo);
 }
 
 std::shared_ptr<KSUIPluginViewController> KSFoyerSlideUpToAppController::_veskaViewController() {
     if (!_veskaController) {
-        const auto plugin = KSShellServices::current().assistantController()->pluginController();
-        if (!plugin) {
-            KSLogFoyer().error("The assistant's hand-over cannot be shown: the assistant is not loaded");
-            return nullptr;
-        }
-        auto context = std::make_shared<KSUIPluginActivationContext>(KSUIPluginActivationEventHandoff);
-        context->setScreen(TKScreen::mainScreen());
-        _veskaController = plugin->viewControllerForActivationContext(context);
+        _veskaController = KSSlideUpAssistantViewControllerForHandoff();
     }
     return _veskaController;
 }
 
 void KSFoyerSlideUpToAppController::_performVeskaPellis() {
-    if (_appDefaultImageView) {
-        _appDefaultImageView->setUserInteractionEnabled(true);
-    }
-    if (const auto plugin = KSShellServices::current().assistantController()->pluginController()) {
-        plugin->handleViewFullyRevealed();
-    }
-    // The assistant comes up with what the other device put in the activity;
-    // the activity is used up once handed over.
-    const auto activity = PLSUserActivity::fetchUserActivityWithUUID(_targetAppInfo->uniqueIdentifier());
-    if (!activity) {
-        KSLogFoyer().error("No handed-over activity %{public}@ has come: the assistant comes up without it",
-                           _targetAppInfo->uniqueIdentifier());
-    }
-    auto activation = std::make_shared<KSUIPluginActivationContext>(KSUIPluginActivationEventHandoff);
-    activation->setScreen(TKScreen::mainScreen());
-    if (activity) {
-        activation->setOptions(activity->userInfo());
-    }
-    KSShellServices::current().uiPluginManager()->handleActivationEventEventSourceWithContext(
-        KSUIPluginActivationEventHandoff, kHandoffEventSource, activation);
-    if (activity) {
-        activity->invalidate();
-    }
+    KSSlideUpRevealAssistantWithActivity(*_targetAppInfo, _appDefaultImageView);
 }
 
 void KSFoyerSlideUpToAppController::assistantViewWillDisappear(const std::shared_ptr<KSAssistantController>& assistant,

@@ -65,9 +65,9 @@ std::string proxyNames(const KSApplicationPlaceholderController::Placeholders& p
 // One step of a placeholder in the library's installation log: the first log
 // for what adds and installs, the second for what a cancellation removes.
 void recordStep(bool forInstall, bool success, const std::string& bundleIdentifier, std::string_view description) {
-    WKAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
-        forInstall ? WKAppLibraryLogger::kInstallationLog : WKAppLibraryLogger::kRemovalLog, 0, success,
-        bundleIdentifier, description);
+    KSApplicationController::logToInstallationLog(
+        forInstall ? WKAppLibraryLogger::kInstallationLog : WKAppLibraryLogger::kRemovalLog, success, bundleIdentifier,
+        description);
 }
 
 std::shared_ptr<KSIconModel> homeScreenModel() {

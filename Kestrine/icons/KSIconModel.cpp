@@ -1,6 +1,7 @@
 #include "icons/KSIconModel.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "applications/KSApplicationPlaceholder.h"
 #include "base/KSLog.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -17,6 +18,7 @@
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
 #include "toolkit/TKWebClip.h"
+#include "welkin/WKAppLibraryLogger.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -444,6 +446,9 @@ void KSIconModel::_forgetDesiredIconState() { _setDesiredIconState(Value(), Stat
 void KSIconModel::layout() {
     const bool hadDesiredState = hasDesiredIconState();
     iconState();
+    if (_rootFolder && !_rootFolder->isEmpty() && !placeholdersByDisplayID().empty()) {
+        _replaceAppIconsWithDownloadingIcons();
+    }
     _post(KSIconModelWillLayoutIconStateNotification);
     _rootFolder = _unarchiveRootFolder();
     if (hadDesiredState) {
@@ -455,6 +460,56 @@ void KSIconModel::layout() {
     clearDesiredIconStateIfPossible();
     if (!hadDesiredState && hasDesiredIconState() && _desiredIconStateSource != StateSource::StoredDesired) {
         _saveDesiredIconState();
+    }
+}
+
+void KSIconModel::_replaceAppIconsWithDownloadingIcons() {
+    // Icons of applications that went back to downloading since the last layout: their application is still
+    // there, but the registry holds its downloading icon in their place.
+    std::map<std::string, std::shared_ptr<KSIcon>> staleIcons;
+    for (const std::shared_ptr<KSIcon>& icon : _rootFolder->leafIcons()) {
+        const std::optional<std::string> identifier = icon->leafIdentifier();
+        const auto application = dynamic_cast<const KSApplicationIcon*>(icon.get());
+        if (identifier && !_leafIconsByIdentifier.contains(*identifier) && application && application->application()) {
+            staleIcons.emplace(application->application()->bundleIdentifier(), icon);
+        }
+    }
+    if (staleIcons.empty()) {
+        return;
+    }
+    std::vector<std::shared_ptr<KSIconListModel>> pagesLeft;
+    bool swapped = false;
+    for (const auto& [displayIdentifier, placeholder] : placeholdersByDisplayID()) {
+        const auto stale = placeholder ? staleIcons.find(placeholder->applicationBundleID()) : staleIcons.end();
+        if (stale == staleIcons.end()) {
+            continue;
+        }
+        const std::string& bundleIdentifier = stale->first;
+        const std::optional<KSIndexPath> downloadingPath = _rootFolder->indexPathForNodeIdentifier(
+            KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundleIdentifier));
+        if (!downloadingPath) {
+            continue;
+        }
+        KSApplicationController::logToInstallationLog(WKAppLibraryLogger::kInstallationLog, true, bundleIdentifier,
+                                                      "App icon replaced with downloading icon from layout.");
+        const std::shared_ptr<KSIcon> downloading = _rootFolder->iconAtIndexPath(*downloadingPath);
+        if (std::shared_ptr<KSIconListModel> page = _rootFolder->listContainingIcon(downloading.get())) {
+            pagesLeft.push_back(std::move(page));
+        }
+        _rootFolder->removeIconAtIndexPath(*downloadingPath);
+        if (std::optional<KSIndexPath> appPath = _rootFolder->indexPathForIcon(*stale->second)) {
+            _rootFolder->placeIconAtIndexPath(downloading, *appPath);
+            swapped = true;
+        }
+        if (const std::optional<std::string> staleIdentifier = downloading->applicationBundleID()) {
+            removeIconForIdentifier(*staleIdentifier);
+        }
+    }
+    for (const std::shared_ptr<KSIconListModel>& page : pagesLeft) {
+        page->compactIcons();
+    }
+    if (swapped) {
+        saveIconStateIfNeeded();
     }
 }
 

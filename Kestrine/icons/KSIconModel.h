@@ -165,6 +165,7 @@ private:
     Value _defaultIconState() const;
     void _setDesiredIconState(Value state, StateSource source);
     void _forgetDesiredIconState();
+    void _replaceAppIconsWithDownloadingIcons();
     std::shared_ptr<KSRootFolder> _unarchiveRootFolder();
     std::shared_ptr<KSRootFolder> _emptyRootFolder() const;
     void _placeMissingIcons(KSRootFolder& root);

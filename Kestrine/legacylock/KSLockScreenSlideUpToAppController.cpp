@@ -7,9 +7,11 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSDeviceClass.h"
+#include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "base/KSViewAnimationRemoval.h"
 #include "base/KSWindowHost.h"
+#include "cover/KSSlideUpSuggestionRoads.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenSlideUpToAppWorkspaceTransaction.h"
 #include "legacylock/KSLockScreenView.h"
@@ -34,6 +36,7 @@
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "switcher/KSAppSuggestionContinuation.h"
+#include "switcher/KSAppSuggestionManager.h"
 #include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -53,12 +56,14 @@
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "pellis/PLSUserActivity.h"
 #include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
 
@@ -106,6 +111,11 @@ void setDisplayModeOfWrapper(const std::shared_ptr<TKView>& view, KSAppViewDispl
             appView->setDisplayModeWithAnimationFactoryCompletion(mode, nullptr, nullptr);
         }
     }
+}
+
+// What the lock screen did with a suggestion is the suggestion manager's to hear.
+std::shared_ptr<KSAppSuggestionManager> suggestionManager() {
+    return KSShellServices::current().appSuggestionManager();
 }
 
 } // namespace
@@ -223,6 +233,9 @@ void KSLockScreenSlideUpToAppController::setTargetAppWithAppSuggestion(
     if (application == _targetApp && suggestion == _targetAppInfo) {
         return;
     }
+    if (suggestion && suggestion->isVeskaSuggestion() && !KSSlideUpAssistantAllowedWhileLocked()) {
+        return;
+    }
     if (_currentlySliding) {
         const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
             sharedFromThis<KSLockScreenSlideUpToAppController>();
@@ -233,8 +246,14 @@ void KSLockScreenSlideUpToAppController::setTargetAppWithAppSuggestion(
         });
         return;
     }
+    if (!suggestion) {
+        if (const auto owner = delegate(); owner && owner->lockScreenIsActive()) {
+            _noteSuggestionNotActivated();
+        }
+    }
     _targetApp = application;
     _targetAppInfo = suggestion;
+    _appSuggestionWasInvoked = false;
     _targetURL.reset();
     const auto owner = delegate();
     if (!_showingPasscodeView && !(owner && owner->isAnotherSlideUpControllerBlockingController(*this))) {
@@ -335,14 +354,16 @@ void KSLockScreenSlideUpToAppController::setInScreenOffMode(bool screenOff) {
 }
 
 bool KSLockScreenSlideUpToAppController::wantsToShowStatusBar() const {
-    return !(_showingPasscodeView || _waitingToDeactivateForActivityLaunch);
+    return !(_showingPasscodeView || _deactivatingForInCallService || _waitingToDeactivateForActivityLaunch);
 }
 
 // MARK: - The passcode view
 
 bool KSLockScreenSlideUpToAppController::_needsPasscodeView() const {
     const auto authentication = authenticationController();
-    if (!_targetApp || !authentication || authentication->isAuthenticated()) {
+    // The assistant and a continued call come up over the lock screen.
+    if (!_targetApp || _targetIsAssistant() || _targetIsContinuedCall() || !authentication ||
+        authentication->isAuthenticated()) {
         return false;
     }
     if (_targetApp->info()->requiresPasscodeIfLaunchedBeforeFirstUnlock() &&
@@ -383,6 +404,21 @@ void KSLockScreenSlideUpToAppController::_dropApplicationImage(bool removeFromSu
         _appDefaultImageView->removeFromSuperview();
     }
     _appDefaultImageView.reset();
+    KSSlideUpRemoveAssistantFromSlide(_veskaController);
+    _veskaController.reset();
+}
+
+void KSLockScreenSlideUpToAppController::_showAssistantUnderSlide() {
+    KSSlideUpNoteAssistantRevealed(0);
+    _dropApplicationImage(true);
+    const auto owner = delegate();
+    const auto parent = owner ? owner->viewControllerToUseAsParent() : nullptr;
+    _veskaController = parent ? KSSlideUpAssistantViewControllerForHandoff() : nullptr;
+    if (!_veskaController) {
+        return;
+    }
+    _appDefaultImageView = KSSlideUpShowAssistantUnderSlide(parent, _veskaController, _clippingView);
+    _appDefaultImageView->setFrame(Rect{{0, 0}, _appDefaultImageView->frame().size});
 }
 
 void KSLockScreenSlideUpToAppController::_passcodeStateChanged() {
@@ -626,7 +662,10 @@ void KSLockScreenSlideUpToAppController::prepareForSlideUpAnimation() {
             _passcodeOverscrollView->setBackgroundColor(_lockScreenView->_effectivePasscodeTintColor());
         }
         _clippingView->bringSubviewToFront(_passcodeView);
-    } else {
+    } else if (_targetIsAssistant()) {
+        // The assistant comes up over the lock screen: its own view rises under the slide.
+        _showAssistantUnderSlide();
+    } else if (!_targetIsContinuedCall()) {
         _requestSlideUpTransaction();
     }
     _appBackgroundView->setAlpha(0);
@@ -699,8 +738,12 @@ void KSLockScreenSlideUpToAppController::translateSlidingViewByY(double y) {
         _launchCameraUnderLockScreen();
     }
     if (_appDefaultImageView && !_passcodeView) {
-        _appDefaultImageView->setAlpha(
-            _disablingOcclusionsForTargetApp ? 1 : std::min(std::fabs(y) / screenHeight + 0.25, 1.0));
+        _appDefaultImageView->setAlpha(_disablingOcclusionsForTargetApp || _targetIsAssistant()
+                                           ? 1
+                                           : std::min(std::fabs(y) / screenHeight + 0.25, 1.0));
+    }
+    if (_targetIsAssistant() && screenHeight > 0) {
+        KSSlideUpNoteAssistantRevealed(-y / screenHeight);
     }
     const Rect area =
         _lockScreenView && _lockScreenView->superview() ? _lockScreenView->bounds() : mainScreenBounds();
@@ -983,8 +1026,19 @@ void KSLockScreenSlideUpToAppController::deactivate() {
     _dismissalCleanup();
     _actionContext.reset();
     _backgroundLaunchCleanup();
+    _noteSuggestionNotActivated();
     _attemptingUnlock = false;
     _waitingToDeactivateForActivityLaunch = false;
+    _deactivatingForInCallService = false;
+    _appSuggestionWasInvoked = false;
+}
+
+void KSLockScreenSlideUpToAppController::_noteSuggestionNotActivated() {
+    // The suggestion was offered and passed over.
+    if (_targetAppInfo && !_appSuggestionWasInvoked) {
+        suggestionManager()->noteNotActivatingForAppSuggestionFromSource(_targetAppInfo,
+                                                                         KSAppSuggestionManager::Source::LockScreen);
+    }
 }
 
 void KSLockScreenSlideUpToAppController::willAnimateRotationToInterfaceOrientation(
@@ -1016,17 +1070,49 @@ void KSLockScreenSlideUpToAppController::didRotateFromInterfaceOrientation() {
 
 void KSLockScreenSlideUpToAppController::finalizeGesture() {
     _commonGestureCleanup();
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    // A suggestion that does not simply open its application takes its own road.
+    Block suggestionLaunch;
+    const bool assistant = _targetIsAssistant();
+    if (assistant) {
+        suggestionLaunch = [weakSelf] {
+            if (const auto self = weakSelf.lock()) {
+                self->_revealAssistant();
+            }
+        };
+    } else if (_targetIsContinuedCall()) {
+        suggestionLaunch = [weakSelf] {
+            if (const auto self = weakSelf.lock()) {
+                self->_takeOverContinuedCall();
+            }
+        };
+    } else if (_targetAppInfo && _targetAppInfo->isOpenURLSuggestion()) {
+        // The page the other device showed opens here; no activity goes on.
+        suggestionLaunch = [weakSelf, animated = _passcodeView != nullptr] {
+            if (const auto self = weakSelf.lock()) {
+                self->_appSuggestionWasInvoked = true;
+                const auto activity = PLSUserActivity::fetchUserActivityWithUUID(self->_targetAppInfo->uniqueIdentifier());
+                self->activateAppWithAppInfoAndURLAnimated(self->_targetApp, nullptr,
+                                                            activity ? activity->webpageURL() : std::nullopt, animated);
+                suggestionManager()->noteActivatingForAppSuggestionFromSource(
+                    self->_targetAppInfo, KSAppSuggestionManager::Source::LockScreen);
+            }
+        };
+    }
     if (_passcodeView) {
-        const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
-            sharedFromThis<KSLockScreenSlideUpToAppController>();
         _actionContext =
-            KSShellServices::current()
-                .lockScreenActionContextFactory()
-                ->lockScreenActionContextForActivityBlock([weakSelf] {
+            KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForActivityBlock(
+                [weakSelf, suggestionLaunch] {
                     const auto self = weakSelf.lock();
                     if (!self) {
                         return;
                     }
+                    if (self->_targetAppInfo && suggestionLaunch) {
+                        suggestionLaunch();
+                        return;
+                    }
+                    self->_appSuggestionWasInvoked = self->_targetAppInfo != nullptr;
                     self->activateAppWithAppInfoAndURLAnimated(self->_targetApp, self->_targetAppInfo,
                                                                 self->_targetURL, true);
                 });
@@ -1038,9 +1124,54 @@ void KSLockScreenSlideUpToAppController::finalizeGesture() {
         _runDeferredAppUpdateBlocks();
         return;
     }
-    _waitingToDeactivateForActivityLaunch = true;
-    activateTargetApp();
+    _appSuggestionWasInvoked = true;
+    // The assistant comes up over the lock screen, which stays.
+    _waitingToDeactivateForActivityLaunch = !assistant;
+    if (suggestionLaunch) {
+        suggestionLaunch();
+    } else {
+        activateTargetApp();
+    }
     _deferredAppUpdateBlocks.clear();
+}
+
+bool KSLockScreenSlideUpToAppController::_targetIsAssistant() const {
+    return _targetAppInfo && _targetAppInfo->isVeskaSuggestion();
+}
+
+bool KSLockScreenSlideUpToAppController::_targetIsContinuedCall() const {
+    return _targetAppInfo && _targetAppInfo->isCallPellisSuggestion();
+}
+
+void KSLockScreenSlideUpToAppController::_takeOverContinuedCall() {
+    // The call's own alert comes up in place of the lock screen.
+    _deactivatingForInCallService = true;
+    if (_lockScreenView) {
+        _lockScreenView->setAlpha(0);
+    }
+    hideSlidingStatusBar();
+    KSSlideUpTakeOverContinuedCall(*_targetAppInfo);
+}
+
+void KSLockScreenSlideUpToAppController::_revealAssistant() {
+    // The assistant's first picture is drawn with the slide's last one.
+    TKWindow::synchronizeDrawing();
+    // Once the assistant shows (or goes), the picture of it under the slide is
+    // no longer needed and the foreground comes back down.
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    const auto center = NotificationCenter::defaultCenter();
+    auto observation = std::make_shared<std::shared_ptr<Object>>();
+    *observation = center->addObserverForName(
+        std::string(KSAssistantVisibilityDidChangeNotification), nullptr, DispatchQueue::main(),
+        [weakSelf, observation](const Notification&) {
+            NotificationCenter::defaultCenter()->removeObserver(*observation);
+            if (const auto self = weakSelf.lock()) {
+                self->_dropApplicationImage(false);
+                self->translateSlidingViewByY(0);
+            }
+        });
+    KSSlideUpRevealAssistantWithActivity(*_targetAppInfo, _appDefaultImageView);
 }
 
 void KSLockScreenSlideUpToAppController::activateTargetApp() {
@@ -1063,20 +1194,16 @@ void KSLockScreenSlideUpToAppController::activateAppWithAppInfoAndURLAnimated(
     const auto workspace = KSShellServices::current().mainWorkspace();
     if (!_slideUpTransaction) {
         workspace->launcher().launch(intent);
-        return;
+    } else if (!_slideUpTransaction->isGestureCompleted()) {
+        // The slide's own transaction carries the launch to its end.
+        if (const auto request = workspace->launcher().requestForLaunch(
+                intent, _launchingAppFromNonOccludedState ? kKSWorkspaceRequestOptionAnimationDisabled : 0)) {
+            request->applicationContext()->setInterfaceOrientation(activeOrientation());
+            _slideUpTransaction->noteGestureCompletedSuccessfullyCleanupTransaction(
+                true, workspace->transactionForTransitionRequestDeactivatingAlerts(request));
+        }
     }
-    if (_slideUpTransaction->isGestureCompleted()) {
-        return;
-    }
-    // The slide's own transaction carries the launch to its end.
-    const auto request = workspace->launcher().requestForLaunch(
-        intent, _launchingAppFromNonOccludedState ? kKSWorkspaceRequestOptionAnimationDisabled : 0);
-    if (!request) {
-        return;
-    }
-    request->applicationContext()->setInterfaceOrientation(activeOrientation());
-    _slideUpTransaction->noteGestureCompletedSuccessfullyCleanupTransaction(
-        true, workspace->transactionForTransitionRequestDeactivatingAlerts(request));
+    suggestionManager()->noteActivatingForAppSuggestionFromSource(info, KSAppSuggestionManager::Source::LockScreen);
 }
 
 // MARK: - The passcode page

@@ -28,9 +28,11 @@ class KSLockScreenSlideUpToAppController;
 class KSLockScreenSlideUpToAppWorkspaceTransaction;
 class KSLockScreenView;
 class KSNotificationCenterBounceAnimator;
+class KSUIPluginViewController;
 class TKDynamicValueAnimation;
 class TKImage;
 class TKView;
+class TKViewController;
 
 // The legacy lock-screen controller, which owns the slide-up controllers.
 class KSLockScreenSlideUpToAppControllerDelegate {
@@ -56,6 +58,10 @@ public:
     isAnotherSlideUpControllerBlockingController(KSLockScreenSlideUpToAppController& controller) = 0;
     virtual void passcodeViewDidBecomeActiveForController(bool active,
                                                           KSLockScreenSlideUpToAppController& controller) = 0;
+    // What the assistant's view controller is a child of while it slides up.
+    virtual std::shared_ptr<TKViewController> viewControllerToUseAsParent() = 0;
+    // true while the lock screen is the alert the workspace shows.
+    virtual bool lockScreenIsActive() = 0;
 };
 
 // Lets the user drag an application up from the bottom of the legacy lock
@@ -204,6 +210,12 @@ private:
     void _rebuildGrabberAndBounceAnimator();
     void _addOrRemovePasscodeViewIfNecessary();
     bool _needsPasscodeView() const;
+    bool _targetIsAssistant() const;
+    bool _targetIsContinuedCall() const;
+    void _takeOverContinuedCall();
+    void _revealAssistant();
+    void _showAssistantUnderSlide();
+    void _noteSuggestionNotActivated();
     void _dropApplicationImage(bool removeFromSuperview);
     void _requestSlideUpTransaction();
     void _launchCameraUnderLockScreen();
@@ -240,10 +252,13 @@ private:
     bool _defaultImagesNeedUpdateUponPasscodeExit = false;
     KSDeferredBlocks _deferredAppUpdateBlocks;
     bool _waitingToDeactivateForActivityLaunch = false;
+    bool _deactivatingForInCallService = false;
+    bool _appSuggestionWasInvoked = false;
     std::shared_ptr<KSFAuthenticationAssertion> _authenticationAssertionForPellisUnlock;
     std::shared_ptr<KSUIPasscodeLockView> _passcodeSenderView;
     std::shared_ptr<TKView> _clippingView;
     std::shared_ptr<TKView> _appDefaultImageView;
+    std::shared_ptr<KSUIPluginViewController> _veskaController;
     std::shared_ptr<TKView> _appBackgroundView;
     std::shared_ptr<KSUIPasscodeLockView> _passcodeView;
     std::shared_ptr<TKView> _passcodeOverscrollView;

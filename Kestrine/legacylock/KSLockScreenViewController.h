@@ -393,6 +393,8 @@ public:
     bool controllerShouldInvertVerticalPadding(KSLockScreenSlideUpToAppController& controller) override;
     bool isAnotherSlideUpControllerBlockingController(KSLockScreenSlideUpToAppController& controller) override;
     void passcodeViewDidBecomeActiveForController(bool active, KSLockScreenSlideUpToAppController& controller) override;
+    std::shared_ptr<TKViewController> viewControllerToUseAsParent() override;
+    bool lockScreenIsActive() override;
 
     // --- Moving-photo wallpaper: its press, what the lock screen does while
     // the clip plays, and the still picture once unlocked. While it plays the

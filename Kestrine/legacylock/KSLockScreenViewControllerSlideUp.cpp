@@ -272,6 +272,14 @@ void KSLockScreenViewController::passcodeViewDidBecomeActiveForController(bool a
     _setHintManagerEnabledIfPossible(!active);
 }
 
+std::shared_ptr<TKViewController> KSLockScreenViewController::viewControllerToUseAsParent() {
+    return sharedFromThis<TKViewController>();
+}
+
+bool KSLockScreenViewController::lockScreenIsActive() {
+    return KSWorkspaceActiveAlert().get() == this;
+}
+
 bool KSLockScreenViewController::isAllowingWallpaperBlurUpdates() {
     return !(_cameraController && _cameraController->isShowingPasscodeView()) &&
            !(_bottomLeftAppController && _bottomLeftAppController->isShowingPasscodeView());

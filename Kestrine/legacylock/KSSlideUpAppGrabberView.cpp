@@ -2,6 +2,7 @@
 
 #include "applications/KSBestAppSuggestion.h"
 #include "base/KSDeviceClass.h"
+#include "base/KSImageHelpers.h"
 #include "base/KSResourceImage.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
@@ -65,9 +66,12 @@ void KSSlideUpAppGrabberView::setGrabberImageFromAppWithBundleIdentifierWithIcon
     _bundleIdentifier = bundleIdentifier;
     std::shared_ptr<TKImage> image;
     if (bundleIdentifier == KSBestAppSuggestion::kVeskaBundleIdentifier) {
-        image = KSResourceImageNamed("legacylock", iconFormat == kLandscapeIconFormat
-                                                       ? "veska-suggestion-landscape"
-                                                       : "veska-suggestion");
+        // The assistant's mark is drawn in its colours; the grabber shows it in white, as the
+        // lock screen's other glyphs.
+        image = KSImageFilledWithColor(KSResourceImageNamed("legacylock", iconFormat == kLandscapeIconFormat
+                                                                              ? "veska-suggestion-landscape"
+                                                                              : "veska-suggestion"),
+                                       *TKColor::whiteColor());
     } else {
         const auto icon =
             KSShellServices::current().iconController()->model()->applicationIconForBundleIdentifier(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSNotifications.h"
 #include "search/KSMultiplexedHostViewScreenRectObserver.h"
 
 #include "toolkit/TKViewController.h"
@@ -42,8 +43,6 @@ class WKSceneHostManager;
 // ("x", "y", "width", "height"), under
 // "KSIsolationTankRectInScreenSpaceKey".
 // Made and invalidated by KSIsolationManager. Main thread only.
-inline constexpr std::string_view KSIsolationTankRectDidChangeNotification = "KSIsolationTankRectDidChangeNotification";
-inline constexpr std::string_view KSIsolationTankRectInScreenSpaceKey = "KSIsolationTankRectInScreenSpaceKey";
 
 class KSIsolationTankController final : public TKViewController,
                                         public WKSceneHostManagerObserver,

@@ -1,5 +1,6 @@
 #include "wallpaper/KSWallpaperEffectView.h"
 
+#include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -17,6 +18,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -379,6 +381,34 @@ void KSWallpaperEffectView::layoutSubviews() {
             fake->alignToScreen();
         }
     }
+}
+
+void KSWallpaperEffectView::didMoveToWindow() {
+    TKView::didMoveToWindow();
+    const auto center = NotificationCenter::defaultCenter();
+    center->removeObserver(this, KSIsolationTankRectDidChangeNotification, nullptr);
+    offsetWallpaperBy(Point{});
+    const auto window = this->window();
+    if (!window) {
+        return;
+    }
+    // Over the search's isolated content the wallpaper moves with it.
+    const std::weak_ptr<KSWallpaperEffectView> weakSelf = sharedFromThis<KSWallpaperEffectView>();
+    center->addObserver(weakSelf, std::string(KSIsolationTankRectDidChangeNotification), window,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_isolationTankRectDidChange(notification);
+                            }
+                        });
+}
+
+void KSWallpaperEffectView::_isolationTankRectDidChange(const Notification& notification) {
+    if (_fullscreen) {
+        return;
+    }
+    const double x = notification.userInfo()[KSIsolationTankRectInScreenSpaceKey]["x"].doubleValue();
+    const double width = TKScreen::mainScreen()->bounds().size.width;
+    offsetWallpaperBy(Point{std::clamp(-x, -width, width), 0});
 }
 
 std::string KSWallpaperEffectView::description() const {

@@ -20,6 +20,8 @@ class TKImageView;
 // image the wallpaper view rendered, kept over the real wallpaper on screen
 // (with Reduce Transparency, a flat view of the wallpaper's average colour).
 // Main thread only.
+class Notification;
+
 class KSWallpaperEffectView : public TKView, public KSWallpaperObserver, public KSFakeBlurObserver {
 public:
     // Made without a style: it shows nothing until one is set.
@@ -83,6 +85,8 @@ public:
     void fakeBlurViewDidChangeStyle(KSFakeBlur& blurView, KSWallpaperStyle style) override;
 
     void layoutSubviews() override;
+    // Follows the search's isolation tank in the new window, if any.
+    void didMoveToWindow() override;
     std::string description() const override;
 
 protected:
@@ -102,6 +106,7 @@ private:
     void _applyTransitionFraction(double fraction);
     void _setAverageColor(std::shared_ptr<const TKColor> color);
     void _reduceTransparencyChanged();
+    void _isolationTankRectDidChange(const Notification& notification);
 
     std::int64_t _variant;
     std::shared_ptr<const TKColor> _wallpaperAverageColor;

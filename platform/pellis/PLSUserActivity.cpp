@@ -20,9 +20,10 @@ ReceivedActivities& received() {
 
 } // namespace
 
-PLSUserActivity::PLSUserActivity(std::string uniqueIdentifier, std::string activityType, Value userInfo)
+PLSUserActivity::PLSUserActivity(std::string uniqueIdentifier, std::string activityType, Value userInfo,
+                                 std::optional<std::string> webpageURL)
     : _uniqueIdentifier(std::move(uniqueIdentifier)), _activityType(std::move(activityType)),
-      _userInfo(std::move(userInfo)) {}
+      _userInfo(std::move(userInfo)), _webpageURL(std::move(webpageURL)) {}
 
 std::shared_ptr<PLSUserActivity> PLSUserActivity::fetchUserActivityWithUUID(const std::string& uniqueIdentifier) {
     KS_ASSERT_MAIN_THREAD();

@@ -4,6 +4,7 @@
 #include "foundation/Value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // An activity the owner began on another device, as this device holds it
@@ -13,7 +14,8 @@
 // no longer be fetched. Main thread only.
 class PLSUserActivity final : public Object {
 public:
-    PLSUserActivity(std::string uniqueIdentifier, std::string activityType, Value userInfo);
+    PLSUserActivity(std::string uniqueIdentifier, std::string activityType, Value userInfo,
+                    std::optional<std::string> webpageURL = std::nullopt);
 
     // The activity received under the identifier, or none (never received,
     // or invalidated since).
@@ -26,6 +28,8 @@ public:
     const std::string& activityType() const { return _activityType; }
     // A dictionary, or null.
     const Value& userInfo() const { return _userInfo; }
+    // The page the other device showed, for an activity a browser can go on with.
+    const std::optional<std::string>& webpageURL() const { return _webpageURL; }
 
     void invalidate();
     bool isValid() const { return _valid; }
@@ -36,5 +40,6 @@ private:
     const std::string _uniqueIdentifier;
     const std::string _activityType;
     const Value _userInfo;
+    const std::optional<std::string> _webpageURL;
     bool _valid = true;
 };

@@ -5,6 +5,7 @@
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSDownloadingIcon.h"
 #include "toolkit/TKWebClip.h"
+#include "welkin/WKAppLibraryLogger.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,68 @@ TEST(KSIconModelRegistryTests, TheDelegateDecidesWhichClipsAndDownloadsGetIcons)
     EXPECT_FALSE(fixture.model->addDownloadingIconForBundleIDWithIdentifier(kMaps, kMaps))
         << "the identifier belongs to an application icon";
     EXPECT_FALSE(fixture.model->addDownloadingIconForBundleIDWithIdentifier(kGame, ""));
+}
+
+TEST(KSIconModelRegistryTests, AnApplicationGoingBackToDownloadingHandsItsPlaceToItsDownloadingIcon) {
+    struct Case {
+        const char* name;
+        bool downloadingIconLaidOut;
+    };
+    for (const Case& scenario : {Case{"laid out on a later page", true}, Case{"not laid out", false}}) {
+        SCOPED_TRACE(scenario.name);
+        RegistryFixture fixture;
+        fixture.delegate->placeholders.clear();
+        fixture.model->loadAllIcons();
+        Value pages = Value(Value::Array());
+        pages.append(strings({kMaps, kGame}));
+        std::shared_ptr<KSDownloadingIcon> downloading;
+        if (scenario.downloadingIconLaidOut) {
+            downloading = fixture.model->addDownloadingIconForBundleIDWithIdentifier(kGame, kGameDownload);
+            ASSERT_TRUE(downloading);
+            pages.append(Value(Value::Array{Value(kGameDownload)}));
+        }
+        std::static_pointer_cast<KSIconModelMemoryStore>(fixture.model->store())->setCurrentState(rootArchive(pages));
+        fixture.model->layout();
+        const auto staleAppIcon = fixture.model->rootFolder()->iconAtIndexPath({0, 1});
+        ASSERT_TRUE(staleAppIcon && staleAppIcon->isApplicationIcon());
+
+        // The game starts downloading again (an update): the registry swaps its icons, the laid-out
+        // folder still shows the application's.
+        fixture.delegate->placeholders[kGame] =
+            KSApplicationPlaceholder::withBundleIdentifierDisplayNameProxy(kGame, "Game", nullptr);
+        fixture.model->loadAllIcons();
+        const std::size_t logged = WKAppLibraryLogger::sharedInstance()->entries().size();
+        std::shared_ptr<KSIcon> shownAtLayout;
+        std::size_t laterPageIconsAtLayout = 0;
+        const auto observation = NotificationCenter::defaultCenter()->addObserverForName(
+            KSIconModel::KSIconModelWillLayoutIconStateNotification, fixture.model, nullptr, [&](const Notification&) {
+                shownAtLayout = fixture.model->rootFolder()->iconAtIndexPath({0, 1});
+                const auto laterPage = fixture.model->rootFolder()->listAtIndex(1);
+                laterPageIconsAtLayout = laterPage ? laterPage->numberOfIcons() : 0;
+            });
+        fixture.model->layout();
+        NotificationCenter::defaultCenter()->removeObserver(observation);
+
+        const auto entries = WKAppLibraryLogger::sharedInstance()->entries();
+        const std::vector<WKAppLibraryLogger::Entry> added(entries.begin() + static_cast<std::ptrdiff_t>(logged),
+                                                           entries.end());
+        if (scenario.downloadingIconLaidOut) {
+            EXPECT_EQ(shownAtLayout, downloading) << "the pages showing drop the stale application icon";
+            EXPECT_EQ(laterPageIconsAtLayout, 0U) << "the page the downloading icon left is compacted";
+            ASSERT_EQ(added.size(), 1U);
+            EXPECT_EQ(added[0].log, WKAppLibraryLogger::kInstallationLog);
+            EXPECT_EQ(added[0].step, 0);
+            EXPECT_TRUE(added[0].success);
+            EXPECT_EQ(added[0].bundleID, kGame);
+            EXPECT_EQ(added[0].description, "App icon replaced with downloading icon from layout.");
+        } else {
+            EXPECT_EQ(shownAtLayout, staleAppIcon) << "nothing to swap in";
+            EXPECT_TRUE(added.empty());
+        }
+        const auto laidOut = fixture.model->rootFolder()->iconAtIndexPath({0, 1});
+        ASSERT_TRUE(laidOut);
+        EXPECT_EQ(laidOut->leafIdentifier(), kGameDownload) << "the new layout shows the download in the game's place";
+    }
 }
 
 TEST(KSIconModelRegistryTests, AClipFolderThatCannotBeReadIsLeftOut) {

@@ -18,7 +18,10 @@
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
 #include "simulator/SimulatedTimerManager.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +285,35 @@ TEST(KSLockScreenNotificationCellTests, TheSwipePageRestsOnTheSecondPage) {
     EXPECT_DOUBLE_EQ(cell->contentScrollView()->contentSize().width, 2 * page);
     EXPECT_TRUE(cell->shouldAnimateHintForTouchInCell({100, 10}));
     EXPECT_FALSE(cell->shouldAnimateHintForTouchInCell({200, 10}));
+}
+
+TEST(KSLockScreenNotificationCellTests, RightToLeftTheRowMirrorsAndTheSwipePageRestsAtTheStart) {
+    struct Case {
+        const char* name;
+        TKSemanticContentAttribute attribute;
+        bool mirrored;
+    };
+    for (const Case& expected : {Case{"left to right", TKSemanticContentAttribute::ForceLeftToRight, false},
+                                 Case{"right to left", TKSemanticContentAttribute::ForceRightToLeft, true}}) {
+        SCOPED_TRACE(expected.name);
+        const auto cell =
+            TKTableViewCell::make<KSLockScreenBulletinCell>(TKTableViewCellStyle::Default, "BulletinCell");
+        cell->setSemanticContentAttribute(expected.attribute);
+        cell->setFrame(Rect::make(0, 0, 320, 80));
+        cell->setIcon(TKImage::imageWithPixelSurfaceScaleOpaque(*TKPixelSurface::surfaceWithPixelSize(20, 20), 1, true));
+        cell->setPrimaryText("Lunch at one");
+        cell->setContentScrollViewWidth(320);
+        cell->resetScrollView();
+        cell->layoutIfNeeded();
+        const double page = 320 + KSLockScreenNotificationScrollView::scrollThresholdForPasscodeScroll();
+        EXPECT_DOUBLE_EQ(cell->contentScrollView()->contentOffset().x, expected.mirrored ? 0 : page);
+        ASSERT_TRUE(cell->iconView());
+        const double middle = cell->bounds().midX();
+        EXPECT_EQ(cell->iconView()->frame().midX() > middle, expected.mirrored) << "the icon leads the row";
+        ASSERT_TRUE(cell->primaryLabel());
+        EXPECT_EQ(cell->primaryLabel()->frame().maxX() <= cell->iconView()->frame().minX(), expected.mirrored)
+            << "the title follows the icon";
+    }
 }
 
 TEST(KSLockScreenSnoozedAlarmCellTests, TheCountdownTicksEverySecondUntilTheDateGoes) {

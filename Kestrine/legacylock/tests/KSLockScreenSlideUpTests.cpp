@@ -32,10 +32,15 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "base/KSNotifications.h"
+#include "pellis/PLSUserActivity.h"
+#include "praxwarden/PWProfileConnection.h"
+#include "foundation/NotificationCenter.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "graphics/TKPixelSurface.h"
 #include "iconartwork/IAIconVariant.h"
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
@@ -193,6 +198,37 @@ TEST(KSSlideUpAppGrabberViewTests, WithVibrancyItTakesABackdropAndATintAndWithou
     EXPECT_DOUBLE_EQ(grabber->layer()->cornerRadius(), variant->cornerRadius()) << "rounded as the icon";
 }
 
+TEST(KSSlideUpAppGrabberViewTests, TheAssistantShowsItsOwnMarkInWhiteInEachOrientation) {
+    KSCommonInitialize();
+    struct Case {
+        int iconFormat;
+        double side;
+    };
+    for (const Case& expected : {Case{0, 44}, Case{2, 44}, Case{5, 48}}) {
+        SCOPED_TRACE(expected.iconFormat);
+        const auto grabber = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, false);
+        grabber->setGrabberImageFromAppWithBundleIdentifierWithIconFormat(KSBestAppSuggestion::kVeskaBundleIdentifier,
+                                                                          expected.iconFormat);
+        const auto image = grabber->grabberImage();
+        ASSERT_TRUE(image) << "the assistant has no home-screen icon: its mark stands in";
+        EXPECT_DOUBLE_EQ(image->size().width, expected.side);
+        EXPECT_EQ(grabber->bounds().size, image->size()) << "sized to the mark";
+        const auto& pixels = *image->uprightPixelBuffer();
+        int visible = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                const TKPixel pixel = pixels.pixelAt(x, y);
+                if (pixel.alpha == 0) {
+                    continue;
+                }
+                ++visible;
+                ASSERT_TRUE(pixel.red == pixel.green && pixel.green == pixel.blue) << pixel.description();
+            }
+        }
+        EXPECT_GT(visible, 0);
+    }
+}
+
 std::shared_ptr<TKImage> smallImage() {
     const auto surface = TKPixelSurface::surfaceWithPixelSize(30, 30);
     return TKImage::imageWithPixelSurfaceScaleOpaque(*surface, 1, true);
@@ -321,6 +357,8 @@ public:
     void passcodeViewDidBecomeActiveForController(bool active, KSLockScreenSlideUpToAppController&) override {
         passcodeActive.push_back(active);
     }
+    std::shared_ptr<TKViewController> viewControllerToUseAsParent() override { return nullptr; }
+    bool lockScreenIsActive() override { return true; }
 
     std::shared_ptr<TKView> grabber;
     std::vector<bool> launches;
@@ -474,6 +512,90 @@ TEST_F(KSLockScreenSlideUpToAppControllerTests, ALockedTargetOpensThroughThePass
     EXPECT_EQ(controller->lockScreenActionContext(), nullptr);
     authentication->setPasscode("");
     authentication->setAuthenticated(true);
+}
+
+// Suggestions that come up over the lock screen rather than open an application.
+class HandedOverAssistantRequest final : public KSBestAppSuggestion {
+public:
+    std::string uniqueIdentifier() const override { return "3A1F5C2E-7B4D-4E8A-9C61-2D5F8B0E4A17"; }
+    std::string bundleIdentifier() const override { return kVeskaBundleIdentifier; }
+    std::string activityType() const override { return "com.orvane.Veska.request"; }
+};
+
+// The device-management profile lets the assistant come up over the locked screen while it lives.
+struct AssistantAllowedWhileLocked {
+    AssistantAllowedWhileLocked() { set(PWRestrictedBoolValue::Yes); }
+    ~AssistantAllowedWhileLocked() { set(PWRestrictedBoolValue::Unset); }
+    static void set(PWRestrictedBoolValue value) {
+        PWProfileConnection::sharedConnection()->setEffectiveBoolValueForSetting(value, "allowAssistantWhileLocked");
+    }
+};
+
+TEST_F(KSLockScreenSlideUpToAppControllerTests, TheAssistantIsOfferedOnlyWhereTheProfileAllowsItWhileLocked) {
+    const auto assistant = std::make_shared<HandedOverAssistantRequest>();
+    controller->setTargetAppWithAppSuggestion(application, assistant);
+    EXPECT_EQ(controller->targetAppInfo(), nullptr) << "not said outright";
+    const AssistantAllowedWhileLocked allowed;
+    controller->setTargetAppWithAppSuggestion(application, assistant);
+    EXPECT_EQ(controller->targetAppInfo(), assistant);
+}
+
+class HandedOverCall final : public KSBestAppSuggestion {
+public:
+    std::string uniqueIdentifier() const override { return "9D2B7E41-6C3A-4F58-B1E0-7A4C9F2D8E63"; }
+    std::string bundleIdentifier() const override { return "com.orvane.InCallService"; }
+    bool isCallPellisSuggestion() const override { return true; }
+};
+
+TEST_F(KSLockScreenSlideUpToAppControllerTests, TheAssistantAndAContinuedCallComeUpOverTheLockedScreen) {
+    const AssistantAllowedWhileLocked allowed;
+    const auto authentication = KSUserAuthenticationController::sharedInstance();
+    authentication->setPasscode("135790");
+    authentication->setAuthenticated(false);
+    struct Case {
+        const char* name;
+        std::shared_ptr<KSBestAppSuggestion> suggestion;
+        bool waitsToDeactivate;
+        double lockScreenAlpha;
+    };
+    const auto assistant = std::make_shared<HandedOverAssistantRequest>();
+    for (const Case& expected : {Case{"assistant", assistant, false, 1}, Case{"continued call", std::make_shared<HandedOverCall>(), true, 0}}) {
+        SCOPED_TRACE(expected.name);
+        PLSUserActivity::receiveUserActivity(std::make_shared<PLSUserActivity>(
+            expected.suggestion->uniqueIdentifier(), expected.suggestion->activityType(), Value()));
+        const auto activity = PLSUserActivity::fetchUserActivityWithUUID(expected.suggestion->uniqueIdentifier());
+        controller->deactivate();
+        lockScreenView->setAlpha(1);
+        delegate->launches.clear();
+        controller->setTargetAppWithAppSuggestion(application, expected.suggestion);
+        controller->setLockScreenViewForce(lockScreenView, true);
+        EXPECT_EQ(controller->passcodeView(), nullptr) << "no passcode page while locked";
+
+        dragTo(height - 10);
+        controller->endTransitionWithVelocityWasCancelledCompletion({0, -2000}, false, nullptr);
+        RunLoop::advance(15);
+        EXPECT_FALSE(controller->isShowingPasscodeView());
+        EXPECT_TRUE(delegate->launches.empty()) << "no application is opened";
+        EXPECT_EQ(controller->isWaitingToDeactivateForActivityLaunch(), expected.waitsToDeactivate);
+        EXPECT_DOUBLE_EQ(lockScreenView->alpha(), expected.lockScreenAlpha);
+        ASSERT_TRUE(activity);
+        EXPECT_EQ(activity->isValid(), expected.suggestion != assistant) << "the assistant uses its activity up";
+    }
+    authentication->setPasscode("");
+    authentication->setAuthenticated(true);
+}
+
+TEST_F(KSLockScreenSlideUpToAppControllerTests, TheForegroundComesBackOnceTheAssistantShows) {
+    const AssistantAllowedWhileLocked allowed;
+    controller->setTargetAppWithAppSuggestion(application, std::make_shared<HandedOverAssistantRequest>());
+    dragTo(height - 10);
+    controller->endTransitionWithVelocityWasCancelledCompletion({0, -2000}, false, nullptr);
+    RunLoop::advance(15);
+    EXPECT_DOUBLE_EQ(lockScreenView->foregroundTranslationY(), -height);
+    NotificationCenter::defaultCenter()->post(std::string(KSAssistantVisibilityDidChangeNotification));
+    RunLoop::runUntilIdle();
+    EXPECT_DOUBLE_EQ(lockScreenView->foregroundTranslationY(), 0);
+    EXPECT_EQ(controller->appDefaultImageView(), nullptr);
 }
 
 } // namespace

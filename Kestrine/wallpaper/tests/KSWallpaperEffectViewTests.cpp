@@ -1,9 +1,11 @@
+#include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperControllerTestApi.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGoldenImage.h"
 #include "graphics/TKImage.h"
@@ -12,6 +14,7 @@
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "settings/KSFWallpaperSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -181,6 +184,45 @@ TEST_F(KSWallpaperEffectViewTests, TheBlurLiesOverTheWallpaperOnScreenWhereverTh
     EXPECT_EQ(blur->frame(), view->bounds());
     EXPECT_EQ(blur->layer()->matchMoveLayer(), nullptr);
     EXPECT_EQ(blur->wallpaperView()->frame(), blur->bounds());
+    view->removeFromSuperview();
+}
+
+TEST_F(KSWallpaperEffectViewTests, OverTheIsolatedSearchTheWallpaperFollowsItsHostAcrossTheScreen) {
+    const auto window = controller->_window();
+    auto view = effectView(KSWallpaperStyleBlur);
+    view->setFrame(Rect::make(0, 0, 60, 120));
+    window->addSubview(view);
+    window->layoutIfNeeded();
+    const auto blur = fakeBlur(*view);
+    ASSERT_NE(blur, nullptr);
+    const auto hostMovedTo = [](const std::shared_ptr<Object>& tank, double x) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(KSIsolationTankRectDidChangeNotification), tank,
+            Value(Value::Dictionary{{std::string(KSIsolationTankRectInScreenSpaceKey),
+                                     Value(Value::Dictionary{{"x", Value(x)}, {"y", Value(0.0)}})}}));
+    };
+    struct Case {
+        double hostX;
+        double offsetX;
+    };
+    // The screen is 60 points wide: the offset goes no further than a screen either way.
+    for (const Case& expected : {Case{-20, 20}, Case{-2000, 60}, Case{2000, -60}}) {
+        SCOPED_TRACE(expected.hostX);
+        hostMovedTo(window, expected.hostX);
+        EXPECT_EQ(blur->wallpaperView()->frame().origin, (Point{expected.offsetX, 0}));
+    }
+    hostMovedTo(std::make_shared<TKWindow>(), -10);
+    EXPECT_EQ(blur->wallpaperView()->frame().origin, (Point{-60, 0})) << "another window's tank";
+
+    view->removeFromSuperview();
+    EXPECT_EQ(blur->wallpaperView()->frame().origin, (Point{0, 0})) << "leaving the window resets it";
+    hostMovedTo(window, -20);
+    EXPECT_EQ(blur->wallpaperView()->frame().origin, (Point{0, 0}));
+
+    window->addSubview(view);
+    view->setFullscreen(true);
+    hostMovedTo(window, -20);
+    EXPECT_EQ(blur->wallpaperView()->frame().origin, (Point{0, 0})) << "full-screen, no offset";
     view->removeFromSuperview();
 }
 
