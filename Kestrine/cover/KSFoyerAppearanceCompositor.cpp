@@ -8,6 +8,7 @@
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerParticipantRecords.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerView.h"
@@ -157,6 +158,11 @@ double KSFoyerAppearanceCompositor::alphaForTransitionFromHiddenToHidden(
         SWInterval{fromHidden ? 0.0 : 1.0, true, toHidden ? 0.0 : 1.0, true}, timingFunction);
 }
 
+void KSFoyerAppearanceCompositor::foyerLegibilityProviderDidUpdate(
+    const std::shared_ptr<KSFoyerLegibilityProvider>&) {
+    updateActiveAppearanceForReason("legibilityProvider");
+}
+
 // MARK: - The update
 
 void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::string& reason) {
@@ -192,13 +198,12 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
 
     // The presentation, while the view is in a window.
     const auto modalAppearance =
-        KSFoyerViewController::appearanceForParticipant(_foyer.layers().modalPresentationController().get());
+        KSFoyerAppearanceForParticipant(_foyer.layers().modalPresentationController().get());
     if (const auto window = view->window()) {
         auto presentation = KSFoyerPresentation::presentationWithCoordinateSpace(window);
         presentation->setIdentifier(std::string(kPresentationIdentifier));
-        presentation->unionPresentation(KSFoyerViewController::presentationForParticipant(
-                                            _foyer.layers().modalPresentationController().get())
-                                            .get());
+        presentation->unionPresentation(
+            KSFoyerPresentationForParticipant(_foyer.layers().modalPresentationController().get()).get());
         presentation->unionPresentation(pagePresentation.get());
         presentation->unionPresentation(_foyer.externalPresentation().get());
         if (!_presentation || !presentation->isEqual(*_presentation)) {
@@ -219,8 +224,7 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
     }
     unionAppearance->unionAppearance(modalAppearance.get());
     unionAppearance->unionAppearance(
-        KSFoyerViewController::appearanceForParticipant(_foyer.layers().bottomPresentationController().get())
-            .get());
+        KSFoyerAppearanceForParticipant(_foyer.layers().bottomPresentationController().get()).get());
     const KSFoyerAppearance& U = *unionAppearance;
     const std::shared_ptr<const KSFoyerAppearance> previous = _previous ? _previous : _active;
 

@@ -2,6 +2,7 @@
 
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerComponent.h"
+#include "cover/KSFoyerLegibilityProvider.h"
 #include "cover/KSFoyerPresentation.h"
 
 #include "sillwork/SWInterval.h"
@@ -24,8 +25,9 @@ class SWAnimationSettings;
 // source's transition runs, and carried into the root's views (the date,
 // status bar, page dots, page content, background, foreground offset,
 // legibility, wallpaper effect and tint). Made and owned by the cover's root
-// controller. Main thread only.
-class KSFoyerAppearanceCompositor final {
+// controller, which hands it to its legibility provider as the provider's
+// delegate. Main thread only.
+class KSFoyerAppearanceCompositor final : public KSFoyerLegibilityProviderDelegate {
 public:
     explicit KSFoyerAppearanceCompositor(KSFoyerViewController& foyer);
     KSFoyerAppearanceCompositor(const KSFoyerAppearanceCompositor&) = delete;
@@ -58,6 +60,11 @@ public:
     // The active component of the type, or nullptr.
     std::shared_ptr<KSFoyerComponent> activeComponent(KSFoyerComponentType type) const;
     bool isPageContentHidden() const;
+
+    // The wallpaper's legibility changed: the active appearance is rebuilt.
+    void
+    foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>& provider) override;
+
     Point slideableContentOffset() const;
 
 private:

@@ -9,6 +9,7 @@
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerParticipantRecords.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
 
@@ -114,13 +115,11 @@ void KSFoyerBehaviorCompositor::updateActiveBehaviorsForReason(const std::string
     behavior->unionBehavior(_localBehavior.get());
     if (bottomActive && !modalActive) {
         behavior->unionBehavior(
-            KSFoyerViewController::behaviorForParticipant(_foyer._layers.bottomPresentationController().get())
-                .get());
+            KSFoyerBehaviorForParticipant(_foyer._layers.bottomPresentationController().get()).get());
     }
     if (modalActive) {
         behavior->unionBehavior(
-            KSFoyerViewController::behaviorForParticipant(_foyer._layers.modalPresentationController().get())
-                .get());
+            KSFoyerBehaviorForParticipant(_foyer._layers.modalPresentationController().get()).get());
     }
     _foyer._outsideParties.unionExternalBehaviors(*behavior);
 
@@ -129,9 +128,9 @@ void KSFoyerBehaviorCompositor::updateActiveBehaviorsForReason(const std::string
     const KSFoyerBehavior& A = before ? *before : empty;
     _activeBehavior = behavior;
     const KSFoyerBehavior& B = *behavior;
-    _foyer._idleTimerEventPublisher->updateWithIdleDimProviderReason(&B, reason);
-    if (_foyer._scrollGestureController) {
-        _foyer._scrollGestureController->setScrollingStrategy(B.scrollingStrategy());
+    _foyer.idleTimer().eventPublisher()->updateWithIdleDimProviderReason(&B, reason);
+    if (const auto& gestures = _foyer._pagingGestures.scrollGestureController()) {
+        gestures->setScrollingStrategy(B.scrollingStrategy());
     }
 
     if (A.notificationBehavior() != B.notificationBehavior()) {

@@ -119,7 +119,7 @@ void KSFoyerLayers::activateAppBelowFoyerWithActions(
     } else {
         const auto sliding = KSFoyerSlidingAppViewController::withApplication(application);
         sliding->setActionsToDeliver(std::move(actions));
-        _foyer._applicationHosters.push_back(std::shared_ptr<KSApplicationHosting>(sliding));
+        _foyer._applicationHosters.addHoster(std::shared_ptr<KSApplicationHosting>(sliding));
         const std::weak_ptr<KSFoyerSlidingAppViewController> weakSliding = sliding;
         _bottom->presentContentViewControllerAnimatedCompletion(sliding, true, [weakSliding] {
             if (const auto presented = weakSliding.lock()) {
@@ -127,7 +127,7 @@ void KSFoyerLayers::activateAppBelowFoyerWithActions(
             }
         });
         for (const auto& earlier : shown) {
-            _foyer._forgetApplicationHoster(earlier.get());
+            _foyer._applicationHosters.forgetHoster(earlier.get());
             _bottom->dismissContentViewControllerAnimated(earlier, true);
         }
     }
@@ -151,7 +151,7 @@ bool KSFoyerLayers::dismissAppBelowFoyerCompletion(bool animated, std::function<
         animated, [weakSelf, content, completion = std::move(completion)] {
             if (const auto self = weakSelf.lock()) {
                 for (const auto& controller : content) {
-                    self->_forgetApplicationHoster(controller.get());
+                    self->_applicationHosters.forgetHoster(controller.get());
                 }
             }
             if (completion) {

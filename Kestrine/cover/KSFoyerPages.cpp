@@ -141,7 +141,7 @@ void KSFoyerPages::_addVisiblePageViewController(const std::shared_ptr<KSFoyerPa
     page->didMoveToParentViewController(self);
     page->setFoyerViewController(self);
     if (std::shared_ptr<KSApplicationHosting> hoster = page) {
-        _foyer._applicationHosters.push_back(hoster);
+        _foyer._applicationHosters.addHoster(hoster);
     }
 }
 
@@ -156,7 +156,7 @@ void KSFoyerPages::_removeAllowedPageViewController(const std::shared_ptr<KSFoye
     sw_removeChildViewControllerAnimatedTransitionBlock(_foyer.sharedFromThis<KSFoyerViewController>(), page,
                                                         false, {});
     page->setFoyerViewController(nullptr);
-    _foyer._forgetApplicationHoster(page.get());
+    _foyer._applicationHosters.forgetHoster(page.get());
 }
 
 void KSFoyerPages::_updateVisibilityForPageViewControllers(

@@ -1,30 +1,21 @@
 #include "cover/KSFoyerViewController.h"
 
-#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
-#include "applications/KSApplicationHosting.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
-#include "backlight/KSOrientationLockManager.h"
-#include "base/KSDateTimeController.h"
 #include "base/KSLog.h"
 #include "base/KSPagedScrollView.h"
 #include "base/KSShellServices.h"
 #include "base/KSStateDescriptions.h"
-#include "base/KSTracePointSink.h"
 #include "batterydevices/TQBatteryDeviceController.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerBackgroundView.h"
-#include "cover/KSFoyerBlockEventHandler.h"
-#include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerChargingIndicator.h"
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerCountdown.h"
 #include "cover/KSFoyerDeviceBlockViewController.h"
 #include "cover/KSFoyerEmergencyDialerViewController.h"
 #include "cover/KSFoyerEvent.h"
-#include "cover/KSFoyerFullscreenNotificationViewController.h"
 #include "cover/KSFoyerHomeButtonShowPasscodeRecognizer.h"
 #include "cover/KSFoyerHostedAppViewController.h"
 #include "cover/KSFoyerIdleTimerEventPublisher.h"
@@ -36,7 +27,6 @@
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPasscodeViewController.h"
 #include "cover/KSFoyerPluginViewController.h"
-#include "cover/KSFoyerPowerChangeObserver.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerResetRestoreViewController.h"
@@ -60,7 +50,6 @@
 #include "legacylock/KSLockScreenTimerView.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSLockScreenActionContext.h"
-#include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSScreenFadeAnimationController.h"
 #include "lock/KSShimraWallpaperController.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -77,7 +66,6 @@
 #include "sillwork/SWUIAnimationFactory.h"
 #include "statusbar/KSMediaController.h"
 #include "telephony/KSInCallAlertManager.h"
-#include "toolkit/TKActionSlider.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
@@ -86,19 +74,13 @@
 #include "toolkit/TKWindow.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
-#include "usernotifications/NCNotificationDispatcher.h"
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSDisplayTypeNumber.h"
-#include "workspace/KSActivationSource.h"
-#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
-#include "workspace/KSWorkspaceApplication.h"
-#include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "workspace/KSWorkspaceLockOut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,15 +104,12 @@ std::shared_ptr<KSFoyerViewController>
 KSFoyerViewController::withPageViewControllers(const PageViewControllers& pages,
                                                const std::shared_ptr<KSFoyerMainPageViewController>& mainPage,
                                                std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider) {
+    if (!legibilityProvider) {
+        legibilityProvider = KSFoyerLegibilityProvider::make();
+    }
     auto controller = std::make_shared<KSFoyerViewController>(pages, mainPage, std::move(legibilityProvider));
     controller->_finishConstruction();
     return controller;
-}
-
-std::shared_ptr<KSFoyerViewController>
-KSFoyerViewController::withPageViewControllers(const PageViewControllers& pages,
-                                               const std::shared_ptr<KSFoyerMainPageViewController>& mainPage) {
-    return withPageViewControllers(pages, mainPage, KSFoyerLegibilityProvider::make());
 }
 
 KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
@@ -212,18 +191,11 @@ void KSFoyerViewController::_finishConstruction() {
     _charging = std::make_unique<KSFoyerChargingIndicator>(*this);
     _countdown = std::make_unique<KSFoyerCountdown>(*this);
     if (_legibilityProvider) {
-        _legibilityProvider->setDelegate(self);
+        // The compositor lives as long as the controller: its handle shares the controller's.
+        _legibilityProvider->setDelegate(
+            std::shared_ptr<KSFoyerLegibilityProviderDelegate>(self, &_compositor));
     }
-    _redirectHandler = std::make_shared<KSFoyerBlockEventHandler>(
-        [weakSelf](const std::shared_ptr<const KSFoyerEvent>& event) {
-            const auto strong = weakSelf.lock();
-            return strong && strong->wouldHandleButtonEvent(event);
-        },
-        [weakSelf](const std::shared_ptr<const KSFoyerEvent>& event) {
-            const auto strong = weakSelf.lock();
-            return strong && strong->routeEvent(event);
-        });
-    _idleTimerEventPublisher = KSFoyerIdleTimerEventPublisher::withEventHandler(_redirectHandler);
+    _idleTimer = std::make_unique<KSFoyerIdleTimer>(self);
     _fingerprint.start();
     // The transitions and the coordinator live as long as the controller: their handles share the
     // controller's.
@@ -279,9 +251,7 @@ void KSFoyerViewController::viewDidLoad() {
     TKViewController::viewDidLoad();
     _transitions.reset();
     const auto view = foyerView();
-    _scrollGestureController = KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(
-        view, KSShellServices::current().mainDisplaySystemGestureManager());
-    _scrollGestureController->setDelegate(_self());
+    _pagingGestures.startWithFoyerView(view);
     KS_ASSERT(!_dateViewController, "We never cleaned up the old _dateViewController");
     _dateViewController = KSLockScreenDateViewController::withController();
     _dateViewController->setLegibilitySettings(legibilitySettings());
@@ -299,7 +269,9 @@ void KSFoyerViewController::viewDidLoad() {
     _compositor.updateActiveAppearanceForReason("ViewDidLoad");
     _behaviors.updateActiveBehaviorsForReason("ViewDidLoad");
     view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
-    _notificationDispatcher->setModalDestination(_self());
+    // The destination lives as long as the controller: its handle shares the controller's.
+    _notificationDispatcher->setModalDestination(
+        std::shared_ptr<KSFoyerNotificationDestination>(_self(), &_modalNotifications));
     if (_pages.mainPageViewController()) {
         _notificationDispatcher->setListDestination(std::dynamic_pointer_cast<KSFoyerNotificationDestination>(
             _pages.mainPageViewController()->contentViewController()));
@@ -406,10 +378,7 @@ void KSFoyerViewController::displayDidDisappear() {
         sw_removeChildViewControllerAnimatedTransitionBlock(_self(), _dateViewController, false, {});
         _dateViewController = nullptr;
     }
-    if (_scrollGestureController) {
-        _scrollGestureController->invalidate();
-        _scrollGestureController = nullptr;
-    }
+    _pagingGestures.invalidate();
     if (isViewLoaded()) {
         KSLogFoyer().info("Foyer view is still present in -displayDidDisappear. KSFoyerViewController appear state "
                           "is %@.",
@@ -499,10 +468,10 @@ bool KSFoyerViewController::handleEventType(KSFoyerEventType type) {
             return false;
         }
     }
-    return routeEvent(KSFoyerEvent::eventWithType(type));
+    return handleEvent(KSFoyerEvent::eventWithType(type));
 }
 
-bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>& event) {
+bool KSFoyerViewController::handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) {
     KS_ASSERT_MAIN_THREAD();
     if (!event) {
         return false;
@@ -510,7 +479,7 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     const bool screenEvent = !event->isConsumable() && (event->type() == KSFoyerEventType::ScreenOn ||
                                                         event->type() == KSFoyerEventType::ScreenOff);
     if (screenEvent) {
-        _idleTimerEventPublisher->handleEvent(event);
+        _idleTimer->eventPublisher()->handleEvent(event);
     }
     if (!isActiveParticipant()) {
         return false;
@@ -536,10 +505,10 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
         return handled;
     }
     if (!screenEvent) {
-        _idleTimerEventPublisher->handleEvent(event);
+        _idleTimer->eventPublisher()->handleEvent(event);
     }
-    if (_scrollGestureController) {
-        _scrollGestureController->handleEvent(event);
+    if (const auto& gestures = _pagingGestures.scrollGestureController()) {
+        gestures->handleEvent(event);
     }
     _layers.modalPresentationController()->handleEvent(event);
     if (_layers.bottomPresentationController()) {
@@ -581,29 +550,6 @@ bool KSFoyerViewController::wouldHandleButtonEvent(const std::shared_ptr<const K
     return wouldHandle;
 }
 
-std::shared_ptr<KSFoyerBehavior> KSFoyerViewController::behaviorForParticipant(const KSFoyerViewControlling* participant) {
-    if (!participant || participant->participantState() != KSFoyerParticipantState::Active) {
-        return nullptr;
-    }
-    return KSFoyerBehavior::behaviorForProvider(participant);
-}
-
-std::shared_ptr<KSFoyerAppearance>
-KSFoyerViewController::appearanceForParticipant(const KSFoyerViewControlling* participant) {
-    if (!participant || participant->participantState() != KSFoyerParticipantState::Active) {
-        return nullptr;
-    }
-    return KSFoyerAppearance::appearanceForProvider(participant);
-}
-
-std::shared_ptr<KSFoyerPresentation>
-KSFoyerViewController::presentationForParticipant(const KSFoyerViewControlling* participant) {
-    if (!participant || participant->participantState() != KSFoyerParticipantState::Active) {
-        return nullptr;
-    }
-    return KSFoyerPresentation::presentationForProvider(participant);
-}
-
 void KSFoyerViewController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&,
                                                        const std::string&) {
     noteDeviceBlockedStatusUpdated();
@@ -611,36 +557,10 @@ void KSFoyerViewController::settingsChangedValueForKey(const std::shared_ptr<TKS
     _behaviors.updateActiveBehaviorsForReason("PrototypeSettingsChanged");
 }
 
-void KSFoyerViewController::foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>&) {
-    _compositor.updateActiveAppearanceForReason("legibilityProvider");
-}
-
 // MARK: - The idle timer
-
-void KSFoyerViewController::addIdleTimerDisabledAssertionReason(const std::string& reason) {
-    _idleTimerEventPublisher->addDisabledAssertionReason(reason);
-}
 
 void KSFoyerViewController::resetIdleTimerForAlert() {
     handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), nullptr);
-}
-
-void KSFoyerViewController::removeIdleTimerDisabledAssertionReason(const std::string& reason) {
-    _idleTimerEventPublisher->removeDisabledAssertionReason(reason);
-}
-
-bool KSFoyerViewController::isIdleTimerDisabledForReason(const std::string& reason) const {
-    return _idleTimerEventPublisher->isDisabledAssertionActiveForReason(reason);
-}
-
-bool KSFoyerViewController::isIdleTimerDisabled() const {
-    return !_idleTimerEventPublisher->isEnabled();
-}
-
-void KSFoyerViewController::_resetIdleTimerIfTopMost() {
-    if (KSWorkspaceActiveAlert().get() == this) {
-        _idleTimerEventPublisher->reset();
-    }
 }
 
 std::shared_ptr<const KSFoyerPresentation> KSFoyerViewController::externalPresentation() const {
@@ -657,78 +577,7 @@ void KSFoyerViewController::handleActionFromSender(const std::shared_ptr<const K
     }
     KSLogFoyer().debug("%@ %@ fromSender: %@", KSFLoggingMethodProem(this), action,
                        sender ? sender->foyerIdentifier() : std::string("(null)"));
-    switch (action->type()) {
-    case KSFoyerActionType::None:
-        _handleUnlockAction(action);
-        break;
-    case KSFoyerActionType::Dismiss:
-        _handleDismissActionFromSender(sender);
-        break;
-    case KSFoyerActionType::EmergencyDialer:
-        launchEmergencyDialer();
-        break;
-    case KSFoyerActionType::ResetIdleTimer:
-        _resetIdleTimerIfTopMost();
-        break;
-    case KSFoyerActionType::SignificantUserInteraction:
-        _resetIdleTimerIfTopMost();
-        handleEventType(KSFoyerEventType::SignificantUserInteraction);
-        break;
-    }
-}
-
-void KSFoyerViewController::_handleUnlockAction(const std::shared_ptr<const KSFoyerAction>& action) {
-    const auto context = action->context();
-    if (!context) {
-        return;
-    }
-    if (context->intent() == 0) {
-        if (context->action()) {
-            context->action()();
-        }
-        return;
-    }
-    auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(context->source());
-    request->setIntent(context->intent());
-    request->setName(context->identifier());
-    setCustomLockScreenActionContext(context);
-    const auto delegate = this->delegate();
-    if (!delegate) {
-        return;
-    }
-    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-    delegate->foyerViewControllerUnlockWithRequestCompletion(
-        *this, request, [weakSelf, context](bool unlocked) {
-            const auto self = weakSelf.lock();
-            if (self && !unlocked && self->_customLockScreenActionContext() == context) {
-                self->setCustomLockScreenActionContext(nullptr);
-            }
-        });
-}
-
-void KSFoyerViewController::_handleDismissActionFromSender(
-    const std::shared_ptr<KSFoyerParticipating>& sender) {
-    const auto content = std::dynamic_pointer_cast<KSFoyerViewControllerBase>(sender);
-    if (!content) {
-        return;
-    }
-    // A layer sends Dismiss once it has taken its own content away.
-    if (_layers.bottomPresentationController() && content == _layers.bottomPresentationController()) {
-        _layers.setBottomPresentationControllerVisibility(false);
-    } else if (content == _layers.modalPresentationController()) {
-        _layers.setModalPresentationControllerVisibility(false);
-    } else if (std::dynamic_pointer_cast<KSFoyerPageViewController>(content)) {
-        if (const auto view = foyerView()) {
-            view->scrollToPageAtIndexAnimatedWithCompletion(_pages.indexOfMainPage(), true, nullptr);
-        }
-    } else {
-        _pages.mainPageViewController()->dismissContentViewControllerAnimated(content, true);
-        _layers.modalPresentationController()->dismissContentViewControllerAnimated(content, true);
-        if (_layers.bottomPresentationController()) {
-            _layers.bottomPresentationController()->dismissContentViewControllerAnimated(content, true);
-        }
-    }
+    _actions.performActionFromSender(action, sender);
 }
 
 // MARK: - The presenter role
@@ -790,65 +639,6 @@ void KSFoyerViewController::updateAppearanceForControllerWithAnimationSettingsCo
     } else {
         SWUIAnimationFactory::addAlongsideAnimationsCompletion(rebuild, finished);
     }
-}
-
-void KSFoyerViewController::setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>&) {
-    _compositor.updateActiveAppearanceForReason("setLegibilitySettings");
-}
-// MARK: - Paging gestures
-
-namespace {
-
-// A hit test at the gesture's place in `view` lands on a slider.
-bool isOverSlidingControl(const TKGestureRecognizer& recognizer, const std::shared_ptr<TKView>& view) {
-    if (!view)
-        return false;
-    for (auto hit = view->hitTestWithEvent(recognizer.locationInView(view), nullptr); hit;
-         hit = hit->superview()) {
-        if (std::dynamic_pointer_cast<TKActionSlider>(hit))
-            return true;
-        if (hit == view)
-            break;
-    }
-    return false;
-}
-
-} // namespace
-
-void KSFoyerViewController::controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController&) {
-    if (const auto view = foyerView())
-        view->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(_pages.lastSettledPageIndex()));
-}
-
-bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
-    KSFoyerScrollGestureController&, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
-    std::vector<std::shared_ptr<KSFoyerViewControllerBase>> active;
-    if (const auto page = _pages.pageViewControllerAtIndex(_pages.lastSettledPageIndex());
-        page && page->participantState() == KSFoyerParticipantState::Active) {
-        active.push_back(page);
-    }
-    for (const auto& layer :
-         {_layers.bottomPresentationController(), _layers.modalPresentationController()}) {
-        if (layer && layer->participantState() == KSFoyerParticipantState::Active) {
-            active.push_back(layer);
-        }
-    }
-    for (const auto& controller : active) {
-        for (const auto& region : controller->presentationRegions()) {
-            const auto view = std::dynamic_pointer_cast<TKView>(region->coordinateSpace());
-            if (region->isReservedForHorizontalScrolling() && view &&
-                region->extent().containsPoint(recognizer->locationInView(view))) {
-                return false;
-            }
-        }
-        const auto& isolated = controller->isolatedViewController();
-        if (isOverSlidingControl(*recognizer, controller->viewIfLoaded()) ||
-            (controller->isIsolatingContent() && isolated &&
-             isOverSlidingControl(*recognizer, isolated->viewIfLoaded()))) {
-            return false;
-        }
-    }
-    return !isOverSlidingControl(*recognizer, foyerView());
 }
 
 // MARK: - What the root publishes
@@ -939,7 +729,7 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
         builder.appendObjectWithName(_behaviors.activeBehavior(), "activeBehavior");
         builder.appendObjectWithName(_compositor.activePresentation(), "activePresentation");
         builder.appendObjectWithName(_fingerprint.tesselUnlockBehavior(), "tesselUnlockBehavior");
-        builder.appendObjectWithName(_scrollGestureController, "scrollGestureController");
+        builder.appendObjectWithName(_pagingGestures.scrollGestureController(), "scrollGestureController");
     });
     return builder;
 }
@@ -947,22 +737,6 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
 bool KSFoyerViewController::isLayoutRightToLeft() const {
     const auto view = foyerView();
     return view && view->scrollView()->isLayoutRightToLeft();
-}
-
-std::vector<std::shared_ptr<KSApplicationHosting>> KSFoyerViewController::applicationHosters() const {
-    std::vector<std::shared_ptr<KSApplicationHosting>> hosters;
-    for (const auto& weakHoster : _applicationHosters) {
-        if (auto hoster = weakHoster.lock()) {
-            hosters.push_back(std::move(hoster));
-        }
-    }
-    return hosters;
-}
-
-void KSFoyerViewController::_forgetApplicationHoster(const KSFoyerViewControllerBase* controller) {
-    const auto* hoster = dynamic_cast<const KSApplicationHosting*>(controller);
-    std::erase_if(_applicationHosters,
-                  [hoster](const auto& held) { return held.expired() || held.lock().get() == hoster; });
 }
 
 namespace {
@@ -1099,7 +873,7 @@ void KSFoyerViewController::setAuthenticated(bool authenticated) {
     if (_fingerprint.homeButtonShowPasscodeRecognizer()) {
         _fingerprint.homeButtonShowPasscodeRecognizer()->noteAuthenticated(authenticated);
     }
-    routeEvent(eventWithValue(KSFoyerEventType::AuthenticationChanged, Value(authenticated)));
+    handleEvent(eventWithValue(KSFoyerEventType::AuthenticationChanged, Value(authenticated)));
     _behaviors.updateActiveBehaviorsForReason("UserAuthenticationChanged");
 }
 
@@ -1210,7 +984,7 @@ void KSFoyerViewController::setBacklightLevel(double level) {
         return;
     }
     KSLockScreenViewControllerBase::setBacklightLevel(level);
-    routeEvent(eventWithValue(KSFoyerEventType::BacklightChanged, Value(level)));
+    handleEvent(eventWithValue(KSFoyerEventType::BacklightChanged, Value(level)));
 }
 
 void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) {
@@ -1281,212 +1055,18 @@ void KSFoyerViewController::exitEmergencyDialerAnimated(bool animated) {
         KSFoyerEmergencyDialerViewController::kFoyerIdentifier, animated, nullptr);
 }
 
-void KSFoyerViewController::activateCameraAnimatedWithActions(bool animated,
-                                                              KSAppViewController::Actions actions) {
-    // Over an application that was just dismissed the scroll does not animate.
-    animated = !_layers.dismissAppBelowFoyerCompletion(animated, nullptr) && animated;
-    const std::uint64_t index = _pages.indexOfCameraPage();
-    if (index == static_cast<std::uint64_t>(KSFoyerNoPage)) {
-        return;
-    }
-    const auto camera =
-        std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(_pages.pageViewControllerAtIndex(index));
-    if (camera) {
-        camera->setActionsToDeliver(std::move(actions));
-    }
-    const std::weak_ptr<KSFoyerCameraPageViewController> weakCamera = camera;
-    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-    auto scroll = [weakSelf, weakCamera, index, animated] {
-        const auto self = weakSelf.lock();
-        const auto view = self ? self->foyerView() : nullptr;
-        if (!view) {
-            return;
-        }
-        view->scrollToPageAtIndexAnimatedWithCompletion(index, animated, [weakCamera](bool) {
-            if (const auto camera = weakCamera.lock()) {
-                camera->setActionsToDeliver({});
-            }
-        });
-    };
-    if (isPasscodeLockVisible()) {
-        setPasscodeLockVisibleAnimatedCompletion(false, true, std::move(scroll));
-    } else {
-        scroll();
-    }
+void KSFoyerViewController::activateCameraAnimated(bool animated) {
+    _workspaceRequests.activateCameraAnimatedWithActions(animated, {});
 }
 
 void KSFoyerViewController::didCompleteTransitionOutOfLockScreen() {
     _transitions.cancelRunningTransition();
 }
 
-// MARK: - Workspace requests
-
-bool KSFoyerViewController::_canHandleTransitionRequest(
-    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const {
-    const auto main = std::dynamic_pointer_cast<KSMainWorkspaceTransitionRequest>(request);
-    if (!main || !main->display() || !main->display()->isMainDisplay()) {
-        return false;
-    }
-    switch (main->source()) {
-    case KSActivationSource::Quesa:
-    case KSActivationSource::NotificationCenter:
-    case KSActivationSource::ControlCenter:
-    case KSActivationSource::Veska:
-    case KSActivationSource::WKSystemService:
-    case KSActivationSource::Accessibility:
-    case KSActivationSource::Widget:
-        break;
-    default:
-        return false;
-    }
-    const auto context = main->applicationContext();
-    if (!context || context->isBackground() || context->entities().size() > 1) {
-        return false;
-    }
-    const auto application = context->activatingApplication();
-    if (!application || !application->application() ||
-        !KSWorkspaceIsApplicationAllowedDuringLockOut(*application->application())) {
-        return false;
-    }
-    const auto settings = application->activationSettings();
-    const bool fromService =
-        settings && settings->boolForActivationSetting(kKSAppActivationSettingFromSystemServiceRequest);
-    const bool trusted = settings && settings->boolForActivationSetting(
-                                         kKSAppActivationSettingFromTrustedSystemServiceRequest);
-    return !fromService || trusted;
-}
-
-bool KSFoyerViewController::handleTransitionRequest(
-    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
-    if (!_canHandleTransitionRequest(request)) {
-        return false;
-    }
-    const auto context = request->applicationContext();
-    const auto application = context->activatingApplication();
-    const bool camera =
-        application->bundleIdentifier() == KSApplicationController::kCameraApplicationBundleIdentifier;
-    // The camera shows on its page; without one the cover leaves it to the workspace.
-    if (camera && _pages.indexOfCameraPage() == static_cast<std::uint64_t>(KSFoyerNoPage)) {
-        return false;
-    }
-    request->finalize();
-    _transitions.cancelRunningTransition();
-    const auto main = std::static_pointer_cast<KSMainWorkspaceTransitionRequest>(request);
-    KSLogFoyer().log(
-        "Handling transition request for %@ from %@...", application->bundleIdentifier().value_or(""),
-        std::string(KSActivationSourceName(static_cast<std::int64_t>(main->source())).value_or("")));
-    if (camera) {
-        activateCameraAnimatedWithActions(true, application->actions());
-    } else {
-        _layers.activateAppBelowFoyerWithActions(application, application->actions());
-    }
-    context->sendActivationResultErrorCodeReason(0, std::string());
-    return true;
-}
-
-// MARK: - Hosting applications
-
-bool KSFoyerViewController::isHostingAnApp() const {
-    const auto hosters = applicationHosters();
-    return std::any_of(hosters.begin(), hosters.end(),
-                       [](const auto& hoster) { return hoster->isHostingAnApp(); });
-}
-
-std::shared_ptr<KSApplication> KSFoyerViewController::hostedApp() const {
-    for (const auto& hoster : applicationHosters()) {
-        if (auto application = hoster->hostedApp()) {
-            return application;
-        }
-    }
-    return nullptr;
-}
-
-void KSFoyerViewController::hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
-    for (const auto& hoster : applicationHosters()) {
-        if (hoster->isHostingAnApp()) {
-            hoster->hostedAppWillRotateToInterfaceOrientation(orientation);
-        }
-    }
-}
-
-namespace {
-
-constexpr const char* kFadeInOrientationLockReason = "KSFoyerLockOrientationForScreenFadeIn";
-// The kernel trace points of the fade-in: class 0x2B, subclass 0x84, the code
-// shifted left by 2.
-constexpr std::uint32_t fadeInTraceCode(std::uint32_t code) {
-    return 0x2B840000U | (code << 2);
-}
-constexpr std::uint32_t kFadeInStartTraceCode = fadeInTraceCode(202);
-constexpr std::uint32_t kFadeInCompletionTraceCode = fadeInTraceCode(203);
-constexpr std::uint32_t kFadeInEndTraceCode = fadeInTraceCode(205);
-
-} // namespace
-
 // MARK: - The screen coming on
 
 void KSFoyerViewController::startLockScreenFadeInAnimationForSource(KSUnlockSource source) {
-    _compositor.updateActiveAppearanceForReason("StartFadeInAnimation");
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
-    const bool screenOn = backlight && backlight->screenIsOn();
-    KSLogFoyer().info("isScreenOn: %{public}@", screenOn ? "YES" : "NO");
-    const auto& power = _charging->powerChangeObserver();
-    power->update();
-    const bool connected = power->isConnectedToPower();
-    bool fadingToBatteryView = false;
-    if (source == KSUnlockSource::ChargingAccessory || source == KSUnlockSource::ExternalChargingAccessory) {
-        _charging->transitionToVisibleShowBatteryAnimated(connected, true, screenOn);
-        fadingToBatteryView = true;
-    } else if (source != KSUnlockSource::LiftToWake) {
-        _charging->transitionToVisibleShowBatteryAnimated(connected, false, screenOn);
-    }
-    if (!screenOn) {
-        _startFadeInAnimationForSourceFadingToBatteryView(
-            static_cast<KSBacklightChangeSource>(KSBacklightChangeSourceForUnlockSource(source)),
-            fadingToBatteryView);
-    }
-}
-
-void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source,
-                                                                              bool fadingToBatteryView) {
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
-    if (fade->isFadeInAnimationInProgress() || !isViewLoaded()) {
-        return;
-    }
-    KSTracePoint(kFadeInStartTraceCode);
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-        true, kFadeInOrientationLockReason);
-    double timeAlpha = 0;
-    double dateAlpha = 0;
-    double statusBarAlpha = 0;
-    std::shared_ptr<KSLockScreenDateView> dateView;
-    if (!fadingToBatteryView) {
-        if (const auto date = _compositor.activeComponent(KSFoyerComponentType::DateView)) {
-            timeAlpha = date->alpha();
-            dateAlpha = date->alpha();
-        }
-        if (const auto statusBar = _compositor.activeComponent(KSFoyerComponentType::StatusBar)) {
-            statusBarAlpha = statusBar->alpha();
-        }
-        dateView = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr;
-    }
-    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-    fade->prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
-        source, timeAlpha, dateAlpha, statusBarAlpha, _self(), dateView, [weakSelf] {
-            const auto self = weakSelf.lock();
-            if (!self) {
-                return;
-            }
-            if (const auto date =
-                    self->_dateViewController ? self->_dateViewController->dateViewIfExists() : nullptr) {
-                date->setDate(KSShellServices::current().dateTimeController()->currentDate());
-            }
-            KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-                false, kFadeInOrientationLockReason);
-            KSTracePoint(kFadeInCompletionTraceCode);
-            KSTracePoint(kFadeInEndTraceCode);
-            self->_compositor.updateActiveAppearanceForReason("FadeIn");
-        });
+    _screenFadeIn.startForSource(source);
 }
 
 // MARK: - Calls
@@ -1495,97 +1075,4 @@ void KSFoyerViewController::launchInCallAlert() {
     KSShellServices::current()
         .inCallAlertManager()
         ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(false, false);
-}
-
-void KSFoyerViewController::postNotificationRequest(const NCNotificationRequestRef& request) {
-    const auto card = std::make_shared<KSFoyerFullscreenNotificationViewController>();
-    NCLogDispatch().log("Destination %{public}@ posting notification %@ to %{public}@", className(),
-                        NCLogDigest(request->notificationIdentifier()), card->className());
-    card->setDispatcher(_notificationDispatcher);
-    card->postNotificationRequest(request);
-    _layers.presentModalViewControllerAnimatedCompletion(card, true, nullptr);
-}
-
-void KSFoyerViewController::updateNotificationRequest(const NCNotificationRequestRef& request) {
-    NCLogDispatch().log("Destination %{public}@ updating notification %{public}@", className(),
-                        NCLogDigest(request->notificationIdentifier()));
-    if (const auto card = _fullscreenNotificationViewControllerForRequest(request)) {
-        card->updateNotificationRequest(request);
-    }
-}
-
-void KSFoyerViewController::withdrawNotificationRequest(const NCNotificationRequestRef& request) {
-    NCLogDispatch().log("Destination %{public}@ withdrawing notification %{public}@", className(),
-                        NCLogDigest(request->notificationIdentifier()));
-    if (const auto card = _fullscreenNotificationViewControllerForRequest(request)) {
-        card->withdrawNotificationRequest(request);
-    }
-}
-
-void KSFoyerViewController::updateNotificationSectionSettings(const NCNotificationSectionSettings& settings) {
-    for (const auto& card : _fullscreenNotificationViewControllers()) {
-        card->updateNotificationSectionSettings(settings);
-    }
-}
-
-bool KSFoyerViewController::isNotificationContentExtensionVisible(
-    const NCNotificationRequestRef& request) const {
-    return _notificationDispatcher && _notificationDispatcher->isNotificationContentExtensionVisible(request);
-}
-
-std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>>
-KSFoyerViewController::_fullscreenNotificationViewControllers() const {
-    std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>> cards;
-    if (!_layers.modalPresentationController()) {
-        return cards;
-    }
-    for (const auto& content : _layers.modalPresentationController()->contentViewControllers()) {
-        if (auto card = std::dynamic_pointer_cast<KSFoyerFullscreenNotificationViewController>(content)) {
-            cards.push_back(std::move(card));
-        }
-    }
-    return cards;
-}
-
-std::shared_ptr<KSFoyerFullscreenNotificationViewController>
-KSFoyerViewController::_fullscreenNotificationViewControllerForRequest(
-    const NCNotificationRequestRef& request) const {
-    for (const auto& card : _fullscreenNotificationViewControllers()) {
-        if (card->notificationRequest()->notificationIdentifier() == request->notificationIdentifier()) {
-            return card;
-        }
-    }
-    return nullptr;
-}
-
-void KSFoyerViewController::setWallpaperColorProvider(
-    const std::shared_ptr<KSWallpaperColorProvider>& provider) {
-    if (provider != _wallpaperColorProvider.lock()) {
-        _wallpaperColorProvider = provider;
-    }
-}
-
-void KSFoyerViewController::startHostingWallpaperOverlay(
-    const std::shared_ptr<KSFoyerBackgroundView>& overlay) {
-    if (const auto view = foyerView()) {
-        view->setBackgroundView(overlay);
-    }
-}
-
-std::shared_ptr<TKView> KSFoyerViewController::lendWallpaperOverlay() {
-    return relinquishHostingOfWallpaperOverlay();
-}
-
-void KSFoyerViewController::takeBackWallpaperOverlay(const std::shared_ptr<TKView>& overlay) {
-    startHostingWallpaperOverlay(std::dynamic_pointer_cast<KSFoyerBackgroundView>(overlay));
-}
-
-std::shared_ptr<KSFoyerBackgroundView> KSFoyerViewController::relinquishHostingOfWallpaperOverlay() {
-    const auto view = foyerView();
-    if (!view) {
-        return nullptr;
-    }
-    auto overlay = view->backgroundView();
-    view->setBackgroundView(nullptr);
-    return overlay;
 }

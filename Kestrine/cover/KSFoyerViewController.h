@@ -1,6 +1,5 @@
 #pragma once
 
-#include "animations/KSWallpaperOverlayLending.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerAppearanceCompositor.h"
 #include "cover/KSFoyerBehavior.h"
@@ -12,11 +11,9 @@
 #include "cover/KSFoyerFingerprint.h"
 #include "cover/KSFoyerLayers.h"
 #include "cover/KSFoyerLegibilityProvider.h"
-#include "cover/KSFoyerNotificationDestination.h"
 #include "cover/KSFoyerOutsideParties.h"
 #include "cover/KSFoyerPages.h"
 #include "cover/KSFoyerPresentation.h"
-#include "cover/KSFoyerScrollGestureController.h"
 #include "cover/KSFoyerSlideUpCoordinator.h"
 #include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerSourceTransitions.h"
@@ -25,13 +22,19 @@
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
 #include "cover/KSFoyerViewPresenting.h"
-#include "cover/KSFoyerWallpaperOverlayHosting.h"
-#include "cover/KSWallpaperColorProvider.h"
 
+#include "cover/KSFoyerActionPerformer.h"
+#include "cover/KSFoyerApplicationHosters.h"
 #include "cover/KSFoyerChargingIndicator.h"
 #include "cover/KSFoyerCountdown.h"
 #include "cover/KSFoyerDeviceStateCards.h"
+#include "cover/KSFoyerIdleTimer.h"
+#include "cover/KSFoyerModalNotificationDestination.h"
+#include "cover/KSFoyerPagingGestures.h"
 #include "cover/KSFoyerPluginPresenter.h"
+#include "cover/KSFoyerScreenFadeIn.h"
+#include "cover/KSFoyerWallpaperOverlay.h"
+#include "cover/KSFoyerWorkspaceRequests.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
 
@@ -48,11 +51,8 @@ class KSApplication;
 class KSApplicationHosting;
 class KSWorkspaceApplication;
 class KSWorkspaceTransitionRequest;
-class KSFoyerBlockEventHandler;
-class KSFoyerFullscreenNotificationViewController;
 class KSShimraWallpaperController;
 class KSFoyerSetupViewController;
-class KSFoyerIdleTimerEventPublisher;
 class KSFoyerMainPageViewController;
 class KSFoyerNotificationDispatcher;
 class KSFoyerPageViewController;
@@ -106,26 +106,18 @@ public:
 class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public virtual KSFoyerViewPresenting,
                               public KSFoyerViewControllerProtocol,
-                              public KSFoyerWallpaperOverlayHosting,
-                              public KSWallpaperOverlayLending,
-                              public KSFoyerLegibilityProviderDelegate,
-                              public KSFoyerNotificationDestination,
-                              public KSFoyerScrollGestureControllerDelegate,
                               public TKSettingsKeyObserver,
                               public KSFoyerViewTransitionSource {
 public:
     using PageViewControllers = KSFoyerPages::PageViewControllers;
 
-    // The main page must be one of the pages (asserted). Use the
-    // make functions: they finish the set-up that needs the shared handle.
+    // The main page must be one of the pages (asserted). Use the make
+    // function: it finishes the set-up that needs the shared handle. Without
+    // a legibility provider, a new one on the shared wallpaper controller.
     static std::shared_ptr<KSFoyerViewController>
     withPageViewControllers(const PageViewControllers& pages,
                             const std::shared_ptr<KSFoyerMainPageViewController>& mainPage,
-                            std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider);
-    // With a new legibility provider on the shared wallpaper controller.
-    static std::shared_ptr<KSFoyerViewController>
-    withPageViewControllers(const PageViewControllers& pages,
-                            const std::shared_ptr<KSFoyerMainPageViewController>& mainPage);
+                            std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider = nullptr);
     KSFoyerViewController(const PageViewControllers& pages,
                           const std::shared_ptr<KSFoyerMainPageViewController>& mainPage,
                           std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider);
@@ -218,11 +210,8 @@ public:
     // Presents the emergency dialer unless it is up already.
     void launchEmergencyDialer() override;
     void exitEmergencyDialerAnimated(bool animated) override;
-    // Leaves an application shown below the cover and the passcode, then
-    // scrolls to the camera page (with the actions for the camera); nothing
-    // more without a camera page.
-    void activateCameraAnimated(bool animated) override { activateCameraAnimatedWithActions(animated, {}); }
-    void activateCameraAnimatedWithActions(bool animated, KSAppViewController::Actions actions);
+    // As the workspace requests open the camera, with no actions.
+    void activateCameraAnimated(bool animated) override;
 
     // --- Device-state cards: the temperature warning, the device block (not
     // for a device blocked by its temperature) and a reset or restore, each
@@ -261,15 +250,15 @@ public:
     bool enableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
     bool disableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
 
-    // --- Workspace requests while locked: true when the cover took the request
-    // (the caller then runs no transaction for it).
-    bool handleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
+    // --- Workspace requests while locked and the camera on its page.
+    KSFoyerWorkspaceRequests& workspaceRequests() { return _workspaceRequests; }
 
-    // --- Hosting applications: through the pages that host one.
+    // --- Hosting applications: through the pages and layers that host one.
     bool canHostAnApp() const override { return true; }
-    bool isHostingAnApp() const override;
-    std::shared_ptr<KSApplication> hostedApp() const;
-    void hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) override;
+    bool isHostingAnApp() const override { return _applicationHosters.isHostingAnApp(); }
+    void hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) override {
+        _applicationHosters.hostedAppWillRotateToInterfaceOrientation(orientation);
+    }
 
     // --- Accessors
     // The loaded root view, or nullptr; never loads it.
@@ -279,8 +268,6 @@ public:
     const KSFoyerPages& pages() const { return _pages; }
     // KSFoyerViewControllerProtocol: as the root view's pages are laid out.
     bool isLayoutRightToLeft() const override;
-    // The allowed pages that host applications.
-    std::vector<std::shared_ptr<KSApplicationHosting>> applicationHosters() const;
     // The modal layer and the bottom layer with the application below the cover.
     KSFoyerLayers& layers() { return _layers; }
     const KSFoyerLayers& layers() const { return _layers; }
@@ -291,27 +278,16 @@ public:
     void setDelegate(const std::shared_ptr<KSFoyerViewControllerDelegate>& delegate) { _delegate = delegate; }
     // The observers and the outside event handlers, behaviour and presentation providers.
     KSFoyerOutsideParties& outsideParties() { return _outsideParties; }
-    // Reasons that hold the cover idle timer off (held once each).
-    void addIdleTimerDisabledAssertionReason(const std::string& reason) override;
-    void removeIdleTimerDisabledAssertionReason(const std::string& reason) override;
+    // The cover idle timer and the reasons that hold it off (held once each).
+    KSFoyerIdleTimer& idleTimer() const { return *_idleTimer; }
+    void addIdleTimerDisabledAssertionReason(const std::string& reason) override {
+        _idleTimer->addDisabledAssertionReason(reason);
+    }
+    void removeIdleTimerDisabledAssertionReason(const std::string& reason) override {
+        _idleTimer->removeDisabledAssertionReason(reason);
+    }
     // Handles a ResetIdleTimer action without a sender.
     void resetIdleTimerForAlert() override;
-    bool isIdleTimerDisabledForReason(const std::string& reason) const;
-    bool isIdleTimerDisabled() const;
-    const std::shared_ptr<KSFoyerIdleTimerEventPublisher>& idleTimerEventPublisher() const {
-        return _idleTimerEventPublisher;
-    }
-    // The paging gestures, while the view is loaded.
-    const std::shared_ptr<KSFoyerScrollGestureController>& scrollGestureController() const {
-        return _scrollGestureController;
-    }
-    // KSFoyerScrollGestureControllerDelegate: false over a horizontally
-    // scrolling region of the settled page or of an active layer, and over a
-    // slider (of theirs, of their isolated content or of the root view).
-    bool controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
-        KSFoyerScrollGestureController& controller, const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
-    // A cancelled paging drag ends on the page it started from.
-    void controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController& controller) override;
 
     // The active appearance and how it is carried into the views.
     KSFoyerAppearanceCompositor& compositor() { return _compositor; }
@@ -335,16 +311,8 @@ public:
     // while it plays the idle timer holds and the pages do not scroll (the
     // moving-photo behaviour says so).
     KSShimraWallpaperController& shimraWallpaper() { return *_shimraWallpaper; }
-    // The lock wallpaper's colours, held weakly; set by the lock-screen manager.
-    std::shared_ptr<KSWallpaperColorProvider> wallpaperColorProvider() const { return _wallpaperColorProvider.lock(); }
-    void setWallpaperColorProvider(const std::shared_ptr<KSWallpaperColorProvider>& provider);
-
-    // KSFoyerWallpaperOverlayHosting: the overlay is the root view's background.
-    void startHostingWallpaperOverlay(const std::shared_ptr<KSFoyerBackgroundView>& overlay) override;
-    std::shared_ptr<KSFoyerBackgroundView> relinquishHostingOfWallpaperOverlay() override;
-    // KSWallpaperOverlayLending: the same, for the zoom down into the home screen.
-    std::shared_ptr<TKView> lendWallpaperOverlay() override;
-    void takeBackWallpaperOverlay(const std::shared_ptr<TKView>& overlay) override;
+    // The wallpaper overlay (the root view's background) and the lock wallpaper's colours.
+    KSFoyerWallpaperOverlay& wallpaperOverlay() { return _wallpaperOverlay; }
     // The real status bar's assertion and the cover's fake bar.
     KSFoyerStatusBar& statusBar() const { return *_statusBar; }
 
@@ -352,16 +320,6 @@ public:
     // Raises an event of the type; home and lock presses are dropped (false)
     // while the screen is off or a page moves under the finger.
     bool handleEventType(KSFoyerEventType type);
-    // Screen on and off reach the idle timer first; then nothing goes
-    // anywhere while the cover is inactive. A button goes to one chain only
-    // (the modal layer, else the bottom layer, else the settled page) and the
-    // answer is whether it was consumed; any other event goes to every
-    // participant and the answer is false.
-    bool routeEvent(const std::shared_ptr<const KSFoyerEvent>& event);
-    // A fresh record of an active participant; nullptr for an inactive one or none.
-    static std::shared_ptr<KSFoyerBehavior> behaviorForParticipant(const KSFoyerViewControlling* participant);
-    static std::shared_ptr<KSFoyerAppearance> appearanceForParticipant(const KSFoyerViewControlling* participant);
-    static std::shared_ptr<KSFoyerPresentation> presentationForParticipant(const KSFoyerViewControlling* participant);
 
     // The active behaviour and the root's own behaviours.
     KSFoyerBehaviorCompositor& behaviors() { return _behaviors; }
@@ -394,7 +352,12 @@ public:
     std::int64_t presentationTransition() const override { return 0; }
     std::int64_t presentationPriority() const override { return 0; }
     std::int64_t presentationAltitude() const override { return 0; }
-    bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override { return routeEvent(event); }
+    // Screen on and off reach the idle timer first; then nothing goes
+    // anywhere while the cover is inactive. A button goes to one chain only
+    // (the modal layer, else the bottom layer, else the settled page) and the
+    // answer is whether it was consumed; any other event goes to every
+    // participant and the answer is false.
+    bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override;
     bool wouldHandleButtonEvent(const std::shared_ptr<const KSFoyerEvent>& event) const override;
 
     // KSFoyerViewPresenting: the top of every presenter chain.
@@ -411,35 +374,14 @@ public:
     }
     // The outside presentation providers' regions, in the window's space; nullptr before the view loads.
     std::shared_ptr<const KSFoyerPresentation> externalPresentation() const override;
-    // While the cover is active: an action carrying an unlock (its
-    // context's intent) asks the delegate to unlock and keeps the context
-    // as the action of the unlock; one without intent runs its block. A
-    // Dismiss from content takes that content (or its layer) away, from a
-    // page it goes back to the main page. A significant user interaction
-    // raises its event.
+    // Taken while the cover is active (KSFoyerActionPerformer says what each does).
     void handleActionFromSender(const std::shared_ptr<const KSFoyerAction>& action,
                                 const std::shared_ptr<KSFoyerParticipating>& sender) override;
-    // The argument is not used: the active appearance is rebuilt.
-    void setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings);
-
-    // KSFoyerNotificationDestination: the modal destination. Each post gets
-    // a full-screen notification card of its own on the modal layer; an
-    // update or a withdrawal goes to the first card showing a request of the
-    // same identifier (none: ignored), section settings to every card.
-    void postNotificationRequest(const NCNotificationRequestRef& request) override;
-    void updateNotificationRequest(const NCNotificationRequestRef& request) override;
-    void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
-    void updateNotificationSectionSettings(const NCNotificationSectionSettings& settings) override;
-    // The cover dispatcher's answer.
-    bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
 
     // TKSettingsKeyObserver: any change of the lock-screen settings
     // re-evaluates the device-state cards and rebuilds the cover.
     void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
                                     const std::string& key) override;
-
-    // KSFoyerLegibilityProviderDelegate
-    void foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>& provider) override;
 
     // --- TKViewController
     void loadView() override;
@@ -456,39 +398,24 @@ public:
     // updates once more and posts "FoyerRotationDone".
     void viewWillTransitionToSizeWithTransitionCoordinator(
         const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
-    bool preventsAppearanceUpdatesForRotation() const { return _preventAppearanceUpdatesForRotation; }
 
-    std::string description() const override { return descriptionWithMultilinePrefix({}); }
     SWDescriptionBuilder succinctDescriptionBuilder() const override;
     SWDescriptionBuilder descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
 private:
     void _finishConstruction();
-    // Blacks the screen out over the cover and fades it in as the backlight
-    // comes up; nothing while a fade-in runs or before the view is loaded.
-    void _startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source,
-                                                           bool fadingToBatteryView);
 
     void _setFoyerView(const std::shared_ptr<KSFoyerView>& view);
     std::shared_ptr<KSFoyerViewController> _self();
 
-    // Pages
-
-    // Outside participants and actions
-    void _handleUnlockAction(const std::shared_ptr<const KSFoyerAction>& action);
-    void _handleDismissActionFromSender(const std::shared_ptr<KSFoyerParticipating>& sender);
-
-    // Device-state cards
-
     bool _screenOffMode = false;
     bool _preventAppearanceUpdatesForRotation = false;
     std::weak_ptr<KSFoyerViewControllerDelegate> _delegate;
-    std::vector<std::weak_ptr<KSApplicationHosting>> _applicationHosters;
+    KSFoyerApplicationHosters _applicationHosters;
     std::shared_ptr<KSFoyerNotificationDispatcher> _notificationDispatcher;
-    // The idle-timer publisher reports back into the routing through the redirect handler.
-    std::shared_ptr<KSFoyerBlockEventHandler> _redirectHandler;
-    std::shared_ptr<KSFoyerIdleTimerEventPublisher> _idleTimerEventPublisher;
-    std::shared_ptr<KSFoyerScrollGestureController> _scrollGestureController;
+    KSFoyerModalNotificationDestination _modalNotifications{*this};
+    std::unique_ptr<KSFoyerIdleTimer> _idleTimer;
+    KSFoyerPagingGestures _pagingGestures{*this};
     KSFoyerParticipantState _participantState{0};
     KSFoyerPages _pages;
     KSFoyerLayers _layers{*this};
@@ -496,7 +423,7 @@ private:
     KSFoyerDeviceStateCards _deviceCards{*this};
     KSFoyerFingerprint _fingerprint{*this};
     std::shared_ptr<KSShimraWallpaperController> _shimraWallpaper;
-    std::weak_ptr<KSWallpaperColorProvider> _wallpaperColorProvider;
+    KSFoyerWallpaperOverlay _wallpaperOverlay{*this};
     std::shared_ptr<KSLockScreenDateViewController> _dateViewController;
     std::shared_ptr<KSFoyerLegibilityProvider> _legibilityProvider;
     std::unique_ptr<KSFoyerStatusBar> _statusBar = std::make_unique<KSFoyerStatusBar>(*this);
@@ -508,6 +435,9 @@ private:
     KSFoyerAppearanceCompositor _compositor{*this};
     KSFoyerOutsideParties _outsideParties{*this};
     KSFoyerSourceTransitions _transitions{*this};
+    KSFoyerWorkspaceRequests _workspaceRequests{*this};
+    KSFoyerActionPerformer _actions{*this};
+    KSFoyerScreenFadeIn _screenFadeIn{*this};
 
     friend class KSFoyerViewControllerTestApi;
     // The collaborators below present on the modal layer as the controller does.
@@ -519,15 +449,4 @@ private:
     friend class KSFoyerPages;
     friend class KSFoyerLayers;
     friend class KSFoyerBehaviorCompositor;
-
-    bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
-    // Drops the controller (and every hoster that has gone) from the application hosters.
-    void _forgetApplicationHoster(const KSFoyerViewControllerBase* controller);
-    // The full-screen notification cards on the modal layer, front first.
-    std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>>
-    _fullscreenNotificationViewControllers() const;
-    std::shared_ptr<KSFoyerFullscreenNotificationViewController>
-    _fullscreenNotificationViewControllerForRequest(const NCNotificationRequestRef& request) const;
-    // Restarts the idle timer while the cover is the main screen's active alert.
-    void _resetIdleTimerIfTopMost();
 };

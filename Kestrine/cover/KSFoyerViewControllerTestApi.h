@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cover/KSFoyerViewController.h"
+#include "cover/KSFoyerWorkspaceRequestsTestApi.h"
 
 // What tests reach inside KSFoyerViewController.
 class KSFoyerViewControllerTestApi {
@@ -8,7 +9,7 @@ public:
     static decltype(auto)
     canHandleTransitionRequest(const KSFoyerViewController& self,
                                const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
-        return self._canHandleTransitionRequest(request);
+        return KSFoyerWorkspaceRequestsTestApi::canHandleTransitionRequest(self._workspaceRequests, request);
     }
     static decltype(auto) dismissAppBelowFoyerCompletion(KSFoyerViewController& self, bool animated,
                                                          std::function<void()> completion) {
@@ -39,5 +40,21 @@ public:
     }
     static decltype(auto) indexOfTodayPage(const KSFoyerViewController& self) {
         return self.pages().indexOfTodayPage();
+    }
+    static decltype(auto) applicationHosters(const KSFoyerViewController& self) {
+        return self._applicationHosters.hosters();
+    }
+    static bool preventsAppearanceUpdatesForRotation(const KSFoyerViewController& self) {
+        return self._preventAppearanceUpdatesForRotation;
+    }
+    // The destination the root hands its notification dispatcher for full-screen cards.
+    static const KSFoyerNotificationDestination*
+    modalNotificationDestination(const KSFoyerViewController& self) {
+        return &self._modalNotifications;
+    }
+    // The paging gestures' answer to a cancelled paging drag.
+    static void cancelHorizontalScrolling(KSFoyerViewController& self) {
+        auto& gestures = self._pagingGestures;
+        gestures.controllerWillCancelHorizontalScrolling(*gestures.scrollGestureController());
     }
 };

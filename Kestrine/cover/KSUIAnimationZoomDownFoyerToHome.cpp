@@ -3,6 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "animations/KSWallpaperOverlayLending.h"
 #include "base/KSShellServices.h"
+#include "cover/KSFoyerViewController.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -11,10 +12,21 @@
 
 #include <utility>
 
+namespace {
+
+// The cover pages lend their overlay through their root controller's wallpaper overlay.
+std::shared_ptr<KSWallpaperOverlayLending> overlayLenderOf(const std::shared_ptr<KSAlert>& alert) {
+    const auto foyer = std::dynamic_pointer_cast<KSFoyerViewController>(alert);
+    // The lender lives as long as the controller: its handle shares the controller's.
+    return foyer ? std::shared_ptr<KSWallpaperOverlayLending>(foyer, &foyer->wallpaperOverlay()) : nullptr;
+}
+
+} // namespace
+
 KSUIAnimationZoomDownFoyerToHome::KSUIAnimationZoomDownFoyerToHome(
     std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest)
     : KSUIAnimationZoomDownFromLockToHome(std::move(transitionRequest)),
-      _overlayLender(std::dynamic_pointer_cast<KSWallpaperOverlayLending>(dismissingAlert())) {
+      _overlayLender(overlayLenderOf(dismissingAlert())) {
     KS_PARAMETER_ASSERT(_overlayLender != nullptr);
 }
 

@@ -145,7 +145,7 @@ void KSLiftToWakeManager::_sleepIfStillUnused() {
     const bool mainPageVisible = lockManager->isLockScreenVisible() && lockScreen && lockScreen->isMainPageVisible() &&
                                  !lockManager->isUIUnlocking();
     const auto foyer = lockManager->foyerViewController();
-    const bool idleTimerDisabled = foyer && foyer->isIdleTimerDisabled();
+    const bool idleTimerDisabled = foyer && foyer->idleTimer().isDisabled();
     if (_gestureWokeScreen && mainPageVisible && !idleTimerDisabled && !_significantUserInteractionOccuredSinceWake) {
         KSLogLiftToWake().info("Turning screen off for transition wake -> sleep");
         _backlightController()->startFadeOutAnimationFromLockSource(KSLockSource::LiftToWake);

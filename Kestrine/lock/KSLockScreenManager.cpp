@@ -480,7 +480,7 @@ void KSLockScreenManager::_connectFoyerViewController() {
     // What the cover takes shows in the cover: an alert above the lock screen goes.
     setTransitionRequestHandler([weakFoyer](const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
         const auto foyer = weakFoyer.lock();
-        if (!foyer || !foyer->handleTransitionRequest(request)) {
+        if (!foyer || !foyer->workspaceRequests().handleTransitionRequest(request)) {
             return false;
         }
         const auto active = KSWorkspaceActiveAlert();

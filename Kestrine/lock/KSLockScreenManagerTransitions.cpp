@@ -272,7 +272,7 @@ void KSLockScreenManager::prepareWallpaperForLockedMode() {
         wallpaper->updateShimraWallpaperForLockedState();
         if (const auto foyer = foyerViewController()) {
             foyer->shimraWallpaper().setWallpaperView(wallpaper->shimraWallpaperView());
-            foyer->setWallpaperColorProvider(sharedFromThis<KSLockScreenManager>());
+            foyer->wallpaperOverlay().setWallpaperColorProvider(sharedFromThis<KSLockScreenManager>());
         }
     }
     if (!_lockScreenViewController->shouldAutorotate()) {

@@ -490,7 +490,7 @@ bool KSUserAgent::isIdleTimerDisabledForReason(const std::string& reason) const 
     KS_ASSERT_MAIN_THREAD();
     if (isUILocked()) {
         const auto cover = lockManager()->foyerViewController();
-        return cover && cover->isIdleTimerDisabledForReason(reason);
+        return cover && cover->idleTimer().isDisabledForReason(reason);
     }
     const auto backlight = KSShellServices::current().backlightControllerIfExists();
     return backlight && backlight->idleTimerDisabledReasons().contains(reason);

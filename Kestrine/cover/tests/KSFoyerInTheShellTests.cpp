@@ -118,7 +118,7 @@ TEST_F(KSFoyerInTheShellTests, AnAlertItemWhileLockedShowsInTheCoversNotificatio
 }
 
 TEST_F(KSFoyerInTheShellTests, TheCoverIdleTimerRunsWhileTheCoverShowsAndStopsWithTheScreen) {
-    const auto publisher = cover->idleTimerEventPublisher();
+    const auto publisher = cover->idleTimer().eventPublisher();
     ASSERT_TRUE(publisher->idleTimer());
     cover->setInScreenOffModeForAutoUnlock(false, false);
     RunLoop::runUntilIdle();
@@ -127,7 +127,7 @@ TEST_F(KSFoyerInTheShellTests, TheCoverIdleTimerRunsWhileTheCoverShowsAndStopsWi
 
     cover->setInScreenOffModeForAutoUnlock(true, false);
     EXPECT_TRUE(publisher->isDisabledAssertionActiveForReason("KSFoyerScreenOff"));
-    EXPECT_TRUE(cover->isIdleTimerDisabled());
+    EXPECT_TRUE(cover->idleTimer().isDisabled());
 }
 
 // The sensor reports a finger that the simulated matcher judges.
@@ -240,7 +240,7 @@ TEST_F(KSFoyerInTheShellTests, ActivatingTheTodayViewFollowsThePolicy) {
 TEST_F(KSFoyerInTheShellTests, ACancelledPagingEndsOnThePageItStartedFrom) {
     cover->foyerView()->setTargetPageIndexForDraggingEnded(
         static_cast<std::int64_t>(KSFoyerViewControllerTestApi::indexOfCameraPage(*cover)));
-    cover->controllerWillCancelHorizontalScrolling(*cover->scrollGestureController());
+    KSFoyerViewControllerTestApi::cancelHorizontalScrolling(*cover);
     EXPECT_EQ(cover->foyerView()->targetPageIndexForDraggingEnded(),
               static_cast<std::int64_t>(KSFoyerViewControllerTestApi::indexOfMainPage(*cover)));
 }

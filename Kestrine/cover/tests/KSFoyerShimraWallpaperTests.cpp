@@ -136,15 +136,15 @@ TEST_F(KSFoyerShimraWallpaperTests, TheWallpaperOverlayIsLentAndGivenBack) {
     const auto root = cover->foyerView();
     const auto background = root->backgroundView();
     ASSERT_TRUE(background);
-    EXPECT_EQ(cover->relinquishHostingOfWallpaperOverlay(), background);
+    EXPECT_EQ(cover->wallpaperOverlay().relinquishHostingOfWallpaperOverlay(), background);
     EXPECT_FALSE(root->backgroundView());
     EXPECT_FALSE(background->superview());
-    EXPECT_EQ(cover->relinquishHostingOfWallpaperOverlay(), nullptr);
+    EXPECT_EQ(cover->wallpaperOverlay().relinquishHostingOfWallpaperOverlay(), nullptr);
     // The cover goes on without a background of its own.
     cover->compositor().updateActiveAppearanceForReason("test");
     root->layoutIfNeeded();
 
-    cover->startHostingWallpaperOverlay(background);
+    cover->wallpaperOverlay().startHostingWallpaperOverlay(background);
     EXPECT_EQ(root->backgroundView(), background);
     ASSERT_FALSE(root->subviews().empty());
     EXPECT_EQ(root->subviews().front(), background);
@@ -164,10 +164,10 @@ public:
 
 TEST_F(KSFoyerShimraWallpaperTests, TheWallpaperColorProviderIsHeldWeakly) {
     auto provider = std::make_shared<FixedColorProvider>();
-    cover->setWallpaperColorProvider(provider);
-    EXPECT_EQ(cover->wallpaperColorProvider(), provider);
-    cover->setWallpaperColorProvider(provider);
-    EXPECT_EQ(cover->wallpaperColorProvider(), provider);
+    cover->wallpaperOverlay().setWallpaperColorProvider(provider);
+    EXPECT_EQ(cover->wallpaperOverlay().wallpaperColorProvider(), provider);
+    cover->wallpaperOverlay().setWallpaperColorProvider(provider);
+    EXPECT_EQ(cover->wallpaperOverlay().wallpaperColorProvider(), provider);
     provider.reset();
-    EXPECT_FALSE(cover->wallpaperColorProvider());
+    EXPECT_FALSE(cover->wallpaperOverlay().wallpaperColorProvider());
 }

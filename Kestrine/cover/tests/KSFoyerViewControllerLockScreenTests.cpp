@@ -406,7 +406,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScree
             registry->applicationWithBundleIdentifier(bundleIdentifier));
         request->modifyApplicationContext(
             [&](KSWorkspaceApplicationTransitionContext& context) { context.setActivatingApplication(application); });
-        const bool taken = cover->handleTransitionRequest(request);
+        const bool taken = cover->workspaceRequests().handleTransitionRequest(request);
         RunLoop::advance(1);
         return taken;
     };
@@ -432,7 +432,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScree
 
     ASSERT_TRUE(open(kMagnifier));
     EXPECT_EQ(shown(), Names{kMagnifier}) << "another application replaces the first";
-    const auto hosters = cover->applicationHosters();
+    const auto hosters = KSFoyerViewControllerTestApi::applicationHosters(*cover);
     EXPECT_EQ(std::count_if(hosters.begin(), hosters.end(),
                             [](const auto& hoster) {
                                 return std::dynamic_pointer_cast<KSFoyerSlidingAppViewController>(hoster) != nullptr;

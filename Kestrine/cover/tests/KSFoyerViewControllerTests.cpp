@@ -9,9 +9,10 @@
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerParticipantRecords.h"
 #include "cover/KSFoyerSlidingPresentationViewController.h"
-#include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerStatusBar.h"
+#include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
 
@@ -237,7 +238,8 @@ TEST_F(KSFoyerViewControllerTests, EachDisplayGetsAFreshRootViewAndDateViewAndTh
     ASSERT_NE(firstDate, nullptr);
     EXPECT_EQ(cover->participantState(), KSFoyerParticipantState::Active);
     EXPECT_TRUE(cover->notificationDispatcher()->isActive());
-    EXPECT_EQ(cover->notificationDispatcher()->modalDestination(), cover);
+    EXPECT_EQ(cover->notificationDispatcher()->modalDestination().get(),
+              KSFoyerViewControllerTestApi::modalNotificationDestination(*cover));
     EXPECT_EQ(cover->notificationDispatcher()->listDestination(),
               std::dynamic_pointer_cast<KSFoyerNotificationDestination>(main->contentViewController()));
     EXPECT_EQ(firstView->dateView(), firstDate->viewIfLoaded());
@@ -338,11 +340,11 @@ TEST_F(KSFoyerViewControllerTests, OtherEventsReachEveryPageAndActiveOutsideHand
 
 TEST_F(KSFoyerViewControllerTests, LookupsAnswerOnlyForActiveParticipants) {
     const auto idle = std::make_shared<TestContentViewController>("idle");
-    EXPECT_EQ(KSFoyerViewController::behaviorForParticipant(nullptr), nullptr);
-    EXPECT_EQ(KSFoyerViewController::appearanceForParticipant(idle.get()), nullptr);
-    EXPECT_EQ(KSFoyerViewController::presentationForParticipant(idle.get()), nullptr);
+    EXPECT_EQ(KSFoyerBehaviorForParticipant(nullptr), nullptr);
+    EXPECT_EQ(KSFoyerAppearanceForParticipant(idle.get()), nullptr);
+    EXPECT_EQ(KSFoyerPresentationForParticipant(idle.get()), nullptr);
     show();
-    EXPECT_NE(KSFoyerViewController::behaviorForParticipant(main.get()), nullptr);
+    EXPECT_NE(KSFoyerBehaviorForParticipant(main.get()), nullptr);
 }
 
 TEST_F(KSFoyerViewControllerTests, WithoutATransitionShownComponentsAreOpaqueHiddenOnesClearAndTheTintIsClear) {
@@ -624,13 +626,13 @@ TEST_F(KSFoyerViewControllerTests, ARotationHoldsAppearanceUpdatesUntilItsAnimat
         "FoyerRotationDone", nullptr, nullptr, [&](const Notification&) { ++posts; });
     const auto rotation = std::make_shared<HeldRotation>();
     cover->viewWillTransitionToSizeWithTransitionCoordinator(Size{667, 375}, rotation);
-    EXPECT_TRUE(cover->preventsAppearanceUpdatesForRotation());
+    EXPECT_TRUE(KSFoyerViewControllerTestApi::preventsAppearanceUpdatesForRotation(*cover));
     left->style = KSFoyerBackgroundStyle::Dark;
     left->rebuildAppearance();
     EXPECT_EQ(cover->activeAppearance()->backgroundStyle(), KSFoyerBackgroundStyle::Default);
 
     rotation->finish();
-    EXPECT_FALSE(cover->preventsAppearanceUpdatesForRotation());
+    EXPECT_FALSE(KSFoyerViewControllerTestApi::preventsAppearanceUpdatesForRotation(*cover));
     EXPECT_EQ(cover->activeAppearance()->backgroundStyle(), KSFoyerBackgroundStyle::Dark);
     EXPECT_EQ(posts, 1);
     NotificationCenter::defaultCenter()->removeObserver(token);
@@ -829,7 +831,7 @@ TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrient
             source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, value));
     }
     EXPECT_TRUE(cover->transitions().transitionDisabledIdleTimer());
-    EXPECT_TRUE(cover->isIdleTimerDisabledForReason("KSFoyerIsTransitioning"));
+    EXPECT_TRUE(cover->idleTimer().isDisabledForReason("KSFoyerIsTransitioning"));
     EXPECT_EQ(std::count(left->events.begin(), left->events.end(), "SignificantUserInteraction"), 1);
     EXPECT_TRUE(cover->transitions().isTransitioningInteractively());
     EXPECT_TRUE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
@@ -844,7 +846,7 @@ TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrient
     EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Appeared);
     EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Disappeared);
     EXPECT_FALSE(cover->transitions().transitionDisabledIdleTimer());
-    EXPECT_FALSE(cover->isIdleTimerDisabledForReason("KSFoyerIsTransitioning"));
+    EXPECT_FALSE(cover->idleTimer().isDisabledForReason("KSFoyerIsTransitioning"));
     EXPECT_FALSE(cover->transitions().displayLayoutTransition()->isTransitioning());
     EXPECT_FALSE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
     EXPECT_FALSE(lockedFor("KSFoyerIsTransitioning"));

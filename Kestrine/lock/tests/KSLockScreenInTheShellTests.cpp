@@ -406,7 +406,7 @@ TEST_P(KSLockScreenInTheShellTests, TheCoverTakesTheLockWallpapersColoursFromThe
         return;
     }
     ASSERT_NE(foyer, nullptr);
-    const auto provider = foyer->wallpaperColorProvider();
+    const auto provider = foyer->wallpaperOverlay().wallpaperColorProvider();
     EXPECT_EQ(provider.get(), static_cast<KSWallpaperColorProvider*>(manager.get()));
     const Rect rect{{0, 0}, {100, 100}};
     const auto expected = KSShellServices::current().wallpaperController()->averageColorInRectForVariant(
