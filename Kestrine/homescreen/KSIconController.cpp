@@ -79,7 +79,6 @@
 #include "shopfront/SFProductShareSheetViewController.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKImpactFeedbackBehavior.h"
-#include "toolkit/TKKeyboardNotifications.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
 #include "workspace/KSViewControllerTransitionContext.h"
@@ -266,14 +265,6 @@ void KSIconController::_startObserving() {
                         [weakSelf](const auto&) {
                             if (const auto self = weakSelf.lock())
                                 self->_uninstalling->updateAllowsUninstall();
-                        });
-    center->addObserver(weakSelf, std::string(TKKeyboardWillShowNotification), nullptr,
-                        [weakSelf](const Notification& notification) {
-                            if (const auto self = weakSelf.lock()) self->_keyboardWillShow(notification);
-                        });
-    center->addObserver(weakSelf, std::string(TKKeyboardWillHideNotification), nullptr,
-                        [weakSelf](const Notification& notification) {
-                            if (const auto self = weakSelf.lock()) self->_keyboardWillHide(notification);
                         });
     center->addObserver(weakSelf, std::string(KSLockScreenUIWillLockNotification), nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->_lockScreenUIWillLock();
@@ -1727,40 +1718,6 @@ void KSIconController::_lockScreenUIWillLock() {
     setIsEditing(false);
     _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (presentedViewController()) dismissViewControllerAnimatedCompletion(true, nullptr);
-}
-
-namespace {
-
-// The keyboard's own animation: its duration (a block's usual one when it gives none) and curve.
-void animateAlongsideKeyboard(const Value& userInfo, const std::function<void()>& animations) {
-    constexpr double kDefaultDuration = 0.2;
-    const double duration = userInfo[TKKeyboardAnimationDurationUserInfoKey].doubleValue();
-    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-        duration != 0 ? duration : kDefaultDuration, 0, TKKeyboardAnimationCurveOptionsFromUserInfo(userInfo),
-        animations, nullptr);
-}
-
-} // namespace
-
-void KSIconController::_keyboardWillShow(const Notification& notification) {
-    const Value& userInfo = notification.userInfo();
-    if (!hasOpenFolder() || userInfo[TKKeyboardFrameEndUserInfoKey].isNull()) return;
-    const Rect frame = TKKeyboardFrameEndFromUserInfo(userInfo);
-    // The frame is in the screen's fixed portrait space: across a landscape interface it is as wide as it is tall there.
-    const double height =
-        TKInterfaceOrientationIsLandscape(_effectiveOrientation()) ? frame.width() : frame.height();
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    animateAlongsideKeyboard(userInfo, [weakSelf, height] {
-        if (const auto self = weakSelf.lock()) self->shiftFolderViewsForKeyboardAppearingKeyboardHeight(true, height);
-    });
-}
-
-void KSIconController::_keyboardWillHide(const Notification& notification) {
-    if (!hasOpenFolder() && !_closingFolder) return;
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    animateAlongsideKeyboard(notification.userInfo(), [weakSelf] {
-        if (const auto self = weakSelf.lock()) self->shiftFolderViewsForKeyboardAppearingKeyboardHeight(false, 0);
-    });
 }
 
 // --- KSIconViewDelegate

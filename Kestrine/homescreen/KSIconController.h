@@ -218,8 +218,6 @@ public:
     bool hasAnimatingFolder() const { return _animatingFolder || _isAnimatingFolderCreation; }
     // Whether a folder may be dropped into a folder (a tunable setting).
     bool allowsNestedFolders() const;
-    // The home screen's folders keep their place as the keyboard comes and goes.
-    void shiftFolderViewsForKeyboardAppearingKeyboardHeight(bool, double) {}
     // The folder being closed, from the start of its close until its clean-up.
     const std::shared_ptr<KSFolder>& closingFolder() const { return _closingFolder; }
     // The contained icon takes the folder icon's slot, crossfading from its
@@ -529,9 +527,4 @@ private:
     // editing nor a long press moves them.
     bool _iconsLockedForStoreDemo() const;
     void _lockScreenUIWillLock();
-    // The software keyboard comes while a folder is open, or goes while one
-    // is open or closing: the folder's views move with it, on its curve and
-    // in its time, by its height across the interface.
-    void _keyboardWillShow(const Notification& notification);
-    void _keyboardWillHide(const Notification& notification);
 };
