@@ -1437,8 +1437,6 @@ std::shared_ptr<KSIconView> KSIconController::_mappedIconView(const std::shared_
     return icon && _homescreenIconViewMap ? _homescreenIconViewMap->mappedIconViewForIcon(icon) : nullptr;
 }
 
-std::shared_ptr<KSIcon> KSIconController::_iconOfView(const KSIconView& iconView) const { return iconView.icon(); }
-
 void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool animated,
                                                                         std::function<void()> completion) {
     KS_ASSERT_MAIN_THREAD();
@@ -1725,7 +1723,7 @@ void KSIconController::_lockScreenUIWillLock() {
 void KSIconController::iconTouchBegan(KSIconView& iconView) {
     if (_dragAndDrop->grabbedIcon())
         return;
-    const auto icon = _iconOfView(iconView);
+    const auto icon = iconView.icon();
     if (!icon) return;
     icon->userTouchBegan();
     _lastTouchedIcon = icon;
@@ -1734,7 +1732,7 @@ void KSIconController::iconTouchBegan(KSIconView& iconView) {
 
 void KSIconController::iconTouchMoved(KSIconView& iconView, const std::shared_ptr<TKTouch>& touch) {
     if (_dragAndDrop->grabbedIcon()) {
-        if (_iconOfView(iconView) == _dragAndDrop->grabbedIcon())
+        if (iconView.icon() == _dragAndDrop->grabbedIcon())
             _dragAndDrop->noteGrabbedIconLocationChangedWithTouch(touch);
         return;
     }
@@ -1742,7 +1740,7 @@ void KSIconController::iconTouchMoved(KSIconView& iconView, const std::shared_pt
 }
 
 void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
-    if (_dragAndDrop->grabbedIcon() && _iconOfView(iconView) == _dragAndDrop->grabbedIcon())
+    if (_dragAndDrop->grabbedIcon() && iconView.icon() == _dragAndDrop->grabbedIcon())
         _dragAndDrop->setGrabbedIcon(nullptr);
 }
 
@@ -1754,7 +1752,7 @@ bool KSIconController::iconShouldAllowTap(KSIconView& iconView) {
 }
 
 void KSIconController::iconTapped(KSIconView& iconView) {
-    const auto icon = _iconOfView(iconView);
+    const auto icon = iconView.icon();
     if (&iconView == _quickActions->appIconFirmpressIconView().get()) {
         // The floating icon opens the application as its own icon would, and the menu goes.
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
@@ -1768,7 +1766,7 @@ void KSIconController::iconTapped(KSIconView& iconView) {
 
 void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
                                                               const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
-    const auto icon = _iconOfView(iconView);
+    const auto icon = iconView.icon();
     const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
     // A press that opened quick actions is theirs.
     if (!icon || _iconsLockedForStoreDemo() || KSWorkspaceIsBusy() ||
@@ -1794,7 +1792,7 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
 }
 
 bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
-    if (_uninstalling->isUninstallSupportedForIcon(_iconOfView(iconView)))
+    if (_uninstalling->isUninstallSupportedForIcon(iconView.icon()))
         return true;
     return KSShellServices::current()
         .prototypeController()
@@ -1804,7 +1802,7 @@ bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
 }
 
 void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
-    const auto icon = _iconOfView(iconView);
+    const auto icon = iconView.icon();
     _dragAndDrop->noteUserIsInteractingWithIcons();
     // A box shown only because every icon shows one does nothing.
     if (!_uninstalling->isUninstallSupportedForIcon(icon))

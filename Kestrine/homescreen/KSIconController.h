@@ -426,7 +426,6 @@ private:
     bool _canChangeVisibilityIncrementally(const Value& toShow, const Value& toHide) const;
     void _installedAppsDidChange(const Notification& notification);
     std::shared_ptr<KSIconView> _mappedIconView(const std::shared_ptr<KSIcon>& icon) const;
-    std::shared_ptr<KSIcon> _iconOfView(const KSIconView& iconView) const;
     bool _isInDock(const KSIcon& icon) const;
     // The zoom of an application's leaf controller out of (or into) its icon.
     std::shared_ptr<KSIconAnimator> _iconAnimatorForLeafChild(const std::shared_ptr<KSFolderController>& parent,
