@@ -33,6 +33,7 @@
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSHintInteractor.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
+#include "homescreen/KSHomeScreenIconViewMapDelegate.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSHomeScreenViewController.h"
@@ -52,9 +53,6 @@
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
-#include "icons/KSIconAccessoryViewMap.h"
-#include "icons/KSIconLabelAccessoryViewMap.h"
-#include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconModelApplicationDataSource.h"
 #include "icons/KSIconModelMemoryStore.h"
@@ -204,11 +202,8 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _placement(std::make_unique<KSIconPlacement>(*this)),
       _dragAndDrop(std::make_unique<KSIconDragAndDrop>(*this)),
       _performanceTests(std::make_unique<KSIconPerformanceTests>(*this)),
-      _uninstalling(std::make_unique<KSIconUninstalling>(*this)) {
-    _maxIconViewsInHierarchy =
-        maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
-        maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
-}
+      _uninstalling(std::make_unique<KSIconUninstalling>(*this)),
+      _iconViewMapDelegate(std::make_unique<KSHomeScreenIconViewMapDelegate>(*this)) {}
 
 bool KSIconController::isShowingQuesaOrTodayView() const { return _searchPresentation->isShowingQuesaOrTodayView(); }
 
@@ -232,14 +227,6 @@ bool KSIconController::iconViewDisplaysBadges(const KSIconView& iconView) {
 
 bool KSIconController::isAppIconFirmpressControllerPeekingOrShowing() const {
     return _quickActions->isPeekingOrShowing();
-}
-
-void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& iconView) {
-    _quickActions->configureIconView(iconView);
-}
-
-void KSIconController::viewMapWillRecycleView(KSReusableViewMap&, const std::shared_ptr<TKView>& view) {
-    _quickActions->iconViewWillRecycle(view);
 }
 
 KSIconController::~KSIconController() {
@@ -934,7 +921,7 @@ bool KSIconController::isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& i
 const std::shared_ptr<KSIconViewMap>& KSIconController::homescreenIconViewMap() {
     if (!_homescreenIconViewMap) {
         _homescreenIconViewMap = KSIconViewMap::withIconModelScreenDelegateViewDelegate(
-            model(), TKScreen::mainScreen(), sharedFromThis<KSIconController>(), sharedFromThis<KSIconController>());
+            model(), TKScreen::mainScreen(), sharedPart(*_iconViewMapDelegate), sharedFromThis<KSIconController>());
         // The home screen is first built beneath the lock screen: its labels are
         // made when it is first painted.
         if (_homescreenIconViewMap) _homescreenIconViewMap->setDefersLabelsUntilPainted(true);
@@ -1822,109 +1809,6 @@ bool KSIconController::allowsNestedFolders() const {
         ->rootSettings()
         ->folderSettings()
         ->allowNestedFolders();
-}
-
-// --- KSIconViewMapDelegate
-
-KSViewClass KSIconController::iconViewClassForIconLocation(const KSIcon& icon, KSIconLocation) {
-    return icon.hasFolderIconView() ? KSViewClass::of<KSFolderIconView>() : KSViewClass::of<KSIconView>();
-}
-
-KSIconLocation KSIconController::viewMapLocationForIcon(KSIconViewMap&, const KSIcon& icon) {
-    if (_isInDock(icon)) return KSIconLocation::Dock;
-    const auto root = _iconModel ? _iconModel->rootFolder() : nullptr;
-    const auto path = root ? root->indexPathForIcon(icon) : std::nullopt;
-    // A path through a folder icon is longer than list and slot.
-    return path && path->size() > 2 ? KSIconLocation::FolderPage : KSIconLocation::HomeScreen;
-}
-
-std::vector<KSViewClass> KSIconController::viewMapShouldPrepareViewsOfClasses(KSIconViewMap&) {
-    return {KSViewClass::of<KSIconView>(), KSViewClass::of<KSFolderIconView>()};
-}
-
-namespace {
-
-// How many views of one class a list's icons take, and the most icons the
-// first three pages of any of its folders hold (what opening one shows).
-struct PreparedViewCount {
-    std::size_t views = 0;
-    std::size_t largestFolder = 0;
-};
-
-PreparedViewCount preparedViewCountForList(const std::shared_ptr<KSIconListModel>& list, std::type_index viewClass) {
-    PreparedViewCount count;
-    if (!list) return count;
-    const bool folderIconViews = viewClass == std::type_index(typeid(KSFolderIconView));
-    for (const auto& icon : list->icons()) {
-        if (!icon || icon->isPlaceholder()) continue;
-        if (!icon->isFolderIcon()) {
-            if (!folderIconViews) ++count.views;
-            continue;
-        }
-        if (folderIconViews) {
-            ++count.views;
-            continue;
-        }
-        std::size_t shown = 0;
-        if (const auto folder = icon->folder()) {
-            for (std::size_t page = 0; page < std::min<std::size_t>(3, folder->listCount()); ++page) {
-                const auto folderList = folder->listAtIndex(page);
-                const auto icons = folderList ? folderList->icons() : std::vector<std::shared_ptr<KSIcon>>{};
-                shown += static_cast<std::size_t>(std::count_if(icons.begin(), icons.end(), [](const auto& inner) {
-                    return inner && !inner->isPlaceholder();
-                }));
-            }
-        }
-        count.largestFolder = std::max(count.largestFolder, shown);
-    }
-    return count;
-}
-
-} // namespace
-
-std::size_t KSIconController::viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap& map, std::type_index viewClass) {
-    if (viewClass != std::type_index(typeid(KSIconView)) && viewClass != std::type_index(typeid(KSFolderIconView))) {
-        return 0;
-    }
-    // Enough for the dock, the widest three neighbouring pages a scroll shows
-    // at once and the largest folder that may open over them.
-    const auto& iconModel = map.iconModel();
-    const auto root = iconModel ? iconModel->rootFolder() : nullptr;
-    const PreparedViewCount dock = preparedViewCountForList(root ? root->dock() : nullptr, viewClass);
-    std::size_t largestFolder = dock.largestFolder;
-    std::vector<std::size_t> pages;
-    for (const auto& list : root ? root->lists() : std::vector<std::shared_ptr<KSIconListModel>>{}) {
-        const PreparedViewCount page = preparedViewCountForList(list, viewClass);
-        pages.push_back(page.views);
-        largestFolder = std::max(largestFolder, page.largestFolder);
-    }
-    std::size_t window = 0;
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        const std::size_t first = page == 0 ? 0 : page - 1;
-        const std::size_t last = std::min(pages.size() - 1, page + 1);
-        std::size_t sum = 0;
-        for (std::size_t neighbour = first; neighbour <= last; ++neighbour) sum += pages[neighbour];
-        window = std::max(window, sum);
-    }
-    return std::min(dock.views + window + largestFolder, viewMapMaxRecycledViewsOfClass(map, viewClass));
-}
-
-std::size_t KSIconController::viewMapMaxRecycledViewsOfClass(KSReusableViewMap& map, std::type_index) {
-    if (&map == _homescreenIconViewMap.get() || &map == &KSIconLabelAccessoryViewMap::homescreenMap()) {
-        return _maxIconViewsInHierarchy;
-    }
-    if (&map == &KSIconAccessoryViewMap::homescreenMap()) {
-        // A badge for every icon of the dock and of one page.
-        static const std::size_t badges =
-            maxIconCountForDock() + maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder);
-        return badges;
-    }
-    return 0;
-}
-
-std::shared_ptr<KSWindow> KSIconController::windowForRecycledViewsInViewMap(KSReusableViewMap&) {
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
-    return ui ? ui->homeScreenWindow() : nullptr;
 }
 
 // --- Other home-screen duties

@@ -19,7 +19,6 @@
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModelDelegate.h"
 #include "icons/KSIconViewDelegate.h"
-#include "icons/KSIconViewMapDelegate.h"
 #include "scenes/KSSearchPresentationSource.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKViewController.h"
@@ -38,6 +37,7 @@ class KSFolderController;
 enum class KSIconProposedOrder : std::int32_t;
 class KSIcon;
 class KSIconAnimator;
+class KSHomeScreenIconViewMapDelegate;
 class KSIconContentView;
 class KSIconListView;
 class KSIconModel;
@@ -74,7 +74,6 @@ class TKView;
 class KSIconController final : public TKViewController,
                                public KSIconModelDelegate,
                                public KSIconViewDelegate,
-                               public KSIconViewMapDelegate,
                                public KSFolderControllerDelegate,
                                public KSApplicationRestrictionObserver,
                                public KSTreeNodeViewControllerDelegate,
@@ -177,6 +176,8 @@ public:
     void noteIconStateChangedExternally();
     bool isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon);
     const std::shared_ptr<KSIconViewMap>& homescreenIconViewMap();
+    // What the home screen's icon view maps are told; it shares the controller's life.
+    KSHomeScreenIconViewMapDelegate& iconViewMapDelegate() { return *_iconViewMapDelegate; }
 
     // --- Expansion (an open folder, or an application opening from or closing into its icon)
     // The completion hears whether the step finished. Asking for the opposite
@@ -367,17 +368,6 @@ public:
                                           const std::shared_ptr<KSFolderController>& folderController,
                                           const std::shared_ptr<KSTreeNodeViewController>& childViewController) override;
 
-    // --- KSIconViewMapDelegate
-    KSViewClass iconViewClassForIconLocation(const KSIcon& icon, KSIconLocation location) override;
-    KSIconLocation viewMapLocationForIcon(KSIconViewMap& map, const KSIcon& icon) override;
-    std::vector<KSViewClass> viewMapShouldPrepareViewsOfClasses(KSIconViewMap& map) override;
-    std::size_t viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap& map, std::type_index viewClass) override;
-    std::size_t viewMapMaxRecycledViewsOfClass(KSReusableViewMap& map, std::type_index viewClass) override;
-    std::shared_ptr<KSWindow> windowForRecycledViewsInViewMap(KSReusableViewMap& map) override;
-    // Icons of pages, the dock and folder pages get the quick-action recognizer.
-    void viewMapConfigureIconView(KSIconViewMap& map, KSIconView& iconView) override;
-    void viewMapWillRecycleView(KSReusableViewMap& map, const std::shared_ptr<TKView>& view) override;
-
     // --- KSApplicationRestrictionObserver
     void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
         const std::shared_ptr<KSApplicationRestrictionController>& controller,
@@ -467,7 +457,6 @@ private:
     std::vector<ExpansionCompletion> _currentExpandCompletions;
     std::vector<ExpansionCompletion> _currentCollapseCompletions;
     bool _isEditing = false;
-    std::size_t _maxIconViewsInHierarchy = 0;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::optional<KSIndexPath> _indexPathToResetTo;
     bool _performedInitialLayout = false;
@@ -491,11 +480,13 @@ private:
     std::unique_ptr<KSIconDragAndDrop> _dragAndDrop;
     std::unique_ptr<KSIconPerformanceTests> _performanceTests;
     std::unique_ptr<KSIconUninstalling> _uninstalling;
+    std::unique_ptr<KSHomeScreenIconViewMapDelegate> _iconViewMapDelegate;
 
     friend class KSIconControllerTestApi;
     friend class KSIconPlacement;
     friend class KSIconDragAndDrop;
     friend class KSIconUninstalling;
+    friend class KSHomeScreenIconViewMapDelegate;
     // 1 until the view is loaded; never 0.
     TKInterfaceOrientation _effectiveOrientation();
     // The root folder's current page as an expanded index path (no page is page 0).
