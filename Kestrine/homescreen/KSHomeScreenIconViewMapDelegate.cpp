@@ -1,6 +1,7 @@
 #include "homescreen/KSHomeScreenIconViewMapDelegate.h"
 
 #include "base/KSShellServices.h"
+#include "homescreen/KSHomeScreenIconModelDelegate.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
@@ -20,9 +21,10 @@
 
 KSHomeScreenIconViewMapDelegate::KSHomeScreenIconViewMapDelegate(KSIconController& icons)
     : _icons(icons),
-      _maxIconViewsInHierarchy(icons.maxIconCountForDock() +
-                               3 * icons.maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
-                               icons.maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder)) {}
+      _maxIconViewsInHierarchy(
+          icons.iconModelDelegate().maxIconCountForDock() +
+          3 * icons.iconModelDelegate().maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
+          icons.iconModelDelegate().maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder)) {}
 
 KSViewClass KSHomeScreenIconViewMapDelegate::iconViewClassForIconLocation(const KSIcon& icon, KSIconLocation) {
     return icon.hasFolderIconView() ? KSViewClass::of<KSFolderIconView>() : KSViewClass::of<KSIconView>();
@@ -114,9 +116,9 @@ std::size_t KSHomeScreenIconViewMapDelegate::viewMapMaxRecycledViewsOfClass(KSRe
     }
     if (&map == &KSIconAccessoryViewMap::homescreenMap()) {
         // A badge for every icon of the dock and of one page.
+        const KSHomeScreenIconModelDelegate& grids = _icons.iconModelDelegate();
         static const std::size_t badges =
-            _icons.maxIconCountForDock() +
-            _icons.maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder);
+            grids.maxIconCountForDock() + grids.maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder);
         return badges;
     }
     return 0;

@@ -33,6 +33,7 @@
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSHintInteractor.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
+#include "homescreen/KSHomeScreenIconModelDelegate.h"
 #include "homescreen/KSHomeScreenIconViewMapDelegate.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
@@ -151,8 +152,6 @@ private:
     const bool _restricted;
 };
 
-std::size_t gridCount(std::size_t rows, std::size_t columns) { return rows * columns; }
-
 // The wallpaper grows behind an application opening out of its icon.
 constexpr double kExpandedWallpaperScale = 1.5;
 constexpr double kHighlightClearDuration = 0.15;
@@ -203,6 +202,7 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _dragAndDrop(std::make_unique<KSIconDragAndDrop>(*this)),
       _performanceTests(std::make_unique<KSIconPerformanceTests>(*this)),
       _uninstalling(std::make_unique<KSIconUninstalling>(*this)),
+      _iconModelDelegate(std::make_unique<KSHomeScreenIconModelDelegate>(*this)),
       _iconViewMapDelegate(std::make_unique<KSHomeScreenIconViewMapDelegate>(*this)) {}
 
 bool KSIconController::isShowingQuesaOrTodayView() const { return _searchPresentation->isShowingQuesaOrTodayView(); }
@@ -647,7 +647,7 @@ void KSIconController::_selectIconModel(bool layOutNow) {
         _iconModel->setDelegate(nullptr);
     }
     _iconModel = std::make_shared<KSIconModel>(store, std::make_shared<HomeScreenApplicationDataSource>(restricted));
-    _iconModel->setDelegate(sharedFromThis<KSIconController>());
+    _iconModel->setDelegate(sharedPart(*_iconModelDelegate));
     _iconModel->setSortsIconsAlphabetically(KSShellServices::current()
                                                 .prototypeController()
                                                 ->rootSettings()
@@ -1880,94 +1880,4 @@ void KSIconController::setLegibilitySettings(std::shared_ptr<const TKLegibilityS
     KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache()->setLegibilitySettings(_legibilitySettings);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->setLegibilitySettings(_legibilitySettings);
     if (_homescreenIconViewMap) _homescreenIconViewMap->setLegibilitySettings(_legibilitySettings);
-}
-
-// --- KSIconModelDelegate
-
-std::size_t KSIconController::maxListCountForFolders() const {
-    // Read once: every folder is made with it.
-    static const std::size_t count = std::max<std::size_t>(
-        15, KSShellServices::current().localDefaults()->iconDefaults()->maxIconListCount());
-    return count;
-}
-
-std::size_t KSIconController::maxIconCountForListInFolderClass(KSIconModelFolderClass folderClass) const {
-    const TKInterfaceOrientation portrait = TKInterfaceOrientation::Portrait;
-    return folderClass == KSIconModelFolderClass::RootFolder
-               ? gridCount(KSIconListView::iconRowsForInterfaceOrientation(portrait),
-                           KSIconListView::iconColumnsForInterfaceOrientation(portrait))
-               : gridCount(KSFolderIconListView::iconRowsForInterfaceOrientation(portrait),
-                           KSFolderIconListView::iconColumnsForInterfaceOrientation(portrait));
-}
-
-std::size_t KSIconController::maxIconCountForDock() const {
-    const TKInterfaceOrientation portrait = TKInterfaceOrientation::Portrait;
-    return gridCount(KSDockIconListView::iconRowsForInterfaceOrientation(portrait),
-                     KSDockIconListView::iconColumnsForInterfaceOrientation(portrait));
-}
-
-std::size_t KSIconController::maxRowCountForListInRootFolderWithInterfaceOrientation(int orientation) const {
-    return KSIconListView::iconRowsForInterfaceOrientation(static_cast<TKInterfaceOrientation>(orientation));
-}
-
-std::size_t KSIconController::maxColCountForListInRootFolderWithInterfaceOrientation(int orientation) const {
-    return KSIconListView::iconColumnsForInterfaceOrientation(static_cast<TKInterfaceOrientation>(orientation));
-}
-
-std::shared_ptr<KSApplication>
-KSIconController::iconModelApplicationWithBundleIdentifier(KSIconModel&, const std::string& bundleIdentifier) const {
-    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
-        bundleIdentifier);
-}
-
-std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
-KSIconController::placeholdersByDisplayIDForIconModel(KSIconModel& iconModel) const {
-    if (&iconModel != _iconModel.get()) return {};
-    return KSShellServices::current().applicationPlaceholderController()->placeholdersByDisplayID();
-}
-
-std::optional<KSIndexPath> KSIconController::iconModelCustomInsertionIndexPathForIconInRootFolder(KSIconModel&,
-                                                                                                const KSIcon& icon,
-                                                                                                const KSRootFolder&) {
-    const auto info = _previousLocationTracker ? _previousLocationTracker->previousLocationInfoForIcon(icon) : nullptr;
-    const auto root = _iconModel ? _iconModel->rootFolder() : nullptr;
-    if (!info || !root) return std::nullopt;
-    // The first free slot of a folder, as a path through its icon in the root folder.
-    const auto firstFreeSlotOf = [&root](const KSFolder& folder) -> std::optional<KSIndexPath> {
-        const auto slot = folder.indexPathForFirstFreeSlotAvoidingFirstList(false);
-        const auto folderIcon = folder.icon();
-        auto path = slot && folderIcon ? root->indexPathForIcon(*folderIcon) : std::nullopt;
-        if (path) path->insert(path->end(), slot->begin(), slot->end());
-        return path;
-    };
-    // A folder taken off the home screen counts as gone, even while a view still holds it.
-    if (const auto folder = info->folder(); folder && folder->icon() && root->indexPathForIcon(*folder->icon())) {
-        return firstFreeSlotOf(*folder);
-    }
-    if (info->folderName().empty()) return std::nullopt;
-    // The folder has gone: one of the same name takes the icon, else a new one of that name.
-    for (const auto& candidate : root->orderedIcons()) {
-        const auto folder = candidate->isFolderIcon() ? candidate->folder() : nullptr;
-        if (folder && folder->displayName() == info->folderName()) return firstFreeSlotOf(*folder);
-    }
-    const auto folder = KSFolder::withMaxListCountMaxIconCountInLists(
-        maxListCountForFolders(), maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder));
-    folder->setDisplayName(info->folderName());
-    root->addIcon(KSFolderIcon::withFolder(folder));
-    return firstFreeSlotOf(*folder);
-}
-
-bool KSIconController::canSaveIconState(KSIconModel& iconModel) {
-    if (&iconModel != _iconModel.get()) return false;
-    return KSSyncController::iconStateSavesAllowed();
-}
-
-void KSIconController::didSaveIconState(KSIconModel& iconModel) {
-    if (&iconModel == _iconModel.get() && _sendTunevaleNotification) {
-        SystemNotificationCenter::sharedInstance()->post(kIconStateChangedNotification);
-    }
-}
-
-void KSIconController::didDeleteIconState(KSIconModel& iconModel) {
-    if (&iconModel == _iconModel.get()) noteIconStateChangedExternally();
 }

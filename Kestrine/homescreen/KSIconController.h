@@ -17,7 +17,6 @@
 #include "homescreen/KSIconUninstalling.h"
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
 #include "icons/KSIconIndexPath.h"
-#include "icons/KSIconModelDelegate.h"
 #include "icons/KSIconViewDelegate.h"
 #include "scenes/KSSearchPresentationSource.h"
 #include "toolkit/TKAnimation.h"
@@ -37,6 +36,7 @@ class KSFolderController;
 enum class KSIconProposedOrder : std::int32_t;
 class KSIcon;
 class KSIconAnimator;
+class KSHomeScreenIconModelDelegate;
 class KSHomeScreenIconViewMapDelegate;
 class KSIconContentView;
 class KSIconListView;
@@ -72,7 +72,6 @@ class TKView;
 // was made with (the workspace's), or opens the tapped folder. Made on first
 // use outside a login session; main thread only.
 class KSIconController final : public TKViewController,
-                               public KSIconModelDelegate,
                                public KSIconViewDelegate,
                                public KSFolderControllerDelegate,
                                public KSApplicationRestrictionObserver,
@@ -176,6 +175,8 @@ public:
     void noteIconStateChangedExternally();
     bool isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon);
     const std::shared_ptr<KSIconViewMap>& homescreenIconViewMap();
+    // What the home screen's icon model is told: among it the grids of its pages, folders and dock.
+    KSHomeScreenIconModelDelegate& iconModelDelegate() { return *_iconModelDelegate; }
     // What the home screen's icon view maps are told; it shares the controller's life.
     KSHomeScreenIconViewMapDelegate& iconViewMapDelegate() { return *_iconViewMapDelegate; }
 
@@ -373,28 +374,6 @@ public:
         const std::shared_ptr<KSApplicationRestrictionController>& controller,
         const std::set<std::string>& visibleTags, const std::set<std::string>& hiddenTags) override;
 
-    // --- KSIconModelDelegate: the grids of the home screen's pages, folders and dock.
-    std::size_t maxListCountForFolders() const override;
-    std::size_t maxIconCountForListInFolderClass(KSIconModelFolderClass folderClass) const override;
-    std::size_t maxIconCountForDock() const override;
-    std::size_t maxRowCountForListInRootFolderWithInterfaceOrientation(int orientation) const override;
-    std::size_t maxColCountForListInRootFolderWithInterfaceOrientation(int orientation) const override;
-    bool supportsDock() const override { return true; }
-    std::shared_ptr<KSApplication> iconModelApplicationWithBundleIdentifier(KSIconModel& model,
-                                                                            const std::string& bundleIdentifier) const override;
-    // The downloads in progress, each shown by its downloading icon.
-    std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
-    placeholdersByDisplayIDForIconModel(KSIconModel& model) const override;
-    // An icon shown again after restrictions hid it inside a folder goes back
-    // to that folder, else to one of the folder's name (made when none is).
-    std::optional<KSIndexPath> iconModelCustomInsertionIndexPathForIconInRootFolder(KSIconModel& model,
-                                                                                    const KSIcon& icon,
-                                                                                    const KSRootFolder& root) override;
-    // Not while a restore from a backup runs.
-    bool canSaveIconState(KSIconModel& model) override;
-    void didSaveIconState(KSIconModel& model) override;
-    void didDeleteIconState(KSIconModel& model) override;
-
 private:
     // Each navigation step re-centres the motion effects and moves floating
     // video clear of the dock while the root pages show.
@@ -480,13 +459,16 @@ private:
     std::unique_ptr<KSIconDragAndDrop> _dragAndDrop;
     std::unique_ptr<KSIconPerformanceTests> _performanceTests;
     std::unique_ptr<KSIconUninstalling> _uninstalling;
+    std::unique_ptr<KSHomeScreenIconModelDelegate> _iconModelDelegate;
     std::unique_ptr<KSHomeScreenIconViewMapDelegate> _iconViewMapDelegate;
 
     friend class KSIconControllerTestApi;
     friend class KSIconPlacement;
     friend class KSIconDragAndDrop;
     friend class KSIconUninstalling;
-    friend class KSHomeScreenIconViewMapDelegate;
+    friend class KSHomeScreenIconModelDelegate;
+    friend class KSHomeScreenIconModelDelegate;
+class KSHomeScreenIconViewMapDelegate;
     // 1 until the view is loaded; never 0.
     TKInterfaceOrientation _effectiveOrientation();
     // The root folder's current page as an expanded index path (no page is page 0).
