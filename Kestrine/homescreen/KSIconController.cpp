@@ -33,6 +33,7 @@
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSHintInteractor.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
+#include "homescreen/KSHomeScreenFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconModelDelegate.h"
 #include "homescreen/KSHomeScreenIconViewMapDelegate.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
@@ -203,7 +204,8 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _performanceTests(std::make_unique<KSIconPerformanceTests>(*this)),
       _uninstalling(std::make_unique<KSIconUninstalling>(*this)),
       _iconModelDelegate(std::make_unique<KSHomeScreenIconModelDelegate>(*this)),
-      _iconViewMapDelegate(std::make_unique<KSHomeScreenIconViewMapDelegate>(*this)) {}
+      _iconViewMapDelegate(std::make_unique<KSHomeScreenIconViewMapDelegate>(*this)),
+      _folderControllerDelegate(std::make_unique<KSHomeScreenFolderControllerDelegate>(*this)) {}
 
 bool KSIconController::isShowingQuesaOrTodayView() const { return _searchPresentation->isShowingQuesaOrTodayView(); }
 
@@ -444,7 +446,7 @@ void KSIconController::resetRootIconLists() {
                 TKScreen::mainScreen(), ui ? ui->homeScreenWindow() : nullptr,
                 ui ? ui->homeScreenContentView() : nullptr));
     }
-    _rootFolderControllerStorage->setFolderDelegate(sharedFromThis<KSIconController>());
+    _rootFolderControllerStorage->setFolderDelegate(sharedPart(*_folderControllerDelegate));
     _rootFolderControllerStorage->setDelegate(
         std::static_pointer_cast<KSTreeNodeViewControllerDelegate>(sharedFromThis<KSIconController>()));
     _rootFolderControllerStorage->setLegibilitySettings(_legibilitySettings);
@@ -1460,56 +1462,6 @@ void KSIconController::handleHomeButtonTap() {
 
 void KSIconController::disableReachabilityImmediately(bool immediately) {
     _reachability->disableReachabilityImmediately(immediately);
-}
-
-bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
-    KSFolderController& controller, const Point& location, const std::shared_ptr<KSIconListView>& listView) {
-    return _dragAndDrop->folderControllerDraggedIconDidPauseAtLocationInListView(controller, location,
-                                                                                 listView);
-}
-
-bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
-    KSFolderController& controller, const std::shared_ptr<KSIconListView>& from,
-    const std::shared_ptr<KSIconListView>& to) {
-    return _dragAndDrop->folderControllerDraggedIconDidMoveFromListViewToListView(controller, from, to);
-}
-
-bool KSIconController::folderControllerDraggedIconMightDropFromListView(
-    KSFolderController& controller, const std::shared_ptr<KSIconListView>& listView) {
-    return _dragAndDrop->folderControllerDraggedIconMightDropFromListView(controller, listView);
-}
-
-void KSIconController::folderControllerDraggedIconShouldDropFromListView(
-    KSFolderController& controller, const std::shared_ptr<KSIconListView>&) {
-    _dragAndDrop->folderControllerDraggedIconShouldDropFromListView(controller);
-}
-
-void KSIconController::folderControllerShouldBeginEditing(KSFolderController&) {
-    if (isEditingAllowed())
-        setIsEditing(true);
-}
-
-void KSIconController::folderControllerShouldCloseWithPinchGesture(
-    KSFolderController&, const std::shared_ptr<TKGestureRecognizer>& pinch) {
-    // A pinch drives the close: the request carries it to the navigation,
-    // which follows it interactively.
-    std::shared_ptr<KSWorkspaceTransitionRequest> request;
-    const auto workspace = pinch ? KSShellServices::current().mainWorkspaceIfExists() : nullptr;
-    if (workspace) {
-        request = workspace->createRequestWithOptions(0);
-        request->setInteractionContext(std::make_shared<KSWorkspaceInteractionContext>(pinch));
-    }
-    popExpandedIconWithTransitionRequestAnimatedCompletion(request, true, nullptr);
-}
-
-void KSIconController::folderControllerDidEndScrolling(KSFolderController& controller) {
-    const auto* root = static_cast<const KSFolderController*>(_rootFolderControllerStorage.get());
-    if (&controller == root)
-        _placement->rootPagesDidEndScrolling();
-}
-
-void KSIconController::folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) {
-    _reachability->folderControllerDidReceiveCancelReachabilityAction(controller);
 }
 
 // --- Folder animation

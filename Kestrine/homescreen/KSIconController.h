@@ -4,7 +4,6 @@
 #include "base/KSShellServices.h"
 #include "foundation/Value.h"
 #include "hardware/KSHomeScreenInteraction.h"
-#include "homescreen/KSFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconBadgeSettings.h"
 #include "homescreen/KSIconDragAndDrop.h"
@@ -36,6 +35,7 @@ class KSFolderController;
 enum class KSIconProposedOrder : std::int32_t;
 class KSIcon;
 class KSIconAnimator;
+class KSHomeScreenFolderControllerDelegate;
 class KSHomeScreenIconModelDelegate;
 class KSHomeScreenIconViewMapDelegate;
 class KSIconContentView;
@@ -73,7 +73,6 @@ class TKView;
 // use outside a login session; main thread only.
 class KSIconController final : public TKViewController,
                                public KSIconViewDelegate,
-                               public KSFolderControllerDelegate,
                                public KSApplicationRestrictionObserver,
                                public KSTreeNodeViewControllerDelegate,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
@@ -317,24 +316,6 @@ public:
     bool iconViewDisplaysCloseBox(KSIconView& iconView) override;
     void iconCloseBoxTapped(KSIconView& iconView) override;
 
-    // --- KSFolderControllerDelegate
-    bool folderControllerDraggedIconDidPauseAtLocationInListView(KSFolderController& controller, const Point& location,
-                                                                 const std::shared_ptr<KSIconListView>& listView) override;
-    bool folderControllerDraggedIconDidMoveFromListViewToListView(KSFolderController& controller,
-                                                                  const std::shared_ptr<KSIconListView>& from,
-                                                                  const std::shared_ptr<KSIconListView>& to) override;
-    bool folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
-                                                          const std::shared_ptr<KSIconListView>& listView) override;
-    void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
-                                                           const std::shared_ptr<KSIconListView>& listView) override;
-    void folderControllerShouldBeginEditing(KSFolderController& controller) override;
-    void folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) override;
-    // The root pages' scroll to the icon to reveal ends its install.
-    void folderControllerDidEndScrolling(KSFolderController& controller) override;
-    // A tap outside the open folder, or a pinch, closes it.
-    void folderControllerShouldCloseWithPinchGesture(KSFolderController& controller,
-                                                     const std::shared_ptr<TKGestureRecognizer>& pinch) override;
-
     // --- KSTreeNodeViewControllerDelegate: each folder opened gets its controller.
     std::shared_ptr<KSTreeNodeViewController>
     treeNodeViewControllerViewControllerForChildTreeNode(const std::shared_ptr<KSTreeNodeViewController>& viewController,
@@ -461,14 +442,15 @@ private:
     std::unique_ptr<KSIconUninstalling> _uninstalling;
     std::unique_ptr<KSHomeScreenIconModelDelegate> _iconModelDelegate;
     std::unique_ptr<KSHomeScreenIconViewMapDelegate> _iconViewMapDelegate;
+    // Hears the root folder controller, which passes on what its open folders report.
+    std::unique_ptr<KSHomeScreenFolderControllerDelegate> _folderControllerDelegate;
 
     friend class KSIconControllerTestApi;
     friend class KSIconPlacement;
     friend class KSIconDragAndDrop;
     friend class KSIconUninstalling;
     friend class KSHomeScreenIconModelDelegate;
-    friend class KSHomeScreenIconModelDelegate;
-class KSHomeScreenIconViewMapDelegate;
+    friend class KSHomeScreenIconViewMapDelegate;
     // 1 until the view is loaded; never 0.
     TKInterfaceOrientation _effectiveOrientation();
     // The root folder's current page as an expanded index path (no page is page 0).
