@@ -1,16 +1,17 @@
 #pragma once
 
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewLabel.h"
 
-// What tests reach inside KSIconView.
+// What tests reach inside KSIconView and its label.
 class KSIconViewTestApi {
 public:
-    static decltype(auto) labelImage(const KSIconView& self) { return self._labelImage(); }
+    static decltype(auto) labelImage(const KSIconView& self) { return self.label().labelImage(); }
     static decltype(auto)
     legibilitySettingsWithParameters(const KSIconView& self,
                                      const std::shared_ptr<const KSIconLabelImageParameters>& parameters) {
-        return self._legibilitySettingsWithParameters(parameters);
+        return self.label()._legibilitySettingsWithParameters(parameters);
     }
-    static decltype(auto) labelVerticalOffset() { return KSIconView::_labelVerticalOffset(); }
+    static decltype(auto) labelVerticalOffset() { return KSIconViewLabel::_labelVerticalOffset(); }
     static decltype(auto) isShowingCloseBox(const KSIconView& self) { return self._isShowingCloseBox(); }
 };
