@@ -1,10 +1,8 @@
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewCloseBox.h"
 #include "icons/KSIconViewLabel.h"
 
 #include "base/KSShellServices.h"
-#include "kestrinefoundation/KSFParallaxApplication.h"
-#include "kestrinefoundation/KSFParallaxSettings.h"
-#include "settings/KSAppParallaxSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
@@ -13,7 +11,6 @@
 
 #include "base/KSScreenScale.h"
 #include "graphics/TKImage.h"
-#include "icons/KSCloseBoxView.h"
 #include "icons/KSFolderIconBackgroundView.h"
 #include "icons/KSIconAccessoryView.h"
 #include "icons/KSIconLabelAccessoryView.h"
@@ -114,7 +111,8 @@ double KSIconView::labelAccessoryViewRightMargin() {
 
 KSIconView::KSIconView(std::uint64_t contentType)
     : _contentType(contentType),
-      _label(std::make_unique<KSIconViewLabel>(*this, contentType == kContentTypeImageOnly)) {
+      _label(std::make_unique<KSIconViewLabel>(*this, contentType == kContentTypeImageOnly)),
+      _closeBox(std::make_unique<KSIconViewCloseBox>(*this)) {
     Rect frame;
     if (contentType == kContentTypeFullIcon) {
         frame = Rect{{0, 0}, defaultIconSize()};
@@ -136,13 +134,6 @@ KSIconView::KSIconView(std::uint64_t contentType)
 KSIconView::~KSIconView() {
     if (_label->defersLabelUntilPainted()) TKRenderer::cancelActionBeforeLayerIsPainted(*layer());
     if (_icon) _icon->removeObserver(this);
-    if (_closeBoxParallaxSettings) _closeBoxParallaxSettings->removeKeyObserver(this);
-}
-
-void KSIconView::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string&) {
-    if (_closeBoxParallaxSettings && settings == _closeBoxParallaxSettings) {
-        KSFApplyParallaxSettingsToView(*_closeBoxParallaxSettings, _closeBox);
-    }
 }
 
 void KSIconView::_setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool animated) {
@@ -225,14 +216,7 @@ void KSIconView::setWallpaperRelativeImageCenter(const Point& center) {
     _updateAdaptiveColors();
 }
 
-void KSIconView::_updateAdaptiveColors() {
-    if (!_closeBox) return;
-    const Size image = _visibleImageRect.size;
-    const Rect visible{{_wallpaperRelativeImageCenter.x - image.width / 2,
-                        _wallpaperRelativeImageCenter.y - image.height / 2},
-                       image};
-    _closeBox->setWallpaperRelativeCenter(_centerForCloseBoxRelativeToVisibleImageFrame(visible));
-}
+void KSIconView::_updateAdaptiveColors() { _closeBox->updateWallpaperRelativeCenter(); }
 
 Size KSIconView::iconImageVisibleSize() const {
     return _iconImageViewStorage ? _iconImageViewStorage->visibleBounds().size : Size{};
@@ -266,7 +250,7 @@ void KSIconView::_applyIconImageAlpha(double alpha) {
 
 void KSIconView::_applyIconAccessoryAlpha(double alpha) {
     if (_accessoryViewStorage) _accessoryViewStorage->setAlpha(alpha);
-    if (_closeBox) _closeBox->setAlpha(alpha);
+    _closeBox->applyAlpha(alpha);
     if (_iconImageViewStorage) _iconImageViewStorage->setProgressAlpha(alpha);
 }
 
@@ -528,22 +512,7 @@ void KSIconView::layoutSubviews() {
     }
     _label->layOutLabel();
     if (_accessoryViewStorage) _accessoryViewStorage->setFrame(_frameForAccessoryView());
-    if (_closeBox && _closeBox->superview().get() == this) _closeBox->setCenter(_centerForCloseBox());
-}
-
-Point KSIconView::_centerForCloseBox() const {
-    if (!_closeBox) return {0, 0};
-    return _centerForCloseBoxRelativeToVisibleImageFrame(_visibleImageRect);
-}
-
-Point KSIconView::_centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const {
-    const double inset = KSDeviceIsTablet() && referenceHeight() > 1024 ? 11 : 10;
-    const Size size = _closeBox ? _closeBox->bounds().size : Size{};
-    // The box overhangs the image's leading top corner: its right one in a
-    // right-to-left layout.
-    const double left = _shouldReverseLayoutDirection() ? visibleFrame.maxX() - size.width + inset
-                                                        : visibleFrame.minX() - inset;
-    return {left + size.width / 2, visibleFrame.minY() - inset + size.height / 2};
+    _closeBox->layOutCloseBox();
 }
 
 void KSIconView::setFrame(const Rect& frame) {
@@ -581,7 +550,7 @@ void KSIconView::prepareForReuse() {
         setFrame(Rect{{0, 0}, defaultIconSize()});
     });
     layer()->removeAllAnimations();
-    if (_closeBox) _closeBox->removeFromSuperview();
+    _closeBox->removeCloseBox();
     removeDropGlow();
     setIcon(nullptr);
     _iconLocation = KSIconLocation::HomeScreen;
@@ -876,7 +845,8 @@ bool KSIconView::pointMostlyInsideWithEvent(const Point& point, const std::share
 
 void KSIconView::setIsEditingAnimated(bool editing, bool animated) {
     if (editing == _isEditing) {
-        if (!_isShowingCloseBox() && _wantsCloseBox()) _updateCloseBoxAnimated(animated);
+        if (!_closeBox->isShowingCloseBox() && _closeBox->wantsCloseBox())
+            _closeBox->updateCloseBoxAnimated(animated);
         return;
     }
     _isEditing = editing;
@@ -885,74 +855,10 @@ void KSIconView::setIsEditingAnimated(bool editing, bool animated) {
 
 void KSIconView::_applyEditingStateAnimated(bool animated) {
     _updateJitter();
-    _updateCloseBoxAnimated(animated);
+    _closeBox->updateCloseBoxAnimated(animated);
 }
 
-bool KSIconView::_isShowingCloseBox() const { return _closeBox && _closeBox->superview() != nullptr; }
-
-void KSIconView::_closeBoxTapped() {
-    if (const auto delegate = _delegate.lock()) delegate->iconCloseBoxTapped(*this);
-}
-
-bool KSIconView::_wantsCloseBox() {
-    const auto delegate = _delegate.lock();
-    return _isEditing && delegate && delegate->iconViewDisplaysCloseBox(*this);
-}
-
-void KSIconView::_updateCloseBoxAnimated(bool animated) {
-    if (_wantsCloseBox()) {
-        const bool wasShowing = _isShowingCloseBox();
-        if (!_closeBox) {
-            _closeBox = KSCloseBoxView::make(Rect{});
-            const std::weak_ptr<KSIconView> weakSelf = sharedFromThis<KSIconView>();
-            _closeBox->addTargetActionForControlEvents(
-                sharedFromThis<KSIconView>(),
-                [weakSelf](TKControl&, TKEvent*) {
-                    if (const auto self = weakSelf.lock()) self->_closeBoxTapped();
-                },
-                TKControlEventTouchUpInside);
-            _closeBox->sizeToFit();
-            _closeBox->setLegibilityStyle(_legibilitySettings ? _legibilitySettings->style() : 0);
-            _updateAdaptiveColors();
-            _closeBoxParallaxSettings = KSShellServices::current()
-                                            .prototypeController()
-                                            ->rootSettings()
-                                            ->parallaxSettings()
-                                            ->iconBadgeSettings();
-            _closeBoxParallaxSettings->addKeyObserver(sharedFromThis<KSIconView>());
-            KSFApplyParallaxSettingsToView(*_closeBoxParallaxSettings, _closeBox);
-        }
-        addSubview(_closeBox);
-        bringSubviewToFront(_closeBox);
-        _closeBox->setTransform(AffineTransform::identity());
-        _closeBox->setAlpha(_iconAccessoryAlpha);
-        setNeedsLayout();
-        layoutIfNeeded();
-        if (animated && !wasShowing) {
-            const auto box = _closeBox;
-            box->setTransform(AffineTransform::makeScale(0.01, 0.01));
-            TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-                0.3, 0, 0, [box] { box->setTransform(AffineTransform::identity()); }, nullptr);
-        }
-        return;
-    }
-    if (!_isShowingCloseBox()) return;
-    if (!animated) {
-        _closeBox->removeFromSuperview();
-        return;
-    }
-    const auto box = _closeBox;
-    const std::weak_ptr<KSIconView> weakSelf = sharedFromThis<KSIconView>();
-    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-        0.3, 0, 0, [box] { box->setTransform(AffineTransform::makeScale(0.01, 0.01)); },
-        [weakSelf, box](bool) {
-            // Editing again before the box had gone: it stays.
-            const auto self = weakSelf.lock();
-            if (self && self->_wantsCloseBox()) return;
-            box->removeFromSuperview();
-            box->setTransform(AffineTransform::identity());
-        });
-}
+const std::shared_ptr<KSCloseBoxView>& KSIconView::closeBox() const { return _closeBox->closeBox(); }
 
 void KSIconView::setAllowJitter(bool allow) {
     _allowJitter = allow;

@@ -7,18 +7,17 @@
 #include "icons/KSIconViewObserver.h"
 #include "icons/KSReusableView.h"
 #include "toolkit/TKPropertyAnimating.h"
-#include "toolkit/TKSettingsKeyObserver.h"
 #include "toolkit/TKView.h"
 
 #include <cstdint>
 #include <memory>
 
 class KSCloseBoxView;
-class KSFParallaxSettings;
 class KSFolderIconBackgroundView;
 class KSIconAccessoryView;
 class KSIconImageCrossfadeView;
 class KSIconImageView;
+class KSIconViewCloseBox;
 class KSIconViewLabel;
 class KSIconLabelImageParameters;
 class KSIconLabelImageParametersBuilder;
@@ -40,7 +39,6 @@ class TKLegibilitySettings;
 class KSIconView : public TKView,
                    public KSIconObserver,
                    public KSReusableView,
-                   public TKSettingsKeyObserver,
                    public TKPropertyAnimating {
 public:
     // Content types.
@@ -211,9 +209,7 @@ public:
     void setIsEditingAnimated(bool editing, bool animated);
     virtual void _applyEditingStateAnimated(bool animated);
     // Made on first need and kept; in the view only while shown.
-    const std::shared_ptr<KSCloseBoxView>& closeBox() const { return _closeBox; }
-    // The close box's parallax settings changed: it takes them again.
-    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
+    const std::shared_ptr<KSCloseBoxView>& closeBox() const;
     // Hands the wallpaper-relative image centre to the parts that sample the
     // wallpaper: the close box here, the folder's plate in a folder icon.
     virtual void _updateAdaptiveColors();
@@ -267,7 +263,6 @@ private:
     void _delegateTouchEnded(bool cancelled);
     bool _delegateTapAllowed();
     void _applyGrabAndOverlapScale(double scale);
-    bool _wantsCloseBox();
 
     std::uint64_t _contentType;
     std::shared_ptr<KSIcon> _icon;
@@ -277,10 +272,6 @@ private:
     std::shared_ptr<KSIconImageCrossfadeView> _crossfadeViewStorage;
     std::shared_ptr<TKView> _accessoryViewStorage;
     std::shared_ptr<TKGestureRecognizer> _appIconFirmpressGestureRecognizer;
-    std::shared_ptr<KSCloseBoxView> _closeBox;
-    // The close box slides with the tilt as the badges do; observed from the
-    // close box's making.
-    std::shared_ptr<KSFParallaxSettings> _closeBoxParallaxSettings;
     std::shared_ptr<KSFolderIconBackgroundView> _dropGlow;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::weak_ptr<KSIconViewDelegate> _delegate;
@@ -308,8 +299,9 @@ private:
     double _iconImageAlpha = 1;
     double _iconAccessoryAlpha = 1;
     double _iconLabelAlpha = 1;
-    // Made with the view; its label and the label's accessory.
+    // Made with the view: its label (with the label's accessory) and its close box.
     std::unique_ptr<KSIconViewLabel> _label;
+    std::unique_ptr<KSIconViewCloseBox> _closeBox;
 
     friend class KSIconViewTestApi;
     void _applyIconImageAlpha(double alpha);
@@ -318,11 +310,6 @@ private:
     Rect _frameForAccessoryView() const;
     void _handleFirstHalfLongPressTimer();
     void _handleSecondHalfLongPressTimer();
-    void _updateCloseBoxAnimated(bool animated);
-    bool _isShowingCloseBox() const;
-    void _closeBoxTapped();
-    Point _centerForCloseBox() const;
-    Point _centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const;
     void _updateJitter();
     // Fresh for each view: a random path and phase, 0.25 s, additive, endless.
     static std::shared_ptr<TKAnimation> _jitterPositionAnimation();

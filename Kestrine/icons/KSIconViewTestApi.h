@@ -1,9 +1,10 @@
 #pragma once
 
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewCloseBox.h"
 #include "icons/KSIconViewLabel.h"
 
-// What tests reach inside KSIconView and its label.
+// What tests reach inside KSIconView, its label and its close box.
 class KSIconViewTestApi {
 public:
     static decltype(auto) labelImage(const KSIconView& self) { return self.label().labelImage(); }
@@ -13,5 +14,5 @@ public:
         return self.label()._legibilitySettingsWithParameters(parameters);
     }
     static decltype(auto) labelVerticalOffset() { return KSIconViewLabel::_labelVerticalOffset(); }
-    static decltype(auto) isShowingCloseBox(const KSIconView& self) { return self._isShowingCloseBox(); }
+    static decltype(auto) isShowingCloseBox(const KSIconView& self) { return self._closeBox->isShowingCloseBox(); }
 };
