@@ -133,8 +133,6 @@ public:
     virtual std::shared_ptr<const KSIconLabelImageParameters> _labelImageParameters() const;
 
     // --- Badge
-    const std::shared_ptr<TKView>& _accessoryView() const { return _accessoryViewStorage; }
-
     const std::shared_ptr<TKGestureRecognizer>& appIconFirmpressGestureRecognizer() const {
         return _appIconFirmpressGestureRecognizer;
     }

@@ -7,6 +7,7 @@
 // What tests reach inside KSIconView, its label and its close box.
 class KSIconViewTestApi {
 public:
+    static decltype(auto) accessoryView(const KSIconView& self) { return self._accessoryViewStorage; }
     static decltype(auto) labelImage(const KSIconView& self) { return self.label().labelImage(); }
     static decltype(auto)
     legibilitySettingsWithParameters(const KSIconView& self,

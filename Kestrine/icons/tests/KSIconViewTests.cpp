@@ -278,7 +278,7 @@ TEST_F(KSIconViewTests, BadgeFollowsTheLocationAndGoesBackToItsMap) {
     auto icon = glyphIcon("Mail", Value("3"));
     icon->badgeOnlyOnHomeScreen = true;
     auto view = iconView(icon);
-    const auto badge = std::dynamic_pointer_cast<KSIconBadgeView>(view->_accessoryView());
+    const auto badge = std::dynamic_pointer_cast<KSIconBadgeView>(KSIconViewTestApi::accessoryView(*view));
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->superview(), view);
     EXPECT_TRUE(badge->displayingAccessory());
@@ -292,7 +292,7 @@ TEST_F(KSIconViewTests, BadgeFollowsTheLocationAndGoesBackToItsMap) {
 
     // No badge wanted in the dock: the old one is given back and none is shown.
     view->setLocation(KSIconLocation::Dock);
-    EXPECT_EQ(view->_accessoryView(), nullptr);
+    EXPECT_EQ(KSIconViewTestApi::accessoryView(*view), nullptr);
     EXPECT_EQ(badge->superview(), nullptr);
 }
 
