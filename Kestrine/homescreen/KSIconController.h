@@ -4,7 +4,10 @@
 #include "base/KSShellServices.h"
 #include "foundation/Value.h"
 #include "hardware/KSHomeScreenInteraction.h"
+#include "homescreen/KSHomeScreenFolderControllerDelegate.h"
+#include "homescreen/KSHomeScreenIconModelDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
+#include "homescreen/KSHomeScreenIconViewMapDelegate.h"
 #include "homescreen/KSIconBadgeSettings.h"
 #include "homescreen/KSIconDragAndDrop.h"
 #include "homescreen/KSIconLaunchController.h"
@@ -35,9 +38,6 @@ class KSFolderController;
 enum class KSIconProposedOrder : std::int32_t;
 class KSIcon;
 class KSIconAnimator;
-class KSHomeScreenFolderControllerDelegate;
-class KSHomeScreenIconModelDelegate;
-class KSHomeScreenIconViewMapDelegate;
 class KSIconContentView;
 class KSIconListView;
 class KSIconModel;
