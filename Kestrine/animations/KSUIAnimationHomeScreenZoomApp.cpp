@@ -18,6 +18,7 @@
 #include "icons/KSIconImageView.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewLabel.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
 #include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
@@ -336,7 +337,7 @@ void KSUIAnimationHomeScreenZoomApp::_configureFolderIconsForAnimation(bool anim
     const auto& map = controller->homescreenIconViewMap();
     for (const auto& icon : list->visibleIcons()) {
         if (!icon || !icon->isFolderIcon()) continue;
-        if (const auto view = map->mappedIconViewForIcon(icon)) view->configureLabelAccessoryViewsForAnimation(animating);
+        if (const auto view = map->mappedIconViewForIcon(icon)) view->label().configureLabelAccessoryViewsForAnimation(animating);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewLabel.h"
 #include "icons/KSKestrineApplicationIcon.h"
 #include "icons/KSLeafIcon.h"
 #include "scenes/KSDisplayItem.h"
@@ -142,7 +143,7 @@ void KSCommandTabViewController::viewDidLoad() {
         iconView->setDelegate(std::static_pointer_cast<KSIconViewDelegate>(
             sharedFromThis<KSCommandTabViewController>()));
         iconView->setLegibilitySettings(legibility);
-        iconView->setLabelAccessoryViewHidden(true);
+        iconView->label().setLabelAccessoryViewHidden(true);
         iconView->setIcon(icon);
         iconView->setEnabled(false);
         iconView->setUserInteractionEnabled(false);
@@ -161,7 +162,7 @@ void KSCommandTabViewController::_layoutAppIcons() {
     for (const auto& iconView : _iconViews) {
         const Size size = iconView->frame().size;
         iconView->setFrame(Rect{{x, (kPanelHeight - size.height) / 2}, size});
-        iconView->setLabelHidden(true);
+        iconView->label().setLabelHidden(true);
         x += size.width + kIconSpacing;
     }
     const auto root = view();
@@ -172,7 +173,7 @@ void KSCommandTabViewController::_layoutAppIcons() {
                                           {width, kPanelHeight}});
     _backgroundBackdropView->setFrame(_blurredBackgroundView->bounds());
     _selectedIconView = _iconViews[std::min(_selectedIndex, _iconViews.size() - 1)];
-    _selectedIconView->setLabelHidden(false);
+    _selectedIconView->label().setLabelHidden(false);
     _placeSelectionSquare();
 }
 
@@ -210,12 +211,12 @@ void KSCommandTabViewController::_moveSelectionSquareToIconAtIndex(std::size_t i
         return;
     }
     if (_selectedIconView) {
-        _selectedIconView->setLabelHidden(true);
-        _selectedIconView->setLabelAccessoryViewHidden(true);
+        _selectedIconView->label().setLabelHidden(true);
+        _selectedIconView->label().setLabelAccessoryViewHidden(true);
     }
     _selectedIconView = _iconViews[index];
-    _selectedIconView->setLabelHidden(false);
-    _selectedIconView->setLabelAccessoryViewHidden(false);
+    _selectedIconView->label().setLabelHidden(false);
+    _selectedIconView->label().setLabelAccessoryViewHidden(false);
     _placeSelectionSquare();
     view()->setNeedsDisplay();
 }

@@ -1,6 +1,7 @@
 #include "car/KSCorvidIconView.h"
 
 #include "icons/KSIconLabelImageParametersBuilder.h"
+#include "icons/KSIconViewLabel.h"
 
 Size KSCorvidIconView::defaultIconSize() {
     const Size base = KSIconView::defaultIconSize();
@@ -29,7 +30,7 @@ void KSCorvidIconView::setAlwaysAppearsFocused(bool alwaysAppearsFocused) {
         return;
     }
     _alwaysAppearsFocused = alwaysAppearsFocused;
-    invalidateLabelLayoutGeometry();
+    label().invalidateLabelLayoutGeometry();
 }
 
 void KSCorvidIconView::setFocused(bool focused) {
@@ -42,7 +43,7 @@ void KSCorvidIconView::setFocused(bool focused) {
             parent->bringSubviewToFront(sharedFromThis<TKView>());
         }
     }
-    invalidateLabelLayoutGeometry();
+    label().invalidateLabelLayoutGeometry();
 }
 
 bool KSCorvidIconView::selectFocusedItem() {

@@ -41,6 +41,7 @@
 #include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSFolderView.h"
+#include "homescreen/KSHomeScreenIconViewMapDelegate.h"
 #include "homescreen/KSHomeScreenPreviewView.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
@@ -306,7 +307,8 @@ public:
     }
 
     std::shared_ptr<KSReusableViewMapDelegate> homeScreenAccessoryViewMapDelegate() override {
-        return KSShellServices::current().iconControllerIfExists();
+        const auto icons = KSShellServices::current().iconControllerIfExists();
+        return icons ? icons->sharedPart(icons->iconViewMapDelegate()) : nullptr;
     }
 
     void resetIdleTimerAndUndim() override {

@@ -1,4 +1,5 @@
 #include "homescreen/KSHomeScreenPreviewView.h"
+#include "homescreen/KSHomeScreenIconViewMapDelegate.h"
 
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
@@ -58,8 +59,8 @@ void KSHomeScreenPreviewView::_build(const Rect& frame, const std::shared_ptr<KS
 
     const auto model = iconController ? iconController->model() : nullptr;
     if (model && model->rootFolder()) {
-        _viewMap = KSIconViewMap::withIconModelScreenDelegateViewDelegate(model, TKScreen::mainScreen(), iconController,
-                                                                         nullptr);
+        _viewMap = KSIconViewMap::withIconModelScreenDelegateViewDelegate(
+            model, TKScreen::mainScreen(), iconController->sharedPart(iconController->iconViewMapDelegate()), nullptr);
         _viewMap->setLegibilitySettings(legibility);
         _folderContent = std::make_shared<KSRootFolderView>(model->rootFolder(), TKInterfaceOrientation::Portrait, _viewMap);
         _folderContent->setDelegate(std::static_pointer_cast<KSFolderViewDelegate>(sharedFromThis<KSHomeScreenPreviewView>()));

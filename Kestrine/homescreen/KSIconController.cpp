@@ -33,6 +33,9 @@
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSHintInteractor.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
+#include "homescreen/KSHomeScreenFolderControllerDelegate.h"
+#include "homescreen/KSHomeScreenIconModelDelegate.h"
+#include "homescreen/KSHomeScreenIconViewMapDelegate.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSHomeScreenViewController.h"
@@ -52,9 +55,6 @@
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
-#include "icons/KSIconAccessoryViewMap.h"
-#include "icons/KSIconLabelAccessoryViewMap.h"
-#include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconModelApplicationDataSource.h"
 #include "icons/KSIconModelMemoryStore.h"
@@ -79,7 +79,6 @@
 #include "shopfront/SFProductShareSheetViewController.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKImpactFeedbackBehavior.h"
-#include "toolkit/TKKeyboardNotifications.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
 #include "workspace/KSViewControllerTransitionContext.h"
@@ -154,8 +153,6 @@ private:
     const bool _restricted;
 };
 
-std::size_t gridCount(std::size_t rows, std::size_t columns) { return rows * columns; }
-
 // The wallpaper grows behind an application opening out of its icon.
 constexpr double kExpandedWallpaperScale = 1.5;
 constexpr double kHighlightClearDuration = 0.15;
@@ -205,11 +202,10 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _placement(std::make_unique<KSIconPlacement>(*this)),
       _dragAndDrop(std::make_unique<KSIconDragAndDrop>(*this)),
       _performanceTests(std::make_unique<KSIconPerformanceTests>(*this)),
-      _uninstalling(std::make_unique<KSIconUninstalling>(*this)) {
-    _maxIconViewsInHierarchy =
-        maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
-        maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
-}
+      _uninstalling(std::make_unique<KSIconUninstalling>(*this)),
+      _iconModelDelegate(std::make_unique<KSHomeScreenIconModelDelegate>(*this)),
+      _iconViewMapDelegate(std::make_unique<KSHomeScreenIconViewMapDelegate>(*this)),
+      _folderControllerDelegate(std::make_unique<KSHomeScreenFolderControllerDelegate>(*this)) {}
 
 bool KSIconController::isShowingQuesaOrTodayView() const { return _searchPresentation->isShowingQuesaOrTodayView(); }
 
@@ -235,14 +231,6 @@ bool KSIconController::isAppIconFirmpressControllerPeekingOrShowing() const {
     return _quickActions->isPeekingOrShowing();
 }
 
-void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& iconView) {
-    _quickActions->configureIconView(iconView);
-}
-
-void KSIconController::viewMapWillRecycleView(KSReusableViewMap&, const std::shared_ptr<TKView>& view) {
-    _quickActions->iconViewWillRecycle(view);
-}
-
 KSIconController::~KSIconController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
@@ -266,14 +254,6 @@ void KSIconController::_startObserving() {
                         [weakSelf](const auto&) {
                             if (const auto self = weakSelf.lock())
                                 self->_uninstalling->updateAllowsUninstall();
-                        });
-    center->addObserver(weakSelf, std::string(TKKeyboardWillShowNotification), nullptr,
-                        [weakSelf](const Notification& notification) {
-                            if (const auto self = weakSelf.lock()) self->_keyboardWillShow(notification);
-                        });
-    center->addObserver(weakSelf, std::string(TKKeyboardWillHideNotification), nullptr,
-                        [weakSelf](const Notification& notification) {
-                            if (const auto self = weakSelf.lock()) self->_keyboardWillHide(notification);
                         });
     center->addObserver(weakSelf, std::string(KSLockScreenUIWillLockNotification), nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->_lockScreenUIWillLock();
@@ -466,7 +446,7 @@ void KSIconController::resetRootIconLists() {
                 TKScreen::mainScreen(), ui ? ui->homeScreenWindow() : nullptr,
                 ui ? ui->homeScreenContentView() : nullptr));
     }
-    _rootFolderControllerStorage->setFolderDelegate(sharedFromThis<KSIconController>());
+    _rootFolderControllerStorage->setFolderDelegate(sharedPart(*_folderControllerDelegate));
     _rootFolderControllerStorage->setDelegate(
         std::static_pointer_cast<KSTreeNodeViewControllerDelegate>(sharedFromThis<KSIconController>()));
     _rootFolderControllerStorage->setLegibilitySettings(_legibilitySettings);
@@ -669,7 +649,7 @@ void KSIconController::_selectIconModel(bool layOutNow) {
         _iconModel->setDelegate(nullptr);
     }
     _iconModel = std::make_shared<KSIconModel>(store, std::make_shared<HomeScreenApplicationDataSource>(restricted));
-    _iconModel->setDelegate(sharedFromThis<KSIconController>());
+    _iconModel->setDelegate(sharedPart(*_iconModelDelegate));
     _iconModel->setSortsIconsAlphabetically(KSShellServices::current()
                                                 .prototypeController()
                                                 ->rootSettings()
@@ -943,7 +923,7 @@ bool KSIconController::isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& i
 const std::shared_ptr<KSIconViewMap>& KSIconController::homescreenIconViewMap() {
     if (!_homescreenIconViewMap) {
         _homescreenIconViewMap = KSIconViewMap::withIconModelScreenDelegateViewDelegate(
-            model(), TKScreen::mainScreen(), sharedFromThis<KSIconController>(), sharedFromThis<KSIconController>());
+            model(), TKScreen::mainScreen(), sharedPart(*_iconViewMapDelegate), sharedFromThis<KSIconController>());
         // The home screen is first built beneath the lock screen: its labels are
         // made when it is first painted.
         if (_homescreenIconViewMap) _homescreenIconViewMap->setDefersLabelsUntilPainted(true);
@@ -1446,8 +1426,6 @@ std::shared_ptr<KSIconView> KSIconController::_mappedIconView(const std::shared_
     return icon && _homescreenIconViewMap ? _homescreenIconViewMap->mappedIconViewForIcon(icon) : nullptr;
 }
 
-std::shared_ptr<KSIcon> KSIconController::_iconOfView(const KSIconView& iconView) const { return iconView.icon(); }
-
 void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool animated,
                                                                         std::function<void()> completion) {
     KS_ASSERT_MAIN_THREAD();
@@ -1484,56 +1462,6 @@ void KSIconController::handleHomeButtonTap() {
 
 void KSIconController::disableReachabilityImmediately(bool immediately) {
     _reachability->disableReachabilityImmediately(immediately);
-}
-
-bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
-    KSFolderController& controller, const Point& location, const std::shared_ptr<KSIconListView>& listView) {
-    return _dragAndDrop->folderControllerDraggedIconDidPauseAtLocationInListView(controller, location,
-                                                                                 listView);
-}
-
-bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
-    KSFolderController& controller, const std::shared_ptr<KSIconListView>& from,
-    const std::shared_ptr<KSIconListView>& to) {
-    return _dragAndDrop->folderControllerDraggedIconDidMoveFromListViewToListView(controller, from, to);
-}
-
-bool KSIconController::folderControllerDraggedIconMightDropFromListView(
-    KSFolderController& controller, const std::shared_ptr<KSIconListView>& listView) {
-    return _dragAndDrop->folderControllerDraggedIconMightDropFromListView(controller, listView);
-}
-
-void KSIconController::folderControllerDraggedIconShouldDropFromListView(
-    KSFolderController& controller, const std::shared_ptr<KSIconListView>&) {
-    _dragAndDrop->folderControllerDraggedIconShouldDropFromListView(controller);
-}
-
-void KSIconController::folderControllerShouldBeginEditing(KSFolderController&) {
-    if (isEditingAllowed())
-        setIsEditing(true);
-}
-
-void KSIconController::folderControllerShouldCloseWithPinchGesture(
-    KSFolderController&, const std::shared_ptr<TKGestureRecognizer>& pinch) {
-    // A pinch drives the close: the request carries it to the navigation,
-    // which follows it interactively.
-    std::shared_ptr<KSWorkspaceTransitionRequest> request;
-    const auto workspace = pinch ? KSShellServices::current().mainWorkspaceIfExists() : nullptr;
-    if (workspace) {
-        request = workspace->createRequestWithOptions(0);
-        request->setInteractionContext(std::make_shared<KSWorkspaceInteractionContext>(pinch));
-    }
-    popExpandedIconWithTransitionRequestAnimatedCompletion(request, true, nullptr);
-}
-
-void KSIconController::folderControllerDidEndScrolling(KSFolderController& controller) {
-    const auto* root = static_cast<const KSFolderController*>(_rootFolderControllerStorage.get());
-    if (&controller == root)
-        _placement->rootPagesDidEndScrolling();
-}
-
-void KSIconController::folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) {
-    _reachability->folderControllerDidReceiveCancelReachabilityAction(controller);
 }
 
 // --- Folder animation
@@ -1729,46 +1657,12 @@ void KSIconController::_lockScreenUIWillLock() {
     if (presentedViewController()) dismissViewControllerAnimatedCompletion(true, nullptr);
 }
 
-namespace {
-
-// The keyboard's own animation: its duration (a block's usual one when it gives none) and curve.
-void animateAlongsideKeyboard(const Value& userInfo, const std::function<void()>& animations) {
-    constexpr double kDefaultDuration = 0.2;
-    const double duration = userInfo[TKKeyboardAnimationDurationUserInfoKey].doubleValue();
-    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-        duration != 0 ? duration : kDefaultDuration, 0, TKKeyboardAnimationCurveOptionsFromUserInfo(userInfo),
-        animations, nullptr);
-}
-
-} // namespace
-
-void KSIconController::_keyboardWillShow(const Notification& notification) {
-    const Value& userInfo = notification.userInfo();
-    if (!hasOpenFolder() || userInfo[TKKeyboardFrameEndUserInfoKey].isNull()) return;
-    const Rect frame = TKKeyboardFrameEndFromUserInfo(userInfo);
-    // The frame is in the screen's fixed portrait space: across a landscape interface it is as wide as it is tall there.
-    const double height =
-        TKInterfaceOrientationIsLandscape(_effectiveOrientation()) ? frame.width() : frame.height();
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    animateAlongsideKeyboard(userInfo, [weakSelf, height] {
-        if (const auto self = weakSelf.lock()) self->shiftFolderViewsForKeyboardAppearingKeyboardHeight(true, height);
-    });
-}
-
-void KSIconController::_keyboardWillHide(const Notification& notification) {
-    if (!hasOpenFolder() && !_closingFolder) return;
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    animateAlongsideKeyboard(notification.userInfo(), [weakSelf] {
-        if (const auto self = weakSelf.lock()) self->shiftFolderViewsForKeyboardAppearingKeyboardHeight(false, 0);
-    });
-}
-
 // --- KSIconViewDelegate
 
 void KSIconController::iconTouchBegan(KSIconView& iconView) {
     if (_dragAndDrop->grabbedIcon())
         return;
-    const auto icon = _iconOfView(iconView);
+    const auto icon = iconView.icon();
     if (!icon) return;
     icon->userTouchBegan();
     _lastTouchedIcon = icon;
@@ -1777,7 +1671,7 @@ void KSIconController::iconTouchBegan(KSIconView& iconView) {
 
 void KSIconController::iconTouchMoved(KSIconView& iconView, const std::shared_ptr<TKTouch>& touch) {
     if (_dragAndDrop->grabbedIcon()) {
-        if (_iconOfView(iconView) == _dragAndDrop->grabbedIcon())
+        if (iconView.icon() == _dragAndDrop->grabbedIcon())
             _dragAndDrop->noteGrabbedIconLocationChangedWithTouch(touch);
         return;
     }
@@ -1785,7 +1679,7 @@ void KSIconController::iconTouchMoved(KSIconView& iconView, const std::shared_pt
 }
 
 void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
-    if (_dragAndDrop->grabbedIcon() && _iconOfView(iconView) == _dragAndDrop->grabbedIcon())
+    if (_dragAndDrop->grabbedIcon() && iconView.icon() == _dragAndDrop->grabbedIcon())
         _dragAndDrop->setGrabbedIcon(nullptr);
 }
 
@@ -1797,7 +1691,7 @@ bool KSIconController::iconShouldAllowTap(KSIconView& iconView) {
 }
 
 void KSIconController::iconTapped(KSIconView& iconView) {
-    const auto icon = _iconOfView(iconView);
+    const auto icon = iconView.icon();
     if (&iconView == _quickActions->appIconFirmpressIconView().get()) {
         // The floating icon opens the application as its own icon would, and the menu goes.
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
@@ -1811,7 +1705,7 @@ void KSIconController::iconTapped(KSIconView& iconView) {
 
 void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
                                                               const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
-    const auto icon = _iconOfView(iconView);
+    const auto icon = iconView.icon();
     const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
     // A press that opened quick actions is theirs.
     if (!icon || _iconsLockedForStoreDemo() || KSWorkspaceIsBusy() ||
@@ -1837,7 +1731,7 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
 }
 
 bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
-    if (_uninstalling->isUninstallSupportedForIcon(_iconOfView(iconView)))
+    if (_uninstalling->isUninstallSupportedForIcon(iconView.icon()))
         return true;
     return KSShellServices::current()
         .prototypeController()
@@ -1847,7 +1741,7 @@ bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
 }
 
 void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
-    const auto icon = _iconOfView(iconView);
+    const auto icon = iconView.icon();
     _dragAndDrop->noteUserIsInteractingWithIcons();
     // A box shown only because every icon shows one does nothing.
     if (!_uninstalling->isUninstallSupportedForIcon(icon))
@@ -1867,109 +1761,6 @@ bool KSIconController::allowsNestedFolders() const {
         ->rootSettings()
         ->folderSettings()
         ->allowNestedFolders();
-}
-
-// --- KSIconViewMapDelegate
-
-KSViewClass KSIconController::iconViewClassForIconLocation(const KSIcon& icon, KSIconLocation) {
-    return icon.hasFolderIconView() ? KSViewClass::of<KSFolderIconView>() : KSViewClass::of<KSIconView>();
-}
-
-KSIconLocation KSIconController::viewMapLocationForIcon(KSIconViewMap&, const KSIcon& icon) {
-    if (_isInDock(icon)) return KSIconLocation::Dock;
-    const auto root = _iconModel ? _iconModel->rootFolder() : nullptr;
-    const auto path = root ? root->indexPathForIcon(icon) : std::nullopt;
-    // A path through a folder icon is longer than list and slot.
-    return path && path->size() > 2 ? KSIconLocation::FolderPage : KSIconLocation::HomeScreen;
-}
-
-std::vector<KSViewClass> KSIconController::viewMapShouldPrepareViewsOfClasses(KSIconViewMap&) {
-    return {KSViewClass::of<KSIconView>(), KSViewClass::of<KSFolderIconView>()};
-}
-
-namespace {
-
-// How many views of one class a list's icons take, and the most icons the
-// first three pages of any of its folders hold (what opening one shows).
-struct PreparedViewCount {
-    std::size_t views = 0;
-    std::size_t largestFolder = 0;
-};
-
-PreparedViewCount preparedViewCountForList(const std::shared_ptr<KSIconListModel>& list, std::type_index viewClass) {
-    PreparedViewCount count;
-    if (!list) return count;
-    const bool folderIconViews = viewClass == std::type_index(typeid(KSFolderIconView));
-    for (const auto& icon : list->icons()) {
-        if (!icon || icon->isPlaceholder()) continue;
-        if (!icon->isFolderIcon()) {
-            if (!folderIconViews) ++count.views;
-            continue;
-        }
-        if (folderIconViews) {
-            ++count.views;
-            continue;
-        }
-        std::size_t shown = 0;
-        if (const auto folder = icon->folder()) {
-            for (std::size_t page = 0; page < std::min<std::size_t>(3, folder->listCount()); ++page) {
-                const auto folderList = folder->listAtIndex(page);
-                const auto icons = folderList ? folderList->icons() : std::vector<std::shared_ptr<KSIcon>>{};
-                shown += static_cast<std::size_t>(std::count_if(icons.begin(), icons.end(), [](const auto& inner) {
-                    return inner && !inner->isPlaceholder();
-                }));
-            }
-        }
-        count.largestFolder = std::max(count.largestFolder, shown);
-    }
-    return count;
-}
-
-} // namespace
-
-std::size_t KSIconController::viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap& map, std::type_index viewClass) {
-    if (viewClass != std::type_index(typeid(KSIconView)) && viewClass != std::type_index(typeid(KSFolderIconView))) {
-        return 0;
-    }
-    // Enough for the dock, the widest three neighbouring pages a scroll shows
-    // at once and the largest folder that may open over them.
-    const auto& iconModel = map.iconModel();
-    const auto root = iconModel ? iconModel->rootFolder() : nullptr;
-    const PreparedViewCount dock = preparedViewCountForList(root ? root->dock() : nullptr, viewClass);
-    std::size_t largestFolder = dock.largestFolder;
-    std::vector<std::size_t> pages;
-    for (const auto& list : root ? root->lists() : std::vector<std::shared_ptr<KSIconListModel>>{}) {
-        const PreparedViewCount page = preparedViewCountForList(list, viewClass);
-        pages.push_back(page.views);
-        largestFolder = std::max(largestFolder, page.largestFolder);
-    }
-    std::size_t window = 0;
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        const std::size_t first = page == 0 ? 0 : page - 1;
-        const std::size_t last = std::min(pages.size() - 1, page + 1);
-        std::size_t sum = 0;
-        for (std::size_t neighbour = first; neighbour <= last; ++neighbour) sum += pages[neighbour];
-        window = std::max(window, sum);
-    }
-    return std::min(dock.views + window + largestFolder, viewMapMaxRecycledViewsOfClass(map, viewClass));
-}
-
-std::size_t KSIconController::viewMapMaxRecycledViewsOfClass(KSReusableViewMap& map, std::type_index) {
-    if (&map == _homescreenIconViewMap.get() || &map == &KSIconLabelAccessoryViewMap::homescreenMap()) {
-        return _maxIconViewsInHierarchy;
-    }
-    if (&map == &KSIconAccessoryViewMap::homescreenMap()) {
-        // A badge for every icon of the dock and of one page.
-        static const std::size_t badges =
-            maxIconCountForDock() + maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder);
-        return badges;
-    }
-    return 0;
-}
-
-std::shared_ptr<KSWindow> KSIconController::windowForRecycledViewsInViewMap(KSReusableViewMap&) {
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
-    return ui ? ui->homeScreenWindow() : nullptr;
 }
 
 // --- Other home-screen duties
@@ -2041,94 +1832,4 @@ void KSIconController::setLegibilitySettings(std::shared_ptr<const TKLegibilityS
     KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache()->setLegibilitySettings(_legibilitySettings);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->setLegibilitySettings(_legibilitySettings);
     if (_homescreenIconViewMap) _homescreenIconViewMap->setLegibilitySettings(_legibilitySettings);
-}
-
-// --- KSIconModelDelegate
-
-std::size_t KSIconController::maxListCountForFolders() const {
-    // Read once: every folder is made with it.
-    static const std::size_t count = std::max<std::size_t>(
-        15, KSShellServices::current().localDefaults()->iconDefaults()->maxIconListCount());
-    return count;
-}
-
-std::size_t KSIconController::maxIconCountForListInFolderClass(KSIconModelFolderClass folderClass) const {
-    const TKInterfaceOrientation portrait = TKInterfaceOrientation::Portrait;
-    return folderClass == KSIconModelFolderClass::RootFolder
-               ? gridCount(KSIconListView::iconRowsForInterfaceOrientation(portrait),
-                           KSIconListView::iconColumnsForInterfaceOrientation(portrait))
-               : gridCount(KSFolderIconListView::iconRowsForInterfaceOrientation(portrait),
-                           KSFolderIconListView::iconColumnsForInterfaceOrientation(portrait));
-}
-
-std::size_t KSIconController::maxIconCountForDock() const {
-    const TKInterfaceOrientation portrait = TKInterfaceOrientation::Portrait;
-    return gridCount(KSDockIconListView::iconRowsForInterfaceOrientation(portrait),
-                     KSDockIconListView::iconColumnsForInterfaceOrientation(portrait));
-}
-
-std::size_t KSIconController::maxRowCountForListInRootFolderWithInterfaceOrientation(int orientation) const {
-    return KSIconListView::iconRowsForInterfaceOrientation(static_cast<TKInterfaceOrientation>(orientation));
-}
-
-std::size_t KSIconController::maxColCountForListInRootFolderWithInterfaceOrientation(int orientation) const {
-    return KSIconListView::iconColumnsForInterfaceOrientation(static_cast<TKInterfaceOrientation>(orientation));
-}
-
-std::shared_ptr<KSApplication>
-KSIconController::iconModelApplicationWithBundleIdentifier(KSIconModel&, const std::string& bundleIdentifier) const {
-    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
-        bundleIdentifier);
-}
-
-std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
-KSIconController::placeholdersByDisplayIDForIconModel(KSIconModel& iconModel) const {
-    if (&iconModel != _iconModel.get()) return {};
-    return KSShellServices::current().applicationPlaceholderController()->placeholdersByDisplayID();
-}
-
-std::optional<KSIndexPath> KSIconController::iconModelCustomInsertionIndexPathForIconInRootFolder(KSIconModel&,
-                                                                                                const KSIcon& icon,
-                                                                                                const KSRootFolder&) {
-    const auto info = _previousLocationTracker ? _previousLocationTracker->previousLocationInfoForIcon(icon) : nullptr;
-    const auto root = _iconModel ? _iconModel->rootFolder() : nullptr;
-    if (!info || !root) return std::nullopt;
-    // The first free slot of a folder, as a path through its icon in the root folder.
-    const auto firstFreeSlotOf = [&root](const KSFolder& folder) -> std::optional<KSIndexPath> {
-        const auto slot = folder.indexPathForFirstFreeSlotAvoidingFirstList(false);
-        const auto folderIcon = folder.icon();
-        auto path = slot && folderIcon ? root->indexPathForIcon(*folderIcon) : std::nullopt;
-        if (path) path->insert(path->end(), slot->begin(), slot->end());
-        return path;
-    };
-    // A folder taken off the home screen counts as gone, even while a view still holds it.
-    if (const auto folder = info->folder(); folder && folder->icon() && root->indexPathForIcon(*folder->icon())) {
-        return firstFreeSlotOf(*folder);
-    }
-    if (info->folderName().empty()) return std::nullopt;
-    // The folder has gone: one of the same name takes the icon, else a new one of that name.
-    for (const auto& candidate : root->orderedIcons()) {
-        const auto folder = candidate->isFolderIcon() ? candidate->folder() : nullptr;
-        if (folder && folder->displayName() == info->folderName()) return firstFreeSlotOf(*folder);
-    }
-    const auto folder = KSFolder::withMaxListCountMaxIconCountInLists(
-        maxListCountForFolders(), maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder));
-    folder->setDisplayName(info->folderName());
-    root->addIcon(KSFolderIcon::withFolder(folder));
-    return firstFreeSlotOf(*folder);
-}
-
-bool KSIconController::canSaveIconState(KSIconModel& iconModel) {
-    if (&iconModel != _iconModel.get()) return false;
-    return KSSyncController::iconStateSavesAllowed();
-}
-
-void KSIconController::didSaveIconState(KSIconModel& iconModel) {
-    if (&iconModel == _iconModel.get() && _sendTunevaleNotification) {
-        SystemNotificationCenter::sharedInstance()->post(kIconStateChangedNotification);
-    }
-}
-
-void KSIconController::didDeleteIconState(KSIconModel& iconModel) {
-    if (&iconModel == _iconModel.get()) noteIconStateChangedExternally();
 }

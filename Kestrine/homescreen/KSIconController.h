@@ -4,8 +4,10 @@
 #include "base/KSShellServices.h"
 #include "foundation/Value.h"
 #include "hardware/KSHomeScreenInteraction.h"
-#include "homescreen/KSFolderControllerDelegate.h"
+#include "homescreen/KSHomeScreenFolderControllerDelegate.h"
+#include "homescreen/KSHomeScreenIconModelDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
+#include "homescreen/KSHomeScreenIconViewMapDelegate.h"
 #include "homescreen/KSIconBadgeSettings.h"
 #include "homescreen/KSIconDragAndDrop.h"
 #include "homescreen/KSIconLaunchController.h"
@@ -17,9 +19,7 @@
 #include "homescreen/KSIconUninstalling.h"
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
 #include "icons/KSIconIndexPath.h"
-#include "icons/KSIconModelDelegate.h"
 #include "icons/KSIconViewDelegate.h"
-#include "icons/KSIconViewMapDelegate.h"
 #include "scenes/KSSearchPresentationSource.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKViewController.h"
@@ -72,10 +72,7 @@ class TKView;
 // was made with (the workspace's), or opens the tapped folder. Made on first
 // use outside a login session; main thread only.
 class KSIconController final : public TKViewController,
-                               public KSIconModelDelegate,
                                public KSIconViewDelegate,
-                               public KSIconViewMapDelegate,
-                               public KSFolderControllerDelegate,
                                public KSApplicationRestrictionObserver,
                                public KSTreeNodeViewControllerDelegate,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
@@ -177,6 +174,10 @@ public:
     void noteIconStateChangedExternally();
     bool isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon);
     const std::shared_ptr<KSIconViewMap>& homescreenIconViewMap();
+    // What the home screen's icon model is told: among it the grids of its pages, folders and dock.
+    KSHomeScreenIconModelDelegate& iconModelDelegate() { return *_iconModelDelegate; }
+    // What the home screen's icon view maps are told; it shares the controller's life.
+    KSHomeScreenIconViewMapDelegate& iconViewMapDelegate() { return *_iconViewMapDelegate; }
 
     // --- Expansion (an open folder, or an application opening from or closing into its icon)
     // The completion hears whether the step finished. Asking for the opposite
@@ -218,8 +219,6 @@ public:
     bool hasAnimatingFolder() const { return _animatingFolder || _isAnimatingFolderCreation; }
     // Whether a folder may be dropped into a folder (a tunable setting).
     bool allowsNestedFolders() const;
-    // The home screen's folders keep their place as the keyboard comes and goes.
-    void shiftFolderViewsForKeyboardAppearingKeyboardHeight(bool, double) {}
     // The folder being closed, from the start of its close until its clean-up.
     const std::shared_ptr<KSFolder>& closingFolder() const { return _closingFolder; }
     // The contained icon takes the folder icon's slot, crossfading from its
@@ -317,24 +316,6 @@ public:
     bool iconViewDisplaysCloseBox(KSIconView& iconView) override;
     void iconCloseBoxTapped(KSIconView& iconView) override;
 
-    // --- KSFolderControllerDelegate
-    bool folderControllerDraggedIconDidPauseAtLocationInListView(KSFolderController& controller, const Point& location,
-                                                                 const std::shared_ptr<KSIconListView>& listView) override;
-    bool folderControllerDraggedIconDidMoveFromListViewToListView(KSFolderController& controller,
-                                                                  const std::shared_ptr<KSIconListView>& from,
-                                                                  const std::shared_ptr<KSIconListView>& to) override;
-    bool folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
-                                                          const std::shared_ptr<KSIconListView>& listView) override;
-    void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
-                                                           const std::shared_ptr<KSIconListView>& listView) override;
-    void folderControllerShouldBeginEditing(KSFolderController& controller) override;
-    void folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) override;
-    // The root pages' scroll to the icon to reveal ends its install.
-    void folderControllerDidEndScrolling(KSFolderController& controller) override;
-    // A tap outside the open folder, or a pinch, closes it.
-    void folderControllerShouldCloseWithPinchGesture(KSFolderController& controller,
-                                                     const std::shared_ptr<TKGestureRecognizer>& pinch) override;
-
     // --- KSTreeNodeViewControllerDelegate: each folder opened gets its controller.
     std::shared_ptr<KSTreeNodeViewController>
     treeNodeViewControllerViewControllerForChildTreeNode(const std::shared_ptr<KSTreeNodeViewController>& viewController,
@@ -369,43 +350,10 @@ public:
                                           const std::shared_ptr<KSFolderController>& folderController,
                                           const std::shared_ptr<KSTreeNodeViewController>& childViewController) override;
 
-    // --- KSIconViewMapDelegate
-    KSViewClass iconViewClassForIconLocation(const KSIcon& icon, KSIconLocation location) override;
-    KSIconLocation viewMapLocationForIcon(KSIconViewMap& map, const KSIcon& icon) override;
-    std::vector<KSViewClass> viewMapShouldPrepareViewsOfClasses(KSIconViewMap& map) override;
-    std::size_t viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap& map, std::type_index viewClass) override;
-    std::size_t viewMapMaxRecycledViewsOfClass(KSReusableViewMap& map, std::type_index viewClass) override;
-    std::shared_ptr<KSWindow> windowForRecycledViewsInViewMap(KSReusableViewMap& map) override;
-    // Icons of pages, the dock and folder pages get the quick-action recognizer.
-    void viewMapConfigureIconView(KSIconViewMap& map, KSIconView& iconView) override;
-    void viewMapWillRecycleView(KSReusableViewMap& map, const std::shared_ptr<TKView>& view) override;
-
     // --- KSApplicationRestrictionObserver
     void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
         const std::shared_ptr<KSApplicationRestrictionController>& controller,
         const std::set<std::string>& visibleTags, const std::set<std::string>& hiddenTags) override;
-
-    // --- KSIconModelDelegate: the grids of the home screen's pages, folders and dock.
-    std::size_t maxListCountForFolders() const override;
-    std::size_t maxIconCountForListInFolderClass(KSIconModelFolderClass folderClass) const override;
-    std::size_t maxIconCountForDock() const override;
-    std::size_t maxRowCountForListInRootFolderWithInterfaceOrientation(int orientation) const override;
-    std::size_t maxColCountForListInRootFolderWithInterfaceOrientation(int orientation) const override;
-    bool supportsDock() const override { return true; }
-    std::shared_ptr<KSApplication> iconModelApplicationWithBundleIdentifier(KSIconModel& model,
-                                                                            const std::string& bundleIdentifier) const override;
-    // The downloads in progress, each shown by its downloading icon.
-    std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
-    placeholdersByDisplayIDForIconModel(KSIconModel& model) const override;
-    // An icon shown again after restrictions hid it inside a folder goes back
-    // to that folder, else to one of the folder's name (made when none is).
-    std::optional<KSIndexPath> iconModelCustomInsertionIndexPathForIconInRootFolder(KSIconModel& model,
-                                                                                    const KSIcon& icon,
-                                                                                    const KSRootFolder& root) override;
-    // Not while a restore from a backup runs.
-    bool canSaveIconState(KSIconModel& model) override;
-    void didSaveIconState(KSIconModel& model) override;
-    void didDeleteIconState(KSIconModel& model) override;
 
 private:
     // Each navigation step re-centres the motion effects and moves floating
@@ -428,7 +376,6 @@ private:
     bool _canChangeVisibilityIncrementally(const Value& toShow, const Value& toHide) const;
     void _installedAppsDidChange(const Notification& notification);
     std::shared_ptr<KSIconView> _mappedIconView(const std::shared_ptr<KSIcon>& icon) const;
-    std::shared_ptr<KSIcon> _iconOfView(const KSIconView& iconView) const;
     bool _isInDock(const KSIcon& icon) const;
     // The zoom of an application's leaf controller out of (or into) its icon.
     std::shared_ptr<KSIconAnimator> _iconAnimatorForLeafChild(const std::shared_ptr<KSFolderController>& parent,
@@ -470,7 +417,6 @@ private:
     std::vector<ExpansionCompletion> _currentExpandCompletions;
     std::vector<ExpansionCompletion> _currentCollapseCompletions;
     bool _isEditing = false;
-    std::size_t _maxIconViewsInHierarchy = 0;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::optional<KSIndexPath> _indexPathToResetTo;
     bool _performedInitialLayout = false;
@@ -494,11 +440,17 @@ private:
     std::unique_ptr<KSIconDragAndDrop> _dragAndDrop;
     std::unique_ptr<KSIconPerformanceTests> _performanceTests;
     std::unique_ptr<KSIconUninstalling> _uninstalling;
+    std::unique_ptr<KSHomeScreenIconModelDelegate> _iconModelDelegate;
+    std::unique_ptr<KSHomeScreenIconViewMapDelegate> _iconViewMapDelegate;
+    // Hears the root folder controller, which passes on what its open folders report.
+    std::unique_ptr<KSHomeScreenFolderControllerDelegate> _folderControllerDelegate;
 
     friend class KSIconControllerTestApi;
     friend class KSIconPlacement;
     friend class KSIconDragAndDrop;
     friend class KSIconUninstalling;
+    friend class KSHomeScreenIconModelDelegate;
+    friend class KSHomeScreenIconViewMapDelegate;
     // 1 until the view is loaded; never 0.
     TKInterfaceOrientation _effectiveOrientation();
     // The root folder's current page as an expanded index path (no page is page 0).
@@ -529,9 +481,4 @@ private:
     // editing nor a long press moves them.
     bool _iconsLockedForStoreDemo() const;
     void _lockScreenUIWillLock();
-    // The software keyboard comes while a folder is open, or goes while one
-    // is open or closing: the folder's views move with it, on its curve and
-    // in its time, by its height across the interface.
-    void _keyboardWillShow(const Notification& notification);
-    void _keyboardWillHide(const Notification& notification);
 };

@@ -1,6 +1,7 @@
 #include "homescreen/KSIconDragAndDrop.h"
 
 #include "base/KSShellServices.h"
+#include "homescreen/KSHomeScreenIconModelDelegate.h"
 #include "homescreen/KSIconController.h"
 
 #include "base/KSLog.h"
@@ -896,8 +897,8 @@ std::shared_ptr<KSFolder>
 KSIconDragAndDrop::createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<KSIcon>& recipient,
                                                                const std::shared_ptr<KSIcon>& grabbed) {
     auto folder = KSFolder::withMaxListCountMaxIconCountInLists(
-        _icons.maxListCountForFolders(),
-        _icons.maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder));
+        _icons.iconModelDelegate().maxListCountForFolders(),
+        _icons.iconModelDelegate().maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder));
     folder->setDisplayName(_proposedFolderNameForGrabbedIconRecipientIcon(*grabbed, *recipient));
     folder->setCancelable(true);
     const auto folderIcon = KSFolderIcon::withFolder(folder);

@@ -6,6 +6,7 @@
 #include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewLabel.h"
 #include "icons/KSIconViewMap.h"
 #include "settings/KSScaleZoomSettings.h"
 
@@ -114,10 +115,10 @@ void KSScaleIconZoomAnimator::_prepareAnimation() {
         RaiseInternalInconsistency(LogFormat::format(
             "We should always have a reference icon view for the target icon: %@", {_targetIcon->description()}));
     }
-    if (const auto& label = target->labelView()) {
+    if (const auto& label = target->label().labelView()) {
         label->removeFromSuperview();
     }
-    target->setLabelAccessoryViewHidden(true);
+    target->label().setLabelAccessoryViewHidden(true);
 
     const auto zoomedFrame = _zoomedFrame();
     const auto iconSize = target->iconImageVisibleSize();

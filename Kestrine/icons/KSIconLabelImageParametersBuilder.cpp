@@ -10,6 +10,7 @@
 #include "graphics/TKFontScripts.h"
 #include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewLabel.h"
 #include "icons/KSIconViewDelegate.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKExternalDisplayColors.h"
@@ -111,7 +112,7 @@ bool KSIconLabelImageParametersBuilder::_canEllipsizeLabel() const {
         (_iconLocation == KSIconLocation::AppSwitcher || _iconLocation == KSIconLocation::Location6) &&
         TKAccessibilitySettings::sharedInstance()->isBoldTextEnabled();
     return _icon->canEllipsizeLabel() || boldTextEllipsizes ||
-           (_iconView && _iconView->currentLabelAccessoryType() != 0);
+           (_iconView && _iconView->label().currentLabelAccessoryType() != 0);
 }
 
 bool KSIconLabelImageParametersBuilder::_canTightenLabel() const {
@@ -131,9 +132,9 @@ Size KSIconLabelImageParametersBuilder::_maxSize() const {
         break;
     default:
         // The accessory sits left of the text; as much is kept free on the right.
-        if (_iconView && _iconView->shouldShowLabelAccessoryView()) {
+        if (_iconView && _iconView->label().shouldShowLabelAccessoryView()) {
             const double accessory =
-                KSIconLabelAccessoryViewMap::labelAccessoryViewSizeForType(_iconView->currentLabelAccessoryType()).width;
+                KSIconLabelAccessoryViewMap::labelAccessoryViewSizeForType(_iconView->label().currentLabelAccessoryType()).width;
             size.width -= 2 * (accessory + KSIconView::labelAccessoryViewRightMargin());
         }
         break;

@@ -1,9 +1,8 @@
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewCloseBox.h"
+#include "icons/KSIconViewLabel.h"
 
 #include "base/KSShellServices.h"
-#include "kestrinefoundation/KSFParallaxApplication.h"
-#include "kestrinefoundation/KSFParallaxSettings.h"
-#include "settings/KSAppParallaxSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
@@ -11,13 +10,10 @@
 #include "base/KSWindow.h"
 
 #include "base/KSScreenScale.h"
-#include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
-#include "icons/KSCloseBoxView.h"
 #include "icons/KSFolderIconBackgroundView.h"
 #include "icons/KSIconAccessoryView.h"
 #include "icons/KSIconLabelAccessoryView.h"
-#include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconAccessoryViewMap.h"
 #include "icons/KSIconBadgeViewClass.h"
 #include "icons/KSIconImageAppLowQualityCrossfadeView.h"
@@ -25,17 +21,13 @@
 #include "icons/KSIconImageFormat.h"
 #include "base/KSDeviceClass.h"
 #include "icons/KSIconImageView.h"
-#include "icons/KSIconLabelImage.h"
 #include "icons/KSIconLabelImageParametersBuilder.h"
-#include "icons/KSIconLabelView.h"
-#include "icons/KSIconLabelViewFactory.h"
 #include "applications/KSPlatformController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSRootSettings.h"
 #include "sillwork/SWTimer.h"
 #include "dispatch/DispatchQueue.h"
-#include "foundation/NotificationCenter.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKImpactFeedbackBehavior.h"
@@ -60,12 +52,6 @@ constexpr double kHighlightedBrightness = 0.6;
 constexpr double kLaunchDisabledBrightness = 0.5;
 
 double referenceHeight() { return TKScreen::mainScreen()->bounds().height(); }
-
-// Rounds up to whole pixels of the main screen.
-double ceilToPixels(double value) {
-    const double scale = KSScreenScale();
-    return std::ceil(value * scale) / scale;
-}
 
 std::shared_ptr<const TKLegibilitySettings> defaultLegibilitySettings() {
     return std::make_shared<TKLegibilitySettings>(1, nullptr);
@@ -123,7 +109,10 @@ double KSIconView::labelAccessoryViewRightMargin() {
 
 // --- Creation
 
-KSIconView::KSIconView(std::uint64_t contentType) : _contentType(contentType) {
+KSIconView::KSIconView(std::uint64_t contentType)
+    : _contentType(contentType),
+      _label(std::make_unique<KSIconViewLabel>(*this, contentType == kContentTypeImageOnly)),
+      _closeBox(std::make_unique<KSIconViewCloseBox>(*this)) {
     Rect frame;
     if (contentType == kContentTypeFullIcon) {
         frame = Rect{{0, 0}, defaultIconSize()};
@@ -132,34 +121,19 @@ KSIconView::KSIconView(std::uint64_t contentType) : _contentType(contentType) {
     }
     setFrame(frame);
     _legibilitySettings = defaultLegibilitySettings();
-    if (contentType == kContentTypeImageOnly) {
-        _hideLabel = true;
-        _hideLabelAccessoryView = 1;
-    } else if (contentType == kContentTypeFullIcon) {
+    if (contentType == kContentTypeFullIcon) {
         _visibleImageRect = _rectForLayoutMetric(kLayoutMetricVisibleImageFrame);
         // Scaling and rotation pivot on the image's centre, not that of image and label.
         layer()->setAnchorPointKeepingFrame(
             {_visibleImageRect.midX() / frame.width(), _visibleImageRect.midY() / frame.height()});
         _unjitterPoint = layer()->position();
     }
-    // Removed by the destructor, so the view outlives every call.
-    _backgroundContrastObserver = NotificationCenter::defaultCenter()->addObserverForName(
-        std::string(TKAccessibilitySettings::kEnhanceBackgroundContrastStatusDidChangeNotification), nullptr, nullptr,
-        [this](const Notification&) { _backgroundContrastDidChange(); });
     _feedbackBehavior = std::make_shared<TKImpactFeedbackBehavior>();
 }
 
 KSIconView::~KSIconView() {
-    if (_defersLabelUntilPainted) TKRenderer::cancelActionBeforeLayerIsPainted(*layer());
-    NotificationCenter::defaultCenter()->removeObserver(_backgroundContrastObserver);
+    if (_label->defersLabelUntilPainted()) TKRenderer::cancelActionBeforeLayerIsPainted(*layer());
     if (_icon) _icon->removeObserver(this);
-    if (_closeBoxParallaxSettings) _closeBoxParallaxSettings->removeKeyObserver(this);
-}
-
-void KSIconView::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string&) {
-    if (_closeBoxParallaxSettings && settings == _closeBoxParallaxSettings) {
-        KSFApplyParallaxSettingsToView(*_closeBoxParallaxSettings, _closeBox);
-    }
 }
 
 void KSIconView::_setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool animated) {
@@ -170,8 +144,8 @@ void KSIconView::_setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool anim
     if (_icon) {
         _icon->addObserver(sharedFromThis<KSIconView>());
         _updateIconImageViewAnimated(animated);
-        _updateLabelAccessoryView();
-        _updateLabel();
+        _label->updateLabelAccessoryView();
+        _label->invalidateLabelLayoutGeometry();
         _updateProgressAnimated(animated);
         _updateAccessoryViewWithAnimation(animated);
     }
@@ -182,7 +156,7 @@ void KSIconView::setLocation(KSIconLocation location) {
     if (location == _iconLocation) return;
     _iconLocation = location;
     _updateIconImageViewAnimated(false);
-    _updateLabel();
+    _label->invalidateLabelLayoutGeometry();
     _updateAccessoryViewWithAnimation(false);
     // The image's place follows the location's format at once, for those who measure it next.
     layoutIfNeeded();
@@ -207,8 +181,8 @@ void KSIconView::_updateIconImageViewAnimated(bool animated) {
     if (!_iconImageViewStorage || std::type_index(typeid(*_iconImageViewStorage)) != imageViewClass.type) {
         if (_iconImageViewStorage) KSIconImageView::recycleIconImageView(_iconImageViewStorage);
         _iconImageViewStorage = KSIconImageView::dequeueRecycledIconImageViewOfClass(imageViewClass);
-        if (_labelView && _labelView->superview().get() == this) {
-            insertSubviewAboveSubview(_iconImageViewStorage, _labelView);
+        if (const auto& labelView = _label->labelView(); labelView && labelView->superview().get() == this) {
+            insertSubviewAboveSubview(_iconImageViewStorage, labelView);
         } else {
             insertSubviewAtIndex(_iconImageViewStorage, 0);
         }
@@ -242,14 +216,7 @@ void KSIconView::setWallpaperRelativeImageCenter(const Point& center) {
     _updateAdaptiveColors();
 }
 
-void KSIconView::_updateAdaptiveColors() {
-    if (!_closeBox) return;
-    const Size image = _visibleImageRect.size;
-    const Rect visible{{_wallpaperRelativeImageCenter.x - image.width / 2,
-                        _wallpaperRelativeImageCenter.y - image.height / 2},
-                       image};
-    _closeBox->setWallpaperRelativeCenter(_centerForCloseBoxRelativeToVisibleImageFrame(visible));
-}
+void KSIconView::_updateAdaptiveColors() { _closeBox->updateWallpaperRelativeCenter(); }
 
 Size KSIconView::iconImageVisibleSize() const {
     return _iconImageViewStorage ? _iconImageViewStorage->visibleBounds().size : Size{};
@@ -269,7 +236,7 @@ void KSIconView::setIconAccessoryAlpha(double alpha) {
 
 void KSIconView::setIconLabelAlpha(double alpha) {
     _iconLabelAlpha = alpha;
-    _applyIconLabelAlpha(alpha);
+    _label->applyLabelAlpha(alpha);
 }
 
 void KSIconView::setIconImageAndAccessoryAlpha(double alpha) {
@@ -283,39 +250,16 @@ void KSIconView::_applyIconImageAlpha(double alpha) {
 
 void KSIconView::_applyIconAccessoryAlpha(double alpha) {
     if (_accessoryViewStorage) _accessoryViewStorage->setAlpha(alpha);
-    if (_closeBox) _closeBox->setAlpha(alpha);
+    _closeBox->applyAlpha(alpha);
     if (_iconImageViewStorage) _iconImageViewStorage->setProgressAlpha(alpha);
-}
-
-void KSIconView::_applyIconLabelAlpha(double alpha) {
-    if (_labelView) _labelView->setAlpha(alpha);
-    if (_labelAccessoryView) _labelAccessoryView->setAlpha(alpha);
 }
 
 void KSIconView::setAllIconElementsButLabelToHidden(bool hidden) {
     setIconImageAndAccessoryAlpha(hidden ? 0 : 1);
-    setLabelAccessoryViewHidden(hidden);
+    _label->setLabelAccessoryViewHidden(hidden);
 }
 
 // --- Label
-
-std::shared_ptr<KSIconLabelImage> KSIconView::_labelImage() const {
-    const auto* label = dynamic_cast<const KSIconLabelView*>(_labelView.get());
-    return label ? label->labelImage() : nullptr;
-}
-
-void KSIconView::setLabelHidden(bool hidden) {
-    if (hidden == _hideLabel) return;
-    _hideLabel = hidden;
-    _updateLabel();
-}
-
-void KSIconView::setLabelAccessoryViewHidden(bool hidden) {
-    const std::uint32_t value = hidden ? 1 : 0;
-    if (value == _hideLabelAccessoryView) return;
-    _hideLabelAccessoryView = value;
-    _updateLabelAccessoryView();
-}
 
 void KSIconView::_configureLabelImageParametersBuilder(KSIconLabelImageParametersBuilder& builder) const {
     builder.setIconForLocation(_icon, _iconLocation);
@@ -325,138 +269,17 @@ void KSIconView::_configureLabelImageParametersBuilder(KSIconLabelImageParameter
         TKAccessibilitySettings::sharedInstance()->isEnhanceBackgroundContrastEnabled());
 }
 
-void KSIconView::_backgroundContrastDidChange() {
-    _removeLabelView();
-    _updateLabel();
-}
-
 std::shared_ptr<const KSIconLabelImageParameters> KSIconView::_labelImageParameters() const {
     KSIconLabelImageParametersBuilder builder;
     _configureLabelImageParametersBuilder(builder);
     return builder.buildParameters();
 }
 
-std::shared_ptr<const TKLegibilitySettings> KSIconView::_legibilitySettingsWithParameters(
-    const std::shared_ptr<const KSIconLabelImageParameters>& parameters) const {
-    if (!parameters) return _legibilitySettings;
-    const auto location = static_cast<KSIconLocation>(parameters->iconLocation());
-    // The dock's plate is a light wash over the wallpaper, whatever the
-    // wallpaper's own colours: white labels would fade into it.
-    const bool onLightPlate =
-        location == KSIconLocation::Dock ||
-        (parameters->accessibilityIncreaseContrastEnabled() &&
-         (location == KSIconLocation::FolderPage || (_legibilitySettings && _legibilitySettings->style() == 2)));
-    if (onLightPlate) {
-        return std::make_shared<TKLegibilitySettings>(2, TKColor::blackColor());
-    }
-    return _legibilitySettings;
-}
-
-void KSIconView::setDefersLabelUntilPainted(bool defers) {
-    if (defers == _defersLabelUntilPainted) return;
-    _defersLabelUntilPainted = defers;
-    if (defers) {
-        _removeLabelView();
-        const std::weak_ptr<KSIconView> weakSelf = sharedFromThis<KSIconView>();
-        TKRenderer::performBeforeLayerIsPainted(*layer(), [weakSelf] {
-            if (const auto self = weakSelf.lock()) self->_willBePaintedWithoutLabel();
-        });
-        return;
-    }
-    TKRenderer::cancelActionBeforeLayerIsPainted(*layer());
-    _updateLabel();
-    // It may be painted before the next layout: the label takes its place now.
-    performWithoutAnimation([this] { _layOutLabel(); });
-}
-
-void KSIconView::_willBePaintedWithoutLabel() {
-    if (!_defersLabelUntilPainted) return;
-    if (const auto observer = _observer.lock()) observer->iconViewWillBePaintedWithoutItsLabel(*this);
-    setDefersLabelUntilPainted(false);
-}
-
-void KSIconView::_updateLabel() {
-    if (_defersLabelUntilPainted) return;
-    std::shared_ptr<const KSIconLabelImageParameters> parameters;
-    std::shared_ptr<const TKLegibilitySettings> settings = _legibilitySettings;
-    if (!_hideLabel) {
-        parameters = _labelImageParameters();
-        settings = _legibilitySettingsWithParameters(parameters);
-    }
-    if (auto* label = dynamic_cast<KSIconLabelView*>(_labelView.get())) {
-        label->updateIconLabelWithSettingsImageParameters(settings, parameters);
-    } else {
-        _labelView = KSIconLabelViewFactory::iconLabelViewWithSettingsImageParameters(settings, parameters);
-        _labelView->setAlpha(_iconLabelAlpha);
-        if (_currentImageViewStorage && _currentImageViewStorage->superview().get() == this) {
-            insertSubviewBelowSubview(_labelView, _currentImageViewStorage);
-        } else {
-            addSubview(_labelView);
-        }
-    }
-    // A label view keeps its last image when given no parameters: a hidden
-    // label is kept out of sight instead.
-    _labelView->setHidden(_hideLabel);
-    setNeedsLayout();
-}
-
-void KSIconView::_removeLabelView() {
-    if (!_labelView) return;
-    _labelView->removeFromSuperview();
-    _labelView = nullptr;
-}
-
 void KSIconView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     if (ObjectsEqual(settings, _legibilitySettings)) return;
     _legibilitySettings = std::move(settings);
-    _removeLabelView();
-    _updateLabel();
+    _label->remakeLabel();
     layoutIfNeeded();
-}
-
-bool KSIconView::shouldShowLabelAccessoryView() const {
-    if (_hideLabelAccessoryView != 0 || !_canShowLabelAccessoryViewOfClass() || !_icon) return false;
-    return _icon->isBeta() || _icon->isRecentlyUpdated();
-}
-
-void KSIconView::_updateLabelAccessoryView() {
-    std::int64_t type = kLabelAccessoryNone;
-    if (_hideLabelAccessoryView == 0 && _canShowLabelAccessoryViewOfClass() && _icon) {
-        if (_icon->isBeta()) {
-            type = kLabelAccessoryBeta;
-        } else if (_icon->isRecentlyUpdated()) {
-            type = kLabelAccessoryRecentlyUpdated;
-        }
-    }
-    _configureLabelAccessoryViewForType(type);
-    setNeedsLayout();
-}
-
-void KSIconView::_configureLabelAccessoryViewForType(std::int64_t type) {
-    if (type == _currentLabelAccessoryType) return;
-    _currentLabelAccessoryType = type;
-    auto& map = KSIconLabelAccessoryViewMap::homescreenMap();
-    if (_labelAccessoryView) {
-        map.recycleView(std::exchange(_labelAccessoryView, nullptr));
-    }
-    if (type == kLabelAccessoryNone) return;
-    _labelAccessoryView = map.viewForLabelAccessoryType(type);
-    if (!_labelAccessoryView) return;
-    _labelAccessoryView->setAlpha(1);
-    addSubview(_labelAccessoryView);
-}
-
-void KSIconView::configureLabelAccessoryViewsForAnimation(bool animating) {
-    if (!_labelAccessoryView) return;
-    _labelAccessoryView->layer()->setCornerRadius(animating ? _labelAccessoryView->bounds().width() / 2 : 0);
-    _labelAccessoryView->setBackgroundColor(animating ? TKColor::withWhiteAlpha(0.8, 1) : nullptr);
-}
-
-Rect KSIconView::_frameForLabelAccessoryViewWithLabelFrame(const Rect& labelFrame) const {
-    const Size size = KSIconLabelAccessoryViewMap::labelAccessoryViewSizeForType(_currentLabelAccessoryType);
-    return Rect::make(labelFrame.minX() - (size.width + labelAccessoryViewRightMargin()),
-                      labelFrame.minY() + std::floor((labelFrame.height() - size.height) * 0.5), size.width,
-                      size.height);
 }
 
 // --- Badge
@@ -538,8 +361,8 @@ void KSIconView::setAppIconFirmpressGestureRecognizer(const std::shared_ptr<TKGe
 void KSIconView::iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) {
     if (icon != _icon) return;
     const bool inWindow = window() != nullptr;
-    _updateLabelAccessoryView();
-    _updateLabel();
+    _label->updateLabelAccessoryView();
+    _label->invalidateLabelLayoutGeometry();
     _updateProgressAnimated(inWindow && _icon->shouldAnimateProgress());
     _updateAccessoryViewWithAnimation(inWindow);
 }
@@ -607,7 +430,7 @@ void KSIconView::setCrossfadeFraction(double fraction) {
     if (platform && platform->isSingleCoreDevice()) _crossfadeViewStorage->setMasksCorners(false);
     _crossfadeViewStorage->setCrossfadeFraction(fraction);
     _applyIconAccessoryAlpha(1 - fraction);
-    _applyIconLabelAlpha(1 - fraction);
+    _label->applyLabelAlpha(1 - fraction);
 }
 
 void KSIconView::setIconBlurFraction(double fraction) {
@@ -645,7 +468,7 @@ void KSIconView::cleanupAfterCrossfade() {
     _currentImageViewStorage = _iconImageViewStorage;
     // The borrowed image view comes back with the alphas the icon view asked for.
     _applyIconAccessoryAlpha(_iconAccessoryAlpha);
-    _applyIconLabelAlpha(_iconLabelAlpha);
+    _label->applyLabelAlpha(_iconLabelAlpha);
     setNeedsLayout();
 }
 
@@ -656,8 +479,8 @@ EdgeInsets KSIconView::snapshotEdgeInsets() const {
         return view && view->superview().get() == this && view->alpha() > 0;
     };
     if (shown(_accessoryViewStorage)) united = unionRect(united, _accessoryViewStorage->frame());
-    if (shown(_labelAccessoryView)) united = unionRect(united, _labelAccessoryView->frame());
-    if (shown(_labelView) && _labelImage()) united = unionRect(united, _labelView->frame());
+    if (shown(_label->labelAccessoryView())) united = unionRect(united, _label->labelAccessoryView()->frame());
+    if (shown(_label->labelView()) && _label->labelImage()) united = unionRect(united, _label->labelView()->frame());
     return EdgeInsets{united.minY() - bounds.minY(), united.minX() - bounds.minX(), bounds.maxY() - united.maxY(),
                       bounds.maxX() - united.maxX()};
 }
@@ -667,22 +490,6 @@ std::string KSIconView::_automationID() const { return _icon ? _icon->automation
 // --- Layout
 
 Rect KSIconView::_frameForImageView() const { return _rectForLayoutMetric(kLayoutMetricImageViewFrame); }
-
-double KSIconView::_labelVerticalOffset() {
-    if (KSDeviceIsTablet()) return referenceHeight() > 1024 ? 6.5 : 4;
-    return referenceHeight() > 667 ? -1.0 / 3.0 : 2.5;
-}
-
-Rect KSIconView::_frameForLabel() const {
-    const auto image = _labelImage();
-    const double maxWidth = image ? image->parameters()->maxSize().width : 0;
-    const double x = ceilToPixels((bounds().width() - maxWidth) / 2);
-    const double y = ceilToPixels(_labelVerticalOffset() + _visibleImageRect.maxY());
-    if (!image) return Rect::make(x, y, 0, 0);
-    const Point offset = image->maxSizeOffset();
-    const Size size = image->image() ? image->image()->size() : Size{};
-    return Rect::make(x + offset.x, y + offset.y, size.width, size.height);
-}
 
 Rect KSIconView::_frameForAccessoryView() const {
     auto* badge = _badge();
@@ -703,29 +510,9 @@ void KSIconView::layoutSubviews() {
         _currentImageViewStorage->setFrame(_frameForImageView());
         if (_crossfadeViewStorage) _crossfadeViewStorage->layoutIfNeeded();
     }
-    _layOutLabel();
+    _label->layOutLabel();
     if (_accessoryViewStorage) _accessoryViewStorage->setFrame(_frameForAccessoryView());
-    if (_closeBox && _closeBox->superview().get() == this) _closeBox->setCenter(_centerForCloseBox());
-}
-
-void KSIconView::_layOutLabel() {
-    if (_labelView) _labelView->setFrame(_frameForLabel());
-    if (_labelAccessoryView) _labelAccessoryView->setFrame(_frameForLabelAccessoryViewWithLabelFrame(_frameForLabel()));
-}
-
-Point KSIconView::_centerForCloseBox() const {
-    if (!_closeBox) return {0, 0};
-    return _centerForCloseBoxRelativeToVisibleImageFrame(_visibleImageRect);
-}
-
-Point KSIconView::_centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const {
-    const double inset = KSDeviceIsTablet() && referenceHeight() > 1024 ? 11 : 10;
-    const Size size = _closeBox ? _closeBox->bounds().size : Size{};
-    // The box overhangs the image's leading top corner: its right one in a
-    // right-to-left layout.
-    const double left = _shouldReverseLayoutDirection() ? visibleFrame.maxX() - size.width + inset
-                                                        : visibleFrame.minX() - inset;
-    return {left + size.width / 2, visibleFrame.minY() - inset + size.height / 2};
+    _closeBox->layOutCloseBox();
 }
 
 void KSIconView::setFrame(const Rect& frame) {
@@ -763,7 +550,7 @@ void KSIconView::prepareForReuse() {
         setFrame(Rect{{0, 0}, defaultIconSize()});
     });
     layer()->removeAllAnimations();
-    if (_closeBox) _closeBox->removeFromSuperview();
+    _closeBox->removeCloseBox();
     removeDropGlow();
     setIcon(nullptr);
     _iconLocation = KSIconLocation::HomeScreen;
@@ -1058,7 +845,8 @@ bool KSIconView::pointMostlyInsideWithEvent(const Point& point, const std::share
 
 void KSIconView::setIsEditingAnimated(bool editing, bool animated) {
     if (editing == _isEditing) {
-        if (!_isShowingCloseBox() && _wantsCloseBox()) _updateCloseBoxAnimated(animated);
+        if (!_closeBox->isShowingCloseBox() && _closeBox->wantsCloseBox())
+            _closeBox->updateCloseBoxAnimated(animated);
         return;
     }
     _isEditing = editing;
@@ -1067,74 +855,10 @@ void KSIconView::setIsEditingAnimated(bool editing, bool animated) {
 
 void KSIconView::_applyEditingStateAnimated(bool animated) {
     _updateJitter();
-    _updateCloseBoxAnimated(animated);
+    _closeBox->updateCloseBoxAnimated(animated);
 }
 
-bool KSIconView::_isShowingCloseBox() const { return _closeBox && _closeBox->superview() != nullptr; }
-
-void KSIconView::_closeBoxTapped() {
-    if (const auto delegate = _delegate.lock()) delegate->iconCloseBoxTapped(*this);
-}
-
-bool KSIconView::_wantsCloseBox() {
-    const auto delegate = _delegate.lock();
-    return _isEditing && delegate && delegate->iconViewDisplaysCloseBox(*this);
-}
-
-void KSIconView::_updateCloseBoxAnimated(bool animated) {
-    if (_wantsCloseBox()) {
-        const bool wasShowing = _isShowingCloseBox();
-        if (!_closeBox) {
-            _closeBox = KSCloseBoxView::make(Rect{});
-            const std::weak_ptr<KSIconView> weakSelf = sharedFromThis<KSIconView>();
-            _closeBox->addTargetActionForControlEvents(
-                sharedFromThis<KSIconView>(),
-                [weakSelf](TKControl&, TKEvent*) {
-                    if (const auto self = weakSelf.lock()) self->_closeBoxTapped();
-                },
-                TKControlEventTouchUpInside);
-            _closeBox->sizeToFit();
-            _closeBox->setLegibilityStyle(_legibilitySettings ? _legibilitySettings->style() : 0);
-            _updateAdaptiveColors();
-            _closeBoxParallaxSettings = KSShellServices::current()
-                                            .prototypeController()
-                                            ->rootSettings()
-                                            ->parallaxSettings()
-                                            ->iconBadgeSettings();
-            _closeBoxParallaxSettings->addKeyObserver(sharedFromThis<KSIconView>());
-            KSFApplyParallaxSettingsToView(*_closeBoxParallaxSettings, _closeBox);
-        }
-        addSubview(_closeBox);
-        bringSubviewToFront(_closeBox);
-        _closeBox->setTransform(AffineTransform::identity());
-        _closeBox->setAlpha(_iconAccessoryAlpha);
-        setNeedsLayout();
-        layoutIfNeeded();
-        if (animated && !wasShowing) {
-            const auto box = _closeBox;
-            box->setTransform(AffineTransform::makeScale(0.01, 0.01));
-            TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-                0.3, 0, 0, [box] { box->setTransform(AffineTransform::identity()); }, nullptr);
-        }
-        return;
-    }
-    if (!_isShowingCloseBox()) return;
-    if (!animated) {
-        _closeBox->removeFromSuperview();
-        return;
-    }
-    const auto box = _closeBox;
-    const std::weak_ptr<KSIconView> weakSelf = sharedFromThis<KSIconView>();
-    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-        0.3, 0, 0, [box] { box->setTransform(AffineTransform::makeScale(0.01, 0.01)); },
-        [weakSelf, box](bool) {
-            // Editing again before the box had gone: it stays.
-            const auto self = weakSelf.lock();
-            if (self && self->_wantsCloseBox()) return;
-            box->removeFromSuperview();
-            box->setTransform(AffineTransform::identity());
-        });
-}
+const std::shared_ptr<KSCloseBoxView>& KSIconView::closeBox() const { return _closeBox->closeBox(); }
 
 void KSIconView::setAllowJitter(bool allow) {
     _allowJitter = allow;
@@ -1193,13 +917,13 @@ void KSIconView::setIsOverlapping(bool overlapping) {
     if (overlapping) {
         _applyGrabAndOverlapScale(1);
         _applyIconAccessoryAlpha(0);
-        _applyIconLabelAlpha(0);
+        _label->applyLabelAlpha(0);
         if (!(_icon && _icon->isFolderIcon()) && !_isGrabbed) _applyIconImageAlpha(kOverlappedImageAlpha);
     } else {
         _applyGrabAndOverlapScale(_isGrabbed ? kGrabbedScale : 1);
         _applyIconImageAlpha(_iconImageAlpha);
         _applyIconAccessoryAlpha(_iconAccessoryAlpha);
-        _applyIconLabelAlpha(_iconLabelAlpha);
+        _label->applyLabelAlpha(_iconLabelAlpha);
     }
 }
 

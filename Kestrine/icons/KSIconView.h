@@ -7,20 +7,18 @@
 #include "icons/KSIconViewObserver.h"
 #include "icons/KSReusableView.h"
 #include "toolkit/TKPropertyAnimating.h"
-#include "toolkit/TKSettingsKeyObserver.h"
 #include "toolkit/TKView.h"
 
 #include <cstdint>
 #include <memory>
 
 class KSCloseBoxView;
-class KSFParallaxSettings;
-class KSIconLabelAccessoryView;
 class KSFolderIconBackgroundView;
 class KSIconAccessoryView;
 class KSIconImageCrossfadeView;
 class KSIconImageView;
-class KSIconLabelImage;
+class KSIconViewCloseBox;
+class KSIconViewLabel;
 class KSIconLabelImageParameters;
 class KSIconLabelImageParametersBuilder;
 class TKImpactFeedbackBehavior;
@@ -41,7 +39,6 @@ class TKLegibilitySettings;
 class KSIconView : public TKView,
                    public KSIconObserver,
                    public KSReusableView,
-                   public TKSettingsKeyObserver,
                    public TKPropertyAnimating {
 public:
     // Content types.
@@ -129,29 +126,13 @@ public:
     void setAllIconElementsButLabelToHidden(bool hidden);
 
     // --- Label and label accessory
-    const std::shared_ptr<TKView>& labelView() const { return _labelView; }
-    bool isLabelHidden() const { return _hideLabel; }
-    void setLabelHidden(bool hidden);
-    void setLabelAccessoryViewHidden(bool hidden);
-    void invalidateLabelLayoutGeometry() { _updateLabel(); }
-    // While deferred, the view makes no label (and lets go of the one it has):
-    // it makes it when it is first painted, telling its observer first, or
-    // when it stops deferring.
-    bool defersLabelUntilPainted() const { return _defersLabelUntilPainted; }
-    void setDefersLabelUntilPainted(bool defers);
+    KSIconViewLabel& label() { return *_label; }
+    const KSIconViewLabel& label() const { return *_label; }
     // The parameters of the label's image; views that draw their label
     // differently (the car display's focused icons) build their own.
     virtual std::shared_ptr<const KSIconLabelImageParameters> _labelImageParameters() const;
-    bool shouldShowLabelAccessoryView() const;
-    // 0 none, 1 recently updated, 2 beta.
-    std::int64_t currentLabelAccessoryType() const { return _currentLabelAccessoryType; }
-    const std::shared_ptr<KSIconLabelAccessoryView>& labelAccessoryView() const { return _labelAccessoryView; }
-    // While animating, the dot gets a round white backing so that it stays legible.
-    void configureLabelAccessoryViewsForAnimation(bool animating);
 
     // --- Badge
-    const std::shared_ptr<TKView>& _accessoryView() const { return _accessoryViewStorage; }
-
     const std::shared_ptr<TKGestureRecognizer>& appIconFirmpressGestureRecognizer() const {
         return _appIconFirmpressGestureRecognizer;
     }
@@ -226,9 +207,7 @@ public:
     void setIsEditingAnimated(bool editing, bool animated);
     virtual void _applyEditingStateAnimated(bool animated);
     // Made on first need and kept; in the view only while shown.
-    const std::shared_ptr<KSCloseBoxView>& closeBox() const { return _closeBox; }
-    // The close box's parallax settings changed: it takes them again.
-    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
+    const std::shared_ptr<KSCloseBoxView>& closeBox() const;
     // Hands the wallpaper-relative image centre to the parts that sample the
     // wallpaper: the close box here, the folder's plate in a folder icon.
     virtual void _updateAdaptiveColors();
@@ -269,16 +248,6 @@ private:
     bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
     void _setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool animated);
     void _updateIconImageViewAnimated(bool animated);
-    void _updateLabel();
-    // The renderer is about to paint the view while its label waits for that.
-    void _willBePaintedWithoutLabel();
-    void _layOutLabel();
-    void _removeLabelView();
-    // The enhance-background-contrast setting changed: the label is made again.
-    void _backgroundContrastDidChange();
-    void _updateLabelAccessoryView();
-    void _configureLabelAccessoryViewForType(std::int64_t type);
-    Rect _frameForLabelAccessoryViewWithLabelFrame(const Rect& labelFrame) const;
     void _updateAccessoryViewWithAnimation(bool animated);
     bool _displaysBadges() const;
     void _createAccessoryViewIfNecessary();
@@ -292,7 +261,6 @@ private:
     void _delegateTouchEnded(bool cancelled);
     bool _delegateTapAllowed();
     void _applyGrabAndOverlapScale(double scale);
-    bool _wantsCloseBox();
 
     std::uint64_t _contentType;
     std::shared_ptr<KSIcon> _icon;
@@ -301,14 +269,7 @@ private:
     std::shared_ptr<KSIconImageView> _iconImageViewStorage;
     std::shared_ptr<KSIconImageCrossfadeView> _crossfadeViewStorage;
     std::shared_ptr<TKView> _accessoryViewStorage;
-    std::shared_ptr<TKView> _labelView;
-    std::int64_t _currentLabelAccessoryType = kLabelAccessoryNone;
-    std::shared_ptr<KSIconLabelAccessoryView> _labelAccessoryView;
     std::shared_ptr<TKGestureRecognizer> _appIconFirmpressGestureRecognizer;
-    std::shared_ptr<KSCloseBoxView> _closeBox;
-    // The close box slides with the tilt as the badges do; observed from the
-    // close box's making.
-    std::shared_ptr<KSFParallaxSettings> _closeBoxParallaxSettings;
     std::shared_ptr<KSFolderIconBackgroundView> _dropGlow;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::weak_ptr<KSIconViewDelegate> _delegate;
@@ -317,8 +278,6 @@ private:
     bool _highlighted = false;
     bool _launchDisabled = false;
     bool _allowJitter = true;
-    bool _hideLabel = false;
-    bool _defersLabelUntilPainted = false;
     bool _enabled = true;
     bool _isEditing = false;
     bool _isGrabbed = false;
@@ -331,34 +290,24 @@ private:
     Point _grabPoint;
     std::shared_ptr<SWTimer> _longPressTimer;
     std::shared_ptr<TKImpactFeedbackBehavior> _feedbackBehavior;
-    std::shared_ptr<Object> _backgroundContrastObserver;
     double _longPressGrabDuration = 0;
-    std::uint32_t _hideLabelAccessoryView = 0;
     Point _unjitterPoint;
     Rect _visibleImageRect;
     Point _wallpaperRelativeImageCenter;
     double _iconImageAlpha = 1;
     double _iconAccessoryAlpha = 1;
     double _iconLabelAlpha = 1;
+    // Made with the view: its label (with the label's accessory) and its close box.
+    std::unique_ptr<KSIconViewLabel> _label;
+    std::unique_ptr<KSIconViewCloseBox> _closeBox;
 
     friend class KSIconViewTestApi;
     void _applyIconImageAlpha(double alpha);
     void _applyIconAccessoryAlpha(double alpha);
-    void _applyIconLabelAlpha(double alpha);
-    std::shared_ptr<KSIconLabelImage> _labelImage() const;
-    std::shared_ptr<const TKLegibilitySettings>
-    _legibilitySettingsWithParameters(const std::shared_ptr<const KSIconLabelImageParameters>& parameters) const;
     std::string _automationID() const;
-    static double _labelVerticalOffset();
-    Rect _frameForLabel() const;
     Rect _frameForAccessoryView() const;
     void _handleFirstHalfLongPressTimer();
     void _handleSecondHalfLongPressTimer();
-    void _updateCloseBoxAnimated(bool animated);
-    bool _isShowingCloseBox() const;
-    void _closeBoxTapped();
-    Point _centerForCloseBox() const;
-    Point _centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const;
     void _updateJitter();
     // Fresh for each view: a random path and phase, 0.25 s, additive, endless.
     static std::shared_ptr<TKAnimation> _jitterPositionAnimation();

@@ -10,6 +10,7 @@
 #include "icons/KSIconLabelLegibilityImage.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewLabel.h"
 #include "icons/KSRootFolder.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 
@@ -148,7 +149,7 @@ std::shared_ptr<KSIconView> KSIconViewMap::_iconViewForIcon(const std::shared_pt
     view->setLocation(location);
     view->setDelegate(_viewDelegate.lock());
     view->setObserver(sharedFromThis<KSIconViewMap>());
-    view->setDefersLabelUntilPainted(_defersLabelsUntilPainted);
+    view->label().setDefersLabelUntilPainted(_defersLabelsUntilPainted);
     view->setLegibilitySettings(_legibilitySettings);
     view->setIcon(icon);
     delegate->viewMapConfigureIconView(*this, *view);
@@ -256,7 +257,7 @@ void KSIconViewMap::setDefersLabelsUntilPainted(bool defers) {
     _defersLabelsUntilPainted = defers;
     std::vector<std::shared_ptr<KSIconView>> views;
     for (const auto& [icon, view] : _iconViewsForIcons) views.push_back(view);
-    for (const auto& view : views) view->setDefersLabelUntilPainted(defers);
+    for (const auto& view : views) view->label().setDefersLabelUntilPainted(defers);
     if (defers) return;
     for (const auto& icon : std::exchange(_labelsOwed, {})) {
         if (const auto location = _locationForIcon(icon)) _cacheLabelImagesForIconLocation(icon, *location);

@@ -5,6 +5,7 @@
 #include "services/KSServicesRequestTable.h"
 
 #include "homescreen/KSFolderIconListView.h"
+#include "homescreen/KSHomeScreenIconModelDelegate.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSDownloadingIcon.h"
 #include "icons/KSIconStateImport.h"
@@ -82,17 +83,18 @@ void KSAddIconStateRequests(KSServicesRequestTable& services, KSServicesRequestT
     // every device of its kind.
     services.setHandler("_KSXXGetHomeScreenIconMetrics", [](const Request&, Values& values) {
         const std::shared_ptr<KSIconController> controller = KSShellServices::current().iconController();
+        const KSHomeScreenIconModelDelegate& grids = controller->iconModelDelegate();
         const TKInterfaceOrientation portrait = TKInterfaceOrientation::Portrait;
         appendScreenSize(values);
         const Size iconSize = KSIconView::defaultVisibleIconImageSize();
         values.emplace_back(iconSize.width);
         values.emplace_back(iconSize.height);
         // Root folder and folders share one page count, hence its second place.
-        const auto maximumPages = static_cast<std::int32_t>(controller->maxListCountForFolders());
+        const auto maximumPages = static_cast<std::int32_t>(grids.maxListCountForFolders());
         for (const std::size_t count :
-             {controller->maxRowCountForListInRootFolderWithInterfaceOrientation(kPortrait),
-              controller->maxColCountForListInRootFolderWithInterfaceOrientation(kPortrait),
-              controller->maxIconCountForDock()}) {
+             {grids.maxRowCountForListInRootFolderWithInterfaceOrientation(kPortrait),
+              grids.maxColCountForListInRootFolderWithInterfaceOrientation(kPortrait),
+              grids.maxIconCountForDock()}) {
             values.emplace_back(static_cast<std::int32_t>(count));
         }
         values.emplace_back(maximumPages);

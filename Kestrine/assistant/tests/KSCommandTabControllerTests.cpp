@@ -7,6 +7,7 @@
 #include "base/KSWindow.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewLabel.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutRole.h"
@@ -164,8 +165,8 @@ TEST_F(KSCommandTabControllerTests, FirstCommandTabOverTheHomeScreenSelectsTheFi
     // Only the selected icon shows its label.
     const auto& icons = bar()->iconViews();
     for (std::size_t index = 0; index < icons.size(); ++index) {
-        ASSERT_NE(icons[index]->labelView(), nullptr);
-        EXPECT_EQ(icons[index]->labelView()->isHidden(), index != bar()->selectedIndex()) << index;
+        ASSERT_NE(icons[index]->label().labelView(), nullptr);
+        EXPECT_EQ(icons[index]->label().labelView()->isHidden(), index != bar()->selectedIndex()) << index;
     }
     controller->dismiss();
 

@@ -12,6 +12,7 @@
 #include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewLabel.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
@@ -111,8 +112,8 @@ ShownLabels labelsOfTheDockAndTheFirstPage() {
             const auto view = map->mappedIconViewForIcon(icon);
             if (!view) continue;
             ++labels.icons;
-            labels.labelViews += view->labelView() != nullptr;
-            labels.laidOut += view->labelView() && view->labelView()->frame().width() > 0;
+            labels.labelViews += view->label().labelView() != nullptr;
+            labels.laidOut += view->label().labelView() && view->label().labelView()->frame().width() > 0;
         }
     }
     return labels;

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "homescreen/KSHomeScreenIconModelDelegate.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconLaunchController.h"
 #include "testsupport/KSTestShell.h"
@@ -618,7 +619,7 @@ TEST(KSIconControllerModelTests, AnIconShownAgainGoesBackToItsFolderOrToOneOfIts
             games = nullptr;
         }
 
-        const auto path = controller->iconModelCustomInsertionIndexPathForIconInRootFolder(*model, *shown, *root);
+        const auto path = controller->iconModelDelegate().iconModelCustomInsertionIndexPathForIconInRootFolder(*model, *shown, *root);
         ASSERT_TRUE(path);
         KSIndexPath relative;
         const auto into = root->folderContainingIndexPathRelativeIndexPath(*path, relative);
@@ -728,17 +729,17 @@ TEST(KSIconControllerModelTests, SavesAreAnnouncedButNotThoseOfAnImportAndNoneDu
     EXPECT_FALSE(notifications->check(token)) << "the import's saves";
 
     const auto model = controller->model();
-    EXPECT_TRUE(controller->canSaveIconState(*model));
+    EXPECT_TRUE(controller->iconModelDelegate().canSaveIconState(*model));
     KSShellServices::current().syncController()->setRestoreState(1);
     TestEnvironment::logs().clear();
-    EXPECT_FALSE(controller->canSaveIconState(*model));
+    EXPECT_FALSE(controller->iconModelDelegate().canSaveIconState(*model));
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Icon state save prevented due to in progress restore").empty());
     KSShellServices::current().syncController()->setRestoreState(0);
 
-    controller->didSaveIconState(*model);
+    controller->iconModelDelegate().didSaveIconState(*model);
     EXPECT_TRUE(notifications->check(token));
     EXPECT_FALSE(controller->importIconState(Value::array({Value::array({})}))) << "nothing to import";
-    controller->didSaveIconState(*model);
+    controller->iconModelDelegate().didSaveIconState(*model);
     EXPECT_TRUE(notifications->check(token)) << "a failed import leaves saves announced";
     notifications->cancel(token);
 }

@@ -1,3 +1,4 @@
+#include "homescreen/KSHomeScreenIconViewMapDelegate.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSFolderIconView.h"
@@ -85,7 +86,8 @@ protected:
     }
 
     std::size_t prepared(std::type_index viewClass) {
-        return controller->viewMapNumberOfViewsToPrepareOfClass(*controller->homescreenIconViewMap(), viewClass);
+        return controller->iconViewMapDelegate().viewMapNumberOfViewsToPrepareOfClass(
+            *controller->homescreenIconViewMap(), viewClass);
     }
 
     std::shared_ptr<KSIconController> controller;
@@ -116,7 +118,7 @@ TEST_F(KSIconControllerViewMapTests, ViewsArePreparedForTheDockTheWidestThreePag
 
 TEST_F(KSIconControllerViewMapTests, PlainAndFolderIconViewsArePrepared) {
     const std::vector<KSViewClass> classes =
-        controller->viewMapShouldPrepareViewsOfClasses(*controller->homescreenIconViewMap());
+        controller->iconViewMapDelegate().viewMapShouldPrepareViewsOfClasses(*controller->homescreenIconViewMap());
     ASSERT_EQ(classes.size(), 2u);
     EXPECT_EQ(classes[0].type, std::type_index(typeid(KSIconView)));
     EXPECT_EQ(classes[1].type, std::type_index(typeid(KSFolderIconView)));
@@ -126,11 +128,12 @@ TEST_F(KSIconControllerViewMapTests, EachHomeScreenMapKeepsAsManyRecycledViewsAs
     const std::type_index anyClass = typeid(KSIconView);
     auto& badges = KSIconAccessoryViewMap::homescreenMap();
     auto& labels = KSIconLabelAccessoryViewMap::homescreenMap();
-    EXPECT_EQ(badges.delegate(), controller) << "the badge map is the home screen's too";
-    EXPECT_EQ(labels.delegate(), controller);
-    EXPECT_EQ(controller->viewMapMaxRecycledViewsOfClass(*controller->homescreenIconViewMap(), anyClass), 85u);
-    EXPECT_EQ(controller->viewMapMaxRecycledViewsOfClass(labels, anyClass), 85u);
-    EXPECT_EQ(controller->viewMapMaxRecycledViewsOfClass(badges, anyClass), 4u + 24u) << "the dock and one page";
+    KSHomeScreenIconViewMapDelegate& delegate = controller->iconViewMapDelegate();
+    EXPECT_EQ(badges.delegate().get(), &delegate) << "the badge map is the home screen's too";
+    EXPECT_EQ(labels.delegate().get(), &delegate);
+    EXPECT_EQ(delegate.viewMapMaxRecycledViewsOfClass(*controller->homescreenIconViewMap(), anyClass), 85u);
+    EXPECT_EQ(delegate.viewMapMaxRecycledViewsOfClass(labels, anyClass), 85u);
+    EXPECT_EQ(delegate.viewMapMaxRecycledViewsOfClass(badges, anyClass), 4u + 24u) << "the dock and one page";
     KSIconAccessoryViewMap other;
-    EXPECT_EQ(controller->viewMapMaxRecycledViewsOfClass(other, anyClass), 0u);
+    EXPECT_EQ(delegate.viewMapMaxRecycledViewsOfClass(other, anyClass), 0u);
 }

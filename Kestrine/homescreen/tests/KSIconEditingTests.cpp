@@ -638,8 +638,8 @@ TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplication
     badged->setBadge(Value(std::int64_t{2}));
     RunLoop::advance(0.1);
     ASSERT_TRUE(controller->badgeSettings().iconAllowsBadging(*badged)) << "an application's section allows its badge until changed";
-    ASSERT_NE(viewOf(badged)->_accessoryView(), nullptr);
-    EXPECT_EQ(viewOf(badged)->_accessoryView()->superview(), viewOf(badged));
+    ASSERT_NE(KSIconViewTestApi::accessoryView(*viewOf(badged)), nullptr);
+    EXPECT_EQ(KSIconViewTestApi::accessoryView(*viewOf(badged))->superview(), viewOf(badged));
     const auto stored = [] {
         return KSShellServices::current()
             .localDefaults()
@@ -659,7 +659,7 @@ TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplication
     ASSERT_TRUE(server->setSectionInfo(section));
     RunLoop::advance(0.1);
     EXPECT_FALSE(controller->badgeSettings().iconAllowsBadging(*badged));
-    EXPECT_EQ(viewOf(badged)->_accessoryView()->superview(), nullptr) << "the icon drops its badge";
+    EXPECT_EQ(KSIconViewTestApi::accessoryView(*viewOf(badged))->superview(), nullptr) << "the icon drops its badge";
     EXPECT_FALSE(storedHolds(appID(3)));
     EXPECT_TRUE(storedHolds(appID(2)));
     EXPECT_TRUE(controller->badgeSettings().iconAllowsBadging(*page->icons().back())) << "a folder is no application's";

@@ -6,6 +6,7 @@
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconBackgroundView.h"
 #include "icons/KSFolderIconImageView.h"
+#include "icons/KSIconViewLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_F(KSFolderIconViewTests, WhileEditingItTakesTapsAndIsGrabbedQuicklyAnywhere
     view->setLocation(KSIconLocation::Dock);
     EXPECT_EQ(view->grabDurationForEvent(nullptr), 0.15) << "the dock's immediate grab is not a folder's";
     EXPECT_FALSE(view->_canShowLabelAccessoryViewOfClass());
-    EXPECT_FALSE(view->shouldShowLabelAccessoryView());
+    EXPECT_FALSE(view->label().shouldShowLabelAccessoryView());
 }
 
 TEST_F(KSFolderIconViewTests, TheDropGlowIsItsOwnPlateGrown) {

@@ -9,6 +9,7 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSIconModelMemoryStore.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewLabel.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKRenderer.h"
@@ -169,8 +170,8 @@ TEST_F(KSIconViewMapTests, OnlyTheDockAndTheFirstPageAndItsNeighbourHaveLabelsDr
     const auto view = map->iconViewForIcon(later);
     ASSERT_NE(view, nullptr);
     view->layoutIfNeeded();
-    ASSERT_NE(view->labelView(), nullptr);
-    EXPECT_FALSE(view->labelView()->isHidden());
+    ASSERT_NE(view->label().labelView(), nullptr);
+    EXPECT_FALSE(view->label().labelView()->isHidden());
 
     // Its icon is followed like the others: removing it lets its view go.
     fixture->model->removeIcon(later);
@@ -203,21 +204,21 @@ TEST_F(KSIconViewMapTests, DeferredLabelsWaitForAnyViewsFirstPaintAndTakeTheLegi
         view->setFrame(Rect::make(0, 0, 60, 74));
         view->layoutIfNeeded();
     }
-    EXPECT_EQ(a->labelView(), nullptr);
+    EXPECT_EQ(a->label().labelView(), nullptr);
     EXPECT_EQ(map->cachedLabelImageForIcon(icon("c")), nullptr) << "nothing is drawn ahead of need either";
     const auto light = std::make_shared<const TKLegibilitySettings>(2, nullptr);
     map->setLegibilitySettings(light);
 
     ASSERT_NE(TKRenderer::surfaceWithLayerScale(a->layer(), 1), nullptr);
     EXPECT_FALSE(map->defersLabelsUntilPainted());
-    ASSERT_NE(a->labelView(), nullptr);
-    ASSERT_NE(b->labelView(), nullptr) << "every view makes its label with the first paint";
-    EXPECT_GT(b->labelView()->frame().width(), 0) << "in its place";
+    ASSERT_NE(a->label().labelView(), nullptr);
+    ASSERT_NE(b->label().labelView(), nullptr) << "every view makes its label with the first paint";
+    EXPECT_GT(b->label().labelView()->frame().width(), 0) << "in its place";
     EXPECT_EQ(b->legibilitySettings(), light);
     EXPECT_NE(map->cachedLabelImageForIcon(icon("c")), nullptr) << "the map draws those it owed";
     const auto later = map->iconViewForIcon(icon("c"));
     ASSERT_NE(later, nullptr);
-    EXPECT_FALSE(later->defersLabelUntilPainted()) << "views made after the first paint do not wait";
+    EXPECT_FALSE(later->label().defersLabelUntilPainted()) << "views made after the first paint do not wait";
 }
 
 TEST_F(KSIconViewMapTests, AnInvalidatedMapLetsEveryViewGo) {

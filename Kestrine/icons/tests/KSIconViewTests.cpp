@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewLabel.h"
 
 #include "IconTestSupport.h"
 #include "DeviceScreenTestSupport.h"
@@ -125,7 +126,7 @@ TEST_F(KSIconViewTests, FullIconsHaveALabelBelowTheImageAndImageOnlyViewsNone) {
     // The image view sits in front of the label.
     EXPECT_EQ(view->subviews().back(), view->_iconImageView());
     ASSERT_NE(KSIconViewTestApi::labelImage(*view), nullptr);
-    const Rect label = view->labelView()->frame();
+    const Rect label = view->label().labelView()->frame();
     EXPECT_GE(label.minY(), view->_frameForVisibleImage().maxY());
     EXPECT_NEAR(label.midX(), view->bounds().midX(), 1);
     // Scaling pivots on the visible image's centre.
@@ -138,10 +139,10 @@ TEST_F(KSIconViewTests, FullIconsHaveALabelBelowTheImageAndImageOnlyViewsNone) {
     beta->beta = true;
     imageOnly->setIcon(beta);
     EXPECT_EQ(imageOnly->bounds().size, KSIconView::_rectForLayoutMetric(1).size);
-    EXPECT_TRUE(imageOnly->isLabelHidden());
+    EXPECT_TRUE(imageOnly->label().isLabelHidden());
     EXPECT_EQ(KSIconViewTestApi::labelImage(*imageOnly), nullptr);
-    EXPECT_FALSE(imageOnly->shouldShowLabelAccessoryView());
-    EXPECT_EQ(imageOnly->currentLabelAccessoryType(), 0);
+    EXPECT_FALSE(imageOnly->label().shouldShowLabelAccessoryView());
+    EXPECT_EQ(imageOnly->label().currentLabelAccessoryType(), 0);
 }
 
 TEST_F(KSIconViewTests, LabelOffsetAndAccessoryMarginFollowTheDevice) {
@@ -198,14 +199,14 @@ TEST_F(KSIconViewTests, BetaOutranksRecentlyUpdated) {
     icon->beta = true;
     icon->recentlyUpdated = true;
     auto view = iconView(icon);
-    EXPECT_TRUE(view->shouldShowLabelAccessoryView());
-    EXPECT_EQ(view->currentLabelAccessoryType(), KSIconView::kLabelAccessoryBeta);
+    EXPECT_TRUE(view->label().shouldShowLabelAccessoryView());
+    EXPECT_EQ(view->label().currentLabelAccessoryType(), KSIconView::kLabelAccessoryBeta);
     icon->beta = false;
     view->iconAccessoriesDidUpdate(icon);
-    EXPECT_EQ(view->currentLabelAccessoryType(), KSIconView::kLabelAccessoryRecentlyUpdated);
-    view->setLabelAccessoryViewHidden(true);
-    EXPECT_EQ(view->currentLabelAccessoryType(), 0);
-    EXPECT_FALSE(view->shouldShowLabelAccessoryView());
+    EXPECT_EQ(view->label().currentLabelAccessoryType(), KSIconView::kLabelAccessoryRecentlyUpdated);
+    view->label().setLabelAccessoryViewHidden(true);
+    EXPECT_EQ(view->label().currentLabelAccessoryType(), 0);
+    EXPECT_FALSE(view->label().shouldShowLabelAccessoryView());
 }
 
 TEST_F(KSIconViewTests, TheLabelAccessoryDotSitsBeforeTheLabelAndGoesBackToItsMapWhenItChanges) {
@@ -213,24 +214,24 @@ TEST_F(KSIconViewTests, TheLabelAccessoryDotSitsBeforeTheLabelAndGoesBackToItsMa
     icon->recentlyUpdated = true;
     auto view = iconView(icon);
     view->layoutIfNeeded();
-    const auto dot = view->labelAccessoryView();
+    const auto dot = view->label().labelAccessoryView();
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->superview(), view);
     EXPECT_NE(std::dynamic_pointer_cast<KSIconRecentlyUpdatedLabelAccessoryView>(dot), nullptr);
     EXPECT_EQ(dot->frame().size, (Size{8, 8}));
     EXPECT_DOUBLE_EQ(dot->frame().maxX() + KSIconView::labelAccessoryViewRightMargin(),
-                     view->labelView()->frame().minX());
+                     view->label().labelView()->frame().minX());
     EXPECT_EQ(dot->subviews().size(), 2U) << "the dot in its two blended layers";
 
     view->setIconLabelAlpha(0.5);
     EXPECT_DOUBLE_EQ(dot->alpha(), 0.5) << "the dot goes with the label";
-    view->configureLabelAccessoryViewsForAnimation(true);
+    view->label().configureLabelAccessoryViewsForAnimation(true);
     EXPECT_DOUBLE_EQ(dot->layer()->cornerRadius(), 4);
-    view->configureLabelAccessoryViewsForAnimation(false);
+    view->label().configureLabelAccessoryViewsForAnimation(false);
 
     icon->beta = true;
     view->iconAccessoriesDidUpdate(icon);
-    EXPECT_NE(std::dynamic_pointer_cast<KSIconBetaLabelAccessoryView>(view->labelAccessoryView()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<KSIconBetaLabelAccessoryView>(view->label().labelAccessoryView()), nullptr);
     EXPECT_EQ(dot->superview(), nullptr) << "the old dot left the icon view";
 }
 
@@ -251,10 +252,10 @@ TEST_F(KSIconViewTests, SameIconAgainDoesNothingAndNoIconOnlyClearsLaunchDisable
     EXPECT_TRUE(view->isLaunchDisabled());
     EXPECT_EQ(view->_iconImageView()->brightness(), 0.5);
     const auto imageView = view->_iconImageView();
-    const auto label = view->labelView();
+    const auto label = view->label().labelView();
     view->setIcon(icon);
     EXPECT_EQ(view->_iconImageView(), imageView);
-    EXPECT_EQ(view->labelView(), label);
+    EXPECT_EQ(view->label().labelView(), label);
 
     view->setIcon(nullptr);
     EXPECT_FALSE(view->isLaunchDisabled());
@@ -277,7 +278,7 @@ TEST_F(KSIconViewTests, BadgeFollowsTheLocationAndGoesBackToItsMap) {
     auto icon = glyphIcon("Mail", Value("3"));
     icon->badgeOnlyOnHomeScreen = true;
     auto view = iconView(icon);
-    const auto badge = std::dynamic_pointer_cast<KSIconBadgeView>(view->_accessoryView());
+    const auto badge = std::dynamic_pointer_cast<KSIconBadgeView>(KSIconViewTestApi::accessoryView(*view));
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->superview(), view);
     EXPECT_TRUE(badge->displayingAccessory());
@@ -291,7 +292,7 @@ TEST_F(KSIconViewTests, BadgeFollowsTheLocationAndGoesBackToItsMap) {
 
     // No badge wanted in the dock: the old one is given back and none is shown.
     view->setLocation(KSIconLocation::Dock);
-    EXPECT_EQ(view->_accessoryView(), nullptr);
+    EXPECT_EQ(KSIconViewTestApi::accessoryView(*view), nullptr);
     EXPECT_EQ(badge->superview(), nullptr);
 }
 
@@ -333,7 +334,7 @@ TEST_F(KSIconViewTests, CrossfadeMorphsTheContainerToTheSnapshotsProportions) {
     view->setCrossfadeFraction(0.25);
     EXPECT_EQ(snapshot->alpha(), 0.25);
     EXPECT_EQ(imageView->alpha(), 1);
-    EXPECT_EQ(view->labelView()->alpha(), 0.75);
+    EXPECT_EQ(view->label().labelView()->alpha(), 0.75);
     view->setAppSnapshotCornerRadiusFraction(0.5);
     EXPECT_DOUBLE_EQ(snapshot->superview()->layer()->cornerRadius(), 3);
 
@@ -342,7 +343,7 @@ TEST_F(KSIconViewTests, CrossfadeMorphsTheContainerToTheSnapshotsProportions) {
     EXPECT_EQ(view->_currentImageView(), imageView);
     EXPECT_EQ(imageView->superview(), view);
     EXPECT_TRUE(view->allowsJitter());
-    EXPECT_EQ(view->labelView()->alpha(), 1);
+    EXPECT_EQ(view->label().labelView()->alpha(), 1);
     EXPECT_EQ(snapshot->transform(), AffineTransform::identity());
 }
 
@@ -649,15 +650,15 @@ TEST_F(KSIconViewTests, TheLabelFollowsTheEnhanceBackgroundContrastSetting) {
     view->setLocation(KSIconLocation::Dock);
     view->layoutIfNeeded();
     EXPECT_FALSE(view->_labelImageParameters()->accessibilityIncreaseContrastEnabled());
-    const auto before = view->labelView();
+    const auto before = view->label().labelView();
     ASSERT_NE(before, nullptr);
 
     TKAccessibilitySettings::sharedInstance()->setEnhanceBackgroundContrastEnabled(true);
     const auto parameters = view->_labelImageParameters();
     EXPECT_TRUE(parameters->accessibilityIncreaseContrastEnabled());
     EXPECT_TRUE(ObjectsEqual(parameters->textColor(), TKColor::blackColor())) << "emoji in the dock";
-    ASSERT_NE(view->labelView(), nullptr);
-    EXPECT_NE(view->labelView(), before) << "the label is made again";
+    ASSERT_NE(view->label().labelView(), nullptr);
+    EXPECT_NE(view->label().labelView(), before) << "the label is made again";
 }
 
 TEST_F(KSIconViewTests, CarLabelsTakeTheirInsetFromTheCarScreenAndDrawTheFocusDarkOnTeal) {
@@ -724,9 +725,9 @@ TEST_F(KSIconViewTests, LabelWidthAndScaleComeFromTheDelegateWhereItAnswersThemA
     // A label beside an accessory keeps its width free on both sides.
     icon->recentlyUpdated = true;
     view->iconAccessoriesDidUpdate(icon);
-    ASSERT_TRUE(view->shouldShowLabelAccessoryView());
+    ASSERT_TRUE(view->label().shouldShowLabelAccessoryView());
     const double accessory =
-        KSIconLabelAccessoryViewMap::labelAccessoryViewSizeForType(view->currentLabelAccessoryType()).width;
+        KSIconLabelAccessoryViewMap::labelAccessoryViewSizeForType(view->label().currentLabelAccessoryType()).width;
     EXPECT_DOUBLE_EQ(parametersAt(KSIconLocation::HomeScreen, false)->maxSize().width,
                      width - 2 * (accessory + KSIconView::labelAccessoryViewRightMargin()));
     EXPECT_DOUBLE_EQ(parametersAt(KSIconLocation::AppSwitcher, false)->maxSize().width, width);

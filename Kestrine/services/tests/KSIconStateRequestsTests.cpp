@@ -5,6 +5,7 @@
 
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "homescreen/KSHomeScreenIconModelDelegate.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconStateImport.h"
@@ -90,8 +91,8 @@ TEST_F(KSIconStateRequestsTests, TheMetricsAreTheHomeScreensGrids) {
     ASSERT_TRUE(metrics);
     const auto controller = KSShellServices::current().iconController();
     EXPECT_EQ(std::get<std::int32_t>(metrics->values[4]),
-              std::int32_t(controller->maxRowCountForListInRootFolderWithInterfaceOrientation(1)));
-    EXPECT_EQ(std::get<std::int32_t>(metrics->values[6]), std::int32_t(controller->maxIconCountForDock()));
+              std::int32_t(controller->iconModelDelegate().maxRowCountForListInRootFolderWithInterfaceOrientation(1)));
+    EXPECT_EQ(std::get<std::int32_t>(metrics->values[6]), std::int32_t(controller->iconModelDelegate().maxIconCountForDock()));
     EXPECT_GE(std::get<std::int32_t>(metrics->values[7]), 15);
     EXPECT_EQ(metrics->values[7], metrics->values[10]);
 }
