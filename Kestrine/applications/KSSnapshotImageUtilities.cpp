@@ -132,8 +132,11 @@ std::shared_ptr<TKImage> KSCreateImageFromPixelSurface(const std::shared_ptr<TKP
     if (!pixels) {
         return nullptr;
     }
-    return TKImage::imageWithPixelSurfaceScaleOpaque(*pixels, scale,
-                                                     (options & KSImageConversionOptionOpaque) != 0);
+    const TKPixelBuffer* buffer = &pixels->pixelBuffer();
+    const bool opaque = (options & KSImageConversionOptionOpaque) != 0;
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::shared_ptr<const TKPixelBuffer>(std::move(pixels), buffer), scale, TKImageOrientation::Up,
+        opaque ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
 }
 
 std::shared_ptr<TKImage> KSCreateSnapshotImageForWindow(const std::shared_ptr<TKWindow>& window,

@@ -24,9 +24,10 @@ std::shared_ptr<TKPixelSurface> KSCreateScaledPixelSurface(const std::shared_ptr
 
 // The surface's pixels as an image: `scale` of 0 or less means the screen's
 // (the main screen's without one), `factor` of 0 or less means 1, and a
-// factor other than 1 scales a copy first. Images always own their pixels,
-// so the image never follows later changes to the surface. nullptr without
-// a surface or when scaling fails.
+// factor other than 1 scales a copy first. The image shows the surface's
+// own pixels (or its scaled copy's) and keeps it alive: for a surface that
+// nothing draws into again (a snapshot's, a capture's). nullptr without a
+// surface or when scaling fails.
 std::shared_ptr<TKImage> KSCreateImageFromPixelSurface(const std::shared_ptr<TKPixelSurface>& surface,
                                                        const TKScreen* screen, std::uint32_t options,
                                                        double scale, double factor);

@@ -13,6 +13,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKResampledImages.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKView.h"
@@ -221,11 +222,14 @@ void KSWallpaperPreviewSnapshotCache::_backlightFadeFinished() {
     _invalidatedLocations = 0;
     if (!locations) return;
     // Each preview is drawn through several full-screen buffers at once, the
-    // renderer keeps those of its groups for the next pictures, and the
-    // allocator keeps what they freed in its heap, resident: with the screen
-    // dark, giving them back costs the user nothing.
+    // renderer keeps those of its groups for the next pictures, the contexts
+    // keep copies of the images they filtered (the blurs shown magnified) for
+    // as long as those live, and the allocator keeps what they freed in its
+    // heap, resident: with the screen dark, giving them back costs the user
+    // nothing.
     regenerateSnapshotsForLocationsWithCompletion(locations, [] {
         TKRenderer::letGoOfSpareSurfaces();
+        TKResampledImages::letGoOfAll();
         ::malloc_trim(0);
     });
 }

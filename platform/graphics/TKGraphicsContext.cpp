@@ -8,6 +8,7 @@
 #include "graphics/TKGradient.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
+#include "graphics/TKResampledImages.h"
 
 #include <cairo.h>
 
@@ -343,6 +344,20 @@ public:
         }
         const Entry& entry = _entryFor(pattern.get(), pixels, *targetToPixels, *box);
         return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
+    }
+
+    void letGoOfAll() {
+        std::lock_guard lock(_mutex);
+        _drawnOnce.clear();
+        _entries.clear();
+        _small.clear();
+        _upright.clear();
+        _betweenPixels.clear();
+    }
+
+    std::size_t count() {
+        std::lock_guard lock(_mutex);
+        return _entries.size() + _small.size() + _upright.size() + _betweenPixels.size();
     }
 
 private:
@@ -758,6 +773,14 @@ void plusDarker(const std::uint8_t* source, std::uint8_t* destination) {
 }
 
 } // namespace
+
+void TKResampledImages::letGoOfAll() {
+    ResampledImages::shared().letGoOfAll();
+}
+
+std::size_t TKResampledImages::count() {
+    return ResampledImages::shared().count();
+}
 
 TKGraphicsContext::TKGraphicsContext(std::shared_ptr<TKPixelBuffer> pixels, Size size, double scale,
                                      TKBitmapColorModel model, bool opaque)

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fmt/format.h>
 #include <utility>
 
@@ -46,8 +48,27 @@ bool swapsSides(TKImageOrientation orientation) {
 }
 
 bool isOpaque(const TKPixelBuffer& pixels) {
-    for (std::size_t index = 3; index < pixels.byteCount(); index += TKPixelBuffer::kBytesPerPixel) {
-        if (pixels.data()[index] != 255) {
+    // Each pixel a native word with its alpha in the top byte: the words of a
+    // block are combined without a branch, so that the loop runs many at a
+    // time, and only the block's result is tested.
+    constexpr std::uint32_t kAlpha = 0xff000000u;
+    constexpr std::size_t kBlock = 256;
+    const std::uint8_t* data = pixels.data();
+    const std::size_t count = pixels.byteCount() / TKPixelBuffer::kBytesPerPixel;
+    std::size_t index = 0;
+    for (; index + kBlock <= count; index += kBlock) {
+        std::uint32_t all = kAlpha;
+        for (std::size_t at = index; at < index + kBlock; ++at) {
+            std::uint32_t word;
+            std::memcpy(&word, data + at * TKPixelBuffer::kBytesPerPixel, sizeof word);
+            all &= word;
+        }
+        if ((all & kAlpha) != kAlpha) {
+            return false;
+        }
+    }
+    for (; index < count; ++index) {
+        if (data[index * TKPixelBuffer::kBytesPerPixel + 3] != 255) {
             return false;
         }
     }

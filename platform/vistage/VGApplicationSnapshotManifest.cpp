@@ -358,11 +358,16 @@ bool VGApplicationSnapshotManifest::_keepProviderImage(const std::shared_ptr<VGA
     const bool hasAlpha = image->alphaInfo() != TKImageAlphaInfo::None;
     const std::string path = FileManager::join(_containerPath, fileName);
     std::shared_ptr<VGSnapshotImageStore::Write> write = _imageStore->writeImage(pixels, hasAlpha, path);
+    // A provider's image that already is that picture (a scene's snapshot) is kept as it is.
+    const bool isThePicture = image->imageOrientation() == TKImageOrientation::Up &&
+                              image->scale() == scale && image->capInsets() == EdgeInsets{} &&
+                              image->renderingMode() == TKImageRenderingMode::Automatic;
     record->_setImageKeptInMemory(
         path, scale, context && context->isOpaque(),
-        TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-            pixels, scale, TKImageOrientation::Up,
-            hasAlpha ? TKImageAlphaInfo::PremultipliedFirst : TKImageAlphaInfo::None),
+        isThePicture ? image
+                     : TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+                           pixels, scale, TKImageOrientation::Up,
+                           hasAlpha ? TKImageAlphaInfo::PremultipliedFirst : TKImageAlphaInfo::None),
         std::move(write));
     return true;
 }

@@ -96,7 +96,13 @@ std::shared_ptr<TKImage> WKSceneSnapshot::image() {
     if (!surface) {
         return nullptr;
     }
-    return TKImage::imageWithPixelSurfaceScaleOpaque(*surface, _context->scale(), _context->isOpaque());
+    // Nothing draws into a snapshot's picture once it is drawn: every image
+    // of it shows its pixels, and keeps them alive, rather than a copy.
+    const TKPixelBuffer* pixels = &surface->pixelBuffer();
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::shared_ptr<const TKPixelBuffer>(std::move(surface), pixels), _context->scale(),
+        TKImageOrientation::Up,
+        _context->isOpaque() ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
 }
 
 std::string WKSceneSnapshot::description() const {

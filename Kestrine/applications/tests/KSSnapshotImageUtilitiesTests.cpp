@@ -99,6 +99,10 @@ TEST_F(KSSceneSnapshotDataProviderTests, TheImageIsMadeOnceAndTheContextOutlives
     std::shared_ptr<WKSceneSnapshot> snapshot = scene->createSnapshotWithContext(context);
     KSSceneSnapshotDataProvider asTaken(snapshot, 1);
     EXPECT_EQ(asTaken.PixelSurface(), snapshot->PixelSurface());
+    // Its image is the picture drawn, not a copy of it.
+    std::shared_ptr<TKImage> taken = asTaken.fetchImage();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->pixelBuffer()->data(), snapshot->PixelSurface()->baseAddress());
 
     KSSceneSnapshotDataProvider halved(scene->createSnapshotWithContext(context), 0.5);
     std::shared_ptr<TKPixelSurface> scaled = halved.PixelSurface();

@@ -5,6 +5,7 @@
 #include "graphics/TKGradient.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKResampledImages.h"
 #include "harness/TestEnvironment.h"
 
 #include <cairo.h>
@@ -426,6 +427,30 @@ TEST_F(TKGraphicsContextTests, AMagnifiedImageShowsTheSamePixelsAsTheCompositorD
                                {{{0, 2.5}, {60, 15}}, {{10.4, 20.7}, {118.3, 117.6}}, true, true},
                                {{{3.1, 0}, {40, 20}}, {{200.6, 33.2}, {90.5, 61.3}}, false, true},
                            });
+}
+
+// The copies let go of (the screen gone dark) are made again the next time
+// an image is drawn so twice, and show the same pixels.
+TEST_F(TKGraphicsContextTests, CopiesLetGoOfAreMadeAgainAndShowTheSamePixels) {
+    const auto image = NoiseImage(7, 60, 20);
+    const Rect destination{{3.25, 7.5}, {400.3, 183.7}};
+    const auto drawnTwice = [&] {
+        std::shared_ptr<TKGraphicsContext> context;
+        for (int time = 0; time < 2; ++time) {
+            context = Context(520, 460);
+            context->drawImageInRect(*image, destination);
+        }
+        return TKPixelBuffer(context->pixelBuffer());
+    };
+    TKResampledImages::letGoOfAll();
+    const TKPixelBuffer before = drawnTwice();
+    ASSERT_GT(TKResampledImages::count(), 0U) << "the second drawing made a copy";
+
+    TKResampledImages::letGoOfAll();
+    EXPECT_EQ(TKResampledImages::count(), 0U);
+    const TKPixelBuffer after = drawnTwice();
+    EXPECT_GT(TKResampledImages::count(), 0U);
+    EXPECT_TRUE(after == before);
 }
 
 // An image at its own size placed between pixels (an icon on a page being

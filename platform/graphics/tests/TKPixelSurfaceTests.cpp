@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 TEST(TKPixelSurfaceTests, SurfacesAreFoundByTheirIdentifierWhileAlive) {
     auto first = TKPixelSurface::surfaceWithPixelSize(750, 1334);
     auto second = TKPixelSurface::surfaceWithPixelSize(1, 1);
@@ -62,4 +66,37 @@ TEST(TKPixelSurfaceTests, DrawingIntoASurfaceAndImagesOfIt) {
     EXPECT_EQ(opaque->alphaInfo(), TKImageAlphaInfo::None);
     EXPECT_TRUE(PixelNear(*opaque->pixelBuffer(), 0, 0, {0, 0, 128, 255}, 1)) << "as if over black";
     EXPECT_TRUE(PixelNear(*opaque->pixelBuffer(), 7, 3, kBlack));
+}
+
+TEST(TKPixelSurfaceTests, AnOpaqueImageSharesOpaquePixelsAndCopiesAnyOtherWithItsAlphaSet) {
+    // 1,073 pixels: four whole blocks of those tested together, and a tail.
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 29;
+    struct Case {
+        const char* name;
+        std::optional<std::pair<int, int>> translucent;
+    };
+    const Case cases[] = {
+        {"all opaque", std::nullopt},
+        {"the first pixel", std::pair{0, 0}},
+        {"one inside a block", std::pair{20, 10}},
+        {"the last of the blocks", std::pair{(4 * 256 - 1) % kWidth, (4 * 256 - 1) / kWidth}},
+        {"the last pixel, in the tail", std::pair{kWidth - 1, kHeight - 1}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto pixels = std::make_shared<TKPixelBuffer>(kWidth, kHeight);
+        pixels->fill({0, 0, 200, 255});
+        if (testCase.translucent) {
+            pixels->setPixelAt(testCase.translucent->first, testCase.translucent->second, {0, 0, 100, 100});
+        }
+        auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                            TKImageAlphaInfo::None);
+        EXPECT_EQ(image->pixelBuffer() == pixels, !testCase.translucent) << "shared only when already opaque";
+        if (testCase.translucent) {
+            const auto [x, y] = *testCase.translucent;
+            EXPECT_EQ(image->pixelBuffer()->pixelAt(x, y), (TKPixel{0, 0, 100, 255}));
+            EXPECT_EQ(pixels->pixelAt(x, y).alpha, 100) << "the pixels given stay as they were";
+        }
+    }
 }

@@ -105,6 +105,34 @@ TEST_F(WKSceneSnapshotTests, AnOpaqueContextGivesAnImageWithoutTransparency) {
     }
 }
 
+TEST_F(WKSceneSnapshotTests, ItsImageShowsThePicturesOwnPixelsAndAnOpaqueOneOverClearACopy) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    std::shared_ptr<WKSceneSnapshotContext> context = wholeSceneContext(scene);
+    // Only the status bar is left: clear below it.
+    context->setLayersToExclude({scene->layerManager()->layers().front()});
+    std::shared_ptr<WKSceneSnapshot> snapshot = scene->createSnapshotWithContext(context);
+    ASSERT_NE(snapshot, nullptr);
+    std::shared_ptr<TKImage> image = snapshot->image();
+    ASSERT_NE(image, nullptr);
+    const std::uint8_t* drawn = snapshot->PixelSurface()->baseAddress();
+    EXPECT_EQ(image->pixelBuffer()->data(), drawn);
+    // The image keeps the picture alive once the snapshot is gone.
+    snapshot = nullptr;
+    EXPECT_EQ(image->pixelBuffer()->pixelAt(kPlainX, kPlainY).alpha, 0);
+
+    // An opaque snapshot sharing that drawing shows its clear pixels as
+    // opaque in a copy of its own; the drawing stays as it was.
+    std::shared_ptr<WKSceneSnapshot> clear = scene->createSnapshotWithContext(context);
+    context->setOpaque(true);
+    std::shared_ptr<WKSceneSnapshot> opaque = scene->createSnapshotWithContext(context);
+    ASSERT_EQ(opaque->PixelSurface(), clear->PixelSurface());
+    std::shared_ptr<TKImage> opaqueImage = opaque->image();
+    ASSERT_NE(opaqueImage, nullptr);
+    EXPECT_NE(opaqueImage->pixelBuffer()->data(), clear->PixelSurface()->baseAddress());
+    EXPECT_EQ(opaqueImage->pixelBuffer()->pixelAt(kPlainX, kPlainY).alpha, 255);
+    EXPECT_EQ(clear->image()->pixelBuffer()->pixelAt(kPlainX, kPlainY).alpha, 0);
+}
+
 TEST_F(WKSceneSnapshotTests, ASnapshotKeepsThePictureOfItsMomentAndOutlivesItsScene) {
     std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
     std::shared_ptr<WKSceneSnapshot> snapshot = scene->createSnapshotWithContext(wholeSceneContext(scene));

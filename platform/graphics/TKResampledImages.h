@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+
+// The copies the graphics contexts keep of images as they land on their
+// targets (turned, magnified, between pixels: TKGraphicsContext.cpp says
+// which and within what limits), each kept while its image lives. An image
+// that lives on while nothing draws it (a wallpaper's blur behind a dark
+// screen) keeps its copy too, until they are let go here.
+class TKResampledImages final {
+public:
+    TKResampledImages() = delete;
+
+    // Lets go of every copy kept: for when nothing will be drawn for a
+    // while. The next drawing of each image makes its copy again, the same.
+    static void letGoOfAll();
+    // The copies kept now.
+    static std::size_t count();
+};
