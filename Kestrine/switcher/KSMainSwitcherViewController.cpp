@@ -164,6 +164,11 @@ bool homeScreenIsBusy() {
             icons->dragAndDrop().isDroppingIconsInOrOutOfFolder());
 }
 
+// The remote alerts that have cards now.
+std::shared_ptr<KSAppSwitcherRemoteAlertSet> currentRemoteAlerts() {
+    return KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+}
+
 bool alertItemsVisible() {
     const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
     return alertItems && alertItems->hasVisibleAlert();
@@ -651,7 +656,7 @@ KSMainSwitcherViewController::_entityForDisplayItem(const Item& item) const {
         return application ? KSWorkspaceApplication::entityForApplication(application) : nullptr;
     }
     if (type == KSDisplayItemTypeRemoteAlert) {
-        const auto alerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+        const auto alerts = currentRemoteAlerts();
         const auto alert = alerts ? alerts->alertForDisplayItem(item) : nullptr;
         return alert ? KSWorkspaceAlert::entityForAlert(alert) : nullptr;
     }
@@ -673,7 +678,7 @@ Item KSMainSwitcherViewController::_displayItemFromAlert(const std::shared_ptr<K
 std::shared_ptr<KSRemoteAlertAdapter> KSMainSwitcherViewController::_initialRemoteAlert() const {
     if (!_initialDisplayItem || _initialDisplayItem->type() != KSDisplayItemTypeRemoteAlert)
         return nullptr;
-    const auto alerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+    const auto alerts = currentRemoteAlerts();
     return alerts ? alerts->alertForDisplayItem(_initialDisplayItem) : nullptr;
 }
 
@@ -785,7 +790,7 @@ void KSMainSwitcherViewController::_cacheAppList() {
     const auto recents = KSShellServices::current().appSwitcherModel()->mainSwitcherDisplayItems();
     const auto model = iconModel();
     _switcherServices = KSShellServices::current().appSwitcherServiceManager()->registeredServicesSnapshot();
-    _switcherRemoteAlerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+    _switcherRemoteAlerts = currentRemoteAlerts();
     std::vector<Item> services;
     if (_switcherServices) {
         services = _switcherServices->displayItems();
