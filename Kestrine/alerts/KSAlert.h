@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+class KSApplication;
+
 class KSAlertDelegate;
 class KSAlertManager;
 class KSAlertObserver;
@@ -226,6 +228,9 @@ public:
     virtual bool activatedForVeska() const { return false; }
     virtual bool canHostAnApp() const { return false; }
     virtual bool isHostingAnApp() const { return false; }
+    // The application the alert shows inside itself (the lock screen's
+    // camera, say); none in the base.
+    virtual std::shared_ptr<KSApplication> hostedApp() const { return nullptr; }
     virtual void hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation /*orientation*/) {}
     // Whether bringing the alert up takes the app switcher down first: NOT
     // hasTranslucentBackground.

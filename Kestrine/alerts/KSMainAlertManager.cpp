@@ -57,7 +57,7 @@ void KSMainAlertManager::_finishInitialization() {
     _observations.push_back(NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSAssistantVisibilityDidChangeNotification), nullptr, nullptr, [weakSelf](const auto&) {
             const auto self = weakSelf.lock();
-            if (self && !(self->_assistantOverlay.isVisible && self->_assistantOverlay.isVisible()))
+            if (self && !self->isAssistantVisible())
                 self->_removeHostedAccessoryViewsForRequester(kAssistantRequester);
         }));
 }

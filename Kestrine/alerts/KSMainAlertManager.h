@@ -68,6 +68,8 @@ public:
     ~KSMainAlertManager() override;
 
     void setAssistantOverlay(KSMainAlertAssistantOverlay overlay) { _assistantOverlay = std::move(overlay); }
+    // The assistant shows over the main screen's alerts.
+    bool isAssistantVisible() const { return _assistantOverlay.isVisible && _assistantOverlay.isVisible(); }
 
     // The overlays hosted for the alert; empty for none.
     Wrappers hostedAccessoryWrappersForAlert(const std::shared_ptr<KSAlert>& alert) const;

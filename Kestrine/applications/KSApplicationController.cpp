@@ -638,8 +638,12 @@ void KSApplicationController::_logLoadToInstallationLog(bool success, const std:
 void KSApplicationController::logToInstallationLog(int log, bool success,
                                                     const std::string& bundleIdentifier,
                                                     std::string_view description) {
-    WKAppLibraryLogger::sharedInstance()->logToAggregateInstallationLogStepSuccessBundleIDDescription(
-        log, 0, success, bundleIdentifier, description);
+    installationLogger()->logToAggregateInstallationLogStepSuccessBundleIDDescription(log, 0, success,
+                                                                                     bundleIdentifier, description);
+}
+
+std::shared_ptr<WKAppLibraryLogger> KSApplicationController::installationLogger() {
+    return WKAppLibraryLogger::sharedInstance();
 }
 
 void KSApplicationController::uninstallApplication(const std::shared_ptr<KSApplication>& application) {

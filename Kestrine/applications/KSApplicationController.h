@@ -28,6 +28,7 @@ class KSReverseCountedSemaphore;
 class RWSApplicationStateMonitor;
 class WKApplicationInfo;
 class WKApplicationLibrary;
+class WKAppLibraryLogger;
 
 // Posted on the in-process centre with the registry as object, on the main
 // thread, when applications were added, updated or removed. The user info
@@ -210,6 +211,8 @@ public:
     // WKAppLibraryLogger::kInstallationLog or kRemovalLog.
     static void logToInstallationLog(int log, bool success, const std::string& bundleIdentifier,
                                      std::string_view description);
+    // The application library's logger those entries go to.
+    static std::shared_ptr<WKAppLibraryLogger> installationLogger();
 
 private:
     friend class KSApplicationControllerTestApi;

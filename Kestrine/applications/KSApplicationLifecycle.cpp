@@ -114,8 +114,9 @@ void KSApplicationLifecycle::didSuspend() {
                                       std::string(kWiFiSettingsVisibleNotification))});
                           })->token;
         if (token > 0) {
-            SystemNotificationCenter::sharedInstance()->setState(token, 0);
-            SystemNotificationCenter::sharedInstance()->post(kWiFiSettingsVisibleNotification);
+            const auto center = SystemNotificationCenter::sharedInstance();
+            center->setState(token, 0);
+            center->post(kWiFiSettingsVisibleNotification);
         }
     }
 }

@@ -3,12 +3,17 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/LogFormat.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKImage.h"
 #include "iconartwork/IAIconImageMaker.h"
 #include "iconartwork/IAIconVariant.h"
+#include "icons/KSApplicationIconImage.h"
+#include "icons/KSIcon.h"
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
+#include "welkin/WKAppLibraryLogger.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationPlaceholder.h"
 
 #include <limits>
@@ -17,6 +22,13 @@ namespace {
 
 // Above this completed fraction a download counts as under way.
 constexpr double kDownloadingFraction = 0.01;
+// The format of the home screen's icons: the one kept drawn.
+constexpr int kHomeScreenIconFormat = 2;
+constexpr std::string_view kIconImageAvailableNotification = "com.orvane.kestrine.iconImageAvailable";
+
+std::string imageKeyForFormat(int format, const std::string& bundleIdentifier) {
+    return LogFormat::format("KSApplicationPlaceholder-%d-%@", {format, bundleIdentifier});
+}
 
 bool isFailed(const std::shared_ptr<WKApplicationPlaceholder>& proxy) {
     return proxy && proxy->installState() == WKApplicationPlaceholderInstallState::Failed;
@@ -26,29 +38,59 @@ std::string downloadingLabel() { return KSIconLocalizedString("DOWNLOADING_ICON_
 
 } // namespace
 
+KSApplicationPlaceholderEnvironment::KSApplicationPlaceholderEnvironment(
+    std::shared_ptr<SystemNotificationCenter> systemCenter,
+    std::shared_ptr<WKAppLibraryLogger> installationLog)
+    : _imageQueue(DispatchQueue::serial("com.orvane.kestrine.downloadingicons.imagegeneration")),
+      _systemCenter(std::move(systemCenter)), _installationLog(std::move(installationLog)) {
+    KS_PARAMETER_ASSERT(_systemCenter != nullptr);
+    KS_PARAMETER_ASSERT(_installationLog != nullptr);
+}
+
+std::shared_ptr<TKImage> KSApplicationPlaceholderEnvironment::defaultIconImageWithFormat(int format) const {
+    KS_ASSERT_MAIN_THREAD();
+    if (format == kHomeScreenIconFormat && _homeScreenDefaultIcon) {
+        return _homeScreenDefaultIcon;
+    }
+    const auto variant = IAIconVariant::forFormatScale(format, KSScaleForIconImageFormat(format));
+    auto image = variant ? IAIconImageMaker::defaultIconForVariant(*variant) : nullptr;
+    if (format == kHomeScreenIconFormat) {
+        _homeScreenDefaultIcon = image;
+    }
+    return image;
+}
+
 std::shared_ptr<KSApplicationPlaceholder> KSApplicationPlaceholder::withBundleIdentifierDisplayNameProxy(
-    std::string bundleIdentifier, std::string displayName, std::shared_ptr<WKApplicationPlaceholder> proxy) {
-    auto placeholder = std::shared_ptr<KSApplicationPlaceholder>(
-        new KSApplicationPlaceholder(std::move(bundleIdentifier), std::move(displayName), std::move(proxy)));
+    std::string bundleIdentifier, std::string displayName, std::shared_ptr<WKApplicationPlaceholder> proxy,
+    Environment environment) {
+    auto placeholder = std::shared_ptr<KSApplicationPlaceholder>(new KSApplicationPlaceholder(
+        std::move(bundleIdentifier), std::move(displayName), std::move(proxy), std::move(environment)));
     if (placeholder->_proxy) {
         placeholder->_proxy->addObserver(placeholder);
+        placeholder->_installing =
+            placeholder->_proxy->installPhase() == WKApplicationPlaceholderInstallPhase::Installing;
+        placeholder->_fractionProgress = placeholder->_proxy->percentComplete();
     }
     return placeholder;
 }
 
 std::shared_ptr<KSApplicationPlaceholder>
-KSApplicationPlaceholder::withProxy(std::shared_ptr<WKApplicationPlaceholder> proxy) {
+KSApplicationPlaceholder::withProxy(std::shared_ptr<WKApplicationPlaceholder> proxy,
+                                    Environment environment) {
     KS_PARAMETER_ASSERT(proxy != nullptr);
     std::string bundleIdentifier = proxy->bundleIdentifier();
     std::string displayName = proxy->displayName();
     return withBundleIdentifierDisplayNameProxy(std::move(bundleIdentifier), std::move(displayName),
-                                                std::move(proxy));
+                                                std::move(proxy), std::move(environment));
 }
 
 KSApplicationPlaceholder::KSApplicationPlaceholder(std::string bundleIdentifier, std::string displayName,
-                                                   std::shared_ptr<WKApplicationPlaceholder> proxy)
+                                                   std::shared_ptr<WKApplicationPlaceholder> proxy,
+                                                   Environment environment)
     : _bundleIdentifier(std::move(bundleIdentifier)), _displayName(std::move(displayName)),
-      _proxy(std::move(proxy)) {}
+      _proxy(std::move(proxy)), _environment(std::move(environment)) {
+    KS_PARAMETER_ASSERT(_environment != nullptr);
+}
 
 KSApplicationPlaceholder::~KSApplicationPlaceholder() {
     if (_proxy) {
@@ -57,12 +99,11 @@ KSApplicationPlaceholder::~KSApplicationPlaceholder() {
 }
 
 std::shared_ptr<TKImage> KSApplicationPlaceholder::fetchIconImageWithFormat(int format) const {
-    const auto variant = IAIconVariant::forFormatScale(format, KSScaleForIconImageFormat(format));
-    if (!variant) {
-        return nullptr;
-    }
-    const auto artwork = IAIconImageMaker::glyphArtworkForIdentifierVariant(_bundleIdentifier, *variant);
-    return artwork ? IAIconImageMaker::iconForImageVariantOptions(*artwork, *variant, 0) : nullptr;
+    return _getOrGenerateIconImageWithFormat(format);
+}
+
+void KSApplicationPlaceholder::iconChanged() {
+    _reloadThumbnailImage();
 }
 
 bool KSApplicationPlaceholder::isActive() const {
@@ -89,24 +130,28 @@ bool KSApplicationPlaceholder::isPaused() const {
 }
 
 void KSApplicationPlaceholder::prioritize() {
+    WKLogAppLibrary().info("PRIORITIZE: %{public}@", _bundleIdentifier);
     if (_proxy) {
         _proxy->prioritize();
     }
 }
 
 void KSApplicationPlaceholder::pause() {
+    WKLogAppLibrary().info("PAUSE: %{public}@", _bundleIdentifier);
     if (_proxy) {
         _proxy->pause();
     }
 }
 
 void KSApplicationPlaceholder::resume() {
+    WKLogAppLibrary().info("RESUME: %{public}@", _bundleIdentifier);
     if (_proxy) {
         _proxy->resume();
     }
 }
 
 void KSApplicationPlaceholder::cancel() {
+    WKLogAppLibrary().info("CANCEL: %{public}@", _bundleIdentifier);
     if (_proxy) {
         _proxy->cancel();
     }
@@ -128,29 +173,129 @@ void KSApplicationPlaceholder::invalidate() {
                                               sharedFromThis<KSApplicationPlaceholder>());
 }
 
-void KSApplicationPlaceholder::_noteProxyDidChange() {
-    std::weak_ptr<KSApplicationPlaceholder> weakSelf = sharedFromThis<KSApplicationPlaceholder>();
-    DispatchQueue::main()->async([weakSelf] {
-        if (auto self = weakSelf.lock(); self && !self->_invalidated) {
-            NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification),
-                                                      self);
-        }
-    });
+void KSApplicationPlaceholder::_onMainQueue(void (KSApplicationPlaceholder::*work)()) {
+    DispatchQueue::main()->async(
+        [self = sharedFromThis<KSApplicationPlaceholder>(), work] { ((*self).*work)(); });
+}
+
+void KSApplicationPlaceholder::_progressChanged() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_proxy) {
+        return;
+    }
+    if (_proxy->installPhase() == WKApplicationPlaceholderInstallPhase::Installing) {
+        _installing = true;
+    }
+    _fractionProgress = _proxy->percentComplete();
+    WKLogAppLibrary().info("Updated: %@", description());
+    NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification),
+                                              sharedFromThis<KSApplicationPlaceholder>());
+}
+
+void KSApplicationPlaceholder::_progressChangedAndReloadThumbnail() {
+    _progressChanged();
+    _reloadThumbnailImage();
 }
 
 void KSApplicationPlaceholder::placeholderPercentCompleteDidChange(
     const std::shared_ptr<WKApplicationPlaceholder>&) {
-    _noteProxyDidChange();
+    _onMainQueue(&KSApplicationPlaceholder::_progressChanged);
 }
 
 void KSApplicationPlaceholder::placeholderInstallStateDidChange(
     const std::shared_ptr<WKApplicationPlaceholder>&) {
-    _noteProxyDidChange();
+    _onMainQueue(&KSApplicationPlaceholder::_progressChanged);
 }
 
 void KSApplicationPlaceholder::placeholderCancellabilityDidChange(
     const std::shared_ptr<WKApplicationPlaceholder>&) {
-    _noteProxyDidChange();
+    _onMainQueue(&KSApplicationPlaceholder::_progressChanged);
+}
+
+void KSApplicationPlaceholder::placeholderPrioritizableDidChange(
+    const std::shared_ptr<WKApplicationPlaceholder>&) {
+    _onMainQueue(&KSApplicationPlaceholder::_progressChanged);
+}
+
+void KSApplicationPlaceholder::placeholderPausabilityDidChange(
+    const std::shared_ptr<WKApplicationPlaceholder>&) {
+    _onMainQueue(&KSApplicationPlaceholder::_progressChanged);
+}
+
+void KSApplicationPlaceholder::placeholderInstallPhaseDidChange(
+    const std::shared_ptr<WKApplicationPlaceholder>&) {
+    _onMainQueue(&KSApplicationPlaceholder::_progressChanged);
+}
+
+void KSApplicationPlaceholder::placeholderDidChangeSignificantly(
+    const std::shared_ptr<WKApplicationPlaceholder>&) {
+    _onMainQueue(&KSApplicationPlaceholder::_progressChangedAndReloadThumbnail);
+}
+
+// --- Icon images
+
+std::shared_ptr<TKImage> KSApplicationPlaceholder::_getOrGenerateIconImageWithFormat(int format) const {
+    const auto stored = _generatedIconImagesByKey.find(imageKeyForFormat(format, _bundleIdentifier));
+    if (stored != _generatedIconImagesByKey.end()) {
+        return stored->second;
+    }
+    if (!_formatsPendingGeneration.contains(format)) {
+        _generateIconImageWithFormat(format);
+    }
+    return nullptr;
+}
+
+void KSApplicationPlaceholder::_generateIconImageWithFormat(int format) const {
+    if (_invalidated || _formatsPendingGeneration.contains(format)) {
+        return;
+    }
+    _formatsPendingGeneration.insert(format);
+    _generatePendingIconFormats();
+}
+
+void KSApplicationPlaceholder::_generatePendingIconFormats() const {
+    KS_ASSERT_MAIN_THREAD();
+    // The pool of icon bitmaps is made here, on the main thread, before any job copies into it.
+    KSIcon::iconImagePool();
+    const auto self =
+        std::const_pointer_cast<KSApplicationPlaceholder>(sharedFromThis<KSApplicationPlaceholder>());
+    std::weak_ptr<KSApplicationPlaceholder> weakSelf = self;
+    for (const int format : _formatsPendingGeneration) {
+        _environment->imageQueue()->async([weakSelf, format, bundleIdentifier = _bundleIdentifier] {
+            // Nothing of the placeholder is touched here: the image is drawn from the identifier alone.
+            auto image = KSIcon::memoryMappedIconImageForIconImage(
+                KSGlyphIconImageForIdentifierFormatOptions(bundleIdentifier, format, 0));
+            DispatchQueue::main()->async([weakSelf, format, image = std::move(image)]() mutable {
+                if (const auto placeholder = weakSelf.lock()) {
+                    placeholder->_storeGeneratedIconImageWithFormat(std::move(image), format);
+                }
+            });
+        });
+    }
+    // A request for a format whose image is not stored yet queues it again.
+    _formatsPendingGeneration.clear();
+}
+
+void KSApplicationPlaceholder::_storeGeneratedIconImageWithFormat(std::shared_ptr<TKImage> image,
+                                                                  int format) {
+    if (_invalidated || !image) {
+        return;
+    }
+    _generatedIconImagesByKey[imageKeyForFormat(format, _bundleIdentifier)] = std::move(image);
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSLeafIconDataSourceDidGenerateImageNotification),
+        sharedFromThis<KSApplicationPlaceholder>(),
+        Value{
+            {std::string(KSLeafIconDataSourceDidGenerateImageFormatKey), static_cast<std::int64_t>(format)}});
+    _environment->systemCenter().post(kIconImageAvailableNotification);
+}
+
+void KSApplicationPlaceholder::_reloadThumbnailImage() {
+    _environment->installationLog().logToAggregateInstallationLogStepSuccessBundleIDDescription(
+        WKAppLibraryLogger::kInstallationLog, 0, true, _bundleIdentifier, "Reloading icon image.");
+    WKLogAppLibrary().info("Reloading thumbnail image for placeholder: %{public}@", _bundleIdentifier);
+    _generatedIconImagesByKey.erase(imageKeyForFormat(kHomeScreenIconFormat, _bundleIdentifier));
+    _generateIconImageWithFormat(kHomeScreenIconFormat);
 }
 
 std::uint64_t KSApplicationPlaceholder::iconPriority(const KSLeafIcon&) const {
@@ -161,8 +306,9 @@ std::shared_ptr<TKImage> KSApplicationPlaceholder::iconImageWithFormat(const KSL
     return fetchIconImageWithFormat(format);
 }
 
-std::shared_ptr<TKImage> KSApplicationPlaceholder::iconDefaultImageWithFormat(const KSLeafIcon&, int) const {
-    return nullptr;
+std::shared_ptr<TKImage> KSApplicationPlaceholder::iconDefaultImageWithFormat(const KSLeafIcon&,
+                                                                              int format) const {
+    return _environment->defaultIconImageWithFormat(format);
 }
 
 std::optional<std::string> KSApplicationPlaceholder::iconDisplayNameForLocation(const KSLeafIcon&,
@@ -178,10 +324,10 @@ std::optional<std::string> KSApplicationPlaceholder::iconDisplayNameForLocation(
     if (!_proxy) {
         return KSIconLocalizedString("WAITING_ICON_LABEL");
     }
-    if (_proxy->installPhase() == WKApplicationPlaceholderInstallPhase::Installing) {
+    if (_installing) {
         return KSIconLocalizedString("INSTALLING_ICON_LABEL");
     }
-    if (_proxy->percentComplete() < std::numeric_limits<double>::epsilon() || _proxy->installType() == 0) {
+    if (_fractionProgress < std::numeric_limits<double>::epsilon() || _proxy->installType() == 0) {
         return KSIconLocalizedString("WAITING_ICON_LABEL");
     }
     return downloadingLabel();
@@ -195,16 +341,16 @@ bool KSApplicationPlaceholder::iconCanTightenLabel(const KSLeafIcon&) const {
     return true;
 }
 
-KSIconProgressState KSApplicationPlaceholder::iconProgressState(const KSLeafIcon& icon) const {
+KSIconProgressState KSApplicationPlaceholder::iconProgressState(const KSLeafIcon&) const {
     if (!_proxy || isFailed(_proxy) || _proxy->isRestricted() ||
-        iconProgressPercent(icon) <= std::numeric_limits<double>::epsilon()) {
+        _fractionProgress <= std::numeric_limits<double>::epsilon()) {
         return KSIconProgressState::Waiting;
     }
     return KSIconProgressState::Loading;
 }
 
 double KSApplicationPlaceholder::iconProgressPercent(const KSLeafIcon&) const {
-    return _proxy ? _proxy->percentComplete() : 0;
+    return _fractionProgress;
 }
 
 bool KSApplicationPlaceholder::iconProgressIsPaused(const KSLeafIcon&) const {
@@ -252,8 +398,9 @@ bool KSApplicationPlaceholder::iconLaunchFromLocationContext(const KSLeafIcon& i
         prioritize();
         return true;
     }
-    const bool downloading = _proxy && _proxy->installPhase() == WKApplicationPlaceholderInstallPhase::Downloading &&
-                             _proxy->percentComplete() > kDownloadingFraction && !isPaused();
+    const bool downloading = _proxy &&
+                             _proxy->installPhase() == WKApplicationPlaceholderInstallPhase::Downloading &&
+                             _fractionProgress > kDownloadingFraction && !isPaused();
     const std::string label = downloadingLabel();
     if (downloading && isPausable() && (label.empty() || icon.displayNameForLocation(location) == label)) {
         pause();

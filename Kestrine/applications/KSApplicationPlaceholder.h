@@ -4,13 +4,44 @@
 #include "icons/KSLeafIconDataSource.h"
 #include "welkin/WKApplicationPlaceholderObserver.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
+class DispatchQueue;
 class KSApplicationPlaceholder;
+class SystemNotificationCenter;
+class WKAppLibraryLogger;
 class WKApplicationPlaceholder;
+
+// What every placeholder of one shell shares, made once by the placeholder
+// controller and handed to each placeholder it makes: the one serial queue
+// their icon images are drawn on, the generic icon of the home screen's
+// format (drawn once for all), the system-wide centre told of each new icon
+// image, and the library's installation log.
+class KSApplicationPlaceholderEnvironment final {
+public:
+    KSApplicationPlaceholderEnvironment(std::shared_ptr<SystemNotificationCenter> systemCenter,
+                                        std::shared_ptr<WKAppLibraryLogger> installationLog);
+
+    // "com.orvane.kestrine.downloadingicons.imagegeneration".
+    const std::shared_ptr<DispatchQueue>& imageQueue() const { return _imageQueue; }
+    SystemNotificationCenter& systemCenter() const { return *_systemCenter; }
+    WKAppLibraryLogger& installationLog() const { return *_installationLog; }
+    // The artwork's generic application icon of the format at the main
+    // screen's scale; none when the artwork gives none. Main thread.
+    std::shared_ptr<TKImage> defaultIconImageWithFormat(int format) const;
+
+private:
+    const std::shared_ptr<DispatchQueue> _imageQueue;
+    const std::shared_ptr<SystemNotificationCenter> _systemCenter;
+    const std::shared_ptr<WKAppLibraryLogger> _installationLog;
+    mutable std::shared_ptr<TKImage> _homeScreenDefaultIcon;
+};
 
 // Asked by a placeholder whether its download may be paused now.
 class KSApplicationPlaceholderDelegate {
@@ -40,17 +71,24 @@ inline constexpr std::string_view KSApplicationPlaceholdersRemovedKey = "__place
 // installing; the application's name once it failed, and in alerts), and a
 // tap on its icon pauses a download under way or moves a waiting, paused or
 // failed one to the front. Main thread only.
+//
+// Its icon images are drawn off the main thread, on one serial queue that all
+// placeholders share; until one is stored, the icons show the generic icon,
+// and each stored image is announced to them with its format.
 class KSApplicationPlaceholder final : public Object,
                                        public KSLeafIconDataSource,
                                        public WKApplicationPlaceholderObserver {
 public:
+    using Environment = std::shared_ptr<const KSApplicationPlaceholderEnvironment>;
+
     // A download followed through `proxy`; without one the download waits.
     static std::shared_ptr<KSApplicationPlaceholder>
     withBundleIdentifierDisplayNameProxy(std::string bundleIdentifier, std::string displayName,
-                                         std::shared_ptr<WKApplicationPlaceholder> proxy);
+                                         std::shared_ptr<WKApplicationPlaceholder> proxy,
+                                         Environment environment);
     // The download of the library's placeholder, named as it names itself.
     static std::shared_ptr<KSApplicationPlaceholder>
-    withProxy(std::shared_ptr<WKApplicationPlaceholder> proxy);
+    withProxy(std::shared_ptr<WKApplicationPlaceholder> proxy, Environment environment);
     ~KSApplicationPlaceholder() override;
 
     const std::string& applicationBundleID() const { return _bundleIdentifier; }
@@ -59,8 +97,14 @@ public:
     // Held weakly.
     void setDelegate(std::weak_ptr<KSApplicationPlaceholderDelegate> delegate) { _delegate = std::move(delegate); }
 
-    // The download's own image: a glyph of the application's, masked for the format.
+    const Environment& environment() const { return _environment; }
+
+    // The download's own image of the format (a glyph of the application's,
+    // masked for the format) once drawn; until then none, and its drawing is
+    // asked for.
     std::shared_ptr<TKImage> fetchIconImageWithFormat(int format) const;
+    // The download's images are drawn again: its information changed.
+    void iconChanged();
     // Whether the download still runs here: not finished, not cancelled.
     bool isActive() const;
     // Each asks the library's placeholder; they act on its queue.
@@ -110,19 +154,49 @@ public:
     placeholderInstallStateDidChange(const std::shared_ptr<WKApplicationPlaceholder>& placeholder) override;
     void
     placeholderCancellabilityDidChange(const std::shared_ptr<WKApplicationPlaceholder>& placeholder) override;
+    void
+    placeholderPrioritizableDidChange(const std::shared_ptr<WKApplicationPlaceholder>& placeholder) override;
+    void
+    placeholderPausabilityDidChange(const std::shared_ptr<WKApplicationPlaceholder>& placeholder) override;
+    void
+    placeholderInstallPhaseDidChange(const std::shared_ptr<WKApplicationPlaceholder>& placeholder) override;
+    // Also draws the icon images again.
+    void
+    placeholderDidChangeSignificantly(const std::shared_ptr<WKApplicationPlaceholder>& placeholder) override;
 
     // "<KSApplicationPlaceholder: 0x...; bundleIdentifier>".
     std::string description() const override;
 
 private:
     KSApplicationPlaceholder(std::string bundleIdentifier, std::string displayName,
-                             std::shared_ptr<WKApplicationPlaceholder> proxy);
-    // Tells the icons on the main queue.
-    void _noteProxyDidChange();
+                             std::shared_ptr<WKApplicationPlaceholder> proxy, Environment environment);
+    // Runs `work` on the main queue with the placeholder kept alive.
+    void _onMainQueue(void (KSApplicationPlaceholder::*work)());
+    // Takes the proxy's progress and tells the icons. Main thread.
+    void _progressChanged();
+    void _progressChangedAndReloadThumbnail();
+
+    // The image of the format once stored; otherwise asks for its drawing
+    // unless it is under way.
+    std::shared_ptr<TKImage> _getOrGenerateIconImageWithFormat(int format) const;
+    void _generateIconImageWithFormat(int format) const;
+    // Hands one drawing job per pending format to the background queue.
+    void _generatePendingIconFormats() const;
+    void _storeGeneratedIconImageWithFormat(std::shared_ptr<TKImage> image, int format);
+    void _reloadThumbnailImage();
 
     std::string _bundleIdentifier;
     std::string _displayName;
     std::shared_ptr<WKApplicationPlaceholder> _proxy;
+    const Environment _environment;
     std::weak_ptr<KSApplicationPlaceholderDelegate> _delegate;
+    // The proxy's completed fraction as of the last progress update.
+    double _fractionProgress = 0;
+    // Set once the proxy was seen installing; never cleared.
+    bool _installing = false;
     bool _invalidated = false;
+    // The images drawn so far, by "KSApplicationPlaceholder-<format>-<bundle identifier>".
+    mutable std::map<std::string, std::shared_ptr<TKImage>> _generatedIconImagesByKey;
+    // Formats collected for the next round of drawing jobs.
+    mutable std::set<int> _formatsPendingGeneration;
 };

@@ -19,10 +19,11 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "sillwork/SWTimer.h"
 #include "welkin/WKAppLibraryLogger.h"
-#include "welkin/WKApplicationPlaceholder.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationPlaceholder.h"
 
 #include <algorithm>
 #include <utility>
@@ -64,10 +65,11 @@ std::string proxyNames(const KSApplicationPlaceholderController::Placeholders& p
 
 // One step of a placeholder in the library's installation log: the first log
 // for what adds and installs, the second for what a cancellation removes.
-void recordStep(bool forInstall, bool success, const std::string& bundleIdentifier, std::string_view description) {
-    KSApplicationController::logToInstallationLog(
-        forInstall ? WKAppLibraryLogger::kInstallationLog : WKAppLibraryLogger::kRemovalLog, success, bundleIdentifier,
-        description);
+void recordStep(WKAppLibraryLogger& log, bool forInstall, bool success, const std::string& bundleIdentifier,
+                std::string_view description) {
+    log.logToAggregateInstallationLogStepSuccessBundleIDDescription(
+        forInstall ? WKAppLibraryLogger::kInstallationLog : WKAppLibraryLogger::kRemovalLog, 0, success,
+        bundleIdentifier, description);
 }
 
 std::shared_ptr<KSIconModel> homeScreenModel() {
@@ -92,7 +94,9 @@ std::shared_ptr<KSApplicationPlaceholderController> KSShellServices::application
 }
 
 KSApplicationPlaceholderController::KSApplicationPlaceholderController()
-    : _appController(*KSShellServices::current().applicationController()),
+    : _placeholderEnvironment(std::make_shared<const KSApplicationPlaceholderEnvironment>(
+          SystemNotificationCenter::sharedInstance(), KSApplicationController::installationLogger())),
+      _appController(*KSShellServices::current().applicationController()),
       _libraryObserver(*KSShellServices::current().applicationLibraryObserver()) {}
 
 KSApplicationPlaceholderController::~KSApplicationPlaceholderController() {
@@ -108,7 +112,8 @@ void KSApplicationPlaceholderController::_registerAtStartUp() {
     // The icon model makes the downloading icons of these when it loads.
     for (const auto& proxy : _libraryObserver.placeholders()) {
         if (proxy && !proxy->bundleIdentifier().empty()) {
-            _placeholdersByBundleID[proxy->bundleIdentifier()] = KSApplicationPlaceholder::withProxy(proxy);
+            _placeholdersByBundleID[proxy->bundleIdentifier()] =
+                KSApplicationPlaceholder::withProxy(proxy, _placeholderEnvironment);
         }
     }
     WKLogAppLibrary().info("Placeholders @ boot time: %@", tableKeys(_placeholdersByBundleID));
@@ -243,13 +248,14 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
         if (placeholder) {
             modified.push_back(placeholder);
         } else {
-            placeholder = KSApplicationPlaceholder::withProxy(proxy);
+            placeholder = KSApplicationPlaceholder::withProxy(proxy, _placeholderEnvironment);
             placeholder->setDelegate(std::static_pointer_cast<KSApplicationPlaceholderDelegate>(
                 sharedFromThis<KSApplicationPlaceholderController>()));
             _placeholdersByBundleID[bundleIdentifier] = placeholder;
             added.push_back(placeholder);
         }
-        recordStep(true, true, bundleIdentifier, "Processing placeholder to add.");
+        recordStep(_placeholderEnvironment->installationLog(), true, true, bundleIdentifier,
+                   "Processing placeholder to add.");
         const std::shared_ptr<KSDownloadingIcon> icon = model ? model->addDownloadingIconForDownload(placeholder) : nullptr;
         if (!icon) {
             continue;
@@ -262,7 +268,8 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
         if (!root || root->indexPathForIconIncludingPlaceholders(*icon, true)) {
             continue;
         }
-        recordStep(true, true, bundleIdentifier, "Added placeholder to icon list.");
+        recordStep(_placeholderEnvironment->installationLog(), true, true, bundleIdentifier,
+                   "Added placeholder to icon list.");
         WKLogAppLibrary().info("*** Adding download to icon list: %{public}@:%@, installType: %u",
                                        bundleIdentifier, placeholder, proxy->installType());
         iconsToPlace.push_back(icon);
@@ -306,13 +313,15 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         const std::string& bundleIdentifier = proxy->bundleIdentifier();
         const std::shared_ptr<KSApplicationPlaceholder> placeholder = placeholderForDisplayID(bundleIdentifier);
         if (!placeholder) {
-            recordStep(forInstall, false, bundleIdentifier, "Attempt to remove placeholder we are no longer tracking.");
+            recordStep(_placeholderEnvironment->installationLog(), forInstall, false, bundleIdentifier,
+                       "Attempt to remove placeholder we are no longer tracking.");
             WKLogAppLibrary().info(
                 "*** No placeholder exists for placeholderProxy with bundleID: %{public}@. Ignoring this removal.",
                 bundleIdentifier);
             continue;
         }
-        recordStep(forInstall, true, bundleIdentifier, "Proessing placeholder to remove.");
+        recordStep(_placeholderEnvironment->installationLog(), forInstall, true, bundleIdentifier,
+                   "Proessing placeholder to remove.");
         if (forInstall) {
             _appController.loadApplicationWithoutMutatingIconState(bundleIdentifier);
         }
@@ -321,7 +330,7 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
             std::dynamic_pointer_cast<KSDownloadingIcon>(model ? model->leafIconForIdentifier(leafIdentifier) : nullptr);
         if (!downloadingIcon) {
             _finishPlaceholder(placeholder);
-            recordStep(forInstall, false, bundleIdentifier,
+            recordStep(_placeholderEnvironment->installationLog(), forInstall, false, bundleIdentifier,
                        "Attempt to remove placeholder, but no downloading icon was found.");
             WKLogAppLibrary().info("*** Unable to find associated downloading icon for download removed: %{public}@",
                                            bundleIdentifier);
@@ -336,7 +345,7 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         const std::shared_ptr<KSApplication> application =
             _appController.applicationWithBundleIdentifier(bundleIdentifier);
         if (!application || downloadingIcon->uninstalledByUser()) {
-            recordStep(forInstall, true, bundleIdentifier,
+            recordStep(_placeholderEnvironment->installationLog(), forInstall, true, bundleIdentifier,
                        "Removing downloading icon because it was cancelled or no application exists.");
             WKLogAppLibrary().info("*** Download was cancelled or no app exists - removing icon: %@:%{public}@",
                                            downloadingIcon, bundleIdentifier);
@@ -348,7 +357,8 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         if (applicationIcon && model->isIconVisible(applicationIcon.get())) {
             _swapDownloadingIconForApplicationIconPlaceholderProxy(downloadingIcon, applicationIcon, proxy);
         } else {
-            recordStep(forInstall, true, bundleIdentifier, "Removing downloading icon because app icon isn't visible.");
+            recordStep(_placeholderEnvironment->installationLog(), forInstall, true, bundleIdentifier,
+                       "Removing downloading icon because app icon isn't visible.");
             WKLogAppLibrary().info("*** App icon isn't visible: %@ - adding to removal list", applicationIcon);
             removals.push_back(downloadingIcon);
         }
@@ -407,7 +417,8 @@ void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationI
     const std::shared_ptr<KSRootFolder>& root = model->rootFolder();
     if (root && !root->indexPathForIconIncludingPlaceholders(*applicationIcon, true)) {
         if (std::optional<KSIndexPath> path = root->indexPathForIconIncludingPlaceholders(*downloadingIcon, true)) {
-            recordStep(true, true, bundleIdentifier, "Replacing downloading icon with application icon.");
+            recordStep(_placeholderEnvironment->installationLog(), true, true, bundleIdentifier,
+                       "Replacing downloading icon with application icon.");
             if (iconController) {
                 iconController->placement().replaceIconAtPathWithIconSaveState(*path, applicationIcon, false);
             } else {
@@ -415,7 +426,7 @@ void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationI
                 root->insertIconAtIndexPath(applicationIcon, *path);
             }
         } else {
-            recordStep(true, false, bundleIdentifier,
+            recordStep(_placeholderEnvironment->installationLog(), true, false, bundleIdentifier,
                        "Replacing downloading icon with application icon; unable to find downloading icon.");
             WKLogAppLibrary().info("*** App icon generated - but unable to find the downloading icon anymore, "
                                            "inserting the app icon as error control: %@",

@@ -90,6 +90,8 @@ private:
         const std::vector<std::shared_ptr<KSApplicationPlaceholder>>& modified,
         const std::vector<std::shared_ptr<KSApplicationPlaceholder>>& removed);
 
+    // Shared with every placeholder made here.
+    const KSApplicationPlaceholder::Environment _placeholderEnvironment;
     // The shell's, made before this controller and dropped after it.
     KSApplicationController& _appController;
     KSApplicationLibraryObserver& _libraryObserver;

@@ -1,5 +1,6 @@
 #include "switcher/KSAppSwitcherModel.h"
 
+#include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
@@ -7,8 +8,11 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSApplicationIcon.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
@@ -42,7 +46,9 @@ std::shared_ptr<KSAppSwitcherModel> KSAppSwitcherModel::create() {
     auto model = std::make_shared<KSAppSwitcherModel>(
         KSShellServices::current().localDefaults()->appSwitcherDefaults(),
         KSShellServices::current().iconController(), KSShellServices::current().applicationController());
-    model->_startObservingApplications();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    model->_startObservingApplications(lockScreenManager ? lockScreenManager->lockScreenViewController()
+                                                         : nullptr);
     return model;
 }
 
@@ -61,6 +67,23 @@ KSAppSwitcherModel::KSAppSwitcherModel(std::shared_ptr<KSAppSwitcherDefaults> de
     _loadRoles();
     _defaults->clearLegacyDefaults();
     _save();
+    // The first cards' icons are drawn ahead of the first presentation.
+    constexpr std::size_t kIconsWarmedAtCreation = 15;
+    for (std::size_t index = 0; index < std::min(kIconsWarmedAtCreation, _recentDisplayItems.size());
+         ++index) {
+        _warmIconOfDisplayItem(_recentDisplayItems[index]);
+    }
+}
+
+void KSAppSwitcherModel::_warmIconOfDisplayItem(const Item& item) const {
+    const auto iconController = _iconController.lock();
+    const auto model = iconController ? iconController->model() : nullptr;
+    const auto icon = std::dynamic_pointer_cast<KSApplicationIcon>(
+        model ? model->expectedIconForDisplayIdentifier(item->displayIdentifier()) : nullptr);
+    if (icon) {
+        icon->asynchronouslyRequestIconImageForFormatCompletionHandler(
+            icon->iconFormatForLocation(KSIconLocation::AppSwitcher), nullptr);
+    }
 }
 
 KSAppSwitcherModel::~KSAppSwitcherModel() {
@@ -224,6 +247,7 @@ void KSAppSwitcherModel::addToFrontRole(const Item& item, KSLayoutRole role) {
     }
     _dropRolesOfUnlistedItems();
     _save();
+    _warmIconOfDisplayItem(item);
     NotificationCenter::defaultCenter()->post(std::string(KSAppSwitcherModelDidChangeNotification),
                                               sharedFromThis<KSAppSwitcherModel>());
 }
@@ -264,16 +288,17 @@ std::vector<Item> KSAppSwitcherModel::mainSwitcherDisplayItems() const {
 
 // --- Following the applications
 
-void KSAppSwitcherModel::_startObservingApplications() {
+void KSAppSwitcherModel::_startObservingApplications(std::weak_ptr<const KSAlert> lockScreen) {
     const auto center = NotificationCenter::defaultCenter();
     std::weak_ptr<KSAppSwitcherModel> weakSelf = sharedFromThis<KSAppSwitcherModel>();
     _activationObserver = center->addObserverForName(
         std::string(KSApplicationActivationStateDidChangeNotification), nullptr, nullptr,
-        [weakSelf](const Notification& notification) {
+        [weakSelf, lockScreen = std::move(lockScreen)](const Notification& notification) {
             const auto self = weakSelf.lock();
             if (const auto application = std::dynamic_pointer_cast<KSApplication>(notification.object());
                 self && application) {
-                self->_applicationActivationStateDidChange(application);
+                self->_applicationActivationStateDidChangeUnderLockScreen(application,
+                                                                          lockScreen.lock().get());
             }
         });
     _layoutRoleObserver = center->addObserverForName(
@@ -291,9 +316,10 @@ void KSAppSwitcherModel::_startObservingApplications() {
         });
 }
 
-void KSAppSwitcherModel::_applicationActivationStateDidChange(
-    const std::shared_ptr<KSApplication>& application) {
-    if (!application->lifecycle().isActivating()) {
+void KSAppSwitcherModel::_applicationActivationStateDidChangeUnderLockScreen(
+    const std::shared_ptr<KSApplication>& application, const KSAlert* lockScreen) {
+    // What the lock screen shows inside itself is no recent application.
+    if (!application->lifecycle().isActivating() || (lockScreen && lockScreen->hostedApp() == application)) {
         return;
     }
     auto role = KSLayoutRole::Primary;

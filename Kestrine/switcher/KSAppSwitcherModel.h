@@ -12,6 +12,7 @@
 #include <vector>
 
 class KSAppSwitcherDefaults;
+class KSAlert;
 class KSApplication;
 class KSApplicationController;
 class KSDisplayItem;
@@ -79,7 +80,12 @@ private:
     // The item for a stored or legacy web-clip identifier when its bookmark
     // matches a web application, else nullptr.
     Item _webAppItemForWebClipIdentifier(const std::string& identifier) const;
-    void _applicationActivationStateDidChange(const std::shared_ptr<KSApplication>& application);
+    // Records an application that comes up, unless the lock screen shows it inside itself.
+    void
+    _applicationActivationStateDidChangeUnderLockScreen(const std::shared_ptr<KSApplication>& application,
+                                                        const KSAlert* lockScreen);
+    // Asks for the switcher's image of the item's icon ahead of the switcher.
+    void _warmIconOfDisplayItem(const Item& item) const;
 
     std::vector<Item> _recentDisplayItems;
     std::vector<Item> _recentDisplayItemsForCommandTab;
@@ -91,6 +97,8 @@ private:
     std::shared_ptr<Object> _activationObserver;
     std::shared_ptr<Object> _layoutRoleObserver;
 
-    // Registers for application activations and role changes.
-    void _startObservingApplications();
+    // Registers for application activations and role changes; `lockScreen`
+    // is the lock-screen controller of the time, held weakly.
+    void _startObservingApplications(std::weak_ptr<const KSAlert> lockScreen);
+    friend class KSAppSwitcherModelTestApi;
 };

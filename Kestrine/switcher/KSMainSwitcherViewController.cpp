@@ -3,6 +3,7 @@
 #include "applications/KSBestAppSuggestion.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
+#include "switcher/KSAppSuggestionContinuation.h"
 #include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSPellisDisplayItem.h"
 
@@ -12,6 +13,7 @@
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
+#include "alerts/KSMainAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -55,8 +57,10 @@
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "switcher/KSUIPresentSwitcherAnimationController.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "workspace/KSActivationSource.h"
+#include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -73,19 +77,21 @@
 
 #include "base/KSDefaults.h"
 #include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/UUID.h"
 #include "kestrinefoundation/KSAppSwitcherDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSystemService.h"
-#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 
@@ -162,6 +168,17 @@ bool homeScreenIsBusy() {
     return icons &&
            (icons->isScrolling() || icons->isFolderScrolling() || icons->dragAndDrop().grabbedIcon() ||
             icons->dragAndDrop().isDroppingIconsInOrOutOfFolder());
+}
+
+// The remote alerts that have cards now.
+std::shared_ptr<KSAppSwitcherRemoteAlertSet> currentRemoteAlerts() {
+    return KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+}
+
+// The voice assistant shows, as the main screen's alerts see it.
+bool assistantIsVisible() {
+    const auto alerts = std::dynamic_pointer_cast<KSMainAlertManager>(KSWorkspaceMainAlertManager());
+    return alerts && alerts->isAssistantVisible();
 }
 
 bool alertItemsVisible() {
@@ -354,6 +371,44 @@ void putSwitcherInPrimaryRole(const KSMainWorkspace::Request& request) {
     });
 }
 
+// The URL a suggestion opens its application with. One that must be copied
+// into the application's inbox first is, under its last path component; when
+// the copy fails, the suggestion's own URL is used.
+std::string launchURLForSuggestionInApplication(const KSBestAppSuggestion& suggestion,
+                                                const KSApplication& application) {
+    const std::string url = suggestion.launchURL();
+    if (!suggestion.launchURLRequiresInboxCopy()) {
+        return url;
+    }
+    const auto copied = [&]() -> std::optional<std::string> {
+        constexpr std::string_view kFileScheme = "file://";
+        if (!url.starts_with(kFileScheme)) {
+            return "not a file URL: " + url;
+        }
+        const std::string path = url.substr(kFileScheme.size());
+        const std::string name = FileManager::lastPathComponent(path);
+        const std::string inbox = application.info() ? application.info()->documentInboxURL() : std::string();
+        // The name comes from outside: it may only name a file inside the inbox.
+        if (inbox.empty() || name.empty() || name == "." || name == "..") {
+            return "no inbox to copy " + url + " into";
+        }
+        if (const auto error = FileManager::createDirectory(inbox)) {
+            return error;
+        }
+        const std::string destination = FileManager::join(inbox, name);
+        if (const auto error = FileManager::copyItem(path, destination)) {
+            return error;
+        }
+        return std::string(kFileScheme) + destination;
+    }();
+    if (copied && copied->starts_with("file://")) {
+        return *copied;
+    }
+    KSLogCommon().error("Could not copy launch URL to desired URL before launch, with error = %{public}@",
+                        copied.value_or(""));
+    return url;
+}
+
 } // namespace
 
 bool KSMainSwitcherViewController::_activateSwitcherNoninteractivelyWithSource(Source source) {
@@ -414,7 +469,7 @@ KSMainSwitcherViewController::_activateSwitcherValidatorWithEventLabel(std::stri
         const auto picker = KSShellServices::current().keyboardAppPickerIfExists();
         if (picker && picker->isVisible())
             return false;
-        if (!self->_passesSharedRefusals())
+        if (assistantIsVisible() || !self->_passesSharedRefusals())
             return false;
         const auto state = currentMainLayoutState();
         request->modifyApplicationContext([&state](KSWorkspaceApplicationTransitionContext& context) {
@@ -445,7 +500,7 @@ KSMainSwitcherViewController::_dismissSwitcherValidatorWithEventLabel(std::strin
     return [weakSelf, eventLabel = std::move(eventLabel),
             provider = std::move(provider)](const Request& request) {
         const auto self = weakSelf.lock();
-        if (!self || !self->_passesSharedRefusals() || !self->isVisible())
+        if (!self || assistantIsVisible() || !self->_passesSharedRefusals() || !self->isVisible())
             return false;
         self->_configureRequestForDismissalWithEventLabel(request, eventLabel);
         request->setTransactionProvider(provider);
@@ -472,11 +527,51 @@ void KSMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(
         alertContext->setTransitionIsAlertActivation(true);
         alertReturn = true;
     } else if (type == KSDisplayItemTypePellisApp) {
+        const auto pellis = std::dynamic_pointer_cast<const KSPellisDisplayItem>(returnTo);
+        const auto suggestion = pellis ? pellis->appSuggestion() : nullptr;
+        if (returnTo->displayIdentifier() == KSBestAppSuggestion::kVeskaBundleIdentifier) {
+            context->setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
+                                            KSLayoutRole::Primary);
+        } else if (suggestion && suggestion->isCallPellisSuggestion()) {
+            // A call handed over comes back as the call's own screen.
+            alertContext->setAlertToActivate(
+                std::dynamic_pointer_cast<KSWorkspaceAlert>(_entityForDisplayItem(returnTo)));
+            alertContext->setTransitionIsAlertActivation(true);
+            alertReturn = true;
+            request->setTransitionCompletion([identifier = suggestion->uniqueIdentifier()](bool finished) {
+                const auto activity = UUID::withUUIDString(identifier);
+                if (!finished || !activity) {
+                    return;
+                }
+                KSShellServices::current()
+                    .inCallAlertManager()
+                    ->reactivateAlertForActivityContinuationWithActivityIdentifier(*activity);
+            });
+        } else {
+            const auto application = _applicationForDisplayItem(returnTo);
+            std::shared_ptr<KSWorkspaceEntity> entity;
+            if (application && suggestion && !suggestion->launchURL().empty()) {
+                entity = KSWorkspaceApplication::entityForApplication(application);
+                entity->setObjectForActivationSetting(
+                    Value(launchURLForSuggestionInApplication(*suggestion, *application)),
+                    kKSAppActivationSettingURL);
+            } else if (application && suggestion) {
+                entity = KSWorkspaceApplication::entityForApplicationActions(
+                    application,
+                    {KSActivityContinuationActionForSuggestion(
+                        suggestion->uniqueIdentifier(), suggestion->activityType(),
+                        std::const_pointer_cast<KSBestAppSuggestion>(suggestion), KSLaunchSource::Switcher)});
+                suggestionManager()->startFetchingPayloadForAppSuggestion(suggestion);
+            } else {
+                entity = _entityForDisplayItem(returnTo);
+            }
+            if (suggestion) {
+                suggestionManager()->noteActivatingForAppSuggestionFromSource(
+                    suggestion, KSAppSuggestionManager::Source::AppSwitcher);
+            }
+            context->setEntityForLayoutRole(entity, KSLayoutRole::Primary);
+        }
         // The suggested application comes up alone, without an animation.
-        context->setEntityForLayoutRole(returnTo->displayIdentifier() == KSBestAppSuggestion::kVeskaBundleIdentifier
-                                            ? KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>()
-                                            : _entityForDisplayItem(returnTo),
-                                        KSLayoutRole::Primary);
         context->setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceDeactivatingEntity>(), KSLayoutRole::Side);
         context->setAnimationDisabled(true);
     } else if (type == KSDisplayItemTypeApp || type == KSDisplayItemTypeWebApp ||
@@ -510,9 +605,20 @@ void KSMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(
         context->setPreferredInterfaceOrientation(lockManager->userLockOrientation());
     }
     if (const auto primary = context->entityForLayoutRole(KSLayoutRole::Primary)) {
+        // The assistant's card lands on the home screen's, and the assistant
+        // takes the suggestion over from there.
+        const auto pellis = std::dynamic_pointer_cast<const KSPellisDisplayItem>(returnTo);
+        const bool assistant =
+            pellis && returnTo->displayIdentifier() == KSBestAppSuggestion::kVeskaBundleIdentifier;
         // Display items are immutable, so the setting may hold the very item.
-        primary->setObjectForActivationSetting(Value(std::const_pointer_cast<KSDisplayItem>(returnTo)),
-                                               kKSAppActivationSettingMainSceneDisplayItem);
+        primary->setObjectForActivationSetting(
+            Value(std::const_pointer_cast<KSDisplayItem>(assistant ? homeScreenItem() : returnTo)),
+            kKSAppActivationSettingMainSceneDisplayItem);
+        if (assistant && pellis->appSuggestion()) {
+            primary->setObjectForActivationSetting(
+                Value(std::const_pointer_cast<KSBestAppSuggestion>(pellis->appSuggestion())),
+                kKSAppActivationSettingVeskaPellisAppSuggestion);
+        }
     }
     if (const auto alert = KSWorkspaceActiveAlert(); alert && !alertReturn) {
         alert->setFlagForDeactivationSetting(SWSettingFlagYes,
@@ -651,7 +757,7 @@ KSMainSwitcherViewController::_entityForDisplayItem(const Item& item) const {
         return application ? KSWorkspaceApplication::entityForApplication(application) : nullptr;
     }
     if (type == KSDisplayItemTypeRemoteAlert) {
-        const auto alerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+        const auto alerts = currentRemoteAlerts();
         const auto alert = alerts ? alerts->alertForDisplayItem(item) : nullptr;
         return alert ? KSWorkspaceAlert::entityForAlert(alert) : nullptr;
     }
@@ -673,7 +779,7 @@ Item KSMainSwitcherViewController::_displayItemFromAlert(const std::shared_ptr<K
 std::shared_ptr<KSRemoteAlertAdapter> KSMainSwitcherViewController::_initialRemoteAlert() const {
     if (!_initialDisplayItem || _initialDisplayItem->type() != KSDisplayItemTypeRemoteAlert)
         return nullptr;
-    const auto alerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+    const auto alerts = currentRemoteAlerts();
     return alerts ? alerts->alertForDisplayItem(_initialDisplayItem) : nullptr;
 }
 
@@ -785,7 +891,7 @@ void KSMainSwitcherViewController::_cacheAppList() {
     const auto recents = KSShellServices::current().appSwitcherModel()->mainSwitcherDisplayItems();
     const auto model = iconModel();
     _switcherServices = KSShellServices::current().appSwitcherServiceManager()->registeredServicesSnapshot();
-    _switcherRemoteAlerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+    _switcherRemoteAlerts = currentRemoteAlerts();
     std::vector<Item> services;
     if (_switcherServices) {
         services = _switcherServices->displayItems();
@@ -990,6 +1096,7 @@ void KSMainSwitcherViewController::_switcherRemoteAlertAdded(const std::shared_p
             self->_setReturnToDisplayItem(inserted);
             self->dismissSwitcherNoninteractively();
             alert->setBeingPresentedObscured(false);
+            KSWorkspaceSetLaunchInCallServiceObscured(false);
         });
 }
 
@@ -1019,8 +1126,7 @@ void KSMainSwitcherViewController::switcherContentControllerSelectedItem(
 void KSMainSwitcherViewController::switcherContentControllerActivatedBestAppSuggestion(
     KSMainAppSwitcherContentViewControlling& controller, const std::shared_ptr<const KSBestAppSuggestion>& suggestion) {
     if (!suggestion || suggestion->bundleIdentifier().empty()) return;
-    suggestionManager()->noteActivatingForAppSuggestionFromSource(
-        suggestion, KSAppSuggestionManager::Source::AppSwitcher);
+    // The dismissal into the card tells the suggestion manager.
     switcherContentControllerSelectedItem(
         controller, std::make_shared<KSPellisDisplayItem>(KSDisplayItemTypePellisApp, suggestion->bundleIdentifier(),
                                                           suggestion));

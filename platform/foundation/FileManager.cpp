@@ -449,6 +449,17 @@ std::optional<std::string> FileManager::moveItem(const std::string& from, const 
     return std::nullopt;
 }
 
+std::optional<std::string> FileManager::copyItem(const std::string& from, const std::string& to) {
+    if (!isPlainFile(from)) {
+        return errorText("cannot copy", from, ENOENT);
+    }
+    std::error_code error;
+    if (!fs::copy_file(from, to, fs::copy_options::none, error)) {
+        return errorText("cannot copy", from, error ? error.value() : EEXIST);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> FileManager::moveAside(const std::string& path) {
     for (int n = 1; n < 1000; ++n) {
         std::string aside = path + ".corrupt-" + std::to_string(n);

@@ -131,6 +131,10 @@ public:
     // Removes a file or a whole folder; absent is not an error.
     static std::optional<std::string> removeItem(const std::string& path);
     static std::optional<std::string> moveItem(const std::string& from, const std::string& to);
+    // Copies the plain file at `from` to `to`, which must not exist yet; a
+    // symbolic link or anything but a plain file at `from` is refused.
+    // Returns an error text on failure.
+    static std::optional<std::string> copyItem(const std::string& from, const std::string& to);
     // Keeps a corrupt file aside as "<path>.corrupt-<n>" and answers that name.
     static std::optional<std::string> moveAside(const std::string& path);
     // Entries of a folder, sorted by name; empty when it cannot be read.

@@ -15,6 +15,7 @@
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
+#include "switcher/KSMainSwitcherViewController.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -371,3 +372,23 @@ TEST_F(KSAssistantControllerTests, OverTheControlCentreTheAssistantFadesInAsTheP
 }
 
 } // namespace
+
+// While the assistant shows, the switcher neither comes up over it nor goes.
+TEST_F(KSAssistantControllerTests, TheSwitcherNeitherComesNorGoesWhileTheAssistantShows) {
+    const auto switcher = KSShellServices::current().mainSwitcherViewController();
+    presentOnMainScreen();
+    switcher->activateSwitcherNoninteractively();
+    RunLoop::advance(3);
+    EXPECT_FALSE(switcher->isVisible());
+
+    controller->dismissAssistantViewIfNecessaryWithAnimation(KSAssistantViewTypeMainScreen, 0);
+    RunLoop::advance(3);
+    ASSERT_FALSE(KSAssistantController::isAssistantVisible());
+    switcher->activateSwitcherNoninteractively();
+    RunLoop::advance(3);
+    ASSERT_TRUE(switcher->isVisible());
+    presentOnMainScreen();
+    switcher->dismissSwitcherNoninteractively();
+    RunLoop::advance(3);
+    EXPECT_TRUE(switcher->isVisible()) << "the switcher stays under the assistant";
+}

@@ -3,13 +3,16 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "applications/KSApplicationPlaceholder.h"
 #include "base/KSShellServices.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "simulator/DeviceProfile.h"
 #include "simulator/SimulatedDevice.h"
+#include "welkin/WKAppLibraryLogger.h"
 #include "welkin/WKApplicationInfo.h"
 #include "welkin/WKApplicationLibrary.h"
 
@@ -57,6 +60,12 @@ inline PlaceholderProfile downloadProfile(const std::string& bundleIdentifier, s
 // Makes a device with these applications and downloads the current one; the
 // application library (with the shell's information records) and the
 // registry follow it.
+// What the placeholder controller shares with its placeholders, for one test.
+inline KSApplicationPlaceholder::Environment placeholderEnvironment() {
+    return std::make_shared<const KSApplicationPlaceholderEnvironment>(
+        SystemNotificationCenter::sharedInstance(), WKAppLibraryLogger::sharedInstance());
+}
+
 inline void useDevice(std::vector<ApplicationProfile> applications,
                       std::vector<PlaceholderProfile> placeholders = {}) {
     DeviceProfile profile;

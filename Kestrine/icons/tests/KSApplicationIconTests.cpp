@@ -213,7 +213,8 @@ TEST(KSApplicationIconTests, DeletingAnIconWhoseUpdateDownloadsUninstallsTheAppl
     useDevice({applicationProfile(kMaps, "Maps")}, {downloadProfile(kMaps, {0.3, 0.6})});
     const auto library = WKApplicationLibrary::sharedInstance();
     const auto icon = KSApplicationIcon::withApplication(registeredApplication(kMaps));
-    const auto update = KSApplicationPlaceholder::withProxy(library->placeholderWithBundleIdentifier(kMaps));
+    const auto update = KSApplicationPlaceholder::withProxy(library->placeholderWithBundleIdentifier(kMaps),
+                                                            placeholderEnvironment());
     icon->addIconDataSource(update);
     RunLoop::advance(1);
     ASSERT_EQ(icon->activeDataSource(), update);

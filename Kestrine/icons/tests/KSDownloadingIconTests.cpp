@@ -3,6 +3,9 @@
 #include "ApplicationTestSupport.h"
 #include "IconTestSupport.h"
 #include "applications/KSApplicationPlaceholder.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKBezierPath.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
@@ -10,10 +13,15 @@
 #include "graphics/TKImage.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDownloadingIconTestApi.h"
+#include "icons/KSIconImageFormat.h"
+#include "icons/KSLeafIconDataSource.h"
+#include "welkin/WKAppLibraryLogger.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationPlaceholder.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace icontest;
 
@@ -23,7 +31,8 @@ constexpr const char* kLexicon = "com.example.lexicon";
 
 std::shared_ptr<KSApplicationPlaceholder> download(const std::string& bundleIdentifier) {
     return KSApplicationPlaceholder::withProxy(
-        WKApplicationLibrary::sharedInstance()->placeholderWithBundleIdentifier(bundleIdentifier));
+        WKApplicationLibrary::sharedInstance()->placeholderWithBundleIdentifier(bundleIdentifier),
+        placeholderEnvironment());
 }
 
 } // namespace
@@ -44,8 +53,10 @@ TEST(KSDownloadingIconTests, ANewPlaceholderTakesOverAndRedrawsTheHomeScreenImag
     useDevice({}, {downloadProfile(kLexicon, {0.5}), downloadProfile("com.example.tidepool", {0.5})});
     const auto first = download(kLexicon);
     const auto icon = KSDownloadingIcon::withApplicationPlaceholder(first);
+    RunLoop::runUntilIdle();
     const auto image = icon->getCachedIconImage(2);
-    ASSERT_NE(image, nullptr) << "the placeholder's image is drawn at once";
+    ASSERT_NE(image, nullptr) << "the placeholder's image is drawn";
+    EXPECT_EQ(image, first->fetchIconImageWithFormat(2));
     auto observer = std::make_shared<RecordingIconObserver>();
     icon->addObserver(observer);
 
@@ -169,4 +180,105 @@ TEST(KSDownloadingIconTests, TheDarkenedImageKeepsTransparentCornersTransparent)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->pixelBuffer()->pixelAt(0, 0).alpha, 0);
     EXPECT_EQ(cell->pixelBuffer()->pixelAt(cell->pixelWidth() / 2, 4).alpha, 255);
+}
+
+namespace {
+
+// The image announcements of one placeholder, as the formats they name.
+struct GeneratedImages {
+    explicit GeneratedImages(const std::shared_ptr<KSApplicationPlaceholder>& placeholder)
+        : token(NotificationCenter::defaultCenter()->addObserverForName(
+              std::string(KSLeafIconDataSourceDidGenerateImageNotification), placeholder, nullptr,
+              [this](const Notification& notification) {
+                  formats.push_back(
+                      notification.userInfo()[KSLeafIconDataSourceDidGenerateImageFormatKey].integerValue(
+                          -1));
+              })),
+          available(SystemNotificationCenter::sharedInstance()->registerCheck(
+              "com.orvane.kestrine.iconImageAvailable")) {
+        SystemNotificationCenter::sharedInstance()->check(available);
+    }
+    ~GeneratedImages() {
+        NotificationCenter::defaultCenter()->removeObserver(token);
+        SystemNotificationCenter::sharedInstance()->cancel(available);
+    }
+    bool announcedSystemWide() { return SystemNotificationCenter::sharedInstance()->check(available); }
+
+    std::shared_ptr<Object> token;
+    int available;
+    std::vector<std::int64_t> formats;
+};
+
+} // namespace
+
+// Icon images are drawn on the one queue all placeholders share and stored
+// when they come back; each is announced with its format.
+TEST(KSDownloadingIconTests, APlaceholdersIconImageIsDrawnInTheBackgroundAndAnnouncedWithItsFormat) {
+    useDevice({}, {downloadProfile(kLexicon, {0.5}), downloadProfile("com.example.tidepool", {0.5})});
+    const auto placeholder = download(kLexicon);
+    GeneratedImages generated(placeholder);
+    EXPECT_EQ(placeholder->environment()->imageQueue()->label(),
+              "com.orvane.kestrine.downloadingicons.imagegeneration");
+
+    EXPECT_EQ(placeholder->fetchIconImageWithFormat(2), nullptr) << "not drawn yet";
+    EXPECT_TRUE(generated.formats.empty());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(generated.formats, (std::vector<std::int64_t>{2}));
+    EXPECT_TRUE(generated.announcedSystemWide());
+    const auto image = placeholder->fetchIconImageWithFormat(2);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), KSIconImageSizeForFormat(2));
+    EXPECT_EQ(placeholder->fetchIconImageWithFormat(2), image) << "kept once stored";
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(generated.formats.size(), 1u) << "a stored image is not drawn again";
+
+    // Its information changed: the home screen's image is drawn again.
+    placeholder->placeholderDidChangeSignificantly(placeholder->proxy());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(generated.formats, (std::vector<std::int64_t>{2, 2}));
+    ASSERT_NE(placeholder->fetchIconImageWithFormat(2), nullptr);
+    EXPECT_NE(placeholder->fetchIconImageWithFormat(2), image);
+    const auto entries = WKAppLibraryLogger::sharedInstance()->entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().bundleID, kLexicon);
+    EXPECT_EQ(entries.back().description, "Reloading icon image.");
+}
+
+TEST(KSDownloadingIconTests, AnInvalidatedPlaceholderDropsTheImageInFlightAndDrawsNoMore) {
+    useDevice({}, {downloadProfile(kLexicon, {0.5})});
+    const auto placeholder = download(kLexicon);
+    GeneratedImages generated(placeholder);
+    EXPECT_EQ(placeholder->fetchIconImageWithFormat(2), nullptr);
+    placeholder->invalidate();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(placeholder->fetchIconImageWithFormat(2), nullptr) << "the image in flight is dropped";
+    EXPECT_EQ(placeholder->fetchIconImageWithFormat(1), nullptr);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(generated.formats.empty());
+    EXPECT_FALSE(generated.announcedSystemWide());
+}
+
+// Until its own image is drawn, a downloading icon shows the generic icon,
+// drawn once for every placeholder in the home screen's format.
+TEST(KSDownloadingIconTests, UntilItsImageIsDrawnTheIconShowsTheGenericIcon) {
+    useDevice({}, {downloadProfile(kLexicon, {0.5}), downloadProfile("com.example.tidepool", {0.5})});
+    // Both made by one controller: they share its environment.
+    const auto environment = placeholderEnvironment();
+    const auto library = WKApplicationLibrary::sharedInstance();
+    const auto first = KSDownloadingIcon::withApplicationPlaceholder(
+        KSApplicationPlaceholder::withProxy(library->placeholderWithBundleIdentifier(kLexicon), environment));
+    const auto second = KSDownloadingIcon::withApplicationPlaceholder(KSApplicationPlaceholder::withProxy(
+        library->placeholderWithBundleIdentifier("com.example.tidepool"), environment));
+    const auto generic = first->appPlaceholder()->iconDefaultImageWithFormat(*first, 2);
+    ASSERT_NE(generic, nullptr);
+    EXPECT_EQ(generic->size(), KSIconImageSizeForFormat(2));
+    EXPECT_EQ(second->appPlaceholder()->iconDefaultImageWithFormat(*second, 2), generic);
+    EXPECT_NE(first->appPlaceholder()->iconDefaultImageWithFormat(*first, 0), nullptr);
+    EXPECT_EQ(first->homescreenIconImage(), generic) << "its own image is not drawn yet";
+
+    RunLoop::runUntilIdle();
+    ASSERT_NE(first->homescreenIconImage(), nullptr);
+    EXPECT_NE(first->homescreenIconImage(), generic);
+    EXPECT_EQ(first->getCachedIconImage(2), first->appPlaceholder()->fetchIconImageWithFormat(2))
+        << "the icon takes the image when it is announced";
 }

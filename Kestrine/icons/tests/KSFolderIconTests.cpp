@@ -63,7 +63,8 @@ public:
 
 std::shared_ptr<KSApplicationPlaceholder> download(const std::string& bundleIdentifier) {
     return KSApplicationPlaceholder::withProxy(
-        WKApplicationLibrary::sharedInstance()->placeholderWithBundleIdentifier(bundleIdentifier));
+        WKApplicationLibrary::sharedInstance()->placeholderWithBundleIdentifier(bundleIdentifier),
+        placeholderEnvironment());
 }
 
 void postPlaceholdersRemoved(const std::shared_ptr<KSApplicationPlaceholder>& placeholder) {

@@ -60,8 +60,8 @@ struct RegistryFixture {
             clip.pageURL = std::string("https://example.com/") + identifier;
             EXPECT_FALSE(TKWebClip(clip).writeToDisk());
         }
-        delegate->placeholders[kGame] =
-            KSApplicationPlaceholder::withBundleIdentifierDisplayNameProxy(kGame, "Game", nullptr);
+        delegate->placeholders[kGame] = KSApplicationPlaceholder::withBundleIdentifierDisplayNameProxy(
+            kGame, "Game", nullptr, placeholderEnvironment());
     }
     std::vector<std::string> registered() const {
         std::vector<std::string> identifiers;

@@ -1,9 +1,13 @@
 #include "base/KSShellServices.h"
 #include "switcher/KSAppSwitcherModel.h"
 
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationTestApi.h"
 #include "base/KSDefaults.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSDisplayItem.h"
+#include "switcher/KSAppSwitcherModelTestApi.h"
 #include "testsupport/KSTestDevice.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -178,4 +182,38 @@ TEST_F(KSAppSwitcherModelTests, RemovingPostsOnlyWhenSomethingWasListedAndOnlyAp
     EXPECT_THROW(model->addToFrontRole(KSDisplayItem::homeScreenDisplayItem(), KSLayoutRole::Primary),
                  InternalInconsistencyException);
     NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+namespace {
+
+// A lock screen that shows one application inside itself, as the cover's camera page does.
+class HostingLockScreen final : public KSLockScreenViewControllerBase {
+public:
+    explicit HostingLockScreen(std::shared_ptr<KSApplication> hosted) : _hosted(std::move(hosted)) {}
+    std::shared_ptr<KSApplication> hostedApp() const override { return _hosted; }
+
+private:
+    std::shared_ptr<KSApplication> _hosted;
+};
+
+} // namespace
+
+TEST_F(KSAppSwitcherModelTests, AnApplicationThatComesUpIsRecordedUnlessTheLockScreenShowsItInsideItself) {
+    const auto model = makeModel();
+    const auto camera = registry->applicationWithBundleIdentifier("c");
+    auto lockScreen = std::make_shared<HostingLockScreen>(camera);
+    KSAppSwitcherModelTestApi::startObservingApplications(*model, lockScreen);
+
+    KSApplicationTestApi::setActivationState(*camera, KSApplicationActivationState::Activating);
+    EXPECT_TRUE(model->recentDisplayItems().empty())
+        << "the lock screen's own camera is no recent application";
+    KSApplicationTestApi::setActivationState(*registry->applicationWithBundleIdentifier("a"),
+                                             KSApplicationActivationState::Activating);
+    EXPECT_EQ(identifiersOf(model->recentDisplayItems()), (std::vector<std::string>{"a"}));
+
+    // Once the lock screen is gone, the same application counts.
+    KSApplicationTestApi::setActivationState(*camera, KSApplicationActivationState::Activated);
+    lockScreen.reset();
+    KSApplicationTestApi::setActivationState(*camera, KSApplicationActivationState::ActivatingEventsOnly);
+    EXPECT_EQ(identifiersOf(model->recentDisplayItems()), (std::vector<std::string>{"c", "a"}));
 }

@@ -14,7 +14,9 @@
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationInfo.h"
 #include "applications/KSApplicationTestApi.h"
 #include "applications/KSBestAppSuggestion.h"
 #include "applications/KSDeactivationSettings.h"
@@ -22,6 +24,7 @@
 #include "assistant/KSCommandTabController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSApplicationIcon.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
@@ -43,6 +46,7 @@
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMinimumViableSwitcherTableViewController.h"
+#include "switcher/KSPellisDisplayItem.h"
 #include "switcher/KSReduceMotionDeckSwitcherViewController.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 #include "switcher/KSSwitcherAppSuggestionViewController.h"
@@ -52,6 +56,7 @@
 #include "switcher/KSZoomableCrossfadeView.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
+#include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
@@ -125,7 +130,8 @@ protected:
 
     void SetUp() override {
         useDevice(0, Size{375, 667}, 2);
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, installedApplications());
+        registry =
+            KSWorkspaceTestingApplications::installProfilesAndStartWorkspace(shell, applicationProfiles());
         // The person has proved who they are: applications may come up.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         workspace = KSShellServices::current().mainWorkspace();
@@ -135,6 +141,13 @@ protected:
     }
 
     virtual std::vector<std::string> installedApplications() const { return {kNotes, kMaps}; }
+    virtual std::vector<ApplicationProfile> applicationProfiles() const {
+        std::vector<ApplicationProfile> profiles;
+        for (const auto& bundleIdentifier : installedApplications()) {
+            profiles.push_back(KSTestDevice::application(bundleIdentifier));
+        }
+        return profiles;
+    }
 
     std::shared_ptr<KSApplication> application(const char* bundleIdentifier) const {
         return registry->applicationWithBundleIdentifier(bundleIdentifier);
@@ -1359,4 +1372,161 @@ TEST_F(KSMainSwitcherViewControllerTests, ATranslucentApplicationsCardFadesOutAs
         EXPECT_EQ(primaryIdentifier(), chosen);
         EXPECT_EQ(picture->alpha(), cardAlpha);
     }
+}
+
+namespace {
+
+// A suggestion of the tests' own making.
+class HandedOverSuggestion final : public KSBestAppSuggestion {
+public:
+    HandedOverSuggestion(std::string bundleIdentifier, std::string url, bool inboxCopy, bool call)
+        : _bundleIdentifier(std::move(bundleIdentifier)), _url(std::move(url)), _inboxCopy(inboxCopy),
+          _call(call) {}
+    std::string uniqueIdentifier() const override { return "6F9619FF-8B86-D011-B42D-00C04FC964FF"; }
+    std::string bundleIdentifier() const override { return _bundleIdentifier; }
+    std::string activityType() const override { return "com.example.reading"; }
+    std::string launchURL() const override { return _url; }
+    bool launchURLRequiresInboxCopy() const override { return _inboxCopy; }
+    bool isCallPellisSuggestion() const override { return _call; }
+
+private:
+    const std::string _bundleIdentifier;
+    const std::string _url;
+    const bool _inboxCopy;
+    const bool _call;
+};
+
+Item pellisItem(const std::shared_ptr<const KSBestAppSuggestion>& suggestion) {
+    return std::make_shared<KSPellisDisplayItem>(KSDisplayItemTypePellisApp, suggestion->bundleIdentifier(),
+                                                 suggestion);
+}
+
+// The switcher beside applications that keep their data in containers.
+class KSMainSwitcherContainerTests : public KSMainSwitcherViewControllerTests {
+protected:
+    std::vector<ApplicationProfile> applicationProfiles() const override {
+        auto profiles = KSMainSwitcherViewControllerTests::applicationProfiles();
+        for (auto& profile : profiles) {
+            profile.containerPath =
+                ApplicationProfile::containerPathForBundleIdentifier(profile.bundleIdentifier);
+        }
+        return profiles;
+    }
+};
+
+} // namespace
+
+// A suggested application opens the suggestion's URL, copied into its inbox
+// first when the suggestion asks so, or else continues the suggestion's
+// activity.
+TEST_F(KSMainSwitcherContainerTests, ASuggestionsCardOpensItsURLOrContinuesItsActivity) {
+    const std::string inbox = application(kMaps)->info()->documentInboxURL();
+    ASSERT_FALSE(inbox.empty());
+    const std::string place = FileManager::join(FileManager::temporaryDirectory(), "place.loc");
+    ASSERT_FALSE(FileManager::writeAtomically(place, "a place"));
+    struct Case {
+        const char* name;
+        std::string url;
+        bool inboxCopy;
+        std::string expectedURL; // empty: the activity is continued instead
+    };
+    const Case cases[] = {
+        {"a URL of its own", "maps://place/1", false, "maps://place/1"},
+        {"a file copied into the inbox", "file://" + place, true,
+         "file://" + FileManager::join(inbox, "place.loc")},
+        {"a file that cannot be copied keeps its own URL", "file:///nowhere/gone.loc", true,
+         "file:///nowhere/gone.loc"},
+        {"no URL", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        TestEnvironment::logs().clear();
+        const auto suggestion = std::make_shared<HandedOverSuggestion>(kMaps, c.url, c.inboxCopy, false);
+        switcher->setReturnToDisplayItem(pellisItem(suggestion));
+        const auto request = workspace->createRequestWithOptions(0);
+        switcher->_configureRequestForDismissalWithEventLabel(request, "test");
+        const auto entity = std::dynamic_pointer_cast<KSWorkspaceApplication>(
+            request->applicationContext()->entityForLayoutRole(KSLayoutRole::Primary));
+        ASSERT_NE(entity, nullptr) << c.name;
+        EXPECT_EQ(entity->application(), application(kMaps)) << c.name;
+        EXPECT_EQ(entity->objectForActivationSetting(kKSAppActivationSettingURL).asString().value_or(""),
+                  c.expectedURL)
+            << c.name;
+        if (c.expectedURL.empty()) {
+            ASSERT_EQ(entity->actions().size(), 1u) << c.name;
+            const auto action =
+                std::dynamic_pointer_cast<KSActivityContinuationAction>(*entity->actions().begin());
+            ASSERT_NE(action, nullptr) << c.name;
+            EXPECT_EQ(action->appSuggestion(), suggestion) << c.name;
+        } else {
+            EXPECT_TRUE(entity->actions().empty()) << c.name;
+        }
+        EXPECT_EQ(
+            !TestEnvironment::logs()
+                 .recordsContaining("Could not copy launch URL to desired URL before launch, with error = ")
+                 .empty(),
+            std::string(c.name).find("cannot") != std::string::npos)
+            << c.name;
+        EXPECT_TRUE(request->applicationContext()->animationDisabled()) << c.name;
+    }
+    EXPECT_TRUE(FileManager::isPlainFile(FileManager::join(inbox, "place.loc")));
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, AHandedOverCallGoesBackIntoTheCallsScreen) {
+    const auto suggestion = std::make_shared<HandedOverSuggestion>(kMaps, "", false, true);
+    switcher->setReturnToDisplayItem(pellisItem(suggestion));
+    const auto request = workspace->createRequestWithOptions(0);
+    switcher->_configureRequestForDismissalWithEventLabel(request, "test");
+    ASSERT_NE(request->alertContext(), nullptr) << "an alert return";
+    EXPECT_TRUE(request->alertContext()->transitionIsAlertActivation());
+    const auto primary = request->applicationContext()->entityForLayoutRole(KSLayoutRole::Primary);
+    ASSERT_NE(primary, nullptr);
+    EXPECT_TRUE(primary->isHomeScreenEntity()) << "the call's screen comes up over the home screen";
+    EXPECT_TRUE(request->transitionCompletion())
+        << "the in-call alert is brought back once the transition ends";
+}
+
+// The assistant's card lands on the home screen's card and carries the
+// suggestion the assistant takes over.
+TEST_F(KSMainSwitcherViewControllerTests, TheAssistantsCardLandsOnTheHomeScreenWithItsSuggestion) {
+    const auto suggestion =
+        std::make_shared<HandedOverSuggestion>(KSBestAppSuggestion::kVeskaBundleIdentifier, "", false, false);
+    switcher->setReturnToDisplayItem(pellisItem(suggestion));
+    const auto request = workspace->createRequestWithOptions(0);
+    switcher->_configureRequestForDismissalWithEventLabel(request, "test");
+    const auto primary = request->applicationContext()->entityForLayoutRole(KSLayoutRole::Primary);
+    ASSERT_NE(primary, nullptr);
+    EXPECT_TRUE(primary->isHomeScreenEntity());
+    const auto landing = std::dynamic_pointer_cast<KSDisplayItem>(
+        primary->objectForActivationSetting(kKSAppActivationSettingMainSceneDisplayItem).objectValue());
+    ASSERT_NE(landing, nullptr);
+    EXPECT_TRUE(landing->isHomeScreenDisplayItem());
+    EXPECT_EQ(
+        primary->objectForActivationSetting(kKSAppActivationSettingVeskaPellisAppSuggestion).objectValue(),
+        suggestion);
+}
+// A call's screen that comes up behind the deck takes the deck's place, and
+// a later call's screen no longer starts out of sight.
+TEST_F(KSMainSwitcherRemoteAlertTests, ACallsScreenArrivingBehindTheDeckReplacesItAndEndsTheObscuredLaunch) {
+    launch(kNotes);
+    present();
+    KSWorkspaceSetLaunchInCallServiceObscured(true);
+    const auto call = alertOf(callService);
+    call->setBeingPresentedObscured(true);
+    KSShellServices::current().appSwitcherRemoteAlertManager()->addRemoteAlert(call);
+    settle();
+    EXPECT_FALSE(call->isBeingPresentedObscured());
+    EXPECT_FALSE(KSWorkspaceLaunchInCallServiceObscured());
+    EXPECT_FALSE(switcher->isVisible()) << "the switcher went into the call's screen";
+}
+
+// An application that comes up has its card's icon drawn ahead of the switcher.
+TEST_F(KSMainSwitcherViewControllerTests, ARecentApplicationsSwitcherIconIsDrawnAheadOfTheSwitcher) {
+    const auto icon = std::dynamic_pointer_cast<KSApplicationIcon>(
+        KSShellServices::current().iconController()->model()->expectedIconForDisplayIdentifier(kMaps));
+    ASSERT_NE(icon, nullptr);
+    const int format = icon->iconFormatForLocation(KSIconLocation::AppSwitcher);
+    ASSERT_EQ(icon->getCachedIconImage(format), nullptr) << "nothing asked for the switcher's image yet";
+    launch(kMaps);
+    EXPECT_NE(icon->getCachedIconImage(format), nullptr);
+    EXPECT_FALSE(switcher->isVisible());
 }

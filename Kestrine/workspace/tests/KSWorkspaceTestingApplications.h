@@ -15,20 +15,26 @@
 // screen), for the tests of its transactions.
 namespace KSWorkspaceTestingApplications {
 
-// Boots `shell` as the workspace alone on a phone holding plain applications,
+// Boots `shell` as the workspace alone on a phone holding `applications`,
 // nobody authenticated and nothing run yet. Answers the shell's registry.
-inline std::shared_ptr<KSApplicationController> installAndStartWorkspace(KSTestShell& shell,
-                                                                         const std::vector<std::string>& bundleIdentifiers) {
-    std::vector<ApplicationProfile> applications;
-    for (const auto& bundleIdentifier : bundleIdentifiers) {
-        applications.push_back(KSTestDevice::application(bundleIdentifier));
-    }
+inline std::shared_ptr<KSApplicationController>
+installProfilesAndStartWorkspace(KSTestShell& shell, std::vector<ApplicationProfile> applications) {
     EXPECT_TRUE(shell.boot(KSTestShell::Options()
                                .onDevice(KSTestDevice::device(std::move(applications), false))
                                .workspaceOnly()
                                .withoutUnlocking()
                                .firstTurnOnly()));
     return KSShellServices::current().applicationController();
+}
+
+// The same with plain applications of these bundle identifiers.
+inline std::shared_ptr<KSApplicationController>
+installAndStartWorkspace(KSTestShell& shell, const std::vector<std::string>& bundleIdentifiers) {
+    std::vector<ApplicationProfile> applications;
+    for (const auto& bundleIdentifier : bundleIdentifiers) {
+        applications.push_back(KSTestDevice::application(bundleIdentifier));
+    }
+    return installProfilesAndStartWorkspace(shell, std::move(applications));
 }
 
 } // namespace KSWorkspaceTestingApplications
