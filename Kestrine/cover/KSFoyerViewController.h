@@ -256,6 +256,7 @@ public:
     // --- Hosting applications: through the pages and layers that host one.
     bool canHostAnApp() const override { return true; }
     bool isHostingAnApp() const override { return _applicationHosters.isHostingAnApp(); }
+    std::shared_ptr<KSApplication> hostedApp() const override { return _applicationHosters.hostedApp(); }
     void hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) override {
         _applicationHosters.hostedAppWillRotateToInterfaceOrientation(orientation);
     }
