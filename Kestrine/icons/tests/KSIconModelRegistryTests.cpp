@@ -134,7 +134,8 @@ TEST(KSIconModelRegistryTests, AnApplicationGoingBackToDownloadingHandsItsPlaceT
         // The game starts downloading again (an update): the registry swaps its icons, the laid-out
         // folder still shows the application's.
         fixture.delegate->placeholders[kGame] =
-            KSApplicationPlaceholder::withBundleIdentifierDisplayNameProxy(kGame, "Game", nullptr);
+            KSApplicationPlaceholder::withBundleIdentifierDisplayNameProxy(kGame, "Game", nullptr,
+                                                                           placeholderEnvironment());
         fixture.model->loadAllIcons();
         const std::size_t logged = WKAppLibraryLogger::sharedInstance()->entries().size();
         std::shared_ptr<KSIcon> shownAtLayout;
