@@ -637,6 +637,8 @@ void KSFoyerSlideUpToAppController::assistantViewWillDisappear(const std::shared
     if (window) {
         window->setHidden(true);
     }
+    // The window goes in the frame in which its picture takes its place.
+    TKWindow::synchronizeDrawing();
     const std::weak_ptr<KSFoyerSlideUpToAppController> weakSelf = sharedFromThis<KSFoyerSlideUpToAppController>();
     _animateSlideDownWithVelocityBounceCompletion(0, false, [weakSelf] {
         if (const auto self = weakSelf.lock()) {

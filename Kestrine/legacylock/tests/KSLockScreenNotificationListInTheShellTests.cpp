@@ -1,3 +1,4 @@
+#include "backlight/KSBacklightController.h"
 #include "backlight/KSMotionGestureController.h"
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
@@ -30,6 +31,7 @@
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "motion/CMGestureManager.h"
+#include "rearward/RWSTouchInjector.h"
 #include "simulator/SimulatedTimerManager.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
@@ -551,4 +553,38 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, ATapBesideTheRowsLeavesTheNe
     tap({187, 600});
     EXPECT_TRUE(view->bounceAnimator()->isAnimating()) << "the page bounces";
     EXPECT_FALSE(list->bounceAnimator()->isAnimating());
+}
+
+// Dragging the list holds the idle timer off once the finger has moved it
+// 30 points; the end of the scroll lets it go again.
+TEST_F(KSLockScreenNotificationListInTheShellTests, DraggingTheListPastThirtyPointsHoldsTheIdleTimerUntilTheScrollEnds) {
+    lock();
+    for (const char* name : {"a", "b", "c"}) {
+        publish(post(name, name, "Lunch at noon?"));
+    }
+    const auto cell = cellAtRow(1);
+    ASSERT_TRUE(cell);
+    const auto backlight = KSShellServices::current().backlightController();
+    const auto held = [&] {
+        return backlight->idleTimerDisabledReasons().count("KSLockScreenNotificationListViewWillBeginDragging") > 0;
+    };
+    const auto bounds = cell->bounds();
+    const Point start = cell->convertPointToView({bounds.midX(), bounds.midY()}, nullptr);
+    const auto injector = RWSTouchInjector::sharedInstance();
+    const auto finger = injector->touchDown(start);
+    ASSERT_TRUE(finger);
+    for (const double moved : {5.0, 15.0, 25.0}) {
+        injector->touchMove(*finger, {start.x, start.y + moved});
+        RunLoop::advance(0.02);
+    }
+    EXPECT_FALSE(held()) << "under 30 points";
+    ASSERT_TRUE(listView()->tableView()->isDragging());
+    for (const double moved : {60.0, 120.0, 180.0, 240.0}) {
+        injector->touchMove(*finger, {start.x, start.y + moved});
+        RunLoop::advance(0.02);
+    }
+    EXPECT_TRUE(held()) << "pulled past 30 points, against the list's edge";
+    injector->touchUp(*finger);
+    RunLoop::advance(3);
+    EXPECT_FALSE(held()) << "the scroll ended";
 }

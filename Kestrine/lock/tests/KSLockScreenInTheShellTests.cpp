@@ -8,6 +8,7 @@
 #include "alerts/KSDiskSpaceAlertItem.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSDeactivationSettings.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"
@@ -153,6 +154,31 @@ TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheL
     shell.waitForTheWorkspace();
     ASSERT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
+}
+
+// A lock screen taken away in the background hands the wallpaper to the home
+// variant at once; otherwise the hand-over animates.
+TEST_P(KSLockScreenInTheShellTests, TheWallpaperLeavesTheLockVariantWithoutAnimationOnlyInTheBackground) {
+    const auto wallpaper = KSShellServices::current().wallpaperController();
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    RunLoop::advance(1);
+    const auto controller = manager->lockScreenViewController();
+    for (const bool background : {true, false}) {
+        wallpaper->setVariant(KSWallpaperVariantLockScreen);
+        ASSERT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
+        controller->setFlagForDeactivationSetting(background ? SWSettingFlagYes : SWSettingFlagNo,
+                                                  kKSDeactivationSettingAlertDeactivatingLockScreenInBackground);
+        bool done = false;
+        controller->transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+            std::nullopt, false, [&] { done = true; });
+        RunLoop::advance(0.02);
+        EXPECT_EQ(done, background) << (background ? "in the background" : "animated");
+        RunLoop::advance(3);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
+    }
+    controller->setFlagForDeactivationSetting(SWSettingFlagNo,
+                                              kKSDeactivationSettingAlertDeactivatingLockScreenInBackground);
 }
 
 // Once an unlock has taken the lock screen down to the home screen, the home

@@ -22,17 +22,28 @@
 #include "kestrinefoundation/KSFAuthenticationRequest.h"
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "praxwarden/PWProfileConnection.h"
+#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKAlertController.h"
 #include "toolkit/TKTextField.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 std::string text(std::string_view key) {
     return KSIconLocalizedStringFromTable(key, "Kestrine");
+}
+
+// The buttons of an item, by title.
+std::vector<std::string> buttons(const KSAlertItem& item) {
+    std::vector<std::string> titles;
+    for (const auto& action : item.alertController()->actions()) {
+        titles.push_back(action->title());
+    }
+    return titles;
 }
 
 // A launched, unlocked phone whose management profiles may ask for a passcode.
@@ -49,14 +60,6 @@ protected:
         profiles->setPasscodeComplianceWarning({type, "Passcode Requirement", "Your organization asks for a passcode."});
     }
 
-    // The buttons of the item on screen, by title.
-    static std::vector<std::string> buttons(const KSAlertItem& item) {
-        std::vector<std::string> titles;
-        for (const auto& action : item.alertController()->actions()) {
-            titles.push_back(action->title());
-        }
-        return titles;
-    }
     static void tap(const KSAlertItem& item, const std::string& title) {
         for (const auto& action : item.alertController()->actions()) {
             if (action->title() == title) {
@@ -380,3 +383,40 @@ TEST(KSPasscodeAlertItemTests, ASimplePasscodeTakesItsCountOfDigitsAndDeletingIs
             << c.screenType << "/" << c.simpleType << " at " << c.location;
     }
 }
+
+// Without a cellular radio the step has no emergency button, and its one
+// button, the submit button, takes the cancel style; with one the emergency
+// button leads in the cancel style and the submit button takes the default one.
+class KSPasscodeAlertItemButtonsTests : public testing::TestWithParam<bool> {};
+
+TEST_P(KSPasscodeAlertItemButtonsTests, TheSubmitButtonsStyleFollowsTheEmergencyButton) {
+    const bool cellular = GetParam();
+    const auto device = SimulatedDevice::sharedInstance();
+    ASSERT_FALSE(device->loadEmbeddedProfile("phone"));
+    DeviceProfile profile = *device->profile();
+    profile.capabilities.set("CellularTelephonyCapability", Value(cellular));
+    device->setProfile(profile);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto controller = KSShellServices::current().passcodeController();
+    controller->forceUserToChangePasscode();
+    RunLoop::advance(1);
+    const auto item = controller->passcodeAlertItem();
+    ASSERT_TRUE(item);
+    const auto& actions = item->alertController()->actions();
+    if (cellular) {
+        EXPECT_EQ(buttons(*item), (std::vector<std::string>{text("PASSCODE_ALERT_EMERGENCY"), text("PASSCODE_ALERT_NEXT")}));
+        ASSERT_EQ(actions.size(), 2U);
+        EXPECT_EQ(actions.front()->style(), TKAlertActionStyle::Cancel);
+        EXPECT_EQ(actions.back()->style(), TKAlertActionStyle::Default);
+    } else {
+        EXPECT_EQ(buttons(*item), (std::vector<std::string>{text("PASSCODE_ALERT_NEXT")}));
+        ASSERT_EQ(actions.size(), 1U);
+        EXPECT_EQ(actions.front()->style(), TKAlertActionStyle::Cancel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutCellular, KSPasscodeAlertItemButtonsTests, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Cellular" : "NoCellular";
+                         });
