@@ -2,11 +2,9 @@
 
 #include "animations/KSAnimationProviders.h"
 #include "animations/KSTransitionBanners.h"
+#include "animations/KSTransitionHomeScreen.h"
 #include "applications/KSActivationSettings.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSHomeScreenWindow.h"
-#include "homescreen/KSIconController.h"
-#include "homescreen/KSUIController.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -45,8 +43,8 @@ std::shared_ptr<KSWorkspaceApplication> KSUIMainScreenAnimationController::deact
 
 std::shared_ptr<TKWindow> KSUIMainScreenAnimationController::_getTransitionWindow() const {
     // The home UI is made during start-up; an animation never makes it.
-    const auto controller = KSShellServices::current().uiControllerIfExists();
-    return controller ? controller->window() : nullptr;
+    const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen;
+    return homeScreen ? homeScreen->window() : nullptr;
 }
 
 void KSUIMainScreenAnimationController::_begin() {
@@ -99,7 +97,7 @@ void KSUIMainScreenAnimationController::_cleanupAnimation() {
         wallpaper->resumeColorSamplingForReason(_animationIdentifier());
         wallpaper->endRequiringWithReason(_animationIdentifier());
     }
-    if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
-        icons->launching().clearHighlightedIcon();
+    if (const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen) {
+        homeScreen->clearHighlightedIcon();
     }
 }

@@ -50,6 +50,7 @@
 #include "hardware/KSPressSequenceQMXLogger.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
 #include "hardware/KSTouchRegionManager.h"
+#include "homescreen/KSHomeScreenTransitionSide.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSUIController.h"
 #include "legacylock/KSCardItemsController.h"
@@ -195,6 +196,10 @@ KSAnimationProviders animationProviders(KSShellServices& services) {
                     const auto& host = services.presentationHost();
                     return host ? host->notificationDispatcher() : nullptr;
                 }}),
+        .homeScreen = std::make_shared<KSHomeScreenTransitionSide>(KSHomeScreenTransitionSide::Lookups{
+            .existingUIController = [&services] { return services.uiControllerIfExists(); },
+            .uiController = [&services] { return services.uiController(); },
+            .existingIconController = [&services] { return services.iconControllerIfExists(); }}),
     };
 }
 
