@@ -2,10 +2,10 @@
 
 #include "alerts/KSAlertView.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "backlight/KSOrientationTransformWrapperView.h"
-#include "scenes/KSDisplayItem.h"
-#include "statusbar/KSFakeStatusBarView.h"
 #include "applications/KSStateSettings.h"
+#include "scenes/KSDisplayItem.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
+#include "statusbar/KSFakeStatusBarView.h"
 
 #include "graphics/TKColor.h"
 #include "toolkit/TKLayer.h"

@@ -1,12 +1,9 @@
 #include "animations/KSDismissOverlaysAnimationController.h"
 
+#include "animations/KSAnimationProviders.h"
+#include "animations/KSDismissableOverlay.h"
+#include "animations/KSTransitionBanners.h"
 #include "applications/KSActivationSettings.h"
-#include "assistant/KSAssistantController.h"
-#include "assistant/KSCommandTabController.h"
-#include "banners/KSBannerController.h"
-#include "base/KSShellServices.h"
-#include "controlcenter/KSControlCenterController.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "kestrineui/KSUIAppIconFirmpressController.h"
@@ -18,11 +15,47 @@
 
 namespace {
 
+using Overlay = KSDismissOverlaysAnimationController::Overlay;
+
 // Why the banner goes: the application it opened comes up, or something else does.
 constexpr std::int64_t kBannerDismissReasonOpened = 1;
 constexpr std::int64_t kBannerDismissReasonOther = 3;
-constexpr double kAssistantDismissDuration = 0.3;
-constexpr std::int64_t kAssistantDismissAnimated = 1;
+
+// The icon firm-press preview, which the platform shows.
+class IconFirmpressOverlay final : public KSDismissableOverlay {
+public:
+    bool isShowing() const override { return KSUIIconFirmpressController::_isPeekingOrShowing(); }
+    double dismissalDuration() const override { return KSUIAppIconFirmpressController::kDismissalDuration; }
+    void dismissAnimatedWithCompletion(std::function<void()> completion) override {
+        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, std::move(completion));
+    }
+};
+
+std::shared_ptr<KSDismissableOverlay> overlayOfKind(const KSAnimationProviders& overlays, Overlay kind) {
+    switch (kind) {
+    case Overlay::NotificationCenter:
+        return overlays.notificationCenter;
+    case Overlay::ControlCenter:
+        return overlays.controlCenter;
+    case Overlay::IconFirmpress:
+        return std::make_shared<IconFirmpressOverlay>();
+    case Overlay::Assistant:
+        return overlays.assistant;
+    case Overlay::CommandTab:
+        return overlays.commandTab;
+    default:
+        return nullptr;
+    }
+}
+
+// The overlays in the order they are looked at, each with its option's bit.
+constexpr std::pair<Overlay, std::uint64_t> kOverlaysInOrder[] = {
+    {Overlay::NotificationCenter, kKSOverlayDismissNotificationCenter},
+    {Overlay::ControlCenter, kKSOverlayDismissControlCenter},
+    {Overlay::IconFirmpress, kKSOverlayDismissIconFirmpress},
+    {Overlay::Assistant, kKSOverlayDismissAssistant},
+    {Overlay::CommandTab, kKSOverlayDismissCommandTab},
+};
 
 } // namespace
 
@@ -32,23 +65,14 @@ KSDismissOverlaysAnimationController::KSDismissOverlaysAnimationController(
 
 KSDismissOverlaysAnimationController::Overlay
 KSDismissOverlaysAnimationController::_overlayToDismissForOptions(std::uint64_t options) {
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-    if ((options & kKSOverlayDismissNotificationCenter) && notificationCenter && notificationCenter->isVisible()) {
-        return Overlay::NotificationCenter;
-    }
-    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
-    if ((options & kKSOverlayDismissControlCenter) && controlCenter && controlCenter->isVisible()) {
-        return Overlay::ControlCenter;
-    }
-    if ((options & kKSOverlayDismissIconFirmpress) && KSUIIconFirmpressController::_isPeekingOrShowing()) {
-        return Overlay::IconFirmpress;
-    }
-    if ((options & kKSOverlayDismissAssistant) && KSAssistantController::isAssistantVisible()) {
-        return Overlay::Assistant;
-    }
-    const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
-    if ((options & kKSOverlayDismissCommandTab) && commandTab && commandTab->isVisible()) {
-        return Overlay::CommandTab;
+    const auto overlays = KSAnimationProviders::ofMainWorkspace();
+    for (const auto& [kind, option] : kOverlaysInOrder) {
+        if (!(options & option)) {
+            continue;
+        }
+        if (const auto overlay = overlayOfKind(overlays, kind); overlay && overlay->isShowing()) {
+            return kind;
+        }
     }
     return Overlay::Nothing;
 }
@@ -57,25 +81,14 @@ bool KSDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(
     if (_overlayToDismissForOptions(options) != Overlay::Nothing) {
         return true;
     }
-    const auto banners = KSShellServices::current().bannerControllerIfExists();
+    const auto banners = KSAnimationProviders::ofMainWorkspace().banners;
     return banners && banners->isShowingBanner();
 }
 
 std::shared_ptr<const SWAnimationSettings> KSDismissOverlaysAnimationController::animationSettings() const {
-    switch (_overlayToDismissForOptions(_dismissOptions)) {
-    case Overlay::NotificationCenter:
-        return SWAnimationSettings::settingsWithDuration(KSNotificationCenterController::kTransitionAnimationDuration);
-    case Overlay::ControlCenter:
-        return SWAnimationSettings::settingsWithDuration(KSControlCenterController::transitionAnimationDuration());
-    case Overlay::IconFirmpress:
-        return SWAnimationSettings::settingsWithDuration(KSUIAppIconFirmpressController::kDismissalDuration);
-    case Overlay::Assistant:
-        return SWAnimationSettings::settingsWithDuration(kAssistantDismissDuration);
-    case Overlay::CommandTab:
-        return SWAnimationSettings::settingsWithDuration(0);
-    default:
-        return nullptr;
-    }
+    const auto overlay =
+        overlayOfKind(KSAnimationProviders::ofMainWorkspace(), _overlayToDismissForOptions(_dismissOptions));
+    return overlay ? SWAnimationSettings::settingsWithDuration(overlay->dismissalDuration()) : nullptr;
 }
 
 void KSDismissOverlaysAnimationController::startAnimation() {
@@ -83,14 +96,15 @@ void KSDismissOverlaysAnimationController::startAnimation() {
     const bool fromBanner = std::any_of(apps.begin(), apps.end(), [](const auto& application) {
         return application->boolForActivationSetting(kKSAppActivationSettingFromBanner);
     });
+    const auto overlays = KSAnimationProviders::ofMainWorkspace();
     auto bannerDismissed = std::make_shared<bool>(false);
-    const auto dismissBanner = [bannerDismissed, fromBanner] {
+    const auto dismissBanner = [bannerDismissed, fromBanner, banners = overlays.banners] {
         if (std::exchange(*bannerDismissed, true)) {
             return;
         }
-        if (const auto banners = KSShellServices::current().bannerControllerIfExists()) {
-            banners->dismissBannerWithAnimationReasonForceEvenIfBusy(
-                true, fromBanner ? kBannerDismissReasonOpened : kBannerDismissReasonOther, true);
+        if (banners) {
+            banners->dismissBannerWithAnimationReason(true, fromBanner ? kBannerDismissReasonOpened
+                                                                       : kBannerDismissReasonOther);
         }
     };
     std::weak_ptr<KSDismissOverlaysAnimationController> weakSelf =
@@ -101,34 +115,11 @@ void KSDismissOverlaysAnimationController::startAnimation() {
             self->_noteAnimationDidFinish();
         }
     };
-    switch (_overlayToDismissForOptions(_dismissOptions)) {
-    case Overlay::NotificationCenter:
-        KSShellServices::current().notificationCenterController()->dismissAnimatedCompletion(true, finish);
-        dismissBanner();
-        break;
-    case Overlay::ControlCenter:
-        KSShellServices::current()
-            .controlCenterController()
-            ->dismissAnimatedWithAdditionalAnimationsCompletion(true, nullptr, finish);
-        dismissBanner();
-        break;
-    case Overlay::IconFirmpress:
-        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, finish);
-        dismissBanner();
-        break;
-    case Overlay::Assistant:
-        KSShellServices::current()
-            .assistantController()
-            ->dismissAssistantViewIfNecessaryWithAnimationCompletion(KSAssistantViewTypeMainScreen,
-                                                                     kAssistantDismissAnimated, finish);
-        dismissBanner();
-        break;
-    case Overlay::CommandTab:
-        KSShellServices::current().commandTabController()->dismiss();
+    const auto overlay = overlayOfKind(overlays, _overlayToDismissForOptions(_dismissOptions));
+    if (!overlay) {
         finish();
-        break;
-    default:
-        finish();
-        break;
+        return;
     }
+    overlay->dismissAnimatedWithCompletion(finish);
+    dismissBanner();
 }

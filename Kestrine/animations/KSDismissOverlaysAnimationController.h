@@ -20,7 +20,9 @@ inline constexpr std::uint64_t kKSOverlayDismissAll = ~std::uint64_t{0};
 // goes, animated, and so does a shown banner; the animation ends when the
 // overlay is gone. Transactions run their real animation behind it as a
 // serial coordinating child. The overlay is chosen when the animation
-// starts. Main queue only.
+// starts. The overlays are those the shell handed the main workspace
+// (`KSAnimationProviders`); the icon preview is the platform's own. Main
+// queue only.
 class KSDismissOverlaysAnimationController final : public KSUIWorkspaceAnimationController {
 public:
     // The kinds an option selects; Nothing when none of its overlays shows.

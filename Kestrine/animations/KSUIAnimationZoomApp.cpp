@@ -1,4 +1,6 @@
 #include "animations/KSUIAnimationZoomApp.h"
+#include "animations/KSAnimationProviders.h"
+#include "animations/KSTransitionHomeScreen.h"
 
 #include "animations/KSUIAnimationSideAppSlide.h"
 #include "base/KSShellServices.h"
@@ -8,8 +10,6 @@
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSWindowHost.h"
-#include "homescreen/KSIconController.h"
-#include "homescreen/KSUIController.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElementViewController.h"
@@ -188,8 +188,8 @@ KSAppStatusBarTransitionInfo KSUIAnimationZoomApp::statusBarTransitionInfoForSta
 KSAppStatusBarTransitionInfo KSUIAnimationZoomApp::_appStatusBarTransitionInfo() const {
     StatusBarState state;
     state.goingHome = isGoingHome();
-    const auto controller = KSShellServices::current().iconControllerIfExists();
-    state.homeScreenHasOpenFolder = controller && controller->hasOpenFolder();
+    const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen;
+    state.homeScreenHasOpenFolder = homeScreen && homeScreen->hasOpenFolder();
     if (const auto layout = _zoomLayoutState()) state.appOrientation = layout->interfaceOrientation();
     const auto zoomingApp = _zoomingApp();
     if (const auto application = zoomingApp ? zoomingApp->application() : nullptr) {
@@ -230,11 +230,11 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
             true, kHideStatusBarAssertionLevel, _animationIdentifier());
     }
     // The fake bar starts from the transition's start style, unseen when it is to fade in.
-    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
-        controller->removeFakeKestrineStatusBar();
+    if (const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen) {
+        homeScreen->removeFakeStatusBar();
         if (info.transitionKind != Kind::None && info.startStyleRequest) {
-            controller->configureFakeKestrineStatusBarWithStyleRequest(info.startStyleRequest);
-            controller->setFakeKestrineStatusBarVisible(info.transitionKind != Kind::FadeIn);
+            homeScreen->showFakeStatusBarWithStyleRequest(info.startStyleRequest,
+                                                          info.transitionKind != Kind::FadeIn);
         }
     }
     if (_zoomDirection == ZoomDirection::Down) {
@@ -279,8 +279,8 @@ void KSUIAnimationZoomApp::_setAppViewDisplayModeOptionsWithAnimationFactoryComp
 }
 
 void KSUIAnimationZoomApp::animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const {
-    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
-        controller->animateFakeStatusBarWithParametersTransition(parameters, _appStatusBarTransitionInfo());
+    if (const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen) {
+        homeScreen->animateFakeStatusBarWithParametersTransition(parameters, _appStatusBarTransitionInfo());
     }
 }
 
@@ -333,8 +333,8 @@ void KSUIAnimationZoomApp::_cleanupAnimation() {
     }
     _contextHostViewStorage = nullptr;
     _transitioningSceneHostManager = nullptr;
-    if (const auto controller = KSShellServices::current().uiControllerIfExists())
-        controller->removeFakeKestrineStatusBar();
+    if (const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen)
+        homeScreen->removeFakeStatusBar();
     if (const auto view = std::exchange(_hiddenPrimaryElementView, nullptr)) view->setHidden(false);
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }

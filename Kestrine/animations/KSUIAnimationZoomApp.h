@@ -1,8 +1,8 @@
 #pragma once
 
+#include "animations/KSAppStatusBarTransitionInfo.h"
 #include "animations/KSUIMainScreenAnimationController.h"
 #include "graphics/InterfaceOrientation.h"
-#include "statusbar/KSAppStatusBarTransitionInfo.h"
 
 #include <cstdint>
 #include <functional>

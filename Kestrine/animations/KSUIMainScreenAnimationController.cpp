@@ -1,17 +1,12 @@
 #include "animations/KSUIMainScreenAnimationController.h"
 
+#include "animations/KSAnimationProviders.h"
+#include "animations/KSTransitionBanners.h"
+#include "animations/KSTransitionHomeScreen.h"
 #include "applications/KSActivationSettings.h"
-#include "banners/KSBannerController.h"
-#include "banners/KSBulletinWindowController.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSHomeScreenWindow.h"
-#include "homescreen/KSIconController.h"
-#include "homescreen/KSUIController.h"
-#include "notifications/KSNCNotificationDispatcher.h"
-#include "notifications/KSNotificationBannerDestination.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "workspace/KSPresentationHost.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include <algorithm>
@@ -48,12 +43,14 @@ std::shared_ptr<KSWorkspaceApplication> KSUIMainScreenAnimationController::deact
 
 std::shared_ptr<TKWindow> KSUIMainScreenAnimationController::_getTransitionWindow() const {
     // The home UI is made during start-up; an animation never makes it.
-    const auto controller = KSShellServices::current().uiControllerIfExists();
-    return controller ? controller->window() : nullptr;
+    const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen;
+    return homeScreen ? homeScreen->window() : nullptr;
 }
 
 void KSUIMainScreenAnimationController::_begin() {
-    KSShellServices::current().bulletinWindowController()->setBusyForReason(true, _animationIdentifier());
+    if (const auto banners = KSAnimationProviders::ofMainWorkspace().banners) {
+        banners->setBulletinWindowBusyForReason(true, _animationIdentifier());
+    }
     if (_willAnimate()) {
         const auto wallpaper = KSShellServices::current().wallpaperController();
         wallpaper->suspendColorSamplingForReason(_animationIdentifier());
@@ -73,26 +70,26 @@ void KSUIMainScreenAnimationController::_dismissBannerAnimated(bool animated) {
     const auto application = activatingApp();
     const bool fromBanner = application && application->boolForActivationSetting(kKSAppActivationSettingFromBanner);
     _dismissBannerForReason(animated, fromBanner ? kDismissReasonFromBanner : kDismissReasonTransition);
-    const auto& host = KSShellServices::current().presentationHost();
-    const auto dispatcher = host ? host->notificationDispatcher() : nullptr;
-    if (const auto destination = dispatcher ? dispatcher->bannerDestination() : nullptr) {
-        destination->_dismissPresentedBannerAnimated(animated);
+    if (const auto banners = KSAnimationProviders::ofMainWorkspace().banners) {
+        banners->dismissPresentedNotificationBannerAnimated(animated);
     }
 }
 
 bool KSUIMainScreenAnimationController::_isShowingModalBanner() {
-    const auto banners = KSShellServices::current().bannerControllerIfExists();
+    const auto banners = KSAnimationProviders::ofMainWorkspace().banners;
     return banners && banners->isShowingModalBanner();
 }
 
 void KSUIMainScreenAnimationController::_dismissBannerForReason(bool animated, std::int64_t reason) {
-    if (const auto banners = KSShellServices::current().bannerControllerIfExists()) {
-        banners->dismissBannerWithAnimationReasonForceEvenIfBusy(animated, reason, true);
+    if (const auto banners = KSAnimationProviders::ofMainWorkspace().banners) {
+        banners->dismissBannerWithAnimationReason(animated, reason);
     }
 }
 
 void KSUIMainScreenAnimationController::_cleanupAnimation() {
-    KSShellServices::current().bulletinWindowController()->setBusyForReason(false, _animationIdentifier());
+    if (const auto banners = KSAnimationProviders::ofMainWorkspace().banners) {
+        banners->setBulletinWindowBusyForReason(false, _animationIdentifier());
+    }
     _removeWallpaperAnimationPriorityWithFactory(
         SWUIAnimationFactory::factoryWithDuration(kWallpaperAnimationPriorityRemovalDuration));
     // Given back whether or not begin took them: releasing what is not held changes nothing.
@@ -100,7 +97,7 @@ void KSUIMainScreenAnimationController::_cleanupAnimation() {
         wallpaper->resumeColorSamplingForReason(_animationIdentifier());
         wallpaper->endRequiringWithReason(_animationIdentifier());
     }
-    if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
-        icons->launching().clearHighlightedIcon();
+    if (const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen) {
+        homeScreen->clearHighlightedIcon();
     }
 }

@@ -1,9 +1,8 @@
 #include "animations/KSUIStartupToHomescreenAnimationController.h"
 
-#include "base/KSShellServices.h"
+#include "animations/KSAnimationProviders.h"
+#include "animations/KSTransitionHomeScreen.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "homescreen/KSIconController.h"
-#include "homescreen/KSUIController.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -30,25 +29,30 @@ std::shared_ptr<const SWAnimationSettings> KSUIStartupToHomescreenAnimationContr
 }
 
 void KSUIStartupToHomescreenAnimationController::startAnimation() {
-    KSShellServices::current().uiController()->restoreContent();
+    const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen;
+    if (homeScreen) {
+        homeScreen->restoreContent();
+    }
     if (_overlay) {
         _overlay->dismissWithAnimation(SWAnimationSettings::settingsWithDuration(kOverlayFadeDuration));
     }
     std::weak_ptr<KSUIStartupToHomescreenAnimationController> weakSelf =
         sharedFromThis<KSUIStartupToHomescreenAnimationController>();
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
-    if (!iconController) {
-        _noteAnimationDidFinish();
-        return;
-    }
-    iconController->unscatterAnimatedAfterDelayWithCompletion(true, _animationDelay(), [weakSelf](bool) {
+    const auto finish = [weakSelf] {
         if (const auto self = weakSelf.lock()) {
             self->_noteAnimationDidFinish();
         }
-    });
+    };
+    if (!homeScreen) {
+        finish();
+        return;
+    }
+    homeScreen->unscatterIconsAfterDelayWithCompletion(_animationDelay(), finish);
 }
 
 void KSUIStartupToHomescreenAnimationController::_cleanupAnimation() {
-    KSShellServices::current().uiController()->restoreContentAndUnscatterIconsAnimated(false);
+    if (const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen) {
+        homeScreen->restoreContentAndUnscatterIconsAnimated(false);
+    }
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }

@@ -10,7 +10,9 @@
 #include "applications/KSApplicationRestrictionController.h"
 #include "applications/KSPlatformController.h"
 #include "assistant/KSAccountStoreManager.h"
+#include "assistant/KSAssistantDismissableOverlay.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
+#include "assistant/KSCommandTabDismissableOverlay.h"
 #include "assistant/KSExternalDisplayController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
@@ -23,6 +25,7 @@
 #include "backlight/KSThermalController.h"
 #include "backlight/VolumeControl.h"
 #include "banners/KSBannerController.h"
+#include "banners/KSBannerTransitionSide.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSShellServices.h"
@@ -30,6 +33,7 @@
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidWorkspaceCoordinator.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterDismissableOverlay.h"
 #include "core/KSBootToNowTime.h"
 #include "core/KSCommonInitialize.h"
 #include "core/KSDataRecoveryController.h"
@@ -46,6 +50,7 @@
 #include "hardware/KSPressSequenceQMXLogger.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
 #include "hardware/KSTouchRegionManager.h"
+#include "homescreen/KSHomeScreenTransitionSide.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSUIController.h"
 #include "legacylock/KSCardItemsController.h"
@@ -59,6 +64,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "multitasking/KSPIPController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationCenterDismissableOverlay.h"
 #include "notifications/KSUserNotificationSystemStateProvider.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "services/KSApplicationAmbrelService.h"
@@ -87,6 +93,7 @@
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSPresentationHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
@@ -168,11 +175,40 @@ void countMiniAlertsWith(const std::shared_ptr<KSModalAlertPresenter>& presenter
         });
 }
 
+// What the transition animations reach of the features. Their controllers
+// are made after the workspace, and some only on demand: each side reaches
+// the one that exists when it is asked (the assistant's is made to dismiss it).
+KSAnimationProviders animationProviders(KSShellServices& services) {
+    return {
+        .notificationCenter = std::make_shared<KSNotificationCenterDismissableOverlay>(
+            [&services] { return services.notificationCenterControllerIfExists(); }),
+        .controlCenter = std::make_shared<KSControlCenterDismissableOverlay>(
+            [&services] { return services.controlCenterControllerIfExists(); }),
+        .assistant = std::make_shared<KSAssistantDismissableOverlay>(
+            [&services] { return services.assistantController(); }),
+        .commandTab = std::make_shared<KSCommandTabDismissableOverlay>(
+            [&services] { return services.commandTabControllerIfExists(); }),
+        .banners = std::make_shared<KSBannerTransitionSide>(KSBannerTransitionSide::Lookups{
+            .bannerController = [&services] { return services.bannerControllerIfExists(); },
+            .bulletinWindowController = [&services] { return services.bulletinWindowController(); },
+            .notificationDispatcher =
+                [&services] {
+                    const auto& host = services.presentationHost();
+                    return host ? host->notificationDispatcher() : nullptr;
+                }}),
+        .homeScreen = std::make_shared<KSHomeScreenTransitionSide>(KSHomeScreenTransitionSide::Lookups{
+            .existingUIController = [&services] { return services.uiControllerIfExists(); },
+            .uiController = [&services] { return services.uiController(); },
+            .existingIconController = [&services] { return services.iconControllerIfExists(); }}),
+    };
+}
+
 // What the features provide the workspace, each made over the workspace it
 // serves; the car screen manager is made before the workspace.
 KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
     auto corvidScreens = services.corvidScreenManager();
-    return {.corvid = KSCorvidWorkspaceCoordinator::make(services.mainWorkspace(), std::move(corvidScreens))};
+    return {.corvid = KSCorvidWorkspaceCoordinator::make(services.mainWorkspace(), std::move(corvidScreens)),
+            .animations = animationProviders(services)};
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "homescreen/KSCenterAppIconZoomAnimator.h"
 
+#include "animations/KSZoomableView.h"
 #include "homescreen/KSIconAnimationFactory.h"
-#include "homescreen/KSZoomableView.h"
 #include "settings/KSCenterZoomSettings.h"
 
 #include "sillwork/SWFloat.h"

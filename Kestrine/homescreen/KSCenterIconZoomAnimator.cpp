@@ -1,8 +1,8 @@
 #include "homescreen/KSCenterIconZoomAnimator.h"
 
+#include "animations/KSZoomableView.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSIconAnimationFactory.h"
-#include "homescreen/KSZoomableView.h"
 #include "icons/KSIconView.h"
 #include "settings/KSCenterZoomSettings.h"
 

@@ -3,13 +3,13 @@
 
 #include "homescreen/KSUIController.h"
 
+#include "animations/KSAppStatusBarTransitionInfo.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "homescreen/KSIconListPageControl.h"
-#include "statusbar/KSAppStatusBarTransitionInfo.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "toolkit/TKAnimationFactory.h"
 #include "toolkit/TKBasicAnimation.h"

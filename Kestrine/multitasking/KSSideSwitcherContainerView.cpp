@@ -1,6 +1,6 @@
 #include "multitasking/KSSideSwitcherContainerView.h"
 
-#include "backlight/KSOrientationTransformWrapperView.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 
 void KSSideSwitcherContainerView::init() {
     KSLayoutElementContainerView::init();

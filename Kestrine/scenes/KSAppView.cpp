@@ -2,12 +2,12 @@
 
 #include "animations/KSUIControllerAnimations.h"
 #include "animations/KSZoomView.h"
+#include "animations/KSZoomableCrossfadeView.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSStateSettings.h"
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
-#include "switcher/KSZoomableCrossfadeView.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Notification.h"

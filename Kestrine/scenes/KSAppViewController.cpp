@@ -2,8 +2,8 @@
 
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSLog.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

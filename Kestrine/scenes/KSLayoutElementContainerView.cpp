@@ -1,12 +1,12 @@
 #include "scenes/KSLayoutElementContainerView.h"
 
 #include "applications/KSPlatformController.h"
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSObjectHelpers.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementAdornmentView.h"
 #include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "scenes/KSSideAppState.h"
 
 #include "foundation/NotificationCenter.h"

@@ -5,10 +5,10 @@
 
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneDebugColors.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
-#include "testing/KSSceneDebugColors.h"
 
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "welkin/WKDisplayLayoutElement.h"

@@ -1,9 +1,9 @@
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementAdornmentView.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 
 #include "foundation/InternalInconsistencyException.h"

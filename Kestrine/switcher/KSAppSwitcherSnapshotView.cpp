@@ -3,7 +3,9 @@
 #include "animations/KSZoomViewScaledRect.h"
 #include "base/KSShellServices.h"
 
+#include "animations/KSZoomableCrossfadeView.h"
 #include "applications/KSApplication.h"
+#include "applications/KSStateSettings.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "scenes/KSDisplayItem.h"
@@ -18,8 +20,6 @@
 #include "switcher/KSAppSwitcherModel.h"
 #include "switcher/KSSwitcherCardStatusBar.h"
 #include "switcher/KSSwitcherSnapshotImageView.h"
-#include "switcher/KSZoomableCrossfadeView.h"
-#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"

@@ -1,9 +1,9 @@
 #include "switcher/KSDeckSwitcherAppSuggestionPageContentView.h"
 
+#include "animations/KSZoomableCrossfadeView.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSBestAppSuggestion.h"
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSResourceImage.h"
 #include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
@@ -11,10 +11,10 @@
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "switcher/KSFirstWakeGreeting.h"
 #include "switcher/KSMainSwitcherViewController.h"
-#include "switcher/KSZoomableCrossfadeView.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 

@@ -1,5 +1,6 @@
 #include "switcher/KSDeckSwitcherIconImageContainerView.h"
 
+#include "animations/KSZoomableCrossfadeView.h"
 #include "applications/KSBestAppSuggestion.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
@@ -9,7 +10,6 @@
 #include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
 #include "scenes/KSDisplayItem.h"
-#include "switcher/KSZoomableCrossfadeView.h"
 
 #include "graphics/TKImage.h"
 #include "sillwork/SWUIAnimationFactory.h"

@@ -1,6 +1,5 @@
 #include "switcher/KSDeckSwitcherViewController.h"
 
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
@@ -8,6 +7,7 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"

@@ -1,10 +1,11 @@
 #include "switcher/KSReduceMotionDeckSwitcherViewController.h"
 
+#include "animations/KSZoomableCrossfadeView.h"
 #include "applications/KSSnapshotImageUtilities.h"
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSResourceImage.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSDisplayItem.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
@@ -13,7 +14,6 @@
 #include "switcher/KSDeckSwitcherIconImageContainerView.h"
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSReduceMotionDeckSwitcherLayout.h"
-#include "switcher/KSZoomableCrossfadeView.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"

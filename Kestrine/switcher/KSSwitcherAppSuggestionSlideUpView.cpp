@@ -4,9 +4,9 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSBestAppSuggestion.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "scenes/KSSceneLayoutViewController.h"
 
 #include "graphics/InterfaceOrientation.h"

@@ -1,12 +1,12 @@
 #include "switcher/KSSwitcherAppViewWrapperPageContentView.h"
 
 #include "applications/KSApplication.h"
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSScreenScale.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"

@@ -1,7 +1,6 @@
 #include "switcher/KSSwitcherMetahostingHomePageContentView.h"
 
 #include "applications/KSActivationSettings.h"
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSHomeScreenStatusBarStyle.h"
 #include "base/KSNotifications.h"
@@ -11,6 +10,7 @@
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSUIController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSWindowSelfHostWrapper.h"

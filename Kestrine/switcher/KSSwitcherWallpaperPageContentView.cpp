@@ -1,9 +1,9 @@
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
 
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "homescreen/KSIconListView.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "scenes/KSSideAppState.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertManagerDelegate.h"
 #include "alerts/KSAlertManagerObserver.h"
+#include "animations/KSAnimationProviders.h"
 #include "hardware/KSReachabilityObserver.h"
 #include "workspace/KSTrellisEnablement.h"
 #include "workspace/KSWorkspaceLauncher.h"
@@ -123,6 +124,8 @@ public:
     struct Providers {
         // The car screen's side of the workspace.
         std::shared_ptr<KSCorvidWorkspaceProvider> corvid;
+        // What the transition animations reach of the features.
+        KSAnimationProviders animations;
     };
     // Makes the main workspace when there is none yet and resumes it, which
     // lets the events queued meanwhile run after finish-initialization.
@@ -260,6 +263,7 @@ public:
     std::shared_ptr<KSApplication> applicationForIdentifier(const std::string& bundleIdentifier) const;
     // The car screen's side, or nullptr while the shell runs without one.
     KSCorvidWorkspaceProvider* corvid() const { return _providers.corvid.get(); }
+    const KSAnimationProviders& animationProviders() const { return _providers.animations; }
     // A new request that lays out the application, or the home screen when
     // there is none, under the lock screen.
     std::shared_ptr<KSMainWorkspaceTransaction> selectTransactionForAppActivationUnderMainScreenLock(

@@ -6,6 +6,7 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/tests/KSAssistantTesting.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
@@ -133,4 +134,23 @@ TEST_F(KSDismissOverlaysAnimationControllerTests, AShownControlCentreGoesAndTheA
         EXPECT_FALSE(controlCenter->isVisible());
         EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
     }
+}
+
+TEST_F(KSDismissOverlaysAnimationControllerTests, AShownNotificationCentreGoesAndTheAnimationEndsWithIt) {
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    notificationCenter->presentAnimated(false);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(notificationCenter->isVisible());
+    EXPECT_EQ(KSDismissOverlaysAnimationControllerTestApi::overlayToDismissForOptions(
+                  kKSOverlayDismissControlCenter),
+              Overlay::Nothing)
+        << "only the options' overlays count";
+    const auto animation =
+        std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll);
+    ASSERT_NE(animation->animationSettings(), nullptr);
+    EXPECT_DOUBLE_EQ(animation->animationSettings()->duration(), 0.35);
+    animation->begin();
+    RunLoop::advance(2);
+    EXPECT_FALSE(notificationCenter->isVisible());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
 }

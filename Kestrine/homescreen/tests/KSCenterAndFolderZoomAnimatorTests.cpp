@@ -1,7 +1,7 @@
+#include "animations/KSZoomableView.h"
 #include "homescreen/KSCenterAppIconZoomAnimator.h"
 #include "homescreen/KSCenterIconZoomAnimator.h"
 #include "homescreen/KSFolderIconZoomAnimator.h"
-#include "homescreen/KSZoomableView.h"
 #include "testsupport/KSTestShell.h"
 
 #include "homescreen/KSDockIconListView.h"

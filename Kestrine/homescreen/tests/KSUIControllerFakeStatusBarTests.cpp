@@ -2,8 +2,8 @@
 #include "core/Kestrine.h"
 #include "homescreen/KSUIController.h"
 
+#include "animations/KSAppStatusBarTransitionInfo.h"
 #include "homescreen/KSIconListPageControl.h"
-#include "statusbar/KSAppStatusBarTransitionInfo.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "testsupport/KSTestShell.h"
 

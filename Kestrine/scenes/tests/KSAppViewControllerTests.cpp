@@ -2,9 +2,9 @@
 #include "scenes/tests/KSSceneLayoutTesting.h"
 
 #include "applications/KSApplication.h"
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "welkin/WKSAction.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"

@@ -1,4 +1,4 @@
-#include "statusbar/KSAppStatusBarTransitionInfo.h"
+#include "animations/KSAppStatusBarTransitionInfo.h"
 
 #include "graphics/TKColor.h"
 #include "toolkit/TKStatusBarStyleRequest.h"

@@ -1,8 +1,8 @@
 #include "switcher/KSAppSwitcherPageView.h"
 
-#include "backlight/KSOrientationTransformWrapperView.h"
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 #include "switcher/KSAppSwitcherSoftOutlineShadowView.h"
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
 #include "toolkit/TKImageView.h"

@@ -1,5 +1,6 @@
 #include "switcher/KSAppSwitcherSnapshotView.h"
 
+#include "animations/KSZoomableCrossfadeView.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationTestApi.h"
@@ -10,7 +11,6 @@
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSAppSwitcherSnapshotViewTestApi.h"
 #include "switcher/KSSwitcherSnapshotImageView.h"
-#include "switcher/KSZoomableCrossfadeView.h"
 #include "testsupport/KSTestDevice.h"
 
 #include "dispatch/DispatchQueue.h"

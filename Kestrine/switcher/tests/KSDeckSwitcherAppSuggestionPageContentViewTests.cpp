@@ -1,15 +1,15 @@
 #include "base/KSShellServices.h"
 #include "switcher/KSDeckSwitcherAppSuggestionPageContentView.h"
 
+#include "animations/KSZoomableCrossfadeView.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSBestAppSuggestion.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSDisplayItem.h"
-#include "switcher/KSZoomableCrossfadeView.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
-#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKFont.h"

@@ -1,12 +1,12 @@
 #include "switcher/KSDeckSwitcherIconImageContainerView.h"
 #include "testsupport/KSTestShell.h"
 
+#include "animations/KSZoomableCrossfadeView.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSIconModel.h"
 #include "scenes/KSDisplayItem.h"
-#include "switcher/KSZoomableCrossfadeView.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKImage.h"

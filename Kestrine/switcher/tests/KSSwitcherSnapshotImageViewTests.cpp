@@ -1,6 +1,6 @@
+#include "animations/KSZoomableCrossfadeView.h"
 #include "switcher/KSCornerAnimatingImageView.h"
 #include "switcher/KSSwitcherSnapshotImageView.h"
-#include "switcher/KSZoomableCrossfadeView.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKImage.h"

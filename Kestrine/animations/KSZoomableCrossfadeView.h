@@ -1,6 +1,6 @@
 #pragma once
 
-#include "homescreen/KSZoomableView.h"
+#include "animations/KSZoomableView.h"
 
 #include "toolkit/TKPropertyAnimating.h"
 

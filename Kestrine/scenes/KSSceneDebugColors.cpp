@@ -1,4 +1,4 @@
-#include "testing/KSSceneDebugColors.h"
+#include "scenes/KSSceneDebugColors.h"
 
 #include <array>
 #include <cstddef>

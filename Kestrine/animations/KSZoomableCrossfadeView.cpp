@@ -1,4 +1,4 @@
-#include "switcher/KSZoomableCrossfadeView.h"
+#include "animations/KSZoomableCrossfadeView.h"
 
 #include "sillwork/SWMutableAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"

@@ -1,4 +1,4 @@
-#include "homescreen/KSZoomableView.h"
+#include "animations/KSZoomableView.h"
 
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKViewAnimation.h"

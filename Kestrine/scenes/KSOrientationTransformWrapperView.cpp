@@ -1,4 +1,4 @@
-#include "backlight/KSOrientationTransformWrapperView.h"
+#include "scenes/KSOrientationTransformWrapperView.h"
 
 void KSOrientationTransformWrapperView::addContentView(const std::shared_ptr<TKView>& view) {
     if (!view) {

@@ -1,0 +1,9 @@
+#include "animations/KSAnimationProviders.h"
+
+#include "base/KSShellServices.h"
+#include "workspace/KSMainWorkspace.h"
+
+KSAnimationProviders KSAnimationProviders::ofMainWorkspace() {
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    return workspace ? workspace->animationProviders() : KSAnimationProviders{};
+}

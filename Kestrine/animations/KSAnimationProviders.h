@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+class KSDismissableOverlay;
+class KSTransitionBanners;
+class KSTransitionHomeScreen;
+
+// What the features provide the transition animations, handed to the main
+// workspace by the shell as it starts it; one left empty is a feature the
+// shell runs without (an overlay that never shows, no banners, no home screen).
+struct KSAnimationProviders {
+    // What floats over the screen and goes before an application comes on it.
+    std::shared_ptr<KSDismissableOverlay> notificationCenter;
+    std::shared_ptr<KSDismissableOverlay> controlCenter;
+    std::shared_ptr<KSDismissableOverlay> assistant;
+    std::shared_ptr<KSDismissableOverlay> commandTab;
+    std::shared_ptr<KSTransitionBanners> banners;
+    std::shared_ptr<KSTransitionHomeScreen> homeScreen;
+
+    // Those of the main workspace; none while there is no workspace.
+    static KSAnimationProviders ofMainWorkspace();
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "animations/KSDismissableOverlay.h"
+
+#include <functional>
+#include <memory>
+
+class KSNotificationCenterController;
+
+// The notification centre as an overlay that goes before an application comes
+// up. The controller is made late and on demand, so this holds the way to the
+// one that exists (nullptr: none, which does not show).
+class KSNotificationCenterDismissableOverlay final : public KSDismissableOverlay {
+public:
+    using Lookup = std::function<std::shared_ptr<KSNotificationCenterController>()>;
+
+    explicit KSNotificationCenterDismissableOverlay(Lookup existingController);
+
+    bool isShowing() const override;
+    double dismissalDuration() const override;
+    void dismissAnimatedWithCompletion(std::function<void()> completion) override;
+
+private:
+    const Lookup _existingController;
+};
