@@ -1,7 +1,5 @@
 #include "workspace/KSActionHandler.h"
 
-#include "alerts/KSAlertItemsController.h"
-#include "alerts/KSInsecureDrawingAlertItem.h"
 #include "applications/KSPlatformController.h"
 #include "base/KSAnalytics.h"
 #include "base/KSShellServices.h"
@@ -10,6 +8,7 @@
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "workspace/KSAlertItemProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSRestartHost.h"
 #include "workspace/KSRestartTransitionRequest.h"
@@ -192,9 +191,8 @@ void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAc
     }
     if (killedName && KSShellServices::current().platformController()->isInternalInstall()) {
         DispatchQueue::main()->after(kInsecureDrawingNoticeDelay, [name = *killedName] {
-            auto notice = std::make_shared<KSInsecureDrawingAlertItem>();
-            notice->setProcessName(name);
-            KSShellServices::current().alertItemsController()->activateAlertItem(notice);
+            KSShellServices::current().mainWorkspace()->providers().alertItems->activateInsecureDrawingNotice(
+                name);
         });
     }
 }

@@ -2,11 +2,12 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "assistant/KSExternalDisplayController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "foundation/LogFormat.h"
 #include "toolkit/TKScreen.h"
@@ -44,7 +45,8 @@ void KSExternalDisplayUpdateSlaveTransaction::_doWork() {
         return;
     }
     const auto expected =
-        KSShellServices::current().externalDisplayController()->expectedForegroundAppsOnDisplay(target);
+        KSShellServices::current().mainWorkspace()->providers().assistant->expectedForegroundAppsOnDisplay(
+            target);
     std::vector<std::shared_ptr<KSApplication>> background;
     const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(target) : nullptr;

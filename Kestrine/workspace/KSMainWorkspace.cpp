@@ -1,4 +1,5 @@
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
 
 #include "alerts/KSAlert.h"
@@ -10,8 +11,6 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
 #include "assistant/KSAssistantController.h"
-#include "assistant/KSDaemonHandler.h"
-#include "assistant/KSScreenTimeTrackingController.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
@@ -50,16 +49,18 @@
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "welkin/WKWorkspaceLog.h"
 
-std::shared_ptr<KSMainWorkspace> KSMainWorkspace::create() {
+std::shared_ptr<KSMainWorkspace> KSMainWorkspace::create(Providers providers) {
     KS_ASSERT_MAIN_THREAD();
     auto workspace = std::make_shared<KSMainWorkspace>();
+    workspace->_providers = std::move(providers);
     auto alertManager =
         KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), workspace);
     alertManager->setAssistantOverlay(KSAssistantController::mainAlertOverlay());
     workspace->_alertManager = std::move(alertManager);
     workspace->_alertManager->addObserver(workspace);
     workspace->_screenTimeTrackingController =
-        KSScreenTimeTrackingController::withAlertManager(workspace->_alertManager);
+        workspace->_providers.assistant->screenTimeTrackingControllerForAlertManager(
+            workspace->_alertManager);
     // Other processes open applications through the workspace.
     WKSystemService::sharedInstance()->setDelegate(workspace);
     KSShellServices::current().reachabilityManager()->addObserver(workspace);
@@ -67,16 +68,30 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::create() {
     return workspace;
 }
 
-std::shared_ptr<KSMainWorkspace> KSShellServices::mainWorkspace() {
-    return _made(_mainWorkspace, &KSMainWorkspace::create);
-}
-
 void KSMainWorkspace::start(Providers providers) {
     KS_ASSERT_MAIN_THREAD();
     WKLogWorkspace().info("[KSWorkspace] start");
     const auto workspace = KSShellServices::current().mainWorkspace();
     if (workspace->isSuspended() && !workspace->_initialized) {
-        workspace->_providers = std::move(providers);
+        const auto adopt = [](auto& held, auto& given) {
+            if (given) {
+                held = std::move(given);
+            }
+        };
+        adopt(workspace->_providers.corvid, providers.corvid);
+        adopt(workspace->_providers.alertTransactions, providers.alertTransactions);
+        adopt(workspace->_providers.alertItems, providers.alertItems);
+        adopt(workspace->_providers.lockScreen, providers.lockScreen);
+        adopt(workspace->_providers.setup, providers.setup);
+        adopt(workspace->_providers.assistant, providers.assistant);
+        adopt(workspace->_providers.notifications, providers.notifications);
+        adopt(workspace->_providers.search, providers.search);
+        adopt(workspace->_providers.animations.notificationCenter, providers.animations.notificationCenter);
+        adopt(workspace->_providers.animations.controlCenter, providers.animations.controlCenter);
+        adopt(workspace->_providers.animations.assistant, providers.animations.assistant);
+        adopt(workspace->_providers.animations.commandTab, providers.animations.commandTab);
+        adopt(workspace->_providers.animations.banners, providers.animations.banners);
+        adopt(workspace->_providers.animations.homeScreen, providers.animations.homeScreen);
     }
     workspace->_resume();
 }
@@ -139,7 +154,9 @@ void KSMainWorkspace::_addStateCaptureHandlers() {
         return SWDescriptionBuilder::descriptionForObject(self._currentTransaction);
     });
     add("Kestrine - EventQueue", [](const KSMainWorkspace& self) { return self._eventQueue->description(); });
-    add("Kestrine - DaemonHandlers", [](const KSMainWorkspace&) { return KSDaemonHandler::stateDescription(); });
+    add("Kestrine - DaemonHandlers", [](const KSMainWorkspace& self) {
+        return self._providers.assistant->daemonHandlersStateDescription();
+    });
 }
 
 void KSMainWorkspace::_observePowerEventTracking() {

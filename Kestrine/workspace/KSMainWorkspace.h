@@ -32,10 +32,17 @@
 
 class KSActivationSettings;
 class KSAlert;
+class KSAlertItemProvider;
 class KSAlertManager;
+class KSAlertTransactionProvider;
+class KSAssistantWorkspaceProvider;
 class KSCorvidWorkspaceProvider;
+class KSLockScreenTransactionProvider;
 class SWUIAnimationFactory;
+class KSNotificationsWorkspaceProvider;
 class KSScreenTimeTrackingController;
+class KSSearchWorkspaceProvider;
+class KSSetupStateProvider;
 class KSApplication;
 class KSMainWorkspaceTransaction;
 class KSWindow;
@@ -116,22 +123,43 @@ public:
     static constexpr const char* kFinishInitializationEventName = "KSWorkspaceFinishInitialization";
     static constexpr const char* kCurrentTransactionLockReason = "CurrentTransaction";
 
-    static std::shared_ptr<KSMainWorkspace> create();
-
-    // What the features above the workspace provide it, handed down by the
-    // shell when it starts the workspace; one left empty is a feature the
-    // shell runs without.
+    // What the features above the workspace provide it, each a small
+    // interface a feature implements. The locator makes the workspace with
+    // them (notifications/KSWorkspaceProviders), and the shell adds the car
+    // screen's, made over the workspace, as it starts it; only the car
+    // screen's may be left empty, for a shell that runs without one.
     struct Providers {
         // The car screen's side of the workspace.
-        std::shared_ptr<KSCorvidWorkspaceProvider> corvid;
+        std::shared_ptr<KSCorvidWorkspaceProvider> corvid{};
         // What the transition animations reach of the features.
-        KSAnimationProviders animations;
+        KSAnimationProviders animations{};
+        // The alerts' transactions the workspace chooses among.
+        std::shared_ptr<KSAlertTransactionProvider> alertTransactions{};
+        // The alert items the workspace puts up.
+        std::shared_ptr<KSAlertItemProvider> alertItems{};
+        // The lock screen and its transactions.
+        std::shared_ptr<KSLockScreenTransactionProvider> lockScreen{};
+        // Setup and the sync with a computer.
+        std::shared_ptr<KSSetupStateProvider> setup{};
+        // The assistant and what it keeps of applications.
+        std::shared_ptr<KSAssistantWorkspaceProvider> assistant{};
+        // The notification centre and the banners.
+        std::shared_ptr<KSNotificationsWorkspaceProvider> notifications{};
+        // Search and the today view.
+        std::shared_ptr<KSSearchWorkspaceProvider> search{};
     };
+
+    // The shell's service locator makes the workspace through this, with
+    // the providers the features give it from the start.
+    static std::shared_ptr<KSMainWorkspace> create(Providers providers);
+
     // Makes the main workspace when there is none yet and resumes it, which
     // lets the events queued meanwhile run after finish-initialization.
-    // Logged to the host's workspace category; a second call changes nothing
-    // (nor the providers the first one gave).
-    static void start(Providers providers = {});
+    // The providers given join those the workspace was made with (one left
+    // empty keeps what it had). Logged to the host's workspace category; a
+    // second call changes nothing (nor the providers the first one gave).
+    static void start(Providers providers);
+    static void start() { start(Providers{}); }
 
     // Use sharedInstance: there is one main workspace.
     KSMainWorkspace();
@@ -264,6 +292,7 @@ public:
     // The car screen's side, or nullptr while the shell runs without one.
     KSCorvidWorkspaceProvider* corvid() const { return _providers.corvid.get(); }
     const KSAnimationProviders& animationProviders() const { return _providers.animations; }
+    const Providers& providers() const { return _providers; }
     // A new request that lays out the application, or the home screen when
     // there is none, under the lock screen.
     std::shared_ptr<KSMainWorkspaceTransaction> selectTransactionForAppActivationUnderMainScreenLock(

@@ -12,11 +12,11 @@
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "update/KSSetupManager.h"
 #include "workspace/KSBulletinWindowBusyState.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSRestartHost.h"
+#include "workspace/KSSetupStateProvider.h"
 #include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -151,7 +151,7 @@ void KSMainWorkspace::_handleGreetelLaunchFinished() {
 }
 
 bool KSMainWorkspace::_handleSetupExited(const std::shared_ptr<KSApplication>& application) {
-    const std::shared_ptr<KSSetupManager> setup = KSShellServices::current().setupManager();
+    const std::shared_ptr<KSSetupStateProvider>& setup = _providers.setup;
     setup->updateInSetupMode();
     if (setup->isInSetupMode()) {
         return true;
@@ -266,8 +266,7 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
             events.push_back(_relaunchEventForApplication(application, suspendedRelaunch, foregroundExit));
         }
         // During setup, a foreground application that ends gives the screen back to setup.
-        const std::shared_ptr<KSSetupManager> setup = KSShellServices::current().setupManagerIfExists();
-        if (setup && setup->isInSetupMode() && foregroundExit && !application->isSetup()) {
+        if (_providers.setup->isInSetupModeIfMade() && foregroundExit && !application->isSetup()) {
             if (const auto setupApplication = KSShellServices::current().applicationController()->setupApplication()) {
                 KSWorkspaceLaunch({.bundleIdentifier = setupApplication->bundleIdentifier(), .source = KSLaunchSource::Setup});
             }

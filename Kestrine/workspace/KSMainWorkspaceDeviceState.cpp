@@ -2,12 +2,11 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSModalAlertPresentationCoordinator.h"
-#include "assistant/KSCommandTabController.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "workspace/KSPresentationHost.h"
+#include "workspace/KSAlertItemProvider.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -17,14 +16,11 @@
 #include "welkin/WKScene.h"
 
 void KSMainWorkspace::updateFrontMostApplicationEventPort() {
-    const auto& host = KSShellServices::current().presentationHost();
-    const auto& modalAlerts = host ? host->modalAlertPresentationCoordinator() : nullptr;
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
-    const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
+    const bool notificationCenterVisible = _providers.notifications->isNotificationCenterVisibleOnceMade();
     // The shell keeps the hardware events of the main display while one of its own surfaces is up.
-    const bool shellKeepsFocus = _alertManager->activeAlert() || (modalAlerts && modalAlerts->isShowingModalAlert()) ||
-                                 (notificationCenter && notificationCenter->isVisible()) ||
-                                 (commandTab && commandTab->isVisible());
+    const bool shellKeepsFocus = _alertManager->activeAlert() ||
+                                 _providers.alertItems->isShowingModalAlert() || notificationCenterVisible ||
+                                 _providers.assistant->isCommandTabVisible();
     RWSEventFocusManager::sharedInstance()->setSystemAppControlsFocusOnMainDisplay(shellKeepsFocus);
 }
 

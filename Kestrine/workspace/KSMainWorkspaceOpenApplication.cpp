@@ -9,9 +9,6 @@
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSPlatformController.h"
 #include "applications/KSProcessSettings.h"
-#include "assistant/KSAssistantController.h"
-#include "assistant/KSBackgroundFetchExternalRequest.h"
-#include "assistant/KSBackgroundMultitaskingManager.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSExtensionHandling.h"
 #include "homescreen/KSIconController.h"
@@ -23,16 +20,16 @@
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
-#include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
-#include "update/KSSetupManager.h"
-#include "update/KSSyncController.h"
 #include "workspace/KSActivationSource.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSExtensionType.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSSearchWorkspaceProvider.h"
+#include "workspace/KSSetupStateProvider.h"
 #include "workspace/KSShellStateHost.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -105,7 +102,7 @@ constexpr std::string_view kAllowAllCallURLsEntitlement = "com.orvane.kestrine.a
 constexpr std::string_view kOpenURLInBackgroundEntitlement = "com.orvane.kestrine.openurlinbackground";
 constexpr std::string_view kOpenURLsWhenLockedEntitlement = "com.orvane.kestrine.openurlswhenlocked";
 // Search over the lock screen shows in these styles.
-constexpr KSSearchEtceteraStyle kLockScreenSearchStyles[] = {257, 8};
+constexpr std::uint64_t kLockScreenSearchStyles[] = {257, 8};
 
 // An option read with its type: anything else counts as absent.
 bool boolOption(const Value& options, std::string_view key) {
@@ -171,7 +168,7 @@ std::shared_ptr<KSApplication> applicationWithBundleIdentifier(const std::option
 }
 
 bool isInSetup() {
-    if (KSShellServices::current().setupManager()->isInSetupMode()) {
+    if (KSShellServices::current().mainWorkspace()->providers().setup->isInSetupMode()) {
         return true;
     }
     const auto registry = KSShellServices::current().applicationControllerIfExists();
@@ -441,7 +438,8 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
         options.set(std::string(WKSOpenApplicationOptionKeyPayloadOptions), std::move(payload));
     }
 
-    if (url && (!trusted || KSWorkspaceURLIsHandledInternally(*url) || KSURLIsDialRequest(*url))) {
+    if (url && (!trusted || KSWorkspaceURLIsHandledInternally(*url) ||
+                _providers.assistant->isDialRequestURL(*url))) {
         auto settings = std::make_shared<KSActivationSettings>();
         settings->setFlagForActivationSetting(trusted ? SWSettingFlagYes : SWSettingFlagNo,
                                               kKSAppActivationSettingFromTrustedSystemServiceRequest);
@@ -515,9 +513,9 @@ KSMainWorkspace::_commonActivationSettingsForRequestWithOptionsIsTrustedRequestC
           kKSAppActivationSettingFromNotificationContentExtension);
     setIf(launchOrigin == KSSOpenApplicationLaunchOriginShortcutItem, kKSAppActivationSettingFromShortcutItem);
     const bool suspended = boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended);
-    if (!suspended && KSAssistantController::isAssistantVisible()) {
-        if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
-            settings->applyActivationSettings(assistant->activationSettings());
+    if (!suspended) {
+        if (const auto assistantSettings = _providers.assistant->activationSettingsWhileVisible()) {
+            settings->applyActivationSettings(assistantSettings);
         }
     }
     if (isTrustedRequest) {
@@ -587,8 +585,7 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
         checkLaunchConditions = false;
     }
     if (checkLaunchConditions) {
-        const auto sync = KSShellServices::current().syncControllerIfExists();
-        if (sync && (sync->isRestoring() || sync->isResetting())) {
+        if (_providers.setup->isSyncRestoringOrResetting()) {
             return fail(WKSOpenApplicationErrorCreate(Code::NotPossibleNow, "Can't launch %@ when syncing.",
                                                       bundleIdentifier.value_or("(null)")));
         }
@@ -612,7 +609,7 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
                                                   app->bundleIdentifier()));
     }
     if (isBackgroundContentFetch(options, WKSActivateForEventOptionTypeBackgroundContentFetching) &&
-        !(KSBackgroundMultitaskingManager::shouldFakeAdoption() || app->supportsFetchBackgroundMode() ||
+        !(_providers.assistant->shouldFakeBackgroundFetchAdoption() || app->supportsFetchBackgroundMode() ||
           app->isSystemApplication())) {
         return fail(WKSOpenApplicationErrorCreate(
             Code::UnsupportedOrRestricted, "Unable to launch %@ because this app doesn't declare the proper TKBackgroundMode",
@@ -826,10 +823,11 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
             });
         return;
     }
-    std::shared_ptr<KSBackgroundFetchExternalRequest> fetchRequest;
+    std::function<void()> executeFetch;
     if (fetch && app) {
-        fetchRequest = std::make_shared<KSBackgroundFetchExternalRequest>(app->bundleIdentifier());
-        actions.insert(fetchRequest->action());
+        auto backgroundFetch = _providers.assistant->backgroundFetchForApplication(app->bundleIdentifier());
+        actions.insert(backgroundFetch.action);
+        executeFetch = std::move(backgroundFetch.execute);
     }
     if (urlSession) {
         actions.insert(std::make_shared<TKBackgroundURLSessionAction>(*urlSession));
@@ -932,14 +930,15 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
             sideEntity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingResizeSideAppNarrow);
         }
     }
-    request->modifyApplicationContext([result, fetchRequest](KSWorkspaceApplicationTransitionContext& context) {
-        context.setResultBlock([result, fetchRequest](const Error& error) {
-            answer(result, error);
-            if (fetchRequest) {
-                fetchRequest->execute();
-            }
+    request->modifyApplicationContext(
+        [result, executeFetch](KSWorkspaceApplicationTransitionContext& context) {
+            context.setResultBlock([result, executeFetch](const Error& error) {
+                answer(result, error);
+                if (executeFetch) {
+                    executeFetch();
+                }
+            });
         });
-    });
     _determineSourceForTransitionRequest(request);
     if (request->source() == KSActivationSource::Unspecified) {
         request->setSource(KSActivationSource::WKSystemService);
@@ -973,8 +972,8 @@ bool KSMainWorkspace::_canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOrig
     if (!authentication || !authentication->isAuthenticated()) {
         return false;
     }
-    const auto style = KSSearchEtceteraCurrentStyle();
-    if (!KSSearchEtceteraIsSearchVisible() ||
+    const auto style = _providers.search->currentStyle();
+    if (!_providers.search->isSearchVisible() ||
         std::ranges::find(kLockScreenSearchStyles, style) == std::end(kLockScreenSearchStyles)) {
         return false;
     }
@@ -1063,7 +1062,7 @@ void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
     const bool sensitive = boolOption(options, WKSOpenApplicationOptionKeyIsSensitiveURL);
     const bool unlocked = boolOption(options, kUnlockResultOption);
     const auto launchOrigin = stringOption(options, WKSOpenApplicationOptionKeyLaunchOrigin);
-    const bool dial = KSURLIsDialRequest(url);
+    const bool dial = _providers.assistant->isDialRequestURL(url);
     const std::string description = origin ? origin->description() : std::string("(null)");
 
     // Dial requests: an unsafe one needs the entitlement.

@@ -9,7 +9,6 @@
 #include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSUIController.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -20,6 +19,7 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 #include "workspace/KSBulletinWindowBusyState.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -63,9 +63,8 @@ void KSMainWorkspace::handleReachabilityModeActivated() {
     const std::vector<std::shared_ptr<KSApplication>> foreground = KSWorkspaceForegroundApplications();
     const std::shared_ptr<KSApplication> application = foreground.empty() ? nullptr : foreground.front();
     const auto ui = KSShellServices::current().uiControllerIfExists();
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     if (!application || !application->isReachabilitySupported() || (ui && ui->isAppSwitcherShowing()) ||
-        (notificationCenter && notificationCenter->isVisible())) {
+        _providers.notifications->isNotificationCenterVisible()) {
         return;
     }
     AnalyticsAddValueForScalarKey(KSReachabilityShellActivationMetricKey(className()), 1);
@@ -154,7 +153,7 @@ void KSMainWorkspace::handleCancelReachabilityRecognizer() {
 void KSMainWorkspace::handleRevealNotificationCenterGesture() {
     const auto bulletinWindow = KSShellServices::current().bulletinWindowBusyStateIfExists();
     if (bulletinWindow && bulletinWindow->allowsShowNotificationsGesture()) {
-        KSShellServices::current().notificationCenterController()->presentAnimated(true);
+        _providers.notifications->presentNotificationCenter();
     }
 }
 

@@ -1,10 +1,9 @@
 // The road of one request through the main workspace: preflight, its event on
 // the workspace queue, and the checks made when that event runs.
 #include "base/KSShellServices.h"
+#include "workspace/KSAlertItemProvider.h"
 #include "workspace/KSMainWorkspace.h"
 
-#include "alerts/KSAlertItemsController.h"
-#include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -257,13 +256,15 @@ bool KSMainWorkspace::_preflightTransitionRequest(const Request& request) const 
 }
 
 void KSMainWorkspace::_offerMigrationFromRetiredPhotoApplication() {
-    PhotoMigrationService::sharedInstance()->checkForUnmigratedContentWithCompletion([](bool hasUnmigratedContent) {
-        DispatchQueue::main()->async([hasUnmigratedContent] {
-            auto alert = std::make_shared<KSPixbookLaunchDeniedAlertItem>();
-            alert->setOffersMigration(hasUnmigratedContent);
-            KSShellServices::current().alertItemsController()->activateAlertItem(alert);
+    PhotoMigrationService::sharedInstance()->checkForUnmigratedContentWithCompletion(
+        [](bool hasUnmigratedContent) {
+            DispatchQueue::main()->async([hasUnmigratedContent] {
+                KSShellServices::current()
+                    .mainWorkspace()
+                    ->providers()
+                    .alertItems->activateRetiredPhotoApplicationNotice(hasUnmigratedContent);
+            });
         });
-    });
 }
 
 void KSMainWorkspace::_determineSourceForTransitionRequest(const Request& request) const {

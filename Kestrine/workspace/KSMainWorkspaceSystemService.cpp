@@ -2,12 +2,12 @@
 #include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSMainWorkspace.h"
 
-#include "lock/KSDeviceLockOutController.h"
 #include "update/KSResetManager.h"
 #include "workspace/KSActionHandler.h"
 #include "workspace/KSRestartHost.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "welkin/WKSProcessHandle.h"

@@ -6,39 +6,28 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSAlertToAlertWorkspaceTransaction.h"
-#include "alerts/KSAlertToAppsWorkspaceTransaction.h"
-#include "alerts/KSAlertToLockScreenWorkspaceTransaction.h"
-#include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSProcessSettings.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
-#include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
-#include "lock/KSLockScreenViewControllerBase.h"
-#include "lock/KSReturnToLockscreenWorkspaceTransaction.h"
-#include "notifications/KSNCNotificationDispatcher.h"
-#include "notifications/KSNotificationBannerDestination.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "search/KSSearchEtceteraIsolatedViewController.h"
-#include "update/KSSetupManager.h"
-#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "workspace/KSAlertTransactionProvider.h"
 #include "workspace/KSAppExitedWorkspaceTransaction.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "workspace/KSPresentationHost.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
+#include "workspace/KSSearchWorkspaceProvider.h"
+#include "workspace/KSSetupStateProvider.h"
 #include "workspace/KSSuspendedWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
@@ -81,25 +70,23 @@ std::shared_ptr<KSWorkspaceAlert> mainAlertToDeactivate(const KSMainWorkspaceTra
     return KSWorkspaceAlert::entityForAlert(alertManager.activeAlert());
 }
 
-bool isLockScreen(const std::shared_ptr<KSWorkspaceAlert>& entity) {
-    return entity && entity->alert() && entity->alert()->isKindOf<KSLockScreenViewControllerBase>();
+bool isLockScreen(const std::shared_ptr<KSWorkspaceAlert>& entity,
+                  const KSLockScreenTransactionProvider& lockScreen) {
+    return entity && entity->alert() && lockScreen.isLockScreen(*entity->alert());
 }
 
 // What the application is opened over; only ever set, never cleared here.
-void noteVisibleSystemSurfaces(KSWorkspaceApplication& entity) {
+void noteVisibleSystemSurfaces(KSWorkspaceApplication& entity, const KSMainWorkspace::Providers& providers) {
     const auto mark = [&entity](bool visible, std::uint32_t setting) {
         if (visible) {
             entity.setFlagForActivationSetting(SWSettingFlagYes, setting);
         }
     };
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-    mark(notificationCenter && notificationCenter->isVisible(), kKSAppActivationSettingFromBulletinList);
-    mark(KSSearchEtceteraIsSearchVisible(), kKSAppActivationSettingQuesaVisible);
-    mark(KSSearchEtceteraIsTodayViewVisible(), kKSAppActivationSettingTodayViewVisible);
-    const auto& host = KSShellServices::current().presentationHost();
-    const auto& dispatcher = host ? host->notificationDispatcher() : nullptr;
-    const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
-    mark(banners && banners->isPresentingBannerInLongLook(), kKSAppActivationSettingBannerLongLookVisible);
+    mark(providers.notifications->isNotificationCenterVisible(), kKSAppActivationSettingFromBulletinList);
+    mark(providers.search->isSearchVisible(), kKSAppActivationSettingQuesaVisible);
+    mark(providers.search->isTodayViewVisible(), kKSAppActivationSettingTodayViewVisible);
+    mark(providers.notifications->isPresentingBannerInLongLook(),
+         kKSAppActivationSettingBannerLongLookVisible);
 }
 
 // The entity of the layout's element in `role`, the home screen when there is none.
@@ -128,7 +115,7 @@ bool KSMainWorkspace::_executeApplicationTransitionRequest(const Request& reques
         if (background) {
             context->setWaitsForSceneUpdates(false);
         } else {
-            noteVisibleSystemSurfaces(*entity);
+            noteVisibleSystemSurfaces(*entity, _providers);
         }
         animates = animates && entityAnimates;
     }
@@ -285,11 +272,10 @@ KSMainWorkspace::_selectTransactionForAppActivationRequestCanDeactivateAlerts(co
     request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& alertContext) {
         alertContext.setAlertToDeactivate(leaving);
     });
-    if (leaving->alert() &&
-        leaving->alert() == KSShellServices::current().lockScreenManager()->lockScreenViewController()) {
-        return std::make_shared<KSLockScreenToAppsWorkspaceTransaction>(request);
+    if (leaving->alert() && leaving->alert() == _providers.lockScreen->lockScreenAlert()) {
+        return _providers.lockScreen->lockScreenToAppsTransaction(request);
     }
-    return std::make_shared<KSAlertToAppsWorkspaceTransaction>(request);
+    return _providers.alertTransactions->alertToAppsTransaction(request);
 }
 
 std::shared_ptr<KSMainWorkspaceTransaction>
@@ -301,22 +287,21 @@ KSMainWorkspace::_selectTransactionForAlertActivationRequest(const Request& requ
         if (activating && activating->alert() && activating->alert()->matchesAnyInCallService()) {
             activating->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
         }
-        return std::make_shared<KSAppsToAlertWorkspaceTransaction>(request);
+        return _providers.alertTransactions->appsToAlertTransaction(request);
     }
-    if (isLockScreen(activating)) {
-        return std::make_shared<KSAlertToLockScreenWorkspaceTransaction>(request);
+    if (isLockScreen(activating, *_providers.lockScreen)) {
+        return _providers.alertTransactions->alertToLockScreenTransaction(request);
     }
-    if (isLockScreen(alertContext ? alertContext->alertToDeactivate() : nullptr)) {
-        return std::make_shared<KSLockScreenToAlertWorkspaceTransaction>(request);
+    if (isLockScreen(alertContext ? alertContext->alertToDeactivate() : nullptr, *_providers.lockScreen)) {
+        return _providers.lockScreen->lockScreenToAlertTransaction(request);
     }
-    return std::make_shared<KSAlertToAlertWorkspaceTransaction>(request);
+    return _providers.alertTransactions->alertToAlertTransaction(request);
 }
 
 std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockRequest(const Request& request) {
     KS_PARAMETER_ASSERT(request);
-    auto transaction = std::make_shared<KSActivateAppUnderLockScreenWorkspaceTransaction>(
-        request, KSShellServices::current().lockScreenManager()->lockScreenViewController());
+    auto transaction = _providers.lockScreen->appActivationUnderLockScreenTransaction(request);
     if (_providers.corvid) {
         _providers.corvid->addChildForActivationUnderMainScreenLock(transaction, request);
     }
@@ -355,7 +340,7 @@ std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::selectTransactionFo
         return std::make_shared<KSSuspendedWorkspaceTransaction>(
             createRequestForApplicationActivationOptions(application, 0));
     }
-    if (KSShellServices::current().lockScreenManager()->isUILocked()) {
+    if (_providers.lockScreen->isUILocked()) {
         return _selectTransactionForAppActivationUnderMainScreenLockWithResult(application, nullptr);
     }
     auto relaunch = KSRelaunchAppWorkspaceTransaction::withTransitionRequest(
@@ -368,10 +353,8 @@ std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application) {
     const auto& host = KSShellServices::current().deviceAccessHost();
     if (host && host->lockOutController() && host->lockOutController()->isLockedOut()) {
-        KSShellServices::current()
-            .lockScreenManager()
-            ->lockScreenViewController()
-            ->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
+        _providers.lockScreen->lockScreenAlert()->setFlagForActivationSetting(
+            SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
         return _selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(application,
                                                                                             false, nullptr);
     }
@@ -405,8 +388,7 @@ std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(
     const std::shared_ptr<KSWorkspaceApplication>& application, bool forceToGreetel, ResultBlock result) {
     const Request request = createRequestWithOptions(0);
-    const auto setup = KSShellServices::current().setupManager();
-    const bool toSetup = setup->isInSetupMode() || forceToGreetel;
+    const bool toSetup = _providers.setup->isInSetupMode() || forceToGreetel;
     const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto setupApplication =
         toSetup && registry ? KSWorkspaceApplication::entityForApplication(registry->setupApplication())
@@ -429,7 +411,7 @@ std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForReturningToTheLockScreenWithRequestFromApp(
     const Request& request, const std::shared_ptr<KSWorkspaceApplication>& application) {
     KS_PARAMETER_ASSERT(request);
-    const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
+    const auto lockScreen = _providers.lockScreen->lockScreenAlert();
     const auto& host = KSShellServices::current().deviceAccessHost();
     const bool authenticated =
         host && host->authenticationController() && host->authenticationController()->isAuthenticated();
@@ -444,7 +426,7 @@ KSMainWorkspace::_selectTransactionForReturningToTheLockScreenWithRequestFromApp
     request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
         context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(lockScreen));
     });
-    auto transaction = std::make_shared<KSReturnToLockscreenWorkspaceTransaction>(request, lockScreen);
+    auto transaction = _providers.lockScreen->returnToLockScreenTransaction(request);
     if (_providers.corvid) {
         _providers.corvid->addChildForReturnToLockScreen(transaction, request);
     }

@@ -5,11 +5,11 @@
 #include "animations/KSUIStaticAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "applications/KSProcessSettings.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
-#include "update/KSSetupManager.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSRelaunchGreetelWorkspaceTransaction.h"
@@ -50,7 +50,8 @@ std::shared_ptr<KSRelaunchAppWorkspaceTransaction> KSRelaunchAppWorkspaceTransac
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request) {
     KS_PARAMETER_ASSERT(request);
     const auto application = relaunchedApplication(*request);
-    if (application->bundleIdentifier() == std::string(KSSetupManager::kSetupApplicationBundleIdentifier)) {
+    if (application->bundleIdentifier() ==
+        std::string(KSApplicationController::kSetupApplicationBundleIdentifier)) {
         return std::make_shared<KSRelaunchGreetelWorkspaceTransaction>(std::move(request));
     }
     return std::make_shared<KSRelaunchAppWorkspaceTransaction>(std::move(request));

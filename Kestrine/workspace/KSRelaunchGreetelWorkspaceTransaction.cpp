@@ -1,9 +1,10 @@
 #include "workspace/KSRelaunchGreetelWorkspaceTransaction.h"
 
 #include "base/KSShellServices.h"
-#include "update/KSSetupManager.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSSetupStateProvider.h"
 
 void KSRelaunchGreetelWorkspaceTransaction::_begin() {
-    KSShellServices::current().setupManager()->showSetupLogoForSetupLaunch();
+    KSShellServices::current().mainWorkspace()->providers().setup->showSetupLogoForSetupLaunch();
     KSRelaunchAppWorkspaceTransaction::_begin();
 }

@@ -1,10 +1,11 @@
 #include "workspace/KSSystemGestureWorkspaceTransaction.h"
 
 #include "base/KSShellServices.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
 #include "workspace/KSControlCenterPanel.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -44,10 +45,10 @@ void KSSystemGestureWorkspaceTransaction::_didComplete() {
 }
 
 void KSSystemGestureWorkspaceTransaction::_dismissNotificationCenterAndControlCenter() {
-    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-        notificationCenter && notificationCenter->isVisible()) {
-        notificationCenter->dismissAnimated(true);
-    }
+    KSShellServices::current()
+        .mainWorkspace()
+        ->providers()
+        .notifications->dismissNotificationCenterIfVisible();
     if (const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
         controlCenter && controlCenter->isVisible()) {
         controlCenter->dismissAnimated(true);

@@ -8,9 +8,10 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
-#include "assistant/KSCommandTabController.h"
 #include "homescreen/KSUIController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -184,9 +185,7 @@ void KSToAppsWorkspaceTransaction::performToAppStateCleanup() {
         }
     }
     // The keyboard's application switcher goes with the transition it led to.
-    if (const auto commandTab = KSShellServices::current().commandTabControllerIfExists()) {
-        commandTab->dismiss();
-    }
+    KSShellServices::current().mainWorkspace()->providers().assistant->dismissCommandTab();
     enumerateNewlyActivatingApplicationsWithBlock([](const auto& application, bool&) {
         NotificationCenter::defaultCenter()->post(std::string(KSAppDidBecomeForegroundNotification),
                                                   application->application());

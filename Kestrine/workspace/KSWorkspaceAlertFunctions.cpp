@@ -2,16 +2,15 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSAlertToAlertWorkspaceTransaction.h"
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
-#include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSUIController.h"
 #include "scenes/KSLayoutRole.h"
+#include "workspace/KSAlertTransactionProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlert.h"
@@ -19,6 +18,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
+#include "workspace/KSWorkspaceTransaction.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -137,11 +137,6 @@ bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert) {
 
 namespace {
 
-bool bringsAnAlertUp(const std::shared_ptr<SWTransaction>& transaction) {
-    return std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(transaction) ||
-           std::dynamic_pointer_cast<KSAlertToAlertWorkspaceTransaction>(transaction);
-}
-
 bool launchInCallServiceObscured = false;
 
 } // namespace
@@ -153,6 +148,10 @@ bool KSWorkspaceIsActivatingAlert() {
         return false;
     }
     if (const auto& transaction = workspace->currentTransaction()) {
+        const auto& alertTransactions = *workspace->providers().alertTransactions;
+        const auto bringsAnAlertUp = [&alertTransactions](const std::shared_ptr<SWTransaction>& transaction) {
+            return transaction && alertTransactions.bringsAnAlertUp(*transaction);
+        };
         const auto children = transaction->childTransactions();
         if (bringsAnAlertUp(transaction) || std::ranges::any_of(children, bringsAnAlertUp)) {
             return true;

@@ -17,11 +17,10 @@
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
-#include "update/KSSetupManager.h"
-#include "update/KSSyncController.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSSetupStateProvider.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceLockOut.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
@@ -282,10 +281,9 @@ bool KSWorkspaceRelaunchMusicApplicationIfNeeded() {
     KS_ASSERT_MAIN_THREAD();
     const auto applications = KSShellServices::current().applicationControllerIfExists();
     const std::shared_ptr<KSApplication> music = applications ? applications->musicApplication() : nullptr;
-    const auto sync = KSShellServices::current().syncControllerIfExists();
     const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
-    if (!music || (sync && sync->isInUse()) || !KSWorkspaceIsSystemBootComplete() ||
-        (workspace && workspace->currentTransaction())) {
+    if (!music || (workspace && workspace->providers().setup->isSyncInUse()) ||
+        !KSWorkspaceIsSystemBootComplete() || (workspace && workspace->currentTransaction())) {
         return false;
     }
     const std::vector<std::shared_ptr<KSApplication>> foreground = KSWorkspaceForegroundApplications();
@@ -468,7 +466,7 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
     if (background && application.info()->alwaysLaunchesSuspended()) {
         return true;
     }
-    const bool inSetup = KSShellServices::current().setupManager()->isInSetupMode();
+    const bool inSetup = KSShellServices::current().mainWorkspace()->providers().setup->isInSetupMode();
     if (inSetup && !application.isSetup() && !(background && url.empty()) &&
         !application.info()->isLaunchableDuringSetup()) {
         KSLogCommon().error("Cannot open URL in %{public}@ while running setup.", identifier);

@@ -5,10 +5,10 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
-#include "update/KSSetupManager.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSSetupStateProvider.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -344,7 +344,7 @@ void KSSetApplicationInterruptedByCall(std::shared_ptr<KSApplication> applicatio
     if (!force && host && host->isInCall()) {
         application = nullptr;
     }
-    if (!application && KSShellServices::current().setupManager()->isInSetupMode()) {
+    if (!application && KSShellServices::current().mainWorkspace()->providers().setup->isInSetupMode()) {
         application = KSShellServices::current().applicationController()->setupApplication();
     }
     if (application != record.application) {

@@ -1,9 +1,10 @@
 #include "workspace/KSWorkspaceLockOut.h"
 
-#include "applications/KSApplication.h"
-#include "lock/KSDeviceLockOutController.h"
-#include "lock/KSUserAuthenticationController.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
+
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 
 #include <algorithm>
 #include <array>
@@ -29,8 +30,8 @@ bool KSWorkspaceShouldPreventLaunchDuringLockOut(const KSApplication* applicatio
     // The telephony library's dial requests, which decide for the phone
     // application's URLs, do not exist yet; its launches follow the last rule.
     (void)url;
-    const auto authentication = KSUserAuthenticationController::sharedInstance();
-    if (!application || !KSDeviceLockOutController::sharedInstance()->isLockedOut() ||
+    const auto authentication = KSFUserAuthenticationController::sharedInstance();
+    if (!application || !KSFLockOutController::sharedInstance()->isLockedOut() ||
         application->isSetup()) {
         return false;
     }

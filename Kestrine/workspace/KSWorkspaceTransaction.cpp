@@ -4,7 +4,6 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -15,6 +14,7 @@
 #include "applications/KSApplication.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 
 #include <algorithm>
 
@@ -83,7 +83,7 @@ void KSWorkspaceTransaction::_didComplete() {
 }
 
 void KSWorkspaceTransaction::_performDeviceCoherencyCheck() {
-    const auto authentication = KSUserAuthenticationController::sharedInstanceIfExists();
+    const auto authentication = KSFUserAuthenticationController::sharedInstanceIfExists();
     if (authentication && authentication->isAuthenticated()) {
         return;
     }

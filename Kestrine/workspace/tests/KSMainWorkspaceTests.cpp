@@ -16,6 +16,7 @@
 #include "update/KSUserSessionController.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSSearchWorkspaceProvider.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -167,6 +168,33 @@ TEST(KSMainWorkspaceTests, EventsQueuedBeforeStartRunAfterFinishInitialization) 
 
     KSMainWorkspace::start();
     EXPECT_EQ(KSShellServices::current().mainWorkspace(), workspace);
+}
+
+TEST(KSMainWorkspaceTests, StartKeepsTheProvidersTheWorkspaceWasMadeWithAndTakesOnlyThoseItIsGiven) {
+    struct FixedSearch final : KSSearchWorkspaceProvider {
+        bool isSearchVisible() const override { return true; }
+        bool isTodayViewVisible() const override { return false; }
+        std::uint64_t currentStyle() const override { return 8; }
+    };
+    const auto workspace = KSShellServices::current().mainWorkspace();
+    const KSMainWorkspace::Providers made = workspace->providers();
+    for (const bool present : {made.alertTransactions != nullptr, made.alertItems != nullptr,
+                               made.lockScreen != nullptr, made.setup != nullptr, made.assistant != nullptr,
+                               made.notifications != nullptr, made.search != nullptr}) {
+        EXPECT_TRUE(present) << "the workspace is made with every feature's provider";
+    }
+    EXPECT_EQ(made.corvid, nullptr) << "the car screen's comes only with start";
+
+    const auto search = std::make_shared<FixedSearch>();
+    KSMainWorkspace::start({.search = search});
+    const auto& started = workspace->providers();
+    EXPECT_EQ(started.search, search);
+    EXPECT_EQ(started.alertTransactions, made.alertTransactions);
+    EXPECT_EQ(started.lockScreen, made.lockScreen);
+    EXPECT_EQ(started.corvid, nullptr);
+
+    KSMainWorkspace::start({.search = std::make_shared<FixedSearch>()});
+    EXPECT_EQ(workspace->providers().search, search) << "a second start changes nothing";
 }
 
 TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {

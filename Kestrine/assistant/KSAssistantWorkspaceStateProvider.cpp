@@ -1,0 +1,60 @@
+#include "assistant/KSAssistantWorkspaceStateProvider.h"
+
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSBackgroundFetchExternalRequest.h"
+#include "assistant/KSBackgroundMultitaskingManager.h"
+#include "assistant/KSCommandTabController.h"
+#include "assistant/KSDaemonHandler.h"
+#include "assistant/KSExternalDisplayController.h"
+#include "assistant/KSScreenTimeTrackingController.h"
+#include "base/KSShellServices.h"
+
+std::shared_ptr<KSActivationSettings>
+KSAssistantWorkspaceStateProvider::activationSettingsWhileVisible() const {
+    if (!KSAssistantController::isAssistantVisible()) {
+        return nullptr;
+    }
+    const auto assistant = KSShellServices::current().assistantControllerIfExists();
+    return assistant ? assistant->activationSettings() : nullptr;
+}
+
+bool KSAssistantWorkspaceStateProvider::isDialRequestURL(const std::string& url) const {
+    return KSURLIsDialRequest(url);
+}
+
+bool KSAssistantWorkspaceStateProvider::isCommandTabVisible() const {
+    const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
+    return commandTab && commandTab->isVisible();
+}
+
+void KSAssistantWorkspaceStateProvider::dismissCommandTab() {
+    if (const auto commandTab = KSShellServices::current().commandTabControllerIfExists()) {
+        commandTab->dismiss();
+    }
+}
+
+bool KSAssistantWorkspaceStateProvider::shouldFakeBackgroundFetchAdoption() const {
+    return KSBackgroundMultitaskingManager::shouldFakeAdoption();
+}
+
+KSAssistantWorkspaceProvider::BackgroundFetch
+KSAssistantWorkspaceStateProvider::backgroundFetchForApplication(const std::string& bundleIdentifier) {
+    auto request = std::make_shared<KSBackgroundFetchExternalRequest>(bundleIdentifier);
+    return {.action = request->action(), .execute = [request] { request->execute(); }};
+}
+
+std::vector<std::shared_ptr<KSApplication>>
+KSAssistantWorkspaceStateProvider::expectedForegroundAppsOnDisplay(
+    const std::shared_ptr<WKSDisplay>& display) {
+    return KSShellServices::current().externalDisplayController()->expectedForegroundAppsOnDisplay(display);
+}
+
+std::shared_ptr<KSScreenTimeTrackingController>
+KSAssistantWorkspaceStateProvider::screenTimeTrackingControllerForAlertManager(
+    const std::shared_ptr<KSAlertManager>& alertManager) {
+    return KSScreenTimeTrackingController::withAlertManager(alertManager);
+}
+
+std::string KSAssistantWorkspaceStateProvider::daemonHandlersStateDescription() const {
+    return KSDaemonHandler::stateDescription();
+}

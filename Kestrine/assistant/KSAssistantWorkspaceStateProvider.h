@@ -1,0 +1,20 @@
+#pragma once
+
+#include "workspace/KSAssistantWorkspaceProvider.h"
+
+// The assistant area's answers to the main workspace, over the shell's
+// assistant, command tab and external display controllers.
+class KSAssistantWorkspaceStateProvider final : public KSAssistantWorkspaceProvider {
+public:
+    std::shared_ptr<KSActivationSettings> activationSettingsWhileVisible() const override;
+    bool isDialRequestURL(const std::string& url) const override;
+    bool isCommandTabVisible() const override;
+    void dismissCommandTab() override;
+    bool shouldFakeBackgroundFetchAdoption() const override;
+    BackgroundFetch backgroundFetchForApplication(const std::string& bundleIdentifier) override;
+    std::vector<std::shared_ptr<KSApplication>>
+    expectedForegroundAppsOnDisplay(const std::shared_ptr<WKSDisplay>& display) override;
+    std::shared_ptr<KSScreenTimeTrackingController>
+    screenTimeTrackingControllerForAlertManager(const std::shared_ptr<KSAlertManager>& alertManager) override;
+    std::string daemonHandlersStateDescription() const override;
+};

@@ -1,0 +1,35 @@
+#include "notifications/KSNotificationCenterWorkspaceProvider.h"
+
+#include "base/KSShellServices.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "workspace/KSPresentationHost.h"
+
+bool KSNotificationCenterWorkspaceProvider::isNotificationCenterVisible() const {
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    return notificationCenter && notificationCenter->isVisible();
+}
+
+bool KSNotificationCenterWorkspaceProvider::isNotificationCenterVisibleOnceMade() {
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    return notificationCenter && notificationCenter->isVisible();
+}
+
+void KSNotificationCenterWorkspaceProvider::presentNotificationCenter() {
+    KSShellServices::current().notificationCenterController()->presentAnimated(true);
+}
+
+void KSNotificationCenterWorkspaceProvider::dismissNotificationCenterIfVisible() {
+    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+        notificationCenter && notificationCenter->isVisible()) {
+        notificationCenter->dismissAnimated(true);
+    }
+}
+
+bool KSNotificationCenterWorkspaceProvider::isPresentingBannerInLongLook() const {
+    const auto& host = KSShellServices::current().presentationHost();
+    const auto& dispatcher = host ? host->notificationDispatcher() : nullptr;
+    const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
+    return banners && banners->isPresentingBannerInLongLook();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "workspace/KSNotificationsWorkspaceProvider.h"
+
+// The notification centre and the banners, as the main workspace asks of
+// them, over the shell's notification centre controller and the
+// presentation host's notification dispatcher.
+class KSNotificationCenterWorkspaceProvider final : public KSNotificationsWorkspaceProvider {
+public:
+    bool isNotificationCenterVisible() const override;
+    bool isNotificationCenterVisibleOnceMade() override;
+    void presentNotificationCenter() override;
+    void dismissNotificationCenterIfVisible() override;
+    bool isPresentingBannerInLongLook() const override;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class KSActivationSettings;
+class KSAlertManager;
+class KSApplication;
+class KSScreenTimeTrackingController;
+class WKSDisplay;
+class WKUIFetchContentInBackgroundAction;
+
+// What the main workspace asks of the assistant area: the assistant's own
+// activation settings, the command tab, background fetches, the external
+// display's expected applications, the screen-time tracking over the main
+// alerts and the daemon handlers' state. The assistant area implements it
+// (`KSAssistantWorkspaceStateProvider`) and the shell hands it to the
+// workspace as it makes it. Main thread only.
+class KSAssistantWorkspaceProvider {
+public:
+    // A background fetch that goes with a launch: its action travels with
+    // the launch, and `execute` runs once the launch has answered.
+    struct BackgroundFetch {
+        std::shared_ptr<WKUIFetchContentInBackgroundAction> action;
+        std::function<void()> execute;
+    };
+
+    virtual ~KSAssistantWorkspaceProvider() = default;
+
+    // The assistant's activation settings while it is visible; nullptr otherwise.
+    virtual std::shared_ptr<KSActivationSettings> activationSettingsWhileVisible() const = 0;
+    // The URL asks to dial a number.
+    virtual bool isDialRequestURL(const std::string& url) const = 0;
+    // The command tab is made and visible.
+    virtual bool isCommandTabVisible() const = 0;
+    // The command tab, if made, goes away.
+    virtual void dismissCommandTab() = 0;
+    // Background fetches are granted to applications that do not declare them.
+    virtual bool shouldFakeBackgroundFetchAdoption() const = 0;
+    virtual BackgroundFetch backgroundFetchForApplication(const std::string& bundleIdentifier) = 0;
+    // The applications that should be in front on the display: none or one.
+    virtual std::vector<std::shared_ptr<KSApplication>>
+    expectedForegroundAppsOnDisplay(const std::shared_ptr<WKSDisplay>& display) = 0;
+    // The screen-time tracking that follows the main screen's alerts.
+    virtual std::shared_ptr<KSScreenTimeTrackingController>
+    screenTimeTrackingControllerForAlertManager(const std::shared_ptr<KSAlertManager>& alertManager) = 0;
+    // The daemon handlers' state, for the workspace's state dump.
+    virtual std::string daemonHandlersStateDescription() const = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// What the main workspace asks of the notification centre and the banners.
+// The notifications area implements it (`KSNotificationCenterWorkspaceProvider`)
+// and the shell hands it to the workspace as it makes it. Main thread only.
+class KSNotificationsWorkspaceProvider {
+public:
+    virtual ~KSNotificationsWorkspaceProvider() = default;
+
+    // The notification centre is made and visible.
+    virtual bool isNotificationCenterVisible() const = 0;
+    // The same, making the notification centre when it is not made yet.
+    virtual bool isNotificationCenterVisibleOnceMade() = 0;
+    // The notification centre comes down, animated (made when it is not yet).
+    virtual void presentNotificationCenter() = 0;
+    // The notification centre, when made and visible, goes up, animated.
+    virtual void dismissNotificationCenterIfVisible() = 0;
+    // A banner is presented in its long look.
+    virtual bool isPresentingBannerInLongLook() const = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the main workspace asks of setup and of the sync with a computer:
+// whether setup runs, and whether a sync keeps applications from launching.
+// The update area implements it (`KSSetupWorkspaceStateProvider`) and the
+// shell hands it to the workspace as it makes it. Main thread only.
+class KSSetupStateProvider {
+public:
+    virtual ~KSSetupStateProvider() = default;
+
+    // The device is in setup.
+    virtual bool isInSetupMode() const = 0;
+    // The same, false while setup's manager is not made yet.
+    virtual bool isInSetupModeIfMade() const = 0;
+    // Setup's application exited: whether the device is still in setup is
+    // read again.
+    virtual void updateInSetupMode() = 0;
+    // Setup's application is launched again: its logo shows meanwhile.
+    virtual void showSetupLogoForSetupLaunch() = 0;
+    // A sync is restoring or resetting the device (false with no sync made yet).
+    virtual bool isSyncRestoringOrResetting() const = 0;
+    // A sync is in use (false with no sync made yet).
+    virtual bool isSyncInUse() const = 0;
+};
