@@ -175,10 +175,12 @@ void countMiniAlertsWith(const std::shared_ptr<KSModalAlertPresenter>& presenter
         });
 }
 
-// What the transition animations reach of the features. Their controllers
-// are made after the workspace, and some only on demand: each side reaches
-// the one that exists when it is asked (the assistant's is made to dismiss it).
-KSAnimationProviders animationProviders(KSShellServices& services) {
+} // namespace
+
+// Their controllers are made after the workspace, and some only on demand:
+// each side reaches the one that exists when it is asked (the assistant's is
+// made to dismiss it).
+KSAnimationProviders KSShellAnimationProviders(KSShellServices& services) {
     return {
         .notificationCenter = std::make_shared<KSNotificationCenterDismissableOverlay>(
             [&services] { return services.notificationCenterControllerIfExists(); }),
@@ -203,12 +205,14 @@ KSAnimationProviders animationProviders(KSShellServices& services) {
     };
 }
 
+namespace {
+
 // What the features provide the workspace, each made over the workspace it
 // serves; the car screen manager is made before the workspace.
 KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
     auto corvidScreens = services.corvidScreenManager();
     return {.corvid = KSCorvidWorkspaceCoordinator::make(services.mainWorkspace(), std::move(corvidScreens)),
-            .animations = animationProviders(services)};
+            .animations = KSShellAnimationProviders(services)};
 }
 
 } // namespace

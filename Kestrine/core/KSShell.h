@@ -7,6 +7,8 @@
 #include <memory>
 
 class DispatchQueue;
+struct KSAnimationProviders;
+class KSShellServices;
 class KSAccountStoreManager;
 class KSCardItemsController;
 class KSCombinationHardwareButton;
@@ -243,3 +245,8 @@ private:
     std::shared_ptr<KSCardItemsController> _cardItemsController;
     std::unique_ptr<KSTelephonyAlerts> _telephonyAlerts;
 };
+
+// What the transition animations reach of the features, as the shell hands
+// it to the main workspace when it starts it (a test that starts the
+// workspace itself hands the same).
+KSAnimationProviders KSShellAnimationProviders(KSShellServices& services);

@@ -6,6 +6,7 @@
 #include "base/KSShellServices.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSInitialRestartState.h"
+#include "core/KSShell.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionToApp.h"
 #include "core/KSStartupTransitionToHome.h"
@@ -86,7 +87,9 @@ protected:
             {KSTestDevice::application("com.example.notes"),
              KSTestDevice::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
             false);
-        KSMainWorkspace::start();
+        // As the shell starts it: the animations reach the banners and the
+        // home screen through what it hands down.
+        KSMainWorkspace::start({.animations = KSShellAnimationProviders(KSShellServices::current())});
         // As when the start-up transition begins, on an unlocked device.
         KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
