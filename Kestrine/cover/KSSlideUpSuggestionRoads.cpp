@@ -1,8 +1,8 @@
 #include "cover/KSSlideUpSuggestionRoads.h"
 
 #include "applications/KSBestAppSuggestion.h"
+#include "assistant/KSAssistantActivityHandOff.h"
 #include "assistant/KSAssistantController.h"
-#include "assistant/KSUIPluginManager.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "telephony/KSInCallAlertManager.h"
@@ -102,15 +102,8 @@ void KSSlideUpRevealAssistantWithActivity(const KSBestAppSuggestion& suggestion,
         KSLogFoyer().error("No handed-over activity %{public}@ has come: the assistant comes up without it",
                            suggestion.uniqueIdentifier());
     }
-    auto activation = std::make_shared<KSUIPluginActivationContext>(KSUIPluginActivationEventHandoff);
-    activation->setScreen(TKScreen::mainScreen());
-    if (activity) {
-        activation->setOptions(activity->userInfo());
-    }
-    if (const auto plugins = KSShellServices::current().uiPluginManager()) {
-        plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventHandoff, kHandoffEventSource,
-                                                             activation);
-    }
+    KSAssistantHandActivityOver(KSUIPluginActivationEventHandoff, kHandoffEventSource,
+                                activity ? activity->userInfo() : Value());
     if (activity) {
         activity->invalidate();
     }

@@ -85,6 +85,7 @@
 #include "kestrinefoundation/KSAppSwitcherDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "pellis/PLSUserActivity.h"
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKDisplayManager.h"
@@ -115,6 +116,8 @@ using Item = KSMainSwitcherViewController::Item;
 constexpr TKApplicationSceneDeactivationReason kSwitcherDeactivationReason = 3;
 constexpr unsigned kSwitcherStatusBarLevel = 6;
 constexpr const char* kQuitHostingRequester = "switcher kill";
+// Where the assistant hears an activity handed over from the switcher come from.
+constexpr KSUIPluginEventSource kAssistantHandOffEventSource = 12;
 // The print centre is listed as a service of the switcher, not as an application.
 constexpr std::string_view kPrintCenterBundleIdentifier = "com.orvane.PrintCenter";
 
@@ -258,20 +261,20 @@ void KSSwitcherContainerView::layoutSubviews() {
 
 // --- Creation
 
-std::shared_ptr<KSMainSwitcherViewController> KSMainSwitcherViewController::create() {
+std::shared_ptr<KSMainSwitcherViewController>
+KSMainSwitcherViewController::create(std::unique_ptr<KSSwitcherAssistantHandOff> assistantHandOff) {
     KS_ASSERT_MAIN_THREAD();
-    return std::make_shared<KSMainSwitcherViewController>(WKDisplayManager::sharedInstance()->mainDisplay());
+    return std::make_shared<KSMainSwitcherViewController>(WKDisplayManager::sharedInstance()->mainDisplay(),
+                                                          std::move(assistantHandOff));
 }
 
-std::shared_ptr<KSMainSwitcherViewController> KSShellServices::mainSwitcherViewController() {
-    return _made(_mainSwitcherViewController, &KSMainSwitcherViewController::create);
-}
-
-KSMainSwitcherViewController::KSMainSwitcherViewController(std::shared_ptr<WKSDisplay> display)
+KSMainSwitcherViewController::KSMainSwitcherViewController(
+    std::shared_ptr<WKSDisplay> display, std::unique_ptr<KSSwitcherAssistantHandOff> assistantHandOff)
     : KSLayoutElementViewController(std::move(display)),
       _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()),
       _appSwitcherResignActiveAssertion(
-          std::make_shared<TKApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)) {
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)),
+      _assistantHandOff(std::move(assistantHandOff)) {
     // The recents are read from the start, so that they follow every
     // application activated from then on, whichever switcher comes up first.
     KSShellServices::current().appSwitcherModel();
@@ -504,8 +507,30 @@ KSMainSwitcherViewController::_dismissSwitcherValidatorWithEventLabel(std::strin
             return false;
         self->_configureRequestForDismissalWithEventLabel(request, eventLabel);
         request->setTransactionProvider(provider);
+        self->_handAssistantItsActivity(*request);
         return true;
     };
+}
+
+void KSMainSwitcherViewController::_handAssistantItsActivity(
+    const KSMainWorkspaceTransitionRequest& request) const {
+    const auto context = request.applicationContext();
+    const auto primary = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    const auto suggestion =
+        primary ? std::dynamic_pointer_cast<const KSBestAppSuggestion>(
+                      primary->objectForActivationSetting(kKSAppActivationSettingVeskaPellisAppSuggestion)
+                          .objectValue())
+                : nullptr;
+    if (!suggestion) {
+        return;
+    }
+    // An activity that never came still brings the assistant up, without it.
+    const auto activity = PLSUserActivity::fetchUserActivityWithUUID(suggestion->uniqueIdentifier());
+    _assistantHandOff->handActivityToAssistant(KSUIPluginActivationEventHandoff, kAssistantHandOffEventSource,
+                                               activity ? activity->userInfo() : Value());
+    if (activity) {
+        activity->invalidate();
+    }
 }
 
 void KSMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(

@@ -3,6 +3,7 @@
 #include "scenes/KSLayoutElementViewController.h"
 #include "scenes/KSLayoutRole.h"
 #include "switcher/KSMainAppSwitcherContentViewControlling.h"
+#include "switcher/KSSwitcherAssistantHandOff.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include <cstdint>
@@ -83,10 +84,13 @@ public:
 
     // Made once, for the main display; it is also what the layout machinery
     // gets for the switcher's element.
-    static std::shared_ptr<KSMainSwitcherViewController> create();
+    // `assistantHandOff` takes the activity of the assistant's card over.
+    static std::shared_ptr<KSMainSwitcherViewController>
+    create(std::unique_ptr<KSSwitcherAssistantHandOff> assistantHandOff);
 
     // Use sharedInstance.
-    explicit KSMainSwitcherViewController(std::shared_ptr<WKSDisplay> display);
+    KSMainSwitcherViewController(std::shared_ptr<WKSDisplay> display,
+                                 std::unique_ptr<KSSwitcherAssistantHandOff> assistantHandOff);
     ~KSMainSwitcherViewController() override;
 
     std::string className() const override { return std::string(kClassName); }
@@ -251,8 +255,13 @@ private:
     std::multiset<std::string> _suppressBackgroundReasons;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::shared_ptr<Object> _activationStateObserver;
+    std::unique_ptr<KSSwitcherAssistantHandOff> _assistantHandOff;
 
     friend class KSMainSwitcherViewControllerTestApi;
+
+    // A dismissal onto the assistant's card hands the assistant the card's
+    // activity and ends the activity.
+    void _handAssistantItsActivity(const KSMainWorkspaceTransitionRequest& request) const;
 
     bool _activateSwitcherNoninteractivelyWithSource(Source source);
     bool _dismissSwitcherNoninteractivelyWithSource(Source source);

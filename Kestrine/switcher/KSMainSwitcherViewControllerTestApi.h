@@ -10,6 +10,10 @@ public:
                                               KSMainSwitcherViewController::Source source) {
         return self._dismissSwitcherNoninteractivelyWithSource(source);
     }
+    static void setAssistantHandOff(KSMainSwitcherViewController& self,
+                                    std::unique_ptr<KSSwitcherAssistantHandOff> handOff) {
+        self._assistantHandOff = std::move(handOff);
+    }
     static decltype(auto) isSwitcherTransitionUnderway() {
         return KSMainSwitcherViewController::_isSwitcherTransitionUnderway();
     }

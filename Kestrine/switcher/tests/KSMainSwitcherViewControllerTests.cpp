@@ -52,6 +52,7 @@
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 #include "switcher/KSSwitcherAppSuggestionViewController.h"
 #include "switcher/KSSwitcherAppViewWrapperPageContentView.h"
+#include "switcher/KSSwitcherAssistantHandOff.h"
 #include "switcher/KSSwitcherMetahostingHomePageContentView.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "welkin/WKSSceneSettings.h"
@@ -80,6 +81,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
+#include "pellis/PLSUserActivity.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKEventInjector.h"
@@ -1415,6 +1417,82 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// What the switcher handed the assistant, as the assistant would hear it.
+struct AssistantHandOff {
+    KSUIPluginActivationEvent event;
+    KSUIPluginEventSource source;
+    Value userInfo;
+};
+
+class RecordingAssistantHandOff final : public KSSwitcherAssistantHandOff {
+public:
+    explicit RecordingAssistantHandOff(std::vector<AssistantHandOff>& handOffs) : _handOffs(handOffs) {}
+    void handActivityToAssistant(KSUIPluginActivationEvent event, KSUIPluginEventSource source,
+                                 const Value& userInfo) override {
+        _handOffs.push_back({event, source, userInfo});
+    }
+
+private:
+    std::vector<AssistantHandOff>& _handOffs;
+};
+
+} // namespace
+
+// Leaving the switcher for the assistant's card hands the assistant the
+// card's activity, once, and uses the activity up; an activity that never
+// came still brings the assistant up; another application's card hands it
+// nothing.
+TEST_F(KSMainSwitcherViewControllerTests, TheAssistantsCardHandsTheAssistantItsActivityAndUsesItUp) {
+    std::vector<AssistantHandOff> handOffs;
+    KSMainSwitcherViewControllerTestApi::setAssistantHandOff(
+        *switcher, std::make_unique<RecordingAssistantHandOff>(handOffs));
+    const Value userInfo{{"utterance", "Remind me to water the plants"}};
+    struct Case {
+        const char* name;
+        std::string bundleIdentifier;
+        bool activityCame;
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"the assistant's card with its activity", std::string(KSBestAppSuggestion::kVeskaBundleIdentifier),
+         true, true},
+        {"the assistant's card without one", std::string(KSBestAppSuggestion::kVeskaBundleIdentifier), false,
+         true},
+        {"an application's card", kMaps, true, false},
+    };
+    for (const Case& c : cases) {
+        handOffs.clear();
+        const auto suggestion = std::make_shared<HandedOverSuggestion>(c.bundleIdentifier, "", false, false);
+        if (c.activityCame) {
+            PLSUserActivity::receiveUserActivity(std::make_shared<PLSUserActivity>(
+                suggestion->uniqueIdentifier(), suggestion->activityType(), userInfo));
+        }
+        const auto activity = PLSUserActivity::fetchUserActivityWithUUID(suggestion->uniqueIdentifier());
+        ASSERT_EQ(activity != nullptr, c.activityCame) << c.name;
+        present();
+        switcher->setReturnToDisplayItem(pellisItem(suggestion));
+        ASSERT_TRUE(switcher->dismissSwitcherNoninteractively()) << c.name;
+        settle();
+        EXPECT_FALSE(switcher->isVisible()) << c.name;
+        if (!c.handedOver) {
+            EXPECT_TRUE(handOffs.empty()) << c.name;
+            EXPECT_TRUE(activity->isValid()) << c.name << ": the application continues it";
+            activity->invalidate();
+            continue;
+        }
+        ASSERT_EQ(handOffs.size(), 1u) << c.name;
+        EXPECT_EQ(handOffs[0].event, KSUIPluginActivationEventHandoff) << c.name;
+        EXPECT_EQ(handOffs[0].source, 12) << c.name;
+        EXPECT_EQ(handOffs[0].userInfo, c.activityCame ? userInfo : Value()) << c.name;
+        if (activity) {
+            EXPECT_FALSE(activity->isValid()) << c.name;
+        }
+        EXPECT_FALSE(PLSUserActivity::fetchUserActivityWithUUID(suggestion->uniqueIdentifier())) << c.name;
+    }
+}
 
 // A suggested application opens the suggestion's URL, copied into its inbox
 // first when the suggestion asks so, or else continues the suggestion's
