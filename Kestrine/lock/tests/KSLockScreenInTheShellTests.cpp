@@ -26,12 +26,14 @@
 #include "settings/KSRootSettings.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
+#include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "accounts/UserManager.h"
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKRenderer.h"
@@ -699,4 +701,21 @@ TEST(KSLockScreenLeaveTests, AnAnimatedLeaveForTheApplicationsIsAnnounced) {
     controller->willBeginDeactivationForTransitionToAppsAnimated(false);
     EXPECT_EQ(heard.size(), 1u);
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// On a shared device lost mode only logs the user out: the login window
+// takes over, and nothing of lost mode's own lock is set up.
+TEST_P(KSLockScreenInTheShellTests, LostModeOnASharedDeviceOnlyLogsTheUserOut) {
+    UMUserManager::sharedManager()->setMultiUser(true);
+    const auto sessions = KSShellServices::current().userSessionController();
+    sessions->setMultiUserSupported(true);
+    ASSERT_TRUE(sessions->canLogout());
+    manager->activateLostModeForRemoteLock(false);
+    EXPECT_TRUE(manager->isInLostMode());
+    EXPECT_NE(sessions->progressAlert(), nullptr) << "the logout is under way";
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "LOGOUT: Logout initiated automatically due to lost mode activation."));
+    EXPECT_EQ(KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().count(
+                  "KSLockScreenManagerPendAlertsForLostMode"),
+              0u);
 }

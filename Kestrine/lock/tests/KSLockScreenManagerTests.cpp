@@ -27,6 +27,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
@@ -888,6 +889,35 @@ TEST_F(KSLockScreenManagerTests, ChoosingTheOtherLockScreenRelaunchesTheShell) {
     SystemNotificationCenter::sharedInstance()->post("com.orvane.kestrine.toggleLockScreen");
     RunLoop::runUntilIdle();
     EXPECT_EQ(recorder->relaunches, std::vector<bool>{true});
+}
+
+// Lost mode shows the older lock screen when the defaults ask so: the cover
+// is switched off for the next launch and the shell relaunches into it.
+TEST_F(KSLockScreenManagerTests, LostModeRelaunchesIntoTheOlderLockScreenWhenTheDefaultsSaySo) {
+    // The workspace, made on the lock's first use, would become the service's delegate.
+    KSShellServices::current().mainWorkspace();
+    const auto recorder = std::make_shared<RelaunchRecorder>();
+    WKSystemService::sharedInstance()->setDelegate(recorder);
+    const auto lockScreenDefaults = KSShellServices::current().localDefaults()->lockScreenDefaults();
+    ASSERT_TRUE(lockScreenDefaults->useFoyer());
+    struct Case {
+        const char* name;
+        bool disableFoyer;
+        std::vector<bool> relaunches;
+    };
+    const Case cases[] = {
+        {"the cover kept", false, {}},
+        {"the cover off in lost mode", true, {true}},
+    };
+    for (const Case& c : cases) {
+        UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(c.disableFoyer, "lostModeDisableFoyer");
+        manager->activateLostModeForRemoteLock(false);
+        ASSERT_TRUE(manager->isInLostMode()) << c.name;
+        EXPECT_EQ(recorder->relaunches, c.relaunches) << c.name;
+        EXPECT_EQ(lockScreenDefaults->useFoyer(), !c.disableFoyer) << c.name;
+        EXPECT_TRUE(manager->isUILocked()) << c.name << ": the lock screen still comes up until the relaunch";
+        manager->exitLostModeIfNecessaryFromRemoteRequest(true);
+    }
 }
 
 TEST_F(KSLockScreenManagerTests, TheCoverAsksTheManagerToHoldFingerprintUnlockOffAndAttemptsTellTheirAnswer) {
