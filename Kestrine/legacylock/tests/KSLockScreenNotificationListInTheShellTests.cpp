@@ -203,6 +203,33 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, ABulletinPostedWhileUnlocked
     EXPECT_EQ(list->listItems().size(), 1u);
 }
 
+TEST_F(KSLockScreenNotificationListInTheShellTests, EveryBulletinOfferedIsAnsweredNoWhetherTheListTakesItOrNot) {
+    lock();
+    const auto observer = std::make_shared<TDObserver>();
+    struct Case {
+        const char* name;
+        bool locked;
+        bool expectListed;
+    };
+    for (const Case& c : {Case{"taken while locked", true, true}, Case{"refused while unlocked", false, false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.locked) {
+            manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, {});
+            RunLoop::advance(1);
+            shell.waitForTheWorkspace();
+            ASSERT_FALSE(manager->isUILocked());
+        }
+        const std::size_t before = list->listItems().size();
+        std::vector<bool> replies;
+        list->observerAddBulletinForFeedPlayLightsAndSirensWithReply(
+            *observer, post(c.name, "Ada", c.name), TDObserverFeedLockScreen, false,
+            [&replies](bool answer) { replies.push_back(answer); });
+        RunLoop::advance(1);
+        EXPECT_EQ(replies, std::vector<bool>{false}) << "answered once, and no";
+        EXPECT_EQ(list->listItems().size(), before + (c.expectListed ? 1 : 0));
+    }
+}
+
 TEST_F(KSLockScreenNotificationListInTheShellTests,
        ABulletinPublishedAgainChangesItsRowAndWithdrawingRemovesIt) {
     lock();
