@@ -890,22 +890,22 @@ bool KSFoyerViewController::isUnlockDisabled() const {
 
 bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
     auto& log = KSLogFoyer();
-    log.debug("[UIUnlock] Can UIUnlock from source %d?", KSUnlockSourceValue(source));
+    log.debug("[Unlock] Can unlock from source %d?", KSUnlockSourceValue(source));
     if (isUnlockDisabled()) {
-        log.debug("[UIUnlock] Returning NO because unlock is disabled.");
+        log.debug("[Unlock] Returning NO because unlock is disabled.");
         return false;
     }
     if (_slideUpToAppController && _slideUpToAppController->isSliding() &&
         _transitions.liveSource() ==
             static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get())) {
-        log.debug("[UIUnlock] Returning NO because the slide up to app controller is sliding.");
+        log.debug("[Unlock] Returning NO because the slide up to app controller is sliding.");
         return false;
     }
     const auto answer = [&log](bool result, const char* reason) {
         if (reason) {
-            log.debug("[UIUnlock] Returning %@ because %@.", yesOrNoText(result), reason);
+            log.debug("[Unlock] Returning %@ because %@.", yesOrNoText(result), reason);
         } else {
-            log.debug("[UIUnlock] Returning %@.", yesOrNoText(result));
+            log.debug("[Unlock] Returning %@.", yesOrNoText(result));
         }
         return result;
     };
