@@ -383,7 +383,9 @@ std::string launchURLForSuggestionInApplication(const KSBestAppSuggestion& sugge
     if (!suggestion.launchURLRequiresInboxCopy()) {
         return url;
     }
-    const auto copied = [&]() -> std::optional<std::string> {
+    std::string copiedURL;
+    // Copies the file into the inbox; the error's text when it cannot.
+    const auto failure = [&]() -> std::optional<std::string> {
         constexpr std::string_view kFileScheme = "file://";
         if (!url.starts_with(kFileScheme)) {
             return "not a file URL: " + url;
@@ -402,13 +404,13 @@ std::string launchURLForSuggestionInApplication(const KSBestAppSuggestion& sugge
         if (const auto error = FileManager::copyItem(path, destination)) {
             return error;
         }
-        return std::string(kFileScheme) + destination;
+        copiedURL = std::string(kFileScheme) + destination;
+        return std::nullopt;
     }();
-    if (copied && copied->starts_with("file://")) {
-        return *copied;
+    if (!failure) {
+        return copiedURL;
     }
-    KSLogCommon().error("Could not copy launch URL to desired URL before launch, with error = %{public}@",
-                        copied.value_or(""));
+    KSLogCommon().error("Could not copy launch URL to desired URL before launch, with error = %{public}@", *failure);
     return url;
 }
 
