@@ -13,7 +13,6 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
-#include "graphics/TKResampledImages.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKView.h"
@@ -229,7 +228,6 @@ void KSWallpaperPreviewSnapshotCache::_backlightFadeFinished() {
     // nothing.
     regenerateSnapshotsForLocationsWithCompletion(locations, [] {
         TKRenderer::letGoOfSpareSurfaces();
-        TKResampledImages::letGoOfAll();
         ::malloc_trim(0);
     });
 }

@@ -10,6 +10,7 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
+#include "graphics/TKResampledImages.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKDistanceFieldLayer.h"
 #include "toolkit/TKLayer.h"
@@ -2142,6 +2143,7 @@ void TKRenderer::cancelActionBeforeLayerIsPainted(const TKLayer& layer) {
 void TKRenderer::letGoOfSpareSurfaces() {
     OffscreenSurfaces::shared().letGoOfFreeOnes();
     ScaledCopies::shared().clear();
+    TKResampledImages::letGoOfAll();
 }
 
 std::size_t TKRendererTestApi::scaledCopyCount() {
