@@ -7,6 +7,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
 #include "graphics/TKPixelSurface.h"
+#include "graphics/TKSurfaceImage.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKRenderer.h"
@@ -129,14 +130,7 @@ std::shared_ptr<TKImage> KSCreateImageFromPixelSurface(const std::shared_ptr<TKP
     }
     std::shared_ptr<TKPixelSurface> pixels =
         factor == 1 ? surface : KSCreateScaledPixelSurface(surface, factor);
-    if (!pixels) {
-        return nullptr;
-    }
-    const TKPixelBuffer* buffer = &pixels->pixelBuffer();
-    const bool opaque = (options & KSImageConversionOptionOpaque) != 0;
-    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        std::shared_ptr<const TKPixelBuffer>(std::move(pixels), buffer), scale, TKImageOrientation::Up,
-        opaque ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
+    return TKImageSharingPixelSurface(std::move(pixels), scale, (options & KSImageConversionOptionOpaque) != 0);
 }
 
 std::shared_ptr<TKImage> KSCreateSnapshotImageForWindow(const std::shared_ptr<TKWindow>& window,

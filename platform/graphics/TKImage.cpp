@@ -1,4 +1,5 @@
 #include "graphics/TKImage.h"
+#include "graphics/TKSurfaceImage.h"
 
 #include "graphics/TKMemoryPool.h"
 
@@ -383,4 +384,15 @@ void TKImage::drawInRectBlendModeAlpha(const Rect& rect, TKBlendMode blendMode, 
 std::string TKImage::description() const {
     return fmt::format("<TKImage: {}> {} @{}x {}", static_cast<const void*>(this), size().description(),
                        _scale, orientationName(_orientation));
+}
+
+std::shared_ptr<TKImage> TKImageSharingPixelSurface(std::shared_ptr<TKPixelSurface> surface, double scale,
+                                                    bool opaque) {
+    if (!surface) {
+        return nullptr;
+    }
+    const TKPixelBuffer* pixels = &surface->pixelBuffer();
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::shared_ptr<const TKPixelBuffer>(std::move(surface), pixels), scale, TKImageOrientation::Up,
+        opaque ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
 }

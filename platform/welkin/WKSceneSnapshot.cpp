@@ -1,5 +1,7 @@
 #include "welkin/WKSceneSnapshot.h"
 
+#include "graphics/TKSurfaceImage.h"
+
 #include "welkin/WKSceneContent.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSceneSnapshotContext.h"
@@ -92,17 +94,9 @@ std::shared_ptr<TKPixelSurface> WKSceneSnapshot::PixelSurface() {
 }
 
 std::shared_ptr<TKImage> WKSceneSnapshot::image() {
-    std::shared_ptr<TKPixelSurface> surface = PixelSurface();
-    if (!surface) {
-        return nullptr;
-    }
     // Nothing draws into a snapshot's picture once it is drawn: every image
     // of it shows its pixels, and keeps them alive, rather than a copy.
-    const TKPixelBuffer* pixels = &surface->pixelBuffer();
-    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        std::shared_ptr<const TKPixelBuffer>(std::move(surface), pixels), _context->scale(),
-        TKImageOrientation::Up,
-        _context->isOpaque() ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
+    return TKImageSharingPixelSurface(PixelSurface(), _context->scale(), _context->isOpaque());
 }
 
 std::string WKSceneSnapshot::description() const {
