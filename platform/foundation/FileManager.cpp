@@ -451,11 +451,11 @@ std::optional<std::string> FileManager::moveItem(const std::string& from, const 
 
 std::optional<std::string> FileManager::copyItem(const std::string& from, const std::string& to) {
     if (!isPlainFile(from)) {
-        return errorText("cannot copy", from, ENOENT);
+        return errorText("cannot copy", from, fileExists(from) ? EINVAL : ENOENT);
     }
     std::error_code error;
     if (!fs::copy_file(from, to, fs::copy_options::none, error)) {
-        return errorText("cannot copy", from, error ? error.value() : EEXIST);
+        return errorText("cannot copy", from, error.value());
     }
     return std::nullopt;
 }
