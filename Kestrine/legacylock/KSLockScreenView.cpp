@@ -48,7 +48,6 @@
 
 namespace {
 
-constexpr double kEpsilon = 1.1920928955078125e-07;
 constexpr const char* kNotificationCenterRequester = "KSNotificationCenterIsPresentedRequester";
 constexpr const char* kEmergencyCallRequester = "EmergencyCall";
 constexpr const char* kTemporaryHysteresisRequester = "TemporaryPasscodeButtonHysteresis";
@@ -58,6 +57,7 @@ constexpr double kDefaultHysteresis = 10;
 using KSLockScreenViewSupport::applyHiddenForRequester;
 using KSLockScreenViewSupport::centeredHorizontally;
 using KSLockScreenViewSupport::isNearZero;
+using KSLockScreenViewSupport::kEpsilon;
 using KSLockScreenViewSupport::setViewAlphaHidden;
 
 bool isVisible(const std::shared_ptr<TKView>& view) { return view && !view->isHidden() && view->alpha() > 0; }

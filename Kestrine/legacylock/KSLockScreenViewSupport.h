@@ -15,8 +15,11 @@ namespace KSLockScreenViewSupport {
 
 using RequesterSet = std::set<std::string>;
 
+// The tolerance of the view's float comparisons (a float's epsilon).
+inline constexpr double kEpsilon = 1.1920928955078125e-07;
+
 inline bool isNearZero(double value) {
-    return std::fabs(value) < 1.1920928955078125e-07;
+    return std::fabs(value) < kEpsilon;
 }
 
 // Hide writes alpha 0; the show that empties the set writes the shown alpha.
