@@ -1,5 +1,3 @@
-#include "notifications/KSWorkspaceProviders.h"
-
 #include "alerts/KSAlertWorkspaceTransactionProvider.h"
 #include "alerts/KSWorkspaceAlertItemPresenter.h"
 #include "assistant/KSAssistantWorkspaceStateProvider.h"
@@ -8,10 +6,18 @@
 #include "notifications/KSNotificationCenterWorkspaceProvider.h"
 #include "search/KSSearchEtceteraWorkspaceProvider.h"
 #include "update/KSSetupWorkspaceStateProvider.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include <memory>
 
-KSMainWorkspace::Providers KSMakeWorkspaceProviders() {
+// What the features give the main workspace as it is made: each provider the
+// workspace asks of an area above it. The car screen's provider, made over
+// the workspace, comes when the shell starts it. The workspace is made lazily,
+// inside the features' library, which links with every symbol resolved: its
+// maker is here, not in the root. Main thread only.
+namespace {
+
+KSMainWorkspace::Providers workspaceProviders() {
     return {
         .alertTransactions = std::make_shared<KSAlertWorkspaceTransactionProvider>(),
         .alertItems = std::make_shared<KSWorkspaceAlertItemPresenter>(),
@@ -23,6 +29,8 @@ KSMainWorkspace::Providers KSMakeWorkspaceProviders() {
     };
 }
 
+} // namespace
+
 std::shared_ptr<KSMainWorkspace> KSShellServices::mainWorkspace() {
-    return _made(_mainWorkspace, [] { return KSMainWorkspace::create(KSMakeWorkspaceProviders()); });
+    return _made(_mainWorkspace, [] { return KSMainWorkspace::create(workspaceProviders()); });
 }
