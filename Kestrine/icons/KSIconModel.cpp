@@ -446,7 +446,7 @@ void KSIconModel::_forgetDesiredIconState() { _setDesiredIconState(Value(), Stat
 void KSIconModel::layout() {
     const bool hadDesiredState = hasDesiredIconState();
     iconState();
-    if (_rootFolder && !_rootFolder->isEmpty() && !placeholdersByDisplayID().empty()) {
+    if (_rootFolder && !_rootFolder->isEmpty()) {
         _replaceAppIconsWithDownloadingIcons();
     }
     _post(KSIconModelWillLayoutIconStateNotification);
@@ -466,6 +466,10 @@ void KSIconModel::layout() {
 void KSIconModel::_replaceAppIconsWithDownloadingIcons() {
     // Icons of applications that went back to downloading since the last layout: their application is still
     // there, but the registry holds its downloading icon in their place.
+    const auto placeholders = placeholdersByDisplayID();
+    if (placeholders.empty()) {
+        return;
+    }
     std::map<std::string, std::shared_ptr<KSIcon>> staleIcons;
     for (const std::shared_ptr<KSIcon>& icon : _rootFolder->leafIcons()) {
         const std::optional<std::string> identifier = icon->leafIdentifier();
@@ -479,7 +483,7 @@ void KSIconModel::_replaceAppIconsWithDownloadingIcons() {
     }
     std::vector<std::shared_ptr<KSIconListModel>> pagesLeft;
     bool swapped = false;
-    for (const auto& [displayIdentifier, placeholder] : placeholdersByDisplayID()) {
+    for (const auto& [displayIdentifier, placeholder] : placeholders) {
         const auto stale = placeholder ? staleIcons.find(placeholder->applicationBundleID()) : staleIcons.end();
         if (stale == staleIcons.end()) {
             continue;
