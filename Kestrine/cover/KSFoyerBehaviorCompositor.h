@@ -24,6 +24,11 @@ public:
     KSFoyerBehaviorCompositor& operator=(const KSFoyerBehaviorCompositor&) = delete;
 
     const std::shared_ptr<const KSFoyerBehavior>& activeBehavior() const { return _activeBehavior; }
+    // Whether the active behaviour restricts every one of these capabilities
+    // (false while there is none yet).
+    bool restricts(KSFoyerCapability capabilities) const {
+        return _activeBehavior && _activeBehavior->areRestrictedCapabilities(capabilities);
+    }
     // Rebuilt only with the view loaded, outside a transition and while the
     // cover is active; the reason goes only into the log.
     void updateActiveBehaviorsForReason(const std::string& reason);

@@ -180,8 +180,7 @@ void KSFoyerPages::_updateVisibilityForPageViewControllers(
     view->setMainPageView(_mainPageViewController->view());
     view->scrollToPageAtIndexAnimatedWithCompletion(newPageIndex, false, nullptr);
     view->pageControl()->setCameraPageEnabled(
-        !(_foyer.behaviors().activeBehavior() &&
-          _foyer.behaviors().activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityCamera)));
+        !_foyer.behaviors().restricts(KSFoyerCapabilityCamera));
     if (!_foyer.isTransitioning()) {
         const double index = static_cast<double>(newPageIndex);
         const KSFoyerTransitionContext settled =

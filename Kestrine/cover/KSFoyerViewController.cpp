@@ -759,13 +759,11 @@ std::shared_ptr<KSAlertView> KSFoyerViewController::alertDisplayViewWithSize(con
 }
 
 bool KSFoyerViewController::suppressesNotificationCenter() const {
-    return _behaviors.activeBehavior() &&
-           _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityNotificationCenter);
+    return _behaviors.restricts(KSFoyerCapabilityNotificationCenter);
 }
 
 bool KSFoyerViewController::suppressesControlCenter() const {
-    return _behaviors.activeBehavior() &&
-           _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityControlCenter);
+    return _behaviors.restricts(KSFoyerCapabilityControlCenter);
 }
 
 bool KSFoyerViewController::isSystemGesturePermittedForPresentingController(const Object* controller) const {
@@ -880,8 +878,7 @@ void KSFoyerViewController::setAuthenticated(bool authenticated) {
 // MARK: - UI unlock
 
 bool KSFoyerViewController::isUnlockDisabled() const {
-    const bool disabled = _behaviors.activeBehavior() &&
-                          _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityUnlock);
+    const bool disabled = _behaviors.restricts(KSFoyerCapabilityUnlock);
     if (disabled) {
         KSLogFoyer().debug("[UnlockDisabled] Returning YES because KSFoyerCapabilityUnlock is restricted.");
     }
@@ -930,8 +927,7 @@ bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
         if (isPasscodeLockVisible()) {
             return answer(true, "we're showing the passcode UI");
         }
-        if (_behaviors.activeBehavior() &&
-            _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark)) {
+        if (_behaviors.restricts(KSFoyerCapabilityTapmark)) {
             return answer(false, "KSFoyerCapabilityTapmark is restricted");
         }
         return answer(true, nullptr);
@@ -941,8 +937,7 @@ bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
 }
 
 bool KSFoyerViewController::canBeDeactivatedForUIUnlockFromSource(KSUnlockSource) const {
-    return !(_behaviors.activeBehavior() &&
-             _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityUnlock));
+    return !_behaviors.restricts(KSFoyerCapabilityUnlock);
 }
 
 void KSFoyerViewController::prepareForUIUnlock() {
