@@ -3,8 +3,6 @@
 #include "applications/KSApplicationHosting.h"
 #include "cover/KSFoyerViewControllerBase.h"
 
-#include <algorithm>
-
 void KSFoyerApplicationHosters::addHoster(const std::shared_ptr<KSApplicationHosting>& hoster) {
     _hosters.push_back(hoster);
 }
@@ -17,34 +15,32 @@ void KSFoyerApplicationHosters::forgetHoster(const KSFoyerViewControllerBase* co
 
 std::vector<std::shared_ptr<KSApplicationHosting>> KSFoyerApplicationHosters::hosters() const {
     std::vector<std::shared_ptr<KSApplicationHosting>> hosters;
-    for (const auto& weakHoster : _hosters) {
-        if (auto hoster = weakHoster.lock()) {
-            hosters.push_back(std::move(hoster));
-        }
-    }
+    _visitAlive([&hosters](const auto& hoster) {
+        hosters.push_back(hoster);
+        return false;
+    });
     return hosters;
 }
 
 bool KSFoyerApplicationHosters::isHostingAnApp() const {
-    const auto alive = hosters();
-    return std::any_of(alive.begin(), alive.end(),
-                       [](const auto& hoster) { return hoster->isHostingAnApp(); });
+    return _visitAlive([](const auto& hoster) { return hoster->isHostingAnApp(); });
 }
 
 std::shared_ptr<KSApplication> KSFoyerApplicationHosters::hostedApp() const {
-    for (const auto& hoster : hosters()) {
-        if (auto application = hoster->hostedApp()) {
-            return application;
-        }
-    }
-    return nullptr;
+    std::shared_ptr<KSApplication> application;
+    _visitAlive([&application](const auto& hoster) {
+        application = hoster->hostedApp();
+        return application != nullptr;
+    });
+    return application;
 }
 
 void KSFoyerApplicationHosters::hostedAppWillRotateToInterfaceOrientation(
     TKInterfaceOrientation orientation) const {
-    for (const auto& hoster : hosters()) {
+    _visitAlive([orientation](const auto& hoster) {
         if (hoster->isHostingAnApp()) {
             hoster->hostedAppWillRotateToInterfaceOrientation(orientation);
         }
-    }
+        return false;
+    });
 }

@@ -27,5 +27,16 @@ public:
     void hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) const;
 
 private:
+    // Calls `visit` with each hoster still alive, in order, until it returns true;
+    // whether one did.
+    template <class Visit> bool _visitAlive(Visit&& visit) const {
+        for (const auto& weakHoster : _hosters) {
+            if (const auto hoster = weakHoster.lock(); hoster && visit(hoster)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::vector<std::weak_ptr<KSApplicationHosting>> _hosters;
 };
