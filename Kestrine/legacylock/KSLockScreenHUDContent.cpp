@@ -30,7 +30,7 @@ void KSLockScreenHUDContent::setDateView(std::shared_ptr<KSLockScreenDateView> v
     _view.lockView()->insertSubviewAboveSubview(_dateView, _view.lockHUDView());
     layoutDateView();
     const auto& settings = _view.legibilitySettings();
-    if (_contentUnderlayOverridden) {
+    if (_view.isContentUnderlayOverridden()) {
         _dateView->setLegibilitySettings(
             std::make_shared<const TKLegibilitySettings>(settings->style(), settings->contentColor()));
     } else {

@@ -31,6 +31,8 @@ public:
                            std::function<double(std::int64_t style)> logoutButtonStrengthForStyle);
 
     const std::shared_ptr<KSLockScreenDateView>& dateView() const { return _dateView; }
+    // While the view's content underlay is overridden, a date handed in gets
+    // a copy of the legibility settings.
     void setDateView(std::shared_ptr<KSLockScreenDateView> view);
     const std::shared_ptr<TKView>& statusTextView() const { return _statusTextView; }
     void setStatusTextView(std::shared_ptr<TKView> view);
@@ -58,10 +60,6 @@ public:
         return _deviceInformationTextHidden;
     }
 
-    // Whether the lock content's underlay is overridden: a date handed in
-    // then gets a copy of the legibility settings.
-    void setContentUnderlayOverridden(bool overridden) { _contentUnderlayOverridden = overridden; }
-
     void layoutDateView();
     // The views placed from slide to unlock's place: laid out after it.
     void layoutAroundSlideToUnlock();
@@ -75,7 +73,6 @@ private:
 
     KSLockScreenView& _view;
     std::function<double(std::int64_t style)> _logoutButtonStrengthForStyle;
-    bool _contentUnderlayOverridden = false;
     std::shared_ptr<KSLockScreenDateView> _dateView;
     std::shared_ptr<TKView> _statusTextView;
     std::shared_ptr<TKView> _deviceInformationTextView;

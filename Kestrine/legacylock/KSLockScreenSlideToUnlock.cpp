@@ -237,7 +237,7 @@ void KSLockScreenSlideToUnlock::adjustTextBlurForPercentScrolled(double percenta
 }
 
 void KSLockScreenSlideToUnlock::updateBlurVisibility() {
-    _slideToUnlockView->setBlurHiddenForRequester(_contentUnderlayOverridden,
+    _slideToUnlockView->setBlurHiddenForRequester(_view.isContentUnderlayOverridden(),
                                                   "KSLockScreenViewContentUnderlayOverride");
 }
 

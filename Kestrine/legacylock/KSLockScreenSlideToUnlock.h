@@ -52,9 +52,7 @@ public:
     // Glints while its place, in `lockView`, meets the `visible` part of the pages.
     void animateWhileVisible(const Rect& visible, const std::shared_ptr<TKView>& lockView);
     void adjustTextBlurForPercentScrolled(double percentage);
-    // Whether the lock content's underlay is overridden: the text's blur is
-    // hidden then, at the next update.
-    void setContentUnderlayOverridden(bool overridden) { _contentUnderlayOverridden = overridden; }
+    // The text's blur is hidden while the view's content underlay is overridden.
     void updateBlurVisibility();
     // Places the text at the HUD's bottom, higher without an underlay.
     // Answers whether a frame changed.
@@ -77,7 +75,6 @@ private:
     std::shared_ptr<TKView> _springView;
     bool _isShaking = false;
     bool _isAnimating = false;
-    bool _contentUnderlayOverridden = false;
     std::map<std::string, int> _whiteModeRequesters;
     KSLockScreenViewSupport::RequesterSet _hiddenRequesters;
 };

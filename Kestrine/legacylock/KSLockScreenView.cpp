@@ -851,8 +851,6 @@ bool KSLockScreenView::hasLockContentUnderlayRequesterOtherThanRequester(const s
 void KSLockScreenView::setLockContentUnderlayPropertiesFactoryOverride(
     std::shared_ptr<KSLockOverlayStylePropertiesFactory> factory) {
     _contentUnderlayOverride = std::move(factory);
-    _hudContent->setContentUnderlayOverridden(_contentUnderlayOverride != nullptr);
-    _slideToUnlock->setContentUnderlayOverridden(_contentUnderlayOverride != nullptr);
     _evaluateOverlaysForChange();
 }
 

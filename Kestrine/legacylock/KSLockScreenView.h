@@ -183,6 +183,8 @@ public:
     void removeLockContentUnderlayWithRequester(const std::string& requester);
     bool hasLockContentUnderlayRequesterOtherThanRequester(const std::string& requester) const;
     void setLockContentUnderlayPropertiesFactoryOverride(std::shared_ptr<KSLockOverlayStylePropertiesFactory> factory);
+    // Whether a factory overrides the content underlay's properties.
+    bool isContentUnderlayOverridden() const { return _contentUnderlayOverride != nullptr; }
     void addLockContentOverlay(const std::shared_ptr<TKView>& view);
     void removeLockContentOverlay(const std::shared_ptr<TKView>& view);
     const std::shared_ptr<const TKColor>& _effectivePasscodeTintColor() const { return _effectivePasscodeTint; }
