@@ -46,9 +46,14 @@ std::shared_ptr<KSAppSwitcherModel> KSAppSwitcherModel::create() {
     auto model = std::make_shared<KSAppSwitcherModel>(
         KSShellServices::current().localDefaults()->appSwitcherDefaults(),
         KSShellServices::current().iconController(), KSShellServices::current().applicationController());
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
-    model->_startObservingApplications(lockScreenManager ? lockScreenManager->lockScreenViewController()
-                                                         : nullptr);
+    // The lock screen's controller is asked at each activation: the manager
+    // makes it, and may replace it, after the model.
+    model->_startObservingApplications(
+        [manager = std::weak_ptr(KSShellServices::current().lockScreenManagerIfExists())]()
+            -> std::shared_ptr<const KSAlert> {
+            const auto lockScreenManager = manager.lock();
+            return lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
+        });
     return model;
 }
 
@@ -288,17 +293,18 @@ std::vector<Item> KSAppSwitcherModel::mainSwitcherDisplayItems() const {
 
 // --- Following the applications
 
-void KSAppSwitcherModel::_startObservingApplications(std::weak_ptr<const KSAlert> lockScreen) {
+void KSAppSwitcherModel::_startObservingApplications(
+    std::function<std::shared_ptr<const KSAlert>()> currentLockScreen) {
     const auto center = NotificationCenter::defaultCenter();
     std::weak_ptr<KSAppSwitcherModel> weakSelf = sharedFromThis<KSAppSwitcherModel>();
     _activationObserver = center->addObserverForName(
         std::string(KSApplicationActivationStateDidChangeNotification), nullptr, nullptr,
-        [weakSelf, lockScreen = std::move(lockScreen)](const Notification& notification) {
+        [weakSelf, currentLockScreen = std::move(currentLockScreen)](const Notification& notification) {
             const auto self = weakSelf.lock();
             if (const auto application = std::dynamic_pointer_cast<KSApplication>(notification.object());
                 self && application) {
                 self->_applicationActivationStateDidChangeUnderLockScreen(application,
-                                                                          lockScreen.lock().get());
+                                                                          currentLockScreen().get());
             }
         });
     _layoutRoleObserver = center->addObserverForName(

@@ -5,6 +5,7 @@
 #include "foundation/Object.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -97,8 +98,9 @@ private:
     std::shared_ptr<Object> _activationObserver;
     std::shared_ptr<Object> _layoutRoleObserver;
 
-    // Registers for application activations and role changes; `lockScreen`
-    // is the lock-screen controller of the time, held weakly.
-    void _startObservingApplications(std::weak_ptr<const KSAlert> lockScreen);
+    // Registers for application activations and role changes;
+    // `currentLockScreen` answers the lock-screen controller of the moment
+    // (nullptr when there is none).
+    void _startObservingApplications(std::function<std::shared_ptr<const KSAlert>()> currentLockScreen);
     friend class KSAppSwitcherModelTestApi;
 };

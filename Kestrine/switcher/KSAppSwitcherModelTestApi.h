@@ -5,8 +5,8 @@
 // What tests reach inside KSAppSwitcherModel.
 class KSAppSwitcherModelTestApi {
 public:
-    static void startObservingApplications(KSAppSwitcherModel& self,
-                                           std::weak_ptr<const KSAlert> lockScreen) {
-        self._startObservingApplications(std::move(lockScreen));
+    static void startObservingApplications(
+        KSAppSwitcherModel& self, std::function<std::shared_ptr<const KSAlert>()> currentLockScreen) {
+        self._startObservingApplications(std::move(currentLockScreen));
     }
 };

@@ -201,8 +201,8 @@ private:
 TEST_F(KSAppSwitcherModelTests, AnApplicationThatComesUpIsRecordedUnlessTheLockScreenShowsItInsideItself) {
     const auto model = makeModel();
     const auto camera = registry->applicationWithBundleIdentifier("c");
-    auto lockScreen = std::make_shared<HostingLockScreen>(camera);
-    KSAppSwitcherModelTestApi::startObservingApplications(*model, lockScreen);
+    std::shared_ptr<const KSAlert> lockScreen = std::make_shared<HostingLockScreen>(camera);
+    KSAppSwitcherModelTestApi::startObservingApplications(*model, [&lockScreen] { return lockScreen; });
 
     KSApplicationTestApi::setActivationState(*camera, KSApplicationActivationState::Activating);
     EXPECT_TRUE(model->recentDisplayItems().empty())
@@ -216,4 +216,11 @@ TEST_F(KSAppSwitcherModelTests, AnApplicationThatComesUpIsRecordedUnlessTheLockS
     lockScreen.reset();
     KSApplicationTestApi::setActivationState(*camera, KSApplicationActivationState::ActivatingEventsOnly);
     EXPECT_EQ(identifiersOf(model->recentDisplayItems()), (std::vector<std::string>{"c", "a"}));
+
+    // A lock screen made after the model is asked too.
+    const auto notes = registry->applicationWithBundleIdentifier("b");
+    lockScreen = std::make_shared<HostingLockScreen>(notes);
+    KSApplicationTestApi::setActivationState(*notes, KSApplicationActivationState::Activating);
+    EXPECT_EQ(identifiersOf(model->recentDisplayItems()), (std::vector<std::string>{"c", "a"}))
+        << "the new lock screen's own application is no recent application";
 }
