@@ -154,6 +154,9 @@ struct TDBulletin final : public Object {
     // The application's own record the bulletin stands for (an alarm's
     // identifier, say); empty for none.
     std::string recordID;
+    // What its publisher names it by beyond this device (a suggestion handed
+    // over from another device finds the bulletin by it); empty for none.
+    std::string publisherMatchID;
     // What kind of bulletin its section sends (an alarm's countdown, say);
     // empty for none.
     std::string categoryID;

@@ -84,7 +84,7 @@ void TDBulletinServer::publishBulletin(const TDBulletinRef& bulletin, std::uint6
         });
         return;
     }
-    _bulletins[bulletin->bulletinID] = {bulletin, feeds};
+    _bulletins[bulletin->bulletinID] = {bulletin, feeds, _nextPublication++};
     // Each observer hears of the bulletin once, for the first of its feeds the bulletin goes to.
     deliver(feeds, [this, &bulletin, feeds](TDObserver& observer, TDObserverDelegate& delegate) {
         const std::uint64_t common = feeds & observer.observerFeed();
@@ -133,6 +133,25 @@ void TDBulletinServer::removeBulletinsFromFeed(const std::vector<TDBulletinRef>&
 TDBulletinRef TDBulletinServer::bulletinWithID(const std::string& bulletinID) const {
     auto known = _bulletins.find(bulletinID);
     return known == _bulletins.end() ? nullptr : known->second.bulletin;
+}
+
+std::vector<TDBulletinRef> TDBulletinServer::bulletinsForPublisherMatchIDs(const std::vector<std::string>& matchIDs,
+                                                                           const std::string& sectionID) const {
+    std::vector<std::pair<std::uint64_t, TDBulletinRef>> found;
+    for (const auto& [identifier, published] : _bulletins) {
+        const auto& bulletin = *published.bulletin;
+        if (bulletin.sectionID == sectionID && !bulletin.publisherMatchID.empty() &&
+            std::find(matchIDs.begin(), matchIDs.end(), bulletin.publisherMatchID) != matchIDs.end()) {
+            found.emplace_back(published.order, published.bulletin);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TDBulletinRef> bulletins;
+    bulletins.reserve(found.size());
+    for (auto& [order, bulletin] : found) {
+        bulletins.push_back(std::move(bulletin));
+    }
+    return bulletins;
 }
 
 void TDBulletinServer::addObserver(const std::shared_ptr<TDObserver>& observer) {

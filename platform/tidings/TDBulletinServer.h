@@ -46,6 +46,10 @@ public:
     void publishBulletin(const TDBulletinRef& bulletin, std::uint64_t feeds);
     void withdrawBulletinWithID(const std::string& bulletinID);
     TDBulletinRef bulletinWithID(const std::string& bulletinID) const;
+    // The published bulletins of `sectionID` whose publisher match identifier
+    // is one of `matchIDs`, in the order they were first published.
+    std::vector<TDBulletinRef> bulletinsForPublisherMatchIDs(const std::vector<std::string>& matchIDs,
+                                                             const std::string& sectionID) const;
     // Takes each bulletin off `feed`: the observers of that feed hear it
     // removed; it stays published for its other feeds.
     void removeBulletinsFromFeed(const std::vector<TDBulletinRef>& bulletins, std::uint64_t feed);
@@ -115,8 +119,11 @@ private:
     struct Published {
         TDBulletinRef bulletin;
         std::uint64_t feeds = 0;
+        // Its place among the publications: a modified bulletin keeps its first.
+        std::uint64_t order = 0;
     };
     std::map<std::string, Published> _bulletins;
+    std::uint64_t _nextPublication = 0;
     std::map<std::string, std::map<std::string, bool>> _gatewayReplies;
     bool _running = false;
     DateComponents _defaultExpirationComponents;

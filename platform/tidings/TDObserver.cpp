@@ -49,6 +49,17 @@ void TDObserver::getSectionInfoWithCompletion(
     }
 }
 
+void TDObserver::getBulletinsForPublisherMatchIDsSectionIDWithCompletion(
+    const std::vector<std::string>& matchIDs, const std::string& sectionID,
+    const std::function<void(const std::vector<TDBulletinRef>&)>& completion) const {
+    if (!completion) {
+        return;
+    }
+    const auto server = TDBulletinServer::sharedInstanceIfExists();
+    completion(_valid && server ? server->bulletinsForPublisherMatchIDs(matchIDs, sectionID)
+                                : std::vector<TDBulletinRef>{});
+}
+
 void TDObserver::removeBulletinsInSectionFromFeed(const std::vector<TDBulletinRef>& bulletins,
                                                   const std::string& sectionID, std::uint64_t feed) {
     (void)sectionID;

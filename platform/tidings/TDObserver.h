@@ -95,6 +95,12 @@ public:
     // Every section's settings, in section order of identifiers.
     void getSectionInfoWithCompletion(const std::function<void(const std::vector<TDSectionInfo>&)>& completion) const;
 
+    // The published bulletins of `sectionID` whose publisher match identifier
+    // is one of `matchIDs` (none from an invalidated observer).
+    void getBulletinsForPublisherMatchIDsSectionIDWithCompletion(
+        const std::vector<std::string>& matchIDs, const std::string& sectionID,
+        const std::function<void(const std::vector<TDBulletinRef>&)>& completion) const;
+
     // Takes the bulletins off `feed` only: observers of that feed hear them
     // removed, the other feeds keep them.
     void removeBulletinsInSectionFromFeed(const std::vector<TDBulletinRef>& bulletins, const std::string& sectionID,
