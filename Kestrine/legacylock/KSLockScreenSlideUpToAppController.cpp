@@ -57,6 +57,9 @@
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "pellis/PLSUserActivity.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "tidings/TDBulletin.h"
+#include "tidings/TDObserver.h"
 #include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLayer.h"
@@ -66,6 +69,7 @@
 #include "toolkit/TKWindow.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +82,8 @@ constexpr double kRestTolerance = 1.1920928955078125e-07;
 // The idle timer waits for as long as the slide lasts.
 constexpr double kIdleTimerSuspendedDuration = 3.4028234663852886e38;
 constexpr double kPresentDuration = 0.3;
+// The origin a bulletin's action is run from when the slide-up runs it.
+constexpr std::int64_t kBulletinActionOriginSlideUp = 4;
 constexpr double kSlideUpBoundaryPull = 0.3;
 constexpr double kSlideUpDecelerationFactor = 0.97;
 // The workspace's request options: deactivate the side role, no animation.
@@ -134,6 +140,7 @@ KSLockScreenSlideUpToAppController::KSLockScreenSlideUpToAppController()
         Rect::make(screen.origin.x, screen.origin.y + screen.size.height, screen.size.width, 0));
     _clippingView->setClipsToBounds(true);
     _clippingView->addSubview(_appBackgroundView);
+    _bulletinObserver = std::make_shared<TDObserver>();
 }
 
 std::shared_ptr<KSLockScreenSlideUpToAppController> KSLockScreenSlideUpToAppController::create() {
@@ -173,6 +180,7 @@ KSLockScreenSlideUpToAppController::~KSLockScreenSlideUpToAppController() {
     if (_slideUpTransaction) {
         _slideUpTransaction->removeObserver(this);
     }
+    _bulletinObserver->invalidate();
 }
 
 double KSLockScreenSlideUpToAppController::_viewHeight() const {
@@ -975,6 +983,7 @@ void KSLockScreenSlideUpToAppController::_dismissalCleanup() {
         if (const auto owner = delegate()) {
             owner->passcodeViewDidBecomeActiveForController(false, *this);
         }
+        _preUIUnlockActions = nullptr;
         const auto owner = delegate();
         if (!(owner && owner->isAnotherSlideUpControllerBlockingController(*this))) {
             _actionContext.reset();
@@ -1087,6 +1096,15 @@ void KSLockScreenSlideUpToAppController::finalizeGesture() {
                 self->_takeOverContinuedCall();
             }
         };
+    } else if (_targetAppInfo && _targetAppInfo->isNotificationSuggestion()) {
+        suggestionLaunch = [weakSelf, throughPasscode = _passcodeView != nullptr] {
+            if (const auto self = weakSelf.lock()) {
+                self->_launchNotificationSuggestion(throughPasscode);
+            }
+        };
+        if (_passcodeView) {
+            _preUIUnlockActions = suggestionLaunch;
+        }
     } else if (_targetAppInfo && _targetAppInfo->isOpenURLSuggestion()) {
         // The page the other device showed opens here; no activity goes on.
         suggestionLaunch = [weakSelf, animated = _passcodeView != nullptr] {
@@ -1151,6 +1169,61 @@ void KSLockScreenSlideUpToAppController::_takeOverContinuedCall() {
     }
     hideSlidingStatusBar();
     KSSlideUpTakeOverContinuedCall(*_targetAppInfo);
+}
+
+void KSLockScreenSlideUpToAppController::_launchNotificationSuggestion(bool throughPasscode) {
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    const std::string matchID = _targetAppInfo->uniqueIdentifier();
+    if (matchID.empty()) {
+        activateAppWithAppInfoAndURLAnimated(_targetApp, nullptr, std::nullopt, throughPasscode);
+        WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
+            SWEventQueueEvent::eventWithNameHandler("clear pellis passcodeDisableAssertion", [weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    self->_authenticationAssertionForPellisUnlock.reset();
+                }
+            }));
+        return;
+    }
+    _bulletinObserver->getBulletinsForPublisherMatchIDsSectionIDWithCompletion(
+        {matchID}, _targetAppInfo->bundleIdentifier(),
+        [weakSelf, throughPasscode](const std::vector<TDBulletinRef>& bulletins) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            const TDBulletinRef bulletin = bulletins.empty() ? nullptr : bulletins.front();
+            Block runDefaultAction = [weakSelf, bulletin, throughPasscode] {
+                const auto self = weakSelf.lock();
+                if (!self) {
+                    return;
+                }
+                const auto action = bulletin && bulletin->defaultAction
+                                        ? TDBulletin::actionBlockForActionWithOrigin(*bulletin->defaultAction,
+                                                                                     kBulletinActionOriginSlideUp)
+                                        : TDBulletin::ActionBlock();
+                if (!action) {
+                    // The bulletin or its action went while the slide ran.
+                    self->activateAppWithAppInfoAndURLAnimated(self->_targetApp, nullptr, std::nullopt,
+                                                                throughPasscode);
+                    return;
+                }
+                action();
+                if (self->_slideUpTransaction && !self->_slideUpTransaction->isGestureCompleted()) {
+                    self->_slideUpTransaction->noteGestureCompletedSuccessfullyCleanupTransaction(true, nullptr);
+                }
+            };
+            if (!throughPasscode) {
+                runDefaultAction();
+                return;
+            }
+            self->_actionContext =
+                KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForActivityBlock(
+                    std::move(runDefaultAction));
+            KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode,
+                                                                                         KSUIUnlockOptions());
+            self->_authenticationAssertionForPellisUnlock.reset();
+        });
 }
 
 void KSLockScreenSlideUpToAppController::_revealAssistant() {
@@ -1246,7 +1319,7 @@ void KSLockScreenSlideUpToAppController::_attemptUnlockWithEnteredPasscode(
     const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
         sharedFromThis<KSLockScreenSlideUpToAppController>();
     const bool attempted = manager->_attemptUnlockWithPasscodeTesselFinishUIUnlock(
-        sender->passcode(), false, true, [weakSelf](bool success) {
+        sender->passcode(), false, !_preUIUnlockActions, [weakSelf](bool success) {
             if (const auto self = weakSelf.lock()) {
                 self->_handleAuthenticationResult(success);
             }
@@ -1261,7 +1334,14 @@ void KSLockScreenSlideUpToAppController::_handleAuthenticationResult(bool succes
         if (_passcodeSenderView) {
             _passcodeSenderView->reset();
         }
-        _authenticationAssertionForPellisUnlock.reset();
+        if (_preUIUnlockActions) {
+            // The launch asks for the UI unlock itself.
+            const Block actions = std::move(_preUIUnlockActions);
+            _preUIUnlockActions = nullptr;
+            actions();
+        } else {
+            _authenticationAssertionForPellisUnlock.reset();
+        }
     } else {
         if (_passcodeSenderView) {
             _passcodeSenderView->resetForFailedPasscode();

@@ -27,6 +27,7 @@ class KSLockScreenBounceAnimator;
 class KSLockScreenSlideUpToAppController;
 class KSLockScreenSlideUpToAppWorkspaceTransaction;
 class KSLockScreenView;
+class TDObserver;
 class KSNotificationCenterBounceAnimator;
 class KSUIPluginViewController;
 class TKDynamicValueAnimation;
@@ -214,6 +215,10 @@ private:
     bool _targetIsContinuedCall() const;
     void _takeOverContinuedCall();
     void _revealAssistant();
+    // A notification suggestion runs its bulletin's default action (through
+    // the UI unlock when `throughPasscode`), or opens its application when
+    // the bulletin or the action is gone.
+    void _launchNotificationSuggestion(bool throughPasscode);
     void _showAssistantUnderSlide();
     void _noteSuggestionNotActivated();
     void _dropApplicationImage(bool removeFromSuperview);
@@ -255,6 +260,11 @@ private:
     bool _deactivatingForInCallService = false;
     bool _appSuggestionWasInvoked = false;
     std::shared_ptr<KSFAuthenticationAssertion> _authenticationAssertionForPellisUnlock;
+    // What runs between a passcode's success and the UI unlock (a
+    // notification suggestion's launch); the unlock is then its to ask for.
+    Block _preUIUnlockActions;
+    // Finds the bulletin behind a notification suggestion.
+    std::shared_ptr<TDObserver> _bulletinObserver;
     std::shared_ptr<KSUIPasscodeLockView> _passcodeSenderView;
     std::shared_ptr<TKView> _clippingView;
     std::shared_ptr<TKView> _appDefaultImageView;

@@ -46,6 +46,9 @@
 #include "kestrinefoundation/KSFLockScreenMetrics.h"
 #include "kestrinefoundation/KSFVibrantSettings.h"
 #include "kestrineuiservices/KSUILegibilityView.h"
+#include "tidings/TDBulletin.h"
+#include "tidings/TDBulletinServer.h"
+#include "tidings/TDObserver.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKEventDispatcher.h"
@@ -596,6 +599,59 @@ TEST_F(KSLockScreenSlideUpToAppControllerTests, TheForegroundComesBackOnceTheAss
     RunLoop::runUntilIdle();
     EXPECT_DOUBLE_EQ(lockScreenView->foregroundTranslationY(), 0);
     EXPECT_EQ(controller->appDefaultImageView(), nullptr);
+}
+
+// A notification the other device showed, handed over.
+class HandedOverNotification final : public KSBestAppSuggestion {
+public:
+    std::string uniqueIdentifier() const override { return "C4E1A9B2-5D37-4F06-8A1B-3E9D7C2F5B80"; }
+    std::string bundleIdentifier() const override { return "com.example.notes"; }
+    bool isNotificationSuggestion() const override { return true; }
+};
+
+TEST_F(KSLockScreenSlideUpToAppControllerTests, ANotificationSuggestionRunsItsBulletinsDefaultActionOrOpensItsApplication) {
+    const auto suggestion = std::make_shared<HandedOverNotification>();
+    struct Case {
+        const char* name;
+        bool published;
+        bool withDefaultAction;
+        bool opensTheApplication;
+    };
+    for (const Case& expected : {Case{"the bulletin's action", true, true, false},
+                                 Case{"a bulletin without a default action", true, false, true},
+                                 Case{"the bulletin gone", false, false, true}}) {
+        SCOPED_TRACE(expected.name);
+        std::vector<std::int64_t> origins;
+        auto bulletin = std::make_shared<TDBulletin>();
+        bulletin->bulletinID = "handed-over";
+        bulletin->sectionID = suggestion->bundleIdentifier();
+        bulletin->publisherMatchID = suggestion->uniqueIdentifier();
+        if (expected.withDefaultAction) {
+            TDBulletinAction action;
+            action.handler = [&origins](std::int64_t origin) {
+                origins.push_back(origin);
+                return true;
+            };
+            bulletin->defaultAction = action;
+        }
+        const auto server = TDBulletinServer::sharedInstance();
+        server->withdrawBulletinWithID(bulletin->bulletinID);
+        if (expected.published) {
+            server->publishBulletin(bulletin, TDObserverFeedLockScreen);
+        }
+        controller->deactivate();
+        delegate->launches.clear();
+        controller->setTargetAppWithAppSuggestion(application, suggestion);
+        controller->setLockScreenViewForce(lockScreenView, true);
+
+        dragTo(height - 10);
+        controller->endTransitionWithVelocityWasCancelledCompletion({0, -2000}, false, nullptr);
+        RunLoop::advance(15);
+        EXPECT_EQ(origins, expected.withDefaultAction ? std::vector<std::int64_t>{4} : std::vector<std::int64_t>{})
+            << "run from the slide-up";
+        EXPECT_EQ(delegate->launches.size(), expected.opensTheApplication ? 1u : 0u);
+        server->withdrawBulletinWithID(bulletin->bulletinID);
+    }
 }
 
 } // namespace
