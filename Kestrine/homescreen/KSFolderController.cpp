@@ -44,6 +44,7 @@
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -629,6 +630,9 @@ void KSFolderController::_refreshFakeStatusBarFrame() {
 void KSFolderController::_removeFakeStatusBar() {
     if (const auto assertion = std::exchange(_statusBarAssertion, nullptr)) assertion->invalidate();
     if (const auto bar = std::exchange(_fakeStatusBar, nullptr)) bar->removeFromSuperview();
+    // The real status bar comes back in its own window: the drawn one leaves
+    // the screen in the same frame.
+    TKWindow::synchronizeDrawing();
 }
 
 void KSFolderController::_fadeHomescreenAndDockIfNecessaryForFolderOpen(bool open) {

@@ -271,6 +271,8 @@ protected:
     void _setUpWithFolder(std::shared_ptr<KSFolder> folder);
 
 private:
+    friend class KSFolderControllerTestApi;
+
     void _setUp();
     void _configureForInnerFolderController(const std::shared_ptr<KSFolderController>& inner);
     // Unless forced, a page is added only after a page that holds icons.

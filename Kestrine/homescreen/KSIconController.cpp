@@ -114,6 +114,7 @@
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKPinchGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKSoftwareKeyboard.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKView.h"
@@ -347,6 +348,12 @@ void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrie
     }
     _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation, duration);
+    _rotatingKeyboard = nullptr;
+    if (auto keyboard = TKSoftwareKeyboard::sharedInstance();
+        (hasOpenFolder() || isShowingQuesaOrTodayView()) && keyboard->isOnScreen()) {
+        keyboard->prepareToRotateToInterfaceOrientationDuration(orientation, duration);
+        _rotatingKeyboard = std::move(keyboard);
+    }
 }
 
 void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
@@ -355,10 +362,13 @@ void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInte
     if (_rootFolderControllerStorage) {
         _rootFolderControllerStorage->willAnimateRotationToInterfaceOrientation(orientation, duration);
     }
+    if (_rotatingKeyboard) _rotatingKeyboard->rotateToInterfaceOrientation(orientation);
 }
 
 void KSIconController::_didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->didRotateFromInterfaceOrientation(orientation);
+    // The keyboard's turn ended with the animation that moved it.
+    _rotatingKeyboard = nullptr;
     KSShellServices::current().searchGesture()->updateForRotation();
     _rotating = false;
 }
@@ -959,6 +969,8 @@ namespace {
 // The workspace events of a folder opening and closing, and their locks.
 constexpr const char* kOpenFolderEventName = "Open Folder";
 constexpr const char* kCloseFolderEventName = "Close Folder";
+// Held by the folder's own open or close animation, inside its event's lock.
+constexpr const char* kFolderOpenCloseLockReason = "FolderOpenClose";
 } // namespace
 
 KSIconController::ExpansionCompletion KSIconController::_expansionCompletion(ExpansionCompletion completion,
@@ -1010,14 +1022,20 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         auto done = _expansionCompletion(completion, true);
         disableReachabilityImmediately(true);
         // The opening holds the workspace's events until it has ended.
-        WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
-            kOpenFolderEventName, [weakSelf, weakCurrent, folderIcon, animated, done] {
+        const auto queue = WKWorkspaceEventQueue::sharedInstance();
+        const std::weak_ptr<WKWorkspaceEventQueue> weakQueue = queue;
+        queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
+            kOpenFolderEventName, [weakSelf, weakCurrent, weakQueue, folderIcon, animated, done] {
                 const auto self = weakSelf.lock();
                 const auto outer = weakCurrent.lock();
-                if (!self || !outer) return done(false);
-                const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kOpenFolderEventName);
+                const auto queue = weakQueue.lock();
+                if (!self || !outer || !queue) return done(false);
+                const auto lock = queue->acquireLockForReason(kOpenFolderEventName);
                 if (animated) self->_setHasAnimatingFolder(true);
-                outer->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, folderIcon, done, lock](bool finished) {
+                const auto animationLock = queue->acquireLockForReason(kFolderOpenCloseLockReason);
+                outer->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, folderIcon, done, lock,
+                                                                               animationLock](bool finished) {
+                    animationLock->relinquish();
                     lock->relinquish();
                     const auto self = weakSelf.lock();
                     if (self && finished) {
@@ -1094,14 +1112,19 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     auto done = _expansionCompletion(completion, false);
     disableReachabilityImmediately(true);
     // The closing holds the workspace's events until it has ended.
-    WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
-        kCloseFolderEventName, [weakSelf, weakOuter, animated, done] {
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    const std::weak_ptr<WKWorkspaceEventQueue> weakQueue = queue;
+    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
+        kCloseFolderEventName, [weakSelf, weakOuter, weakQueue, animated, done] {
             const auto self = weakSelf.lock();
             const auto outer = weakOuter.lock();
-            if (!self || !outer) return done(false);
-            const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kCloseFolderEventName);
+            const auto queue = weakQueue.lock();
+            if (!self || !outer || !queue) return done(false);
+            const auto lock = queue->acquireLockForReason(kCloseFolderEventName);
             if (animated) self->_setHasAnimatingFolder(true);
-            outer->popFolderAnimatedCompletion(animated, [weakSelf, animated, done, lock](bool finished) {
+            const auto animationLock = queue->acquireLockForReason(kFolderOpenCloseLockReason);
+            outer->popFolderAnimatedCompletion(animated, [weakSelf, animated, done, lock, animationLock](bool finished) {
+                animationLock->relinquish();
                 lock->relinquish();
                 if (const auto self = weakSelf.lock()) self->_endClosingFolderAnimated(animated, finished);
                 done(finished);

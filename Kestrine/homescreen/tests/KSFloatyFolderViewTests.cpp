@@ -29,11 +29,13 @@
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
 #include "homescreen/KSFloatyFolderViewTestApi.h"
+#include "homescreen/KSFolderControllerTestApi.h"
 #include "homescreen/KSIconControllerTestApi.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKPinchGestureRecognizer.h"
@@ -454,6 +456,16 @@ TEST_F(KSOpenFolderTests, AnOpenFolderHasTheBlurredBackdropBehindItUntilItCloses
     EXPECT_EQ(root->fakeStatusBar(), nullptr);
     EXPECT_EQ(fakeStatusBar->superview(), nullptr);
     EXPECT_FALSE(manager->isStatusBarHidden());
+}
+
+TEST_F(KSOpenFolderTests, TheDrawnStatusBarLeavesTheScreenInTheFrameItIsTakenAway) {
+    const auto& root = controller->_rootFolderController();
+    const auto fakeStatusBar = root->fakeStatusBar();
+    ASSERT_NE(fakeStatusBar, nullptr);
+    const std::uint64_t commits = TKLayerTransaction::commitCount();
+    KSFolderControllerTestApi::removeFakeStatusBar(*root);
+    EXPECT_EQ(fakeStatusBar->superview(), nullptr);
+    EXPECT_GT(TKLayerTransaction::commitCount(), commits) << "drawn at once, not at the end of the turn";
 }
 
 TEST_F(KSOpenFolderTests, OverALightWallpaperTheTitleTurnsBlackWhileBackgroundContrastIsEnhanced) {

@@ -70,6 +70,12 @@ TEST(KSFolderAnimationStateTests, OpeningAndClosingAFolderHoldTheWorkspaceEventQ
     RunLoop::advance(0.01);
     EXPECT_TRUE(controller->hasAnimatingFolder());
     EXPECT_TRUE(queue->isLocked());
+    // The event's lock, and the animation's own inside it.
+    const auto holdsLock = [&queue](const std::string& reason) {
+        return queue->description().find(reason) != std::string::npos;
+    };
+    EXPECT_TRUE(holdsLock("Open Folder")) << queue->description();
+    EXPECT_TRUE(holdsLock("FolderOpenClose")) << queue->description();
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_EQ(opened, std::vector<bool>{true});
     EXPECT_TRUE(controller->hasOpenFolder());
@@ -79,6 +85,8 @@ TEST(KSFolderAnimationStateTests, OpeningAndClosingAFolderHoldTheWorkspaceEventQ
     controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true,
                                                                        [&](bool done) { closed.push_back(done); });
     EXPECT_TRUE(queue->isLocked());
+    EXPECT_TRUE(holdsLock("Close Folder")) << queue->description();
+    EXPECT_TRUE(holdsLock("FolderOpenClose")) << queue->description();
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_EQ(closed, std::vector<bool>{true});
     EXPECT_FALSE(controller->hasOpenFolder());
