@@ -52,7 +52,7 @@ double component(double hue, double saturation, double brightness, double offset
 
 // A context whose user space is the interface in `orientation`, in points,
 // over a new surface of the portrait frame, or over `reuse` when it has the
-// frame's size: cleared first unless the caller covers every pixel.
+// frame's size: cleared unless the caller covers every pixel.
 struct OrientedCanvas {
     std::shared_ptr<TKPixelSurface> surface;
     std::shared_ptr<TKGraphicsContext> context;
@@ -79,7 +79,10 @@ std::optional<OrientedCanvas> orientedCanvas(const Size& frameSize, double scale
         }
         surface = std::move(reuse);
     } else {
-        surface = TKPixelSurface::surfaceWithPixelSize(width, height);
+        // A fill covers a pixel cut by the frame's edge only in part.
+        const bool wholePixels = width == frameSize.width * scale && height == frameSize.height * scale;
+        surface = coversEveryPixel && wholePixels ? TKPixelSurface::unpaintedSurfaceWithPixelSize(width, height)
+                                                  : TKPixelSurface::surfaceWithPixelSize(width, height);
     }
     if (!surface) {
         return std::nullopt;
@@ -95,7 +98,7 @@ std::optional<OrientedCanvas> orientedCanvas(const Size& frameSize, double scale
 }
 
 // The same, filled with the application's colour. An opaque fill hides every
-// pixel of a reused surface, so that surface needs no clearing first.
+// pixel, so the surface, new or reused, needs no clearing first.
 std::optional<OrientedCanvas> filledCanvas(const Size& frameSize, double scale,
                                            TKInterfaceOrientation orientation, const TKColor& color,
                                            std::shared_ptr<TKPixelSurface> reuse = nullptr) {

@@ -8,7 +8,50 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerTransaction.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 namespace {
+
+// One 8-bit component times another, over 255, rounded as the compositor
+// rounds it.
+std::uint8_t multiplied(std::uint8_t a, std::uint8_t b) {
+    const unsigned t = unsigned(a) * b + 0x80;
+    return std::uint8_t(((t >> 8) + t) >> 8);
+}
+
+// Whether `count` bytes are all zero.
+bool isClear(const std::uint8_t* bytes, std::size_t count) {
+    // Each byte equal to the one before it, and the first zero.
+    return count == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, count - 1) == 0);
+}
+
+// `source` over `destination`, premultiplied, as the compositor lays one
+// picture over another: each component is the source's plus what the
+// source's alpha leaves of the destination's, at most 255.
+void layOver(const TKPixelBuffer& source, TKPixelBuffer& destination) {
+    constexpr int kAlpha = 3; // blue, green, red, alpha
+    const int width = destination.width();
+    const std::size_t rowBytes = std::size_t(width) * TKPixelBuffer::kBytesPerPixel;
+    for (int y = 0; y < destination.height(); ++y) {
+        const std::uint8_t* from = source.data() + std::size_t(y) * source.bytesPerRow();
+        // Clear pixels change nothing, and most rows of a status bar's picture are clear.
+        if (isClear(from, rowBytes)) {
+            continue;
+        }
+        std::uint8_t* to = destination.data() + std::size_t(y) * destination.bytesPerRow();
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* pixel = from + x * TKPixelBuffer::kBytesPerPixel;
+            std::uint8_t* under = to + x * TKPixelBuffer::kBytesPerPixel;
+            const std::uint8_t left = std::uint8_t(0xFF - pixel[kAlpha]);
+            for (int component = 0; component < 4; ++component) {
+                const unsigned sum = unsigned(pixel[component]) + multiplied(under[component], left);
+                under[component] = std::uint8_t(sum > 0xFF ? 0xFF : sum);
+            }
+        }
+    }
+}
 
 // An image over the surface's own pixels, without a copy: the image keeps the
 // surface alive, which no one draws into again.
@@ -60,4 +103,34 @@ std::shared_ptr<TKLayer> WKSceneContent::layerWithBounds(const Rect& bounds) con
     std::shared_ptr<TKLayer> root = makeLayerWithBounds(_pictures, bounds);
     TKLayerTransaction::commit();
     return root;
+}
+
+std::shared_ptr<TKPixelSurface> WKSceneContent::surfaceOfPicturesLinedUpWithBoundsScale(const Rect& bounds,
+                                                                                      double scale) const {
+    if (_pictures.empty() || bounds.origin.x != 0 || bounds.origin.y != 0 || !(scale > 0)) {
+        return nullptr;
+    }
+    const double width = std::ceil(bounds.width() * scale);
+    const double height = std::ceil(bounds.height() * scale);
+    for (const Picture& picture : _pictures) {
+        if (picture.scale != scale || picture.surface->width() != width || picture.surface->height() != height) {
+            return nullptr;
+        }
+    }
+    // Every pixel is painted: the bottom picture over nothing is that picture.
+    std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::unpaintedSurfaceWithPixelSize(int(width), int(height));
+    if (!surface) {
+        return nullptr;
+    }
+    TKPixelBuffer& pixels = surface->pixelBuffer();
+    const TKPixelBuffer& bottom = _pictures.front().surface->pixelBuffer();
+    const std::size_t rowBytes = std::size_t(pixels.width()) * TKPixelBuffer::kBytesPerPixel;
+    for (int y = 0; y < pixels.height(); ++y) {
+        std::memcpy(pixels.data() + std::size_t(y) * pixels.bytesPerRow(),
+                    bottom.data() + std::size_t(y) * bottom.bytesPerRow(), rowBytes);
+    }
+    for (std::size_t above = 1; above < _pictures.size(); ++above) {
+        layOver(_pictures[above].surface->pixelBuffer(), pixels);
+    }
+    return surface;
 }

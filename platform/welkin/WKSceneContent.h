@@ -42,6 +42,14 @@ public:
     // sublayer at its own size in points; the tree runs no implicit actions.
     std::shared_ptr<TKLayer> layerWithBounds(const Rect& bounds) const;
 
+    // The picture the renderer draws of layerWithBounds(bounds) at `scale`,
+    // laid together pixel by pixel without it when every picture has the
+    // pixels of `bounds` at `scale` (bounds from the origin, the pictures at
+    // that scale): the bottom one copied, each above it over what lies below.
+    // nullptr when a picture does not line up so (the renderer draws them).
+    std::shared_ptr<TKPixelSurface> surfaceOfPicturesLinedUpWithBoundsScale(const Rect& bounds,
+                                                                          double scale) const;
+
 private:
     const std::vector<Picture> _pictures;
 };

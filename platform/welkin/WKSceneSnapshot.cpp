@@ -76,8 +76,13 @@ bool WKSceneSnapshot::capture() {
     std::lock_guard lock(drawing.lock);
     if (!drawing.captured) {
         drawing.captured = true;
-        drawing.surface =
-            TKRenderer::surfaceWithLayerScale(drawing.content->layerWithBounds(drawing.frame), drawing.scale);
+        // Pictures that line up with the snapshot's pixels (a simulated
+        // application's, always) are laid together as they are.
+        drawing.surface = drawing.content->surfaceOfPicturesLinedUpWithBoundsScale(drawing.frame, drawing.scale);
+        if (!drawing.surface) {
+            drawing.surface =
+                TKRenderer::surfaceWithLayerScale(drawing.content->layerWithBounds(drawing.frame), drawing.scale);
+        }
         drawing.content = nullptr;
         if (!drawing.surface) {
             WKLogSceneManager().error("Could not draw the snapshot of scene %{public}@ with context %@",

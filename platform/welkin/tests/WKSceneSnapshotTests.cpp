@@ -3,6 +3,7 @@
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
+#include "welkin/WKSceneContent.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
@@ -13,6 +14,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
+#include "toolkit/TKRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,54 @@ TEST_F(WKSceneSnapshotTests, ItsImageShowsThePicturesOwnPixelsAndAnOpaqueOneOver
     EXPECT_NE(opaqueImage->pixelBuffer()->data(), clear->PixelSurface()->baseAddress());
     EXPECT_EQ(opaqueImage->pixelBuffer()->pixelAt(kPlainX, kPlainY).alpha, 255);
     EXPECT_EQ(clear->image()->pixelBuffer()->pixelAt(kPlainX, kPlainY).alpha, 0);
+}
+
+// A picture of `width` x `height` pixels whose pixels run through every
+// alpha, each colour within it, and through clear and opaque ones.
+std::shared_ptr<TKPixelSurface> patternedSurface(int width, int height, int seed) {
+    std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int index = y * width + x + seed;
+            // A clear row, then rows of every kind of pixel.
+            const int alpha = y == 1 ? 0 : index % 5 == 0 ? 255 : (index * 37) % 256;
+            surface->pixelBuffer().setPixelAt(
+                x, y,
+                TKPixel{std::uint8_t((index * 11) % (alpha + 1)), std::uint8_t((index * 7) % (alpha + 1)),
+                        std::uint8_t((index * 3) % (alpha + 1)), std::uint8_t(alpha)});
+        }
+    }
+    return surface;
+}
+
+TEST_F(WKSceneSnapshotTests, PicturesLinedUpWithTheSnapshotAreLaidTogetherAsTheRendererDrawsThem) {
+    const Rect bounds = Rect::make(0, 0, 20, 15);
+    const WKSceneContent content(std::vector<WKSceneContent::Picture>{
+        {patternedSurface(40, 30, 0), 2}, {patternedSurface(40, 30, 3), 2}, {patternedSurface(40, 30, 8), 2}});
+    const std::shared_ptr<TKPixelSurface> laid = content.surfaceOfPicturesLinedUpWithBoundsScale(bounds, 2);
+    ASSERT_NE(laid, nullptr);
+    const std::shared_ptr<TKPixelSurface> drawn =
+        TKRenderer::surfaceWithLayerScale(content.layerWithBounds(bounds), 2);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(laid->pixelBuffer() == drawn->pixelBuffer());
+
+    // Pictures that do not line up are left to the renderer.
+    struct Case {
+        const char* name;
+        std::vector<WKSceneContent::Picture> pictures;
+        Rect bounds;
+    };
+    const std::vector<Case> cases{
+        {"a picture at another scale", {{patternedSurface(40, 30, 0), 2}, {patternedSurface(20, 15, 0), 1}}, bounds},
+        {"a smaller picture", {{patternedSurface(40, 30, 0), 2}, {patternedSurface(40, 20, 0), 2}}, bounds},
+        {"a part away from the origin", {{patternedSurface(40, 30, 0), 2}}, Rect::make(2, 0, 18, 15)},
+        {"no picture", {}, bounds},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const WKSceneContent unaligned(testCase.pictures);
+        EXPECT_EQ(unaligned.surfaceOfPicturesLinedUpWithBoundsScale(testCase.bounds, 2), nullptr);
+    }
 }
 
 TEST_F(WKSceneSnapshotTests, ASnapshotKeepsThePictureOfItsMomentAndOutlivesItsScene) {
