@@ -1340,6 +1340,19 @@ bool groupDrawsNothing(const ShownLayer& layer) {
     return std::ranges::none_of(shown.filters(), [](const auto& filter) { return blurs(*filter); });
 }
 
+// Device pixels in device points, at `scale` pixels a point.
+Rect pointsOfPixels(const Rect& pixels, double scale) {
+    return Rect::make(pixels.minX() / scale, pixels.minY() / scale, pixels.width() / scale,
+                      pixels.height() / scale);
+}
+
+// Whether drawing a clear pixel in the blend mode leaves the pixel below as
+// it is: in all but a copy (which clears it) and plus darker (which darkens
+// it).
+bool leavesBelowUnderClear(TKBlendMode mode) {
+    return mode != TKBlendMode::Copy && mode != TKBlendMode::PlusDarker;
+}
+
 void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
                const AffineTransform& toParent, TKBlendMode blendMode) {
     const TKLayer& shown = *layer.shown;
@@ -1393,6 +1406,16 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
                                 whole.offsetBy(shown.shadowOffset().width, shown.shadowOffset().height));
     }
     context.setBlendMode(blendMode);
+    // A blend but the normal one is worked out pixel by pixel for all the
+    // group covers, the whole picture; where the group is clear it leaves
+    // what lies below as it is, so it is drawn only where the group paints.
+    if (blendMode != TKBlendMode::Normal && leavesBelowUnderClear(blendMode)) {
+        const std::optional<Rect> painted = TKPixelFilters::paintedBounds(group->pixels());
+        if (!painted) {
+            return;
+        }
+        context.clipToRect(pointsOfPixels(*painted, context.scale()));
+    }
     context.drawImageInRect(*group->image(), whole);
 }
 
@@ -1409,6 +1432,13 @@ void drawVibrant(const ShownLayer& layer, const VibrantBlend& blend, TKGraphicsC
     }
     shape->context->concatCTM(toParent);
     drawBody(layer, *shape->context, 1, context, BodyParts::VibrantShape);
+    // Only where the shape paints does the blend show (a label's lines, not
+    // the screen the offscreen pictures span): it is made and drawn there.
+    const std::optional<Rect> painted = TKPixelFilters::paintedBounds(shape->pixels());
+    if (!painted) {
+        return;
+    }
+    const Rect paintedPoints = pointsOfPixels(*painted, context.scale());
 
     const std::shared_ptr<TKLayer> backdrop = blend.layer.backdropSublayer();
     const std::shared_ptr<const TKColor>& background = shown.backgroundColor();
@@ -1432,11 +1462,12 @@ void drawVibrant(const ShownLayer& layer, const VibrantBlend& blend, TKGraphicsC
         useDevicePoints(picture);
         picture.setBlendMode(blend.mode);
         picture.setFillColor(blend.color);
-        picture.fillRect(Rect{{0, 0}, picture.size()});
+        picture.fillRect(paintedPoints);
     }
 
     useDevicePoints(context);
     const Rect whole{{0, 0}, context.size()};
+    context.clipToRect(paintedPoints);
     context.clipToMask(whole, *shape->image());
     context.setAlpha(alpha * shown.opacity());
     if (behind) {

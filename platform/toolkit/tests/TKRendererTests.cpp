@@ -1351,6 +1351,16 @@ std::shared_ptr<TKImage> largeSmoothImage() {
                                                                   TKImageAlphaInfo::None);
 }
 
+// A card showing `image` in `frame`, on black.
+std::shared_ptr<TKPixelSurface> pictureOf(const std::shared_ptr<TKImage>& image, const Rect& frame) {
+    auto root = layerWithFrameColor(Rect::make(0, 0, 240, 200), rgba(0, 0, 0));
+    auto card = std::make_shared<TKLayer>();
+    card->setFrame(frame);
+    card->setContents(image);
+    root->addSublayer(card);
+    return TKRenderer::surfaceWithLayerScale(root, 1);
+}
+
 int largestDifference(const TKPixelSurface& a, const TKPixelSurface& b) {
     const std::vector<std::uint8_t> left = bytesOf(a);
     const std::vector<std::uint8_t> right = bytesOf(b);
@@ -1367,14 +1377,6 @@ int largestDifference(const TKPixelSurface& a, const TKPixelSurface& b) {
 // shows what the image itself shows. Where it was drawn last (at rest), or
 // shown again a while later, it is drawn itself. The copies go with the image.
 TEST(TKRendererTests, ALargeImageShownSmallWhileMovingIsDrawnFromACopyAtTheSizeShown) {
-    const auto pictureOf = [](const std::shared_ptr<TKImage>& image, const Rect& frame) {
-        auto root = layerWithFrameColor(Rect::make(0, 0, 240, 200), rgba(0, 0, 0));
-        auto card = std::make_shared<TKLayer>();
-        card->setFrame(frame);
-        card->setContents(image);
-        root->addSublayer(card);
-        return TKRenderer::surfaceWithLayerScale(root, 1);
-    };
     const struct {
         Rect frame;
         std::size_t copies;
@@ -1416,14 +1418,6 @@ TEST(TKRendererTests, ALargeImageShownSmallWhileMovingIsDrawnFromACopyAtTheSizeS
 // would serve one frame. Its first frame, one that stays where it was, and a
 // picture drawn again are filtered as they always are.
 TEST(TKRendererTests, ALargePictureNewInEveryFrameAsItMovesIsFilteredQuickly) {
-    const auto pictureOf = [](const std::shared_ptr<TKImage>& image, const Rect& frame) {
-        auto root = layerWithFrameColor(Rect::make(0, 0, 240, 200), rgba(0, 0, 0));
-        auto card = std::make_shared<TKLayer>();
-        card->setFrame(frame);
-        card->setContents(image);
-        root->addSublayer(card);
-        return TKRenderer::surfaceWithLayerScale(root, 1);
-    };
     enum class Filter { AsAlways, Quick };
     const struct {
         Rect frame;
