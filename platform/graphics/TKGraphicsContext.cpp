@@ -8,6 +8,7 @@
 #include "graphics/TKGradient.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
+#include "graphics/TKQuickReduction.h"
 #include "graphics/TKResampledImages.h"
 
 #include <cairo.h>
@@ -159,7 +160,9 @@ PatternHandle imagePattern(const TKImage& image, const Rect& source, const Rect&
     cairo_surface_destroy(surface);
     const cairo_matrix_t userToPixels = cairoMatrix(pixelsToUser.invert());
     cairo_pattern_set_matrix(pattern.get(), &userToPixels);
-    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
+    // Good filtering is bilinear for an image drawn at three quarters of its
+    // size or more, and a filter over every pixel covered below that.
+    cairo_pattern_set_filter(pattern.get(), TKQuickReduction::isInForce() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
     return pattern;
 }
@@ -773,6 +776,27 @@ void plusDarker(const std::uint8_t* source, std::uint8_t* destination) {
 }
 
 } // namespace
+
+namespace {
+
+int& quickReductionsInForce() {
+    thread_local int count = 0;
+    return count;
+}
+
+} // namespace
+
+TKQuickReduction::TKQuickReduction() {
+    ++quickReductionsInForce();
+}
+
+TKQuickReduction::~TKQuickReduction() {
+    --quickReductionsInForce();
+}
+
+bool TKQuickReduction::isInForce() {
+    return quickReductionsInForce() > 0;
+}
 
 void TKResampledImages::letGoOfAll() {
     ResampledImages::shared().letGoOfAll();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -306,6 +307,54 @@ void TKPixelFilters::tintAlpha(TKPixelBuffer& pixels, const TKColor& color, doub
                                toByte(color.blue() * alpha), toByte(alpha)});
         }
     }
+}
+
+std::optional<Rect> TKPixelFilters::paintedBounds(const TKPixelBuffer& pixels) {
+    const int width = pixels.width();
+    const int height = pixels.height();
+    const auto row = [&](int y) {
+        return reinterpret_cast<const std::uint32_t*>(pixels.data() + std::size_t(y) * pixels.bytesPerRow());
+    };
+    // Whether the pixels [from, to) of row y are all clear: a branch a block
+    // of pixels, not a pixel.
+    const auto clear = [&](int y, int from, int to) {
+        const std::uint32_t* pixel = row(y);
+        std::uint32_t any = 0;
+        for (int x = from; x < to; ++x) {
+            any |= pixel[x];
+        }
+        return any == 0;
+    };
+    int top = 0;
+    while (top < height && clear(top, 0, width)) {
+        ++top;
+    }
+    if (top == height) {
+        return std::nullopt;
+    }
+    int bottom = height;
+    while (clear(bottom - 1, 0, width)) {
+        --bottom;
+    }
+    // Each row narrows what is left to look at on either side.
+    int left = width;
+    int right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t* pixel = row(y);
+        for (int x = 0; x < left; ++x) {
+            if (pixel[x] != 0) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = width - 1; x >= right; --x) {
+            if (pixel[x] != 0) {
+                right = x + 1;
+                break;
+            }
+        }
+    }
+    return Rect::make(left, top, right - left, bottom - top);
 }
 
 TKPixelBuffer TKPixelFilters::crop(const TKPixelBuffer& pixels, int x, int y, int width, int height) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/Geometry.h"
 #include "graphics/TKPixelBuffer.h"
 #include "toolkit/TKLayerFilter.h"
 
@@ -41,6 +42,10 @@ public:
     static TKPixelBuffer shrunkOverBlack(const TKPixelBuffer& pixels, int factor);
     // Every pixel made `color` at `opacity` times its alpha: a shadow's shape.
     static void tintAlpha(TKPixelBuffer& pixels, const TKColor& color, double opacity);
+    // The smallest rectangle of whole pixels that holds every pixel of
+    // `pixels` not wholly clear (premultiplied: not all zeros); none when
+    // every pixel is clear.
+    static std::optional<Rect> paintedBounds(const TKPixelBuffer& pixels);
     // The pixels of the part `width` x `height` at (x, y), which must lie in the buffer.
     static TKPixelBuffer crop(const TKPixelBuffer& pixels, int x, int y, int width, int height);
     // `part` copied over the pixels of `pixels` at (x, y), where it must lie.

@@ -10,6 +10,7 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
+#include "graphics/TKQuickReduction.h"
 #include "graphics/TKResampledImages.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKDistanceFieldLayer.h"
@@ -335,12 +336,17 @@ public:
         return copies;
     }
 
-    // The copy to draw at `destination` in place of the `source` part of
-    // `image`, under `ctm`; none when the image is to be drawn as it is.
-    std::shared_ptr<TKImage> copyFor(const std::shared_ptr<TKImage>& image, const Rect& source, const Rect& destination,
-                                     const AffineTransform& ctm) {
+    // How to draw the `source` part of `image` at `destination` under
+    // `ctm`: from a copy at the size shown, quickly filtered (TKQuickReduction),
+    // or, with neither, as it is.
+    struct Drawing {
+        std::shared_ptr<TKImage> copy;
+        bool quick = false;
+    };
+    Drawing drawingFor(const std::shared_ptr<TKImage>& image, const Rect& source, const Rect& destination,
+                       const AffineTransform& ctm) {
         if (ctm.b != 0 || ctm.c != 0) {
-            return nullptr;
+            return {};
         }
         const double sourceWidth = source.width() * image->scale();
         const double sourceHeight = source.height() * image->scale();
@@ -348,7 +354,7 @@ public:
         const double height = std::abs(destination.height() * ctm.d);
         if (sourceWidth * sourceHeight < kLeastSourcePixels || width * kLeastReduction > sourceWidth ||
             height * kLeastReduction > sourceHeight || !(width >= 1 && height >= 1)) {
-            return nullptr;
+            return {};
         }
         const Drawn drawn{image, source};
         std::erase_if(_copies, [](const Copy& copy) { return copy.drawn.image.expired(); });
@@ -356,11 +362,13 @@ public:
         const double now = Clock::current().mediaTime();
         const auto seen = std::ranges::find_if(_seen, [&](const Seen& each) { return each.drawn == drawn; });
         if (seen == _seen.end()) {
+            const First first{drawn, image->pixelWidth(), image->pixelHeight(), ctm, destination, now};
+            const bool replacesMoving = _replacesAMovingPicture(first);
             _seen.insert(_seen.begin(), Seen{drawn, ctm, destination, now});
             if (_seen.size() > kSeenKept) {
                 _seen.pop_back();
             }
-            return nullptr;
+            return {nullptr, replacesMoving};
         }
         // Only an image moving from one frame to the next is drawn from a
         // copy. Where it was drawn last (at rest), or shown again after a
@@ -370,7 +378,7 @@ public:
             now - seen->time <= kMovingWithin && (seen->ctm != ctm || seen->destination != destination);
         *seen = Seen{drawn, ctm, destination, now};
         if (!moving) {
-            return nullptr;
+            return {};
         }
         const auto serves = [&](const Copy& copy) {
             return copy.drawn == drawn && copy.width >= width && copy.width <= width * kLeastReduction &&
@@ -378,7 +386,7 @@ public:
         };
         if (const auto kept = std::ranges::find_if(_copies, serves); kept != _copies.end()) {
             std::rotate(_copies.begin(), kept, kept + 1);
-            return _copies.front().image;
+            return {_copies.front().image};
         }
         const int copyWidth = int(std::ceil(width));
         const int copyHeight = int(std::ceil(height));
@@ -386,12 +394,13 @@ public:
         if (copy) {
             _keep({drawn, copyWidth, copyHeight, copy});
         }
-        return copy;
+        return {copy};
     }
 
     void clear() {
         _copies.clear();
         _seen.clear();
+        _firsts.clear();
     }
     std::size_t count() {
         std::erase_if(_copies, [](const Copy& copy) { return copy.drawn.image.expired(); });
@@ -422,6 +431,15 @@ private:
         int height = 0;
         std::shared_ptr<TKImage> image;
     };
+    // An image's part drawn for the first time, and where.
+    struct First {
+        Drawn drawn;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        AffineTransform ctm;
+        Rect destination;
+        double time = 0;
+    };
 
     // Smaller images cost little to filter whatever their size drawn.
     static constexpr double kLeastSourcePixels = 256 * 256;
@@ -451,6 +469,29 @@ private:
             image.alphaInfo() == TKImageAlphaInfo::None ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
     }
 
+    // Whether the image `first` drawn for the first time takes the place of
+    // one of its size drawn for the first time in one of the last two frames
+    // before, elsewhere, and let go of since: a picture that changes in every
+    // frame as it moves (a live scene on a moving card), where a copy at the
+    // size shown would serve once. Keeps `first` in its place.
+    bool _replacesAMovingPicture(const First& first) {
+        std::erase_if(_firsts, [&](const First& each) { return first.time - each.time > kMovingWithin; });
+        const auto replaced = std::ranges::find_if(_firsts, [&](const First& each) {
+            return each.time < first.time && each.drawn.image.expired() && each.drawn.source == first.drawn.source &&
+                   each.pixelWidth == first.pixelWidth && each.pixelHeight == first.pixelHeight;
+        });
+        const bool moving = replaced != _firsts.end() &&
+                            (replaced->ctm != first.ctm || replaced->destination != first.destination);
+        if (replaced != _firsts.end()) {
+            _firsts.erase(replaced);
+        }
+        _firsts.insert(_firsts.begin(), first);
+        if (_firsts.size() > kSeenKept) {
+            _firsts.pop_back();
+        }
+        return moving;
+    }
+
     void _keep(Copy copy) {
         _copies.insert(_copies.begin(), std::move(copy));
         long kept = 0;
@@ -466,6 +507,7 @@ private:
 
     std::vector<Copy> _copies;
     std::vector<Seen> _seen;
+    std::vector<First> _firsts;
 };
 
 void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& contents,
@@ -481,10 +523,15 @@ void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& con
     const Rect whole = Rect::make(0, 0, 1, 1);
     const Rect center = shown.contentsCenter().standardized().intersection(whole);
     if (center.isNull() || center == whole) {
-        if (const auto copy = ScaledCopies::shared().copyFor(placed->image, placed->source, placed->destination,
-                                                             context.ctm())) {
-            context.drawImageInRect(*copy, placed->destination);
+        const ScaledCopies::Drawing drawing =
+            ScaledCopies::shared().drawingFor(placed->image, placed->source, placed->destination, context.ctm());
+        if (drawing.copy) {
+            context.drawImageInRect(*drawing.copy, placed->destination);
             return;
+        }
+        std::optional<TKQuickReduction> quick;
+        if (drawing.quick) {
+            quick.emplace();
         }
         context.drawImageFromRectInRect(*placed->image, placed->source, placed->destination);
         return;
@@ -1293,6 +1340,19 @@ bool groupDrawsNothing(const ShownLayer& layer) {
     return std::ranges::none_of(shown.filters(), [](const auto& filter) { return blurs(*filter); });
 }
 
+// Device pixels in device points, at `scale` pixels a point.
+Rect pointsOfPixels(const Rect& pixels, double scale) {
+    return Rect::make(pixels.minX() / scale, pixels.minY() / scale, pixels.width() / scale,
+                      pixels.height() / scale);
+}
+
+// Whether drawing a clear pixel in the blend mode leaves the pixel below as
+// it is: in all but a copy (which clears it) and plus darker (which darkens
+// it).
+bool leavesBelowUnderClear(TKBlendMode mode) {
+    return mode != TKBlendMode::Copy && mode != TKBlendMode::PlusDarker;
+}
+
 void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
                const AffineTransform& toParent, TKBlendMode blendMode) {
     const TKLayer& shown = *layer.shown;
@@ -1346,6 +1406,16 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
                                 whole.offsetBy(shown.shadowOffset().width, shown.shadowOffset().height));
     }
     context.setBlendMode(blendMode);
+    // A blend but the normal one is worked out pixel by pixel for all the
+    // group covers, the whole picture; where the group is clear it leaves
+    // what lies below as it is, so it is drawn only where the group paints.
+    if (blendMode != TKBlendMode::Normal && leavesBelowUnderClear(blendMode)) {
+        const std::optional<Rect> painted = TKPixelFilters::paintedBounds(group->pixels());
+        if (!painted) {
+            return;
+        }
+        context.clipToRect(pointsOfPixels(*painted, context.scale()));
+    }
     context.drawImageInRect(*group->image(), whole);
 }
 
@@ -1362,6 +1432,13 @@ void drawVibrant(const ShownLayer& layer, const VibrantBlend& blend, TKGraphicsC
     }
     shape->context->concatCTM(toParent);
     drawBody(layer, *shape->context, 1, context, BodyParts::VibrantShape);
+    // Only where the shape paints does the blend show (a label's lines, not
+    // the screen the offscreen pictures span): it is made and drawn there.
+    const std::optional<Rect> painted = TKPixelFilters::paintedBounds(shape->pixels());
+    if (!painted) {
+        return;
+    }
+    const Rect paintedPoints = pointsOfPixels(*painted, context.scale());
 
     const std::shared_ptr<TKLayer> backdrop = blend.layer.backdropSublayer();
     const std::shared_ptr<const TKColor>& background = shown.backgroundColor();
@@ -1385,11 +1462,12 @@ void drawVibrant(const ShownLayer& layer, const VibrantBlend& blend, TKGraphicsC
         useDevicePoints(picture);
         picture.setBlendMode(blend.mode);
         picture.setFillColor(blend.color);
-        picture.fillRect(Rect{{0, 0}, picture.size()});
+        picture.fillRect(paintedPoints);
     }
 
     useDevicePoints(context);
     const Rect whole{{0, 0}, context.size()};
+    context.clipToRect(paintedPoints);
     context.clipToMask(whole, *shape->image());
     context.setAlpha(alpha * shown.opacity());
     if (behind) {

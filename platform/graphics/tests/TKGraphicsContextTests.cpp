@@ -5,6 +5,7 @@
 #include "graphics/TKGradient.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKQuickReduction.h"
 #include "graphics/TKResampledImages.h"
 #include "harness/TestEnvironment.h"
 
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -427,6 +429,38 @@ TEST_F(TKGraphicsContextTests, AMagnifiedImageShowsTheSamePixelsAsTheCompositorD
                                {{{0, 2.5}, {60, 15}}, {{10.4, 20.7}, {118.3, 117.6}}, true, true},
                                {{{3.1, 0}, {40, 20}}, {{200.6, 33.2}, {90.5, 61.3}}, false, true},
                            });
+}
+
+// While a quick reduction is in force, an image drawn below three quarters of
+// its size is filtered from its nearest two by two pixels, not from all it
+// covers; drawn nearer its size or magnified it shows the same pixels as
+// without one.
+TEST_F(TKGraphicsContextTests, AQuickReductionChangesOnlyWhatIsDrawnBelowThreeQuartersOfItsSize) {
+    const auto image = NoiseImage(5, 200, 120);
+    const auto drawn = [&](const Rect& destination, bool quick) {
+        std::optional<TKQuickReduction> reduction;
+        if (quick) {
+            reduction.emplace();
+        }
+        EXPECT_EQ(TKQuickReduction::isInForce(), quick);
+        auto context = Context(420, 260);
+        context->drawImageInRect(*image, destination);
+        return TKPixelBuffer(context->pixelBuffer());
+    };
+    const struct {
+        Rect destination;
+        bool differs;
+    } cases[] = {
+        {{{3.25, 7.5}, {120.5, 70.3}}, true},   // 0.6 of its size
+        {{{10, 10}, {50, 30}}, true},           // a quarter
+        {{{3.25, 7.5}, {160.5, 100.3}}, false}, // 0.8
+        {{{0.5, 1.5}, {400.3, 250.7}}, false},  // magnified
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(!(drawn(each.destination, true) == drawn(each.destination, false)), each.differs)
+            << each.destination.description();
+    }
+    EXPECT_FALSE(TKQuickReduction::isInForce());
 }
 
 // The copies let go of (the screen gone dark) are made again the next time

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,5 +122,28 @@ TEST(TKPixelFiltersTests, APictureShrunkIsTheRoundedMeanOfEachBlockOrOfWhatOfItL
                 }
             }
         }
+    }
+}
+
+TEST(TKPixelFiltersTests, ThePaintedBoundsHoldEveryPixelNotClearAndNoMore) {
+    // A pixel is clear only when all its bytes are: one with colour and no
+    // alpha (not premultiplied) counts as painted.
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> painted;
+        std::optional<Rect> bounds;
+    } cases[] = {
+        {"none", {}, std::nullopt},
+        {"one pixel inside", {{7, 3}}, Rect::make(7, 3, 1, 1)},
+        {"the corners", {{0, 0}, {19, 10}}, Rect::make(0, 0, 20, 11)},
+        {"the last pixel", {{19, 10}}, Rect::make(19, 10, 1, 1)},
+        {"rows apart, the widest last", {{5, 2}, {6, 4}, {1, 8}, {15, 8}}, Rect::make(1, 2, 15, 7)},
+    };
+    for (const auto& each : cases) {
+        TKPixelBuffer pixels(20, 11);
+        for (const auto& [x, y] : each.painted) {
+            pixels.setPixelAt(x, y, {0, 1, 0, 0});
+        }
+        EXPECT_EQ(TKPixelFilters::paintedBounds(pixels), each.bounds) << each.name;
     }
 }

@@ -10,6 +10,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
 #include "graphics/TKPixelSurface.h"
+#include "graphics/TKQuickReduction.h"
 #include "graphics/TKTextLayout.h"
 #include "graphics/Transform3D.h"
 #include "harness/TestEnvironment.h"
@@ -1350,6 +1351,16 @@ std::shared_ptr<TKImage> largeSmoothImage() {
                                                                   TKImageAlphaInfo::None);
 }
 
+// A card showing `image` in `frame`, on black.
+std::shared_ptr<TKPixelSurface> pictureOf(const std::shared_ptr<TKImage>& image, const Rect& frame) {
+    auto root = layerWithFrameColor(Rect::make(0, 0, 240, 200), rgba(0, 0, 0));
+    auto card = std::make_shared<TKLayer>();
+    card->setFrame(frame);
+    card->setContents(image);
+    root->addSublayer(card);
+    return TKRenderer::surfaceWithLayerScale(root, 1);
+}
+
 int largestDifference(const TKPixelSurface& a, const TKPixelSurface& b) {
     const std::vector<std::uint8_t> left = bytesOf(a);
     const std::vector<std::uint8_t> right = bytesOf(b);
@@ -1366,14 +1377,6 @@ int largestDifference(const TKPixelSurface& a, const TKPixelSurface& b) {
 // shows what the image itself shows. Where it was drawn last (at rest), or
 // shown again a while later, it is drawn itself. The copies go with the image.
 TEST(TKRendererTests, ALargeImageShownSmallWhileMovingIsDrawnFromACopyAtTheSizeShown) {
-    const auto pictureOf = [](const std::shared_ptr<TKImage>& image, const Rect& frame) {
-        auto root = layerWithFrameColor(Rect::make(0, 0, 240, 200), rgba(0, 0, 0));
-        auto card = std::make_shared<TKLayer>();
-        card->setFrame(frame);
-        card->setContents(image);
-        root->addSublayer(card);
-        return TKRenderer::surfaceWithLayerScale(root, 1);
-    };
     const struct {
         Rect frame;
         std::size_t copies;
@@ -1407,6 +1410,51 @@ TEST(TKRendererTests, ALargeImageShownSmallWhileMovingIsDrawnFromACopyAtTheSizeS
 
     image.reset();
     EXPECT_EQ(TKRendererTestApi::scaledCopyCount(), 0U);
+}
+
+// A large picture shown small that is a new one in every frame as it moves
+// (a live application's scene on a card of a moving deck) is filtered from
+// the two by two pixels nearest each pixel drawn: a copy at the size shown
+// would serve one frame. Its first frame, one that stays where it was, and a
+// picture drawn again are filtered as they always are.
+TEST(TKRendererTests, ALargePictureNewInEveryFrameAsItMovesIsFilteredQuickly) {
+    enum class Filter { AsAlways, Quick };
+    const struct {
+        Rect frame;
+        bool newPicture;
+        Filter filter;
+    } frames[] = {
+        {Rect::make(10, 20.5, 150, 150), true, Filter::AsAlways},  // its first frame
+        {Rect::make(20.5, 20.5, 140, 140), true, Filter::Quick},   // moved, a new picture
+        {Rect::make(31.25, 25, 130, 130), true, Filter::Quick},
+        {Rect::make(31.25, 25, 130, 130), true, Filter::AsAlways}, // at rest, a new picture
+        {Rect::make(42.75, 30, 125, 125), true, Filter::Quick},
+    };
+    std::vector<std::shared_ptr<TKPixelSurface>> asAlways;
+    std::vector<std::shared_ptr<TKPixelSurface>> quick;
+    for (const auto& frame : frames) {
+        asAlways.push_back(pictureOf(largeSmoothImage(), frame.frame));
+        const TKQuickReduction reduction;
+        quick.push_back(pictureOf(largeSmoothImage(), frame.frame));
+    }
+    ASSERT_NE(bytesOf(*asAlways[1]), bytesOf(*quick[1]));
+    TKRenderer::letGoOfSpareSurfaces();
+
+    std::shared_ptr<TKImage> image;
+    for (std::size_t index = 0; index < std::size(frames); ++index) {
+        RunLoop::advance(1.0 / 60);
+        if (frames[index].newPicture) {
+            image = largeSmoothImage();
+        }
+        const auto drawn = pictureOf(image, frames[index].frame);
+        ASSERT_NE(drawn, nullptr);
+        const auto& expected = frames[index].filter == Filter::Quick ? quick[index] : asAlways[index];
+        EXPECT_TRUE(bytesOf(*drawn) == bytesOf(*expected)) << frames[index].frame.description();
+    }
+    // A new picture after a while, elsewhere, is a first frame again.
+    RunLoop::advance(1);
+    image = largeSmoothImage();
+    EXPECT_TRUE(bytesOf(*pictureOf(image, frames[1].frame)) == bytesOf(*asAlways[1]));
 }
 
 TEST(TKRendererTests, AFrozenTreeDrawnLaterIsThePictureItsTreeGaveWhenFrozen) {
