@@ -90,8 +90,19 @@ constexpr double kSlideUpDecelerationFactor = 0.97;
 constexpr std::uint64_t kPreactivateCameraOptions =
     kKSWorkspaceRequestOptionDeactivateSide | kKSWorkspaceRequestOptionAnimationDisabled;
 
+std::shared_ptr<KSLockScreenManager> lockScreenManager() {
+    return KSShellServices::current().lockScreenManager();
+}
+
 std::shared_ptr<KSFUserAuthenticationController> authenticationController() {
-    return KSShellServices::current().lockScreenManager()->_userAuthController();
+    return lockScreenManager()->_userAuthController();
+}
+
+// Runs `block` once the UI unlock the lock manager is asked for has happened.
+std::shared_ptr<KSLockScreenActionContext> actionContextRunningAfterTheUnlock(std::function<void()> block) {
+    return KSShellServices::current()
+        .lockScreenActionContextFactory()
+        ->lockScreenActionContextForActivityBlock(std::move(block));
 }
 
 Rect mainScreenBounds() {
@@ -1119,21 +1130,19 @@ void KSLockScreenSlideUpToAppController::finalizeGesture() {
         };
     }
     if (_passcodeView) {
-        _actionContext =
-            KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForActivityBlock(
-                [weakSelf, suggestionLaunch] {
-                    const auto self = weakSelf.lock();
-                    if (!self) {
-                        return;
-                    }
-                    if (self->_targetAppInfo && suggestionLaunch) {
-                        suggestionLaunch();
-                        return;
-                    }
-                    self->_appSuggestionWasInvoked = self->_targetAppInfo != nullptr;
-                    self->activateAppWithAppInfoAndURLAnimated(self->_targetApp, self->_targetAppInfo,
-                                                                self->_targetURL, true);
-                });
+        _actionContext = actionContextRunningAfterTheUnlock([weakSelf, suggestionLaunch] {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            if (self->_targetAppInfo && suggestionLaunch) {
+                suggestionLaunch();
+                return;
+            }
+            self->_appSuggestionWasInvoked = self->_targetAppInfo != nullptr;
+            self->activateAppWithAppInfoAndURLAnimated(self->_targetApp, self->_targetAppInfo,
+                                                       self->_targetURL, true);
+        });
         _showingPasscodeView = true;
         if (const auto owner = delegate()) {
             owner->passcodeViewDidBecomeActiveForController(true, *this);
@@ -1177,7 +1186,7 @@ void KSLockScreenSlideUpToAppController::_launchNotificationSuggestion(bool thro
     const std::string matchID = _targetAppInfo->uniqueIdentifier();
     if (matchID.empty()) {
         activateAppWithAppInfoAndURLAnimated(_targetApp, nullptr, std::nullopt, throughPasscode);
-        WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
+        KSShellServices::current().mainWorkspace()->eventQueue()->executeOrAppendEvent(
             SWEventQueueEvent::eventWithNameHandler("clear pellis passcodeDisableAssertion", [weakSelf] {
                 if (const auto self = weakSelf.lock()) {
                     self->_authenticationAssertionForPellisUnlock.reset();
@@ -1217,11 +1226,8 @@ void KSLockScreenSlideUpToAppController::_launchNotificationSuggestion(bool thro
                 runDefaultAction();
                 return;
             }
-            self->_actionContext =
-                KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForActivityBlock(
-                    std::move(runDefaultAction));
-            KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode,
-                                                                                         KSUIUnlockOptions());
+            self->_actionContext = actionContextRunningAfterTheUnlock(std::move(runDefaultAction));
+            lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, KSUIUnlockOptions());
             self->_authenticationAssertionForPellisUnlock.reset();
         });
 }
@@ -1311,7 +1317,7 @@ void KSLockScreenSlideUpToAppController::passcodeLockViewPasscodeEntered(KSUIPas
 
 void KSLockScreenSlideUpToAppController::_attemptUnlockWithEnteredPasscode(
     const std::shared_ptr<KSUIPasscodeLockView>& sender) {
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = lockScreenManager();
     _authenticationAssertionForPellisUnlock = std::make_shared<KSFAuthenticationAssertion>(
         kPellisUnlockAssertionIdentifier, KSFAuthenticationAssertion::UnlockAttempt,
         manager->_userAuthController());
