@@ -22,7 +22,6 @@
 #include "scenes/KSSideAppState.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -32,6 +31,8 @@
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
 #include "welkin/WKSceneManager.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSStatusBarWorkspaceProvider.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -226,8 +227,9 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
         }
     }
     if (!_hideStatusBarAssertionStorage) {
-        _hideStatusBarAssertionStorage = std::make_shared<KSAppStatusBarSettingsAssertion>(
-            true, kHideStatusBarAssertionLevel, _animationIdentifier());
+        _hideStatusBarAssertionStorage =
+            KSShellServices::current().mainWorkspace()->providers().statusBar->assertStatusBarHidden(
+                kHideStatusBarAssertionLevel, _animationIdentifier());
     }
     // The fake bar starts from the transition's start style, unseen when it is to fade in.
     if (const auto homeScreen = KSAnimationProviders::ofMainWorkspace().homeScreen) {

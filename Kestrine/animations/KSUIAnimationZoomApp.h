@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-class KSAppStatusBarSettingsAssertion;
 class KSAppView;
 enum class KSAppViewDisplayMode : std::int64_t;
 class KSApplication;
 class KSLayoutState;
+class KSShellStatusBarAssertion;
 class SWAnimationSettings;
 struct TKStatusBarAnimationParameters;
 class TKStatusBarStyleRequest;
@@ -79,7 +79,7 @@ public:
 
     const std::string& _hostRequester() const { return _hostRequesterName; }
     const std::shared_ptr<WKSceneHostView>& _contextHostView() const { return _contextHostViewStorage; }
-    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& _hideStatusBarAssertion() const {
+    const std::shared_ptr<KSShellStatusBarAssertion>& _hideStatusBarAssertion() const {
         return _hideStatusBarAssertionStorage;
     }
 
@@ -119,7 +119,7 @@ private:
     std::shared_ptr<WKSceneHostManager> _transitioningSceneHostManager;
     std::string _hostRequesterName;
     std::shared_ptr<WKSceneHostView> _contextHostViewStorage;
-    std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertionStorage;
+    std::shared_ptr<KSShellStatusBarAssertion> _hideStatusBarAssertionStorage;
     // The application's own view, hidden while its copy zooms down.
     std::shared_ptr<TKView> _hiddenPrimaryElementView;
 

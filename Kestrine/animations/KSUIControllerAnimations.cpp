@@ -2,10 +2,12 @@
 
 #include "animations/KSFullscreenZoomView.h"
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
-#include "statusbar/KSFakeStatusBarView.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGMutableStatusBarSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSStatusBarWorkspaceProvider.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWFloat.h"
@@ -171,14 +173,8 @@ void KSUIControllerAnimations::
 
     const Rect barBounds = Rect::make(0, 0, barWidth, barHeight);
     auto container = std::make_shared<TKView>(barBounds);
-    // It shows what the application's own bar would: the live items.
-    auto statusBar = std::make_shared<KSFakeStatusBarView>(barBounds, true);
-    statusBar->setPersistentAnimationsEnabled(false);
-    statusBar->setOrientation(orientation);
-    statusBar->layer()->setEdgeAntialiasingMask(0);
-    statusBar->setOverrideBreadcrumbTitleSecondaryTitle(title, secondaryTitle);
-    statusBar->setStyleRequest(std::move(styleRequest));
-    container->addSubview(statusBar);
+    container->addSubview(KSShellServices::current().mainWorkspace()->providers().statusBar->makeSnapshotStatusBar(
+        barBounds, orientation, title, secondaryTitle, std::move(styleRequest)));
     container->setTransform(_transformForStatusBarWithOrientationScaleFactor(orientation, scaleFactor));
     container->setCenter(Point{destinationFrame.midX(), destinationFrame.midY()});
     container->setBounds(barBounds);

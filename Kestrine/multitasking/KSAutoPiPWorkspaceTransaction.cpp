@@ -51,7 +51,7 @@ std::shared_ptr<KSWorkspaceApplication> applicationEntity(const std::shared_ptr<
 } // namespace
 
 KSAutoPiPWorkspaceTransaction::KSAutoPiPWorkspaceTransaction(std::shared_ptr<KSWorkspaceTransitionRequest> request)
-    : KSWorkspaceTransaction(std::move(request)) {
+    : KSAutoPiPTransaction(std::move(request)) {
     _decideForRequest(*transitionRequest());
     _transitionStyle = _inferredTransitionStyle;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSWorkspaceTransaction.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +30,7 @@ std::string_view KSAutoPiPTransitionStyleDescription(KSAutoPiPTransitionStyle st
 // library to confirm. Made by the transactions that bring applications on
 // screen, which add it as a child before, alongside or after their own
 // animation. Main thread only.
-class KSAutoPiPWorkspaceTransaction final : public KSWorkspaceTransaction {
+class KSAutoPiPWorkspaceTransaction final : public KSAutoPiPTransaction {
 public:
     static constexpr const char* kPiPTransitionMilestone = "PiPTransition";
     static constexpr const char* kStartingPiPFailedReason = "startingPiPFailed";
@@ -44,6 +44,8 @@ public:
     std::int32_t pidToPiP() const { return _pidToPiP; }
     KSAutoPiPTransitionStyle transitionStyle() const { return _transitionStyle; }
     void setTransitionStyle(KSAutoPiPTransitionStyle style) { _transitionStyle = style; }
+    bool hasEntityToPiP() const override { return _entityToPiP != nullptr; }
+    bool fadesIn() const override { return _transitionStyle == KSAutoPiPTransitionStyle::FadeIn; }
     // The reason it hides the floating window with.
     const std::string& _hideReason() const { return _reason; }
 

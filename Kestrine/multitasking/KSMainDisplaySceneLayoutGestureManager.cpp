@@ -7,7 +7,7 @@
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "scenes/KSSceneEdgeReveal.h"
 #include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
-#include "workspace/KSAppResizeGestureWorkspaceTransaction.h"
+#include "multitasking/KSAppResizeGestureWorkspaceTransaction.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"

@@ -5,6 +5,7 @@
 #include "assistant/KSAssistantObserver.h"
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "workspace/KSPIPInsetsSource.h"
 
 #include "foundation/Object.h"
 #include "graphics/Geometry.h"
@@ -26,16 +27,6 @@ class KSActiveInterfaceOrientationFollowingWindow;
 class Notification;
 class TKViewController;
 
-// Who reports how far floating content must keep from the screen's edges.
-enum class KSPIPInsetsSource : long {
-    Dock = 1,
-    PrimaryApplication = 2,
-    SideApplication = 3,
-    Search = 4,
-    ControlCenter = 5,
-    Keyboard = 6,
-    Bulletin = 7,
-};
 
 // The shell's side of picture in picture. The library decides which
 // application may continue its video floating and makes a view controller for

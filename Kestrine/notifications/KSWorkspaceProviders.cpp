@@ -2,9 +2,12 @@
 #include "alerts/KSWorkspaceAlertItemPresenter.h"
 #include "assistant/KSAssistantWorkspaceStateProvider.h"
 #include "base/KSShellServices.h"
+#include "homescreen/KSHomeScreenWorkspaceSide.h"
 #include "lock/KSLockScreenWorkspaceTransactionProvider.h"
+#include "multitasking/KSMultitaskingWorkspaceSide.h"
 #include "notifications/KSNotificationCenterWorkspaceProvider.h"
 #include "search/KSSearchEtceteraWorkspaceProvider.h"
+#include "statusbar/KSStatusBarWorkspaceSide.h"
 #include "update/KSSetupWorkspaceStateProvider.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -17,7 +20,7 @@
 // maker is here, not in the root. Main thread only.
 namespace {
 
-KSMainWorkspace::Providers workspaceProviders() {
+KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
     return {
         .alertTransactions = std::make_shared<KSAlertWorkspaceTransactionProvider>(),
         .alertItems = std::make_shared<KSWorkspaceAlertItemPresenter>(),
@@ -26,11 +29,15 @@ KSMainWorkspace::Providers workspaceProviders() {
         .assistant = std::make_shared<KSAssistantWorkspaceStateProvider>(),
         .notifications = std::make_shared<KSNotificationCenterWorkspaceProvider>(),
         .search = std::make_shared<KSSearchEtceteraWorkspaceProvider>(),
+        // The home screen, multitasking and the status bar.
+        .homeScreen = std::make_shared<KSHomeScreenWorkspaceSide>(services),
+        .multitasking = std::make_shared<KSMultitaskingWorkspaceSide>(services),
+        .statusBar = std::make_shared<KSStatusBarWorkspaceSide>(services),
     };
 }
 
 } // namespace
 
 std::shared_ptr<KSMainWorkspace> KSShellServices::mainWorkspace() {
-    return _made(_mainWorkspace, [] { return KSMainWorkspace::create(workspaceProviders()); });
+    return _made(_mainWorkspace, [this] { return KSMainWorkspace::create(workspaceProviders(*this)); });
 }

@@ -2,12 +2,13 @@
 
 #include "base/KSGraphicsQuality.h"
 #include "base/KSShellServices.h"
-#include "multitasking/KSSideSwitcherViewController.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "applications/KSPlatformController.h"
 
 #include "graphics/TKColor.h"
@@ -51,6 +52,11 @@ std::shared_ptr<TKView> tintView(double white, const std::string& compositingFil
     view->setBackgroundColor(TKColor::withWhiteAlpha(white, 1));
     view->layer()->setCompositingFilter(compositingFilter);
     return view;
+}
+
+// The side switcher, whose grabber the adornments show.
+const KSMultitaskingWorkspaceProvider& sideSwitcher() {
+    return *KSShellServices::current().mainWorkspace()->providers().multitasking;
 }
 
 } // namespace
@@ -169,7 +175,7 @@ KSLayoutElementAdornmentView::KSLayoutElementAdornmentView(Key, const Rect& fram
 
 std::shared_ptr<KSUIChevronView> KSLayoutElementAdornmentView::sideSwitcherGrabberView() {
     auto grabber =
-        std::make_shared<KSUIChevronView>(KSSideSwitcherViewController::grabberColorForGrabberStatePressed(0, false));
+        std::make_shared<KSUIChevronView>(sideSwitcher().grabberColor(0, false));
     const auto accessibility = TKAccessibilitySettings::sharedInstance();
     const bool overlays = KSGraphicsQuality() == kHighGraphicsQuality &&
                           !(accessibility && accessibility->isEnhanceBackgroundContrastEnabled());
@@ -227,11 +233,11 @@ void KSLayoutElementAdornmentView::_updateGrabberColorAndVisibility() {
         return;
     }
     _sideSwitcherGrabberView->setAlpha(1);
-    _sideSwitcherGrabberView->setColor(KSSideSwitcherViewController::grabberColorForGrabberStatePressed(
-        _sideSwitcherGrabberStyle, _sideSwitcherGrabberPressed));
+    const KSMultitaskingWorkspaceProvider& multitasking = sideSwitcher();
+    _sideSwitcherGrabberView->setColor(
+        multitasking.grabberColor(_sideSwitcherGrabberStyle, _sideSwitcherGrabberPressed));
     _sideSwitcherGrabberView->_setDrawsAsBackdropOverlayWithBlendMode(
-        KSSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(_sideSwitcherGrabberStyle,
-                                                                            _sideSwitcherGrabberPressed));
+        multitasking.grabberBlendMode(_sideSwitcherGrabberStyle, _sideSwitcherGrabberPressed));
 }
 
 void KSLayoutElementAdornmentView::didMoveToSuperview() {

@@ -17,12 +17,12 @@
 #include "scenes/KSLayoutElementAdornmentView.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
-#include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSStatusBarWorkspaceProvider.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceEntity.h"
@@ -947,8 +947,9 @@ void KSMainDisplaySceneLayoutViewController::_stopSuppressingKeyboardForEndingLa
 void KSMainDisplaySceneLayoutViewController::_acquireOrReleaseHideKestrineStatusBarAssertionIfNecessary() {
     const bool hasPrimary = layoutState()->layoutContainsRole(KSLayoutRole::Primary);
     if (hasPrimary && !_hideKestrineStatusBarAssertion) {
-        _hideKestrineStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
-            true, kHideStatusBarLevel, _displayLayoutTransitionName() + ": primary element");
+        _hideKestrineStatusBarAssertion =
+            KSShellServices::current().mainWorkspace()->providers().statusBar->assertStatusBarHidden(
+                kHideStatusBarLevel, _displayLayoutTransitionName() + ": primary element");
     } else if (!hasPrimary && _hideKestrineStatusBarAssertion) {
         _hideKestrineStatusBarAssertion->invalidate();
         _hideKestrineStatusBarAssertion.reset();

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-class KSAppStatusBarSettingsAssertion;
+class KSShellStatusBarAssertion;
 class KSUIAnimationSideAppSlide;
 class KSWorkspaceTransitionRequest;
 class SWAnimationSettings;
@@ -327,7 +327,7 @@ private:
     Rect _referenceFrameForRoleInLayoutState(KSLayoutRole role, const KSLayoutState& layoutState) const;
 
     std::shared_ptr<TKApplicationSceneDeactivationAssertion> _overlayDeactivationAssertion;
-    std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideKestrineStatusBarAssertion;
+    std::shared_ptr<KSShellStatusBarAssertion> _hideKestrineStatusBarAssertion;
     std::optional<std::string> _preventIconRotationReason;
     std::shared_ptr<KSMainDisplaySceneLayoutGestureManager> _sceneLayoutGestureManager;
     // The recoil amounts held at priority 0.

@@ -2,8 +2,8 @@
 #include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 
+#include "animations/KSDosidoAnimatorProtocol.h"
 #include "animations/KSUIWorkspaceAnimationController.h"
-#include "multitasking/KSDosidoAnimator.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementContainerView.h"
@@ -143,7 +143,7 @@ std::shared_ptr<KSUIAnimationController> KSMainDisplaySceneLayoutViewController:
         const bool revealing = gestures && gestures->sideSwitcherRevealGestureActive();
         if (revealing || (!isSideSwitcher(s0) && !isSideSwitcher(s1))) {
             controller = _sideAppPresentationAnimationControllerWithTransitionRequestAnimationSettings(
-                request, plainSettings(KSDosidoAnimator::kDefaultDuration));
+                request, plainSettings(KSDosidoAnimatorProtocol::kDefaultSwapDuration));
         }
     } else {
         const auto a0 = context ? context->previousApplicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
@@ -330,7 +330,7 @@ KSMainDisplaySceneLayoutViewController::composedAnimationControllerForDosidoWith
         return KSSceneLayoutViewController::composedAnimationControllerForDosidoWithTransitionRequestUsing(
             request, std::move(controller));
     }
-    const auto settings = plainSettings(KSDosidoAnimator::kDefaultDuration);
+    const auto settings = plainSettings(KSDosidoAnimatorProtocol::kDefaultSwapDuration);
     const auto previousSide = context->previousEntityForLayoutRole(KSLayoutRole::Side);
     const auto newPrimary = context->applicationForLayoutRole(KSLayoutRole::Primary);
     const auto newSide = context->entityForLayoutRole(KSLayoutRole::Side);

@@ -8,7 +8,6 @@
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
-#include "multitasking/KSPIPController.h"
 #include "scenes/KSAppClientSettingObserverContext.h"
 #include "scenes/KSClientSettingObserverContext.h"
 #include "scenes/KSFaceContactExpectationManager.h"
@@ -17,6 +16,8 @@
 #include "scenes/KSLayoutState.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/Clock.h"
@@ -151,10 +152,8 @@ void KSMainDisplaySceneManager::_applyOverlayInsetsOfApplicationContext(const KS
     } else {
         return;
     }
-    if (const auto pictureInPicture = KSShellServices::current().pipController()) {
-        pictureInPicture->applyPictureInPictureInsetsFromSourceDuration(
-            context.updatedClientSettings->primaryWindowOverlayInsets(), source, kOverlayInsetsDuration);
-    }
+    KSShellServices::current().mainWorkspace()->providers().multitasking->applyPictureInPictureInsets(
+        context.updatedClientSettings->primaryWindowOverlayInsets(), source, kOverlayInsetsDuration);
 }
 
 void KSMainDisplaySceneManager::_updateLevelForSceneTransitionContext(

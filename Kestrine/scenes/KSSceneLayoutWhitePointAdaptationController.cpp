@@ -14,7 +14,8 @@
 #include "settings/KSAmbrelSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "statusbar/KSAmbrelController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSStatusBarWorkspaceProvider.h"
 #include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -38,6 +39,11 @@ namespace {
 
 bool isValidStyle(std::int64_t style) {
     return style >= 0 && style <= 4;
+}
+
+// The display's white point, which the status bar's ambrel controller keeps.
+KSStatusBarWorkspaceProvider& whitePoint() {
+    return *KSShellServices::current().mainWorkspace()->providers().statusBar;
 }
 
 const std::shared_ptr<KSAmbrelSettings>& ambrelSettings() {
@@ -151,7 +157,7 @@ stylesOf(const std::shared_ptr<KSAlert>& alert,
 std::shared_ptr<KSSceneLayoutWhitePointAdaptationController>
 KSSceneLayoutWhitePointAdaptationController::create() {
     KS_ASSERT_MAIN_THREAD();
-    if (!KSShellServices::current().ambrelController()->supportsWhitePointAdaptation()) {
+    if (!whitePoint().supportsWhitePointAdaptation()) {
         return nullptr;
     }
     return std::make_shared<KSSceneLayoutWhitePointAdaptationController>();
@@ -208,8 +214,7 @@ void KSSceneLayoutWhitePointAdaptationController::_updateWhitePointAdaptationStr
     }
     traceLine(0, "SET WHITE POINT ADAPTIVITY STYLE", styleNames(styles));
     traceSettings(0, settings);
-    KSShellServices::current().ambrelController()->setWhitePointAdaptivityStyleWithStylesAnimationSettings(
-        styles, settings);
+    whitePoint().setWhitePointAdaptivityStyles(styles, settings);
 }
 
 std::optional<std::vector<std::int64_t>>
@@ -355,10 +360,7 @@ void KSSceneLayoutWhitePointAdaptationController::
         traceNumber(1, "PERCENTAGE", toPercentage);
         traceSettings(0, settings);
     }
-    KSShellServices::current()
-        .ambrelController()
-        ->transitionFromWhitePointAdaptivityStyleWithStylesToWhitePointAdaptivityStyleWithStylesFromPercentageToPercentageAnimationSettings(
-            fromStyles, toStyles, fromPercentage, toPercentage, settings);
+    whitePoint().transitionWhitePointAdaptivityStyles(fromStyles, toStyles, fromPercentage, toPercentage, settings);
 }
 
 void KSSceneLayoutWhitePointAdaptationFollowAnimation(

@@ -7,8 +7,9 @@
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerFactory.h"
-#include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 #include "workspace/KSApplicationActivityHost.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSStatusBarWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -37,8 +38,6 @@ namespace {
 // Around the making of the coordinator.
 constexpr std::uint32_t kTracePointCoordinatorWillBeMade = 730083376;
 constexpr std::uint32_t kTracePointCoordinatorMade = 730083380;
-// Every option of a foreground-applications update.
-constexpr std::uint64_t kAllStatusBarStyleOverrideUpdateOptions = ~std::uint64_t{0};
 
 } // namespace
 
@@ -362,10 +361,8 @@ void KSSceneManagerCoordinator::sceneManagerSceneWillTransitionToState(
     if (!manager || manager != sceneManagerForDisplay(displayManager->mainDisplay())) {
         return;
     }
-    KSShellServices::current()
-        .statusBarStyleOverridesAssertionManager()
-        ->updateForegroundApplicationsWithOptionsCompletion(KSWorkspaceForegroundApplications(),
-                                                            kAllStatusBarStyleOverrideUpdateOptions, nullptr);
+    KSShellServices::current().mainWorkspace()->providers().statusBar->updateStyleOverridesForForegroundApplications(
+        KSWorkspaceForegroundApplications());
     const auto& process = scene ? scene->clientProcess() : nullptr;
     if (state != 1 || !process || !process->isApplicationProcess()) {
         return;

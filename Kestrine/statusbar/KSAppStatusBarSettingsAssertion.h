@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sillwork/SWDescriptionProviding.h"
+#include "workspace/KSStatusBarWorkspaceProvider.h"
 
 #include "foundation/Object.h"
 
@@ -15,7 +16,9 @@ class KSMutableAppStatusBarSettings;
 // it is valid; the status-bar manager merges all of them key by key, higher
 // levels over lower ones. In force from the end of the constructor until the
 // first invalidate() or destruction. Main thread.
-class KSAppStatusBarSettingsAssertion final : public Object, public SWDescriptionProviding {
+class KSAppStatusBarSettingsAssertion final : public Object,
+                                              public SWDescriptionProviding,
+                                              public KSShellStatusBarAssertion {
 public:
     static constexpr unsigned kMaximumLevel = 10;
 
@@ -27,17 +30,17 @@ public:
     ~KSAppStatusBarSettingsAssertion() override;
 
     const std::shared_ptr<const KSAppStatusBarSettings>& settings() const { return _settings; }
-    bool statusBarHidden() const;
-    unsigned level() const { return _level; }
-    const std::string& reason() const { return _reason; }
+    bool statusBarHidden() const override;
+    unsigned level() const override { return _level; }
+    const std::string& reason() const override { return _reason; }
 
     // The block changes a mutable copy of the settings, which then replace
     // them; the manager re-evaluates even when nothing changed.
     void modifySettingsWithBlock(const std::function<void(KSMutableAppStatusBarSettings&)>& block);
 
-    bool isValid() const { return _valid; }
+    bool isValid() const override { return _valid; }
     // Ends the assertion; calling it again does nothing.
-    void invalidate();
+    void invalidate() override;
 
     std::string description() const override { return descriptionWithMultilinePrefix({}); }
     SWDescriptionBuilder succinctDescriptionBuilder() const override;

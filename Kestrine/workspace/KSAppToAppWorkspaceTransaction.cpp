@@ -4,21 +4,15 @@
 #include "animations/KSDismissOverlaysAnimationController.h"
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
-#include "animations/KSUIAnimationHomeScreenZoomApp.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSIconController.h"
-#include "homescreen/KSUIController.h"
 #include "icons/KSFolder.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockStateAggregator.h"
-#include "multitasking/KSAutoPiPWorkspaceTransaction.h"
-#include "multitasking/KSDismissSideSwitcherAnimationController.h"
-#include "multitasking/KSUIAnimationDosidoTransitionController.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSOrientationTransformWrapperView.h"
 #include "scenes/KSSceneLayoutViewController.h"
@@ -36,8 +30,11 @@
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSBannerPresenter.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "workspace/KSSwitcherTransitionAnimations.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -65,6 +62,16 @@ constexpr std::int64_t kBannerDismissalReasonApplicationActivated = 1;
 // A longer suspension delay than this is ignored.
 constexpr double kMaximumSuspensionAnimationDelay = 3.0;
 
+// The home screen as the workspace reaches it.
+KSHomeScreenWorkspaceProvider& homeScreen() {
+    return *KSShellServices::current().mainWorkspace()->providers().homeScreen;
+}
+
+// Multitasking as the workspace reaches it.
+KSMultitaskingWorkspaceProvider& multitasking() {
+    return *KSShellServices::current().mainWorkspace()->providers().multitasking;
+}
+
 std::shared_ptr<KSSceneLayoutViewController> mainLayoutController() {
     const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
     return manager ? manager->layoutController() : nullptr;
@@ -72,13 +79,13 @@ std::shared_ptr<KSSceneLayoutViewController> mainLayoutController() {
 
 // The home screen's icon for `identifier`, or none.
 std::shared_ptr<KSLeafIcon> leafIconForIdentifier(const std::string& identifier) {
-    const auto& model = KSShellServices::current().iconController()->model();
+    const auto model = homeScreen().iconModel();
     return model && !identifier.empty() ? model->leafIconForIdentifier(identifier) : nullptr;
 }
 
 // A folder is open and does not show `icon`.
 bool openFolderHidesIcon(const std::shared_ptr<KSLeafIcon>& icon) {
-    const auto& expanded = KSShellServices::current().iconController()->expandedIcon();
+    const auto expanded = homeScreen().expandedIcon();
     if (!expanded) return false;
     const auto folder = expanded->folder();
     return !icon || !folder || !folder->indexPathForIcon(*icon);
@@ -92,10 +99,10 @@ bool previousSideAppIsPinned(KSWorkspaceApplicationTransitionContext& context) {
     return side && side->presentationStyle() == KSSideAppPresentationStyle::Pinned;
 }
 
-std::shared_ptr<KSUIAnimationHomeScreenZoomApp>
+std::shared_ptr<KSUIAnimationZoomApp>
 homeScreenZoom(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request,
                KSUIAnimationZoomApp::ZoomDirection direction, const std::shared_ptr<KSWorkspaceApplication>& application) {
-    auto zoom = std::make_shared<KSUIAnimationHomeScreenZoomApp>(request, direction);
+    auto zoom = homeScreen().makeZoomAnimation(request, direction);
     const bool up = direction == KSUIAnimationZoomApp::ZoomDirection::Up;
     zoom->setTransitionContextProvider(
         std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(
@@ -162,9 +169,9 @@ void KSAppToAppWorkspaceTransaction::_beginTransition() {
             _autoPiPTransaction->interruptWithReason("NewTransition");
         }
     }
-    _autoPiPTransaction = std::make_shared<KSAutoPiPWorkspaceTransaction>(transitionRequest());
+    _autoPiPTransaction = multitasking().makeAutoPiPTransaction(transitionRequest());
     _pipDuringSwitchTransitionTasksGroup = std::make_shared<DispatchGroup>();
-    if (_autoPiPTransaction->transitionStyle() == KSAutoPiPTransitionStyle::FadeIn) {
+    if (_autoPiPTransaction->fadesIn()) {
         _autoPIPTransitionOrder = 2;
     } else {
         _autoPIPTransitionOrder = isGoingToLauncher() ? 0 : 1;
@@ -191,7 +198,7 @@ KSAppToAppWorkspaceTransaction::~KSAppToAppWorkspaceTransaction() {
 }
 
 bool KSAppToAppWorkspaceTransaction::_hasPreAnimationTasks() const {
-    return _autoPiPTransaction && _autoPiPTransaction->entityToPiP() && _autoPIPTransitionOrder == 0;
+    return _autoPiPTransaction && _autoPiPTransaction->hasEntityToPiP() && _autoPIPTransitionOrder == 0;
 }
 
 void KSAppToAppWorkspaceTransaction::_performPreAnimationTasksWithCompletion(std::function<void()> completion) {
@@ -203,7 +210,7 @@ void KSAppToAppWorkspaceTransaction::_performPreAnimationTasksWithCompletion(std
 }
 
 bool KSAppToAppWorkspaceTransaction::_hasPostAnimationTasks() const {
-    return _autoPiPTransaction && _autoPiPTransaction->entityToPiP() &&
+    return _autoPiPTransaction && _autoPiPTransaction->hasEntityToPiP() &&
            (_autoPIPTransitionOrder == 1 || _autoPIPTransitionOrder == 2);
 }
 
@@ -272,7 +279,7 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
                                                          transitionRequest());
         _swapAnimation.reset();
         if (_performingDosidoWithPinnedSideSwitcherVisible) {
-            auto dismissal = std::make_shared<KSDismissSideSwitcherAnimationController>(transitionRequest());
+            auto dismissal = multitasking().makeDismissSideSwitcherAnimation(transitionRequest());
             if (_animation) {
                 dismissal->addCoordinatingChildTransactionWithSchedulingPolicy(_animation, 1);
             }
@@ -333,9 +340,8 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::setupAn
         _performingDosidoWithPinnedSideSwitcherVisible = isFromSideSwitcher() && previousSideAppIsPinned(*context);
         const bool fromBreadcrumb = next && next->boolForActivationSetting(kKSAppActivationSettingFromBreadcrumb);
         const bool reversed = next && next->boolForActivationSetting(kKSAppActivationSettingReverseAnimation);
-        auto dosido = std::make_shared<KSUIAnimationDosidoTransitionController>(transitionRequest());
-        dosido->setDirection(fromBreadcrumb != reversed ? 1 : 2);
-        dosido->setFromAppWantsLiveContent(_fromAppWantsLiveContentForDosido());
+        auto dosido = multitasking().makeDosidoAnimation(transitionRequest(), fromBreadcrumb != reversed ? 1 : 2,
+                                                         _fromAppWantsLiveContentForDosido());
         _swapAnimation = dosido;
         return layout ? layout->composedAnimationControllerForDosidoWithTransitionRequestUsing(transitionRequest(),
                                                                                                std::move(dosido))
@@ -371,16 +377,13 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
     if (_appQuitFromSwitcher || !previous || !previous->application()) return nullptr;
     const auto icon = leafIconForIdentifier(previous->application()->iconIdentifier());
     if (openFolderHidesIcon(icon)) {
-        KSShellServices::current().iconController()->popToCurrentRootIconList();
+        homeScreen().popToCurrentRootIconList();
     }
     const auto request = transitionRequest();
     if (request->source() == KSActivationSource::Breadcrumb) {
-        auto dosido = std::make_shared<KSUIAnimationDosidoTransitionController>(request);
-        dosido->setDirection(1);
-        dosido->setFromAppWantsLiveContent(_fromAppWantsLiveContentForDosido());
-        return dosido;
+        return multitasking().makeDosidoAnimation(request, 1, _fromAppWantsLiveContentForDosido());
     }
-    KSShellServices::current().uiController()->restoreContent();
+    homeScreen().restoreContent();
     _homeScreenForDismissToSwitcher = _frozenHomeScreenForDismissToSwitcherWithZoomDownTransitionContext(*context);
     auto zoom = homeScreenZoom(request, KSUIAnimationZoomApp::ZoomDirection::Down, previous);
     if (request->source() == KSActivationSource::SystemGesture) {
@@ -398,7 +401,7 @@ bool KSAppToAppWorkspaceTransaction::_fromAppWantsLiveContentForDosido() const {
 KSAppToAppWorkspaceTransaction::FrozenHomeScreen
 KSAppToAppWorkspaceTransaction::_frozenHomeScreenForDismissToSwitcherWithZoomDownTransitionContext(
     KSWorkspaceApplicationTransitionContext& context) const {
-    const auto home = KSShellServices::current().iconController()->view();
+    const auto home = homeScreen().iconListView();
     const auto effect = KSWallpaperEffectView::withWallpaperVariant(KSWallpaperVariantHomeScreen);
     effect->setFullscreen(true);
     effect->setForcesOpaque(true);
@@ -441,7 +444,7 @@ KSAppToAppWorkspaceTransaction::_animationFromLauncherTo(const std::shared_ptr<K
     if (next->boolForActivationSetting(kKSAppActivationSettingQuesaVisible) ||
         next->boolForActivationSetting(kKSAppActivationSettingTodayViewVisible) ||
         next->boolForActivationSetting(kKSAppActivationSettingBannerLongLookVisible) || openFolderHidesIcon(icon)) {
-        return std::make_shared<KSUIAnimationDosidoTransitionController>(transitionRequest());
+        return multitasking().makeDosidoAnimation(transitionRequest(), 0, false);
     }
     return homeScreenZoom(transitionRequest(), KSUIAnimationZoomApp::ZoomDirection::Up, next);
 }
@@ -486,7 +489,7 @@ void KSAppToAppWorkspaceTransaction::_animationWillBegin(bool animated) {
         alertManager()->applicationWillAnimateActivation();
     }
     // The video floats alongside the animation; what follows it waits for it.
-    if (_autoPiPTransaction && _autoPiPTransaction->entityToPiP() && _autoPIPTransitionOrder == 1) {
+    if (_autoPiPTransaction && _autoPiPTransaction->hasEntityToPiP() && _autoPIPTransitionOrder == 1) {
         const auto group = _pipDuringSwitchTransitionTasksGroup;
         group->enter();
         _autoPiPTransaction->setCompletionBlock([group](bool) { group->leave(); });

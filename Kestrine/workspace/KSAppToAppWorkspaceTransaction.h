@@ -6,7 +6,7 @@
 #include <vector>
 
 class DispatchGroup;
-class KSAutoPiPWorkspaceTransaction;
+class KSAutoPiPTransaction;
 class TKLayer;
 class TKView;
 
@@ -122,7 +122,7 @@ private:
     bool _fromAppWantsLiveContentForDosido() const;
 
     // Made anew at every layout transition.
-    std::shared_ptr<KSAutoPiPWorkspaceTransaction> _autoPiPTransaction;
+    std::shared_ptr<KSAutoPiPTransaction> _autoPiPTransaction;
     // When the picture in picture starts: 0 before the animation, 1 during it, 2 after it.
     std::uint64_t _autoPIPTransitionOrder = 0;
     std::shared_ptr<DispatchGroup> _pipDuringSwitchTransitionTasksGroup;

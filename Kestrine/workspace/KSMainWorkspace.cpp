@@ -1,6 +1,7 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
@@ -14,7 +15,6 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSIconController.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -86,6 +86,10 @@ void KSMainWorkspace::start(Providers providers) {
         adopt(workspace->_providers.assistant, providers.assistant);
         adopt(workspace->_providers.notifications, providers.notifications);
         adopt(workspace->_providers.search, providers.search);
+        // The home screen, multitasking and the status bar.
+        adopt(workspace->_providers.homeScreen, providers.homeScreen);
+        adopt(workspace->_providers.multitasking, providers.multitasking);
+        adopt(workspace->_providers.statusBar, providers.statusBar);
         adopt(workspace->_providers.animations.notificationCenter, providers.animations.notificationCenter);
         adopt(workspace->_providers.animations.controlCenter, providers.animations.controlCenter);
         adopt(workspace->_providers.animations.assistant, providers.animations.assistant);
@@ -318,9 +322,9 @@ std::shared_ptr<KSApplication>
 KSMainWorkspace::applicationForIdentifier(const std::string& bundleIdentifier) const {
     if (const std::optional<std::string> webClipIdentifier =
             KSWebApplication::_webClipIdentifierFromWebAppIdentifier(bundleIdentifier)) {
-        const std::shared_ptr<KSIconController> iconController = KSShellServices::current().iconController();
+        const std::shared_ptr<KSIconModel> model = _providers.homeScreen->iconModel();
         const auto bookmark = std::dynamic_pointer_cast<KSBookmarkIcon>(
-            iconController ? iconController->model()->bookmarkIconForWebClipIdentifier(*webClipIdentifier) : nullptr);
+            model ? model->bookmarkIconForWebClipIdentifier(*webClipIdentifier) : nullptr);
         return bookmark ? bookmark->matchedWebApplication() : nullptr;
     }
     const std::shared_ptr<KSApplicationController> controller =

@@ -37,12 +37,15 @@ class KSAlertManager;
 class KSAlertTransactionProvider;
 class KSAssistantWorkspaceProvider;
 class KSCorvidWorkspaceProvider;
+class KSHomeScreenWorkspaceProvider;
 class KSLockScreenTransactionProvider;
+class KSMultitaskingWorkspaceProvider;
 class SWUIAnimationFactory;
 class KSNotificationsWorkspaceProvider;
 class KSScreenTimeTrackingController;
 class KSSearchWorkspaceProvider;
 class KSSetupStateProvider;
+class KSStatusBarWorkspaceProvider;
 class KSApplication;
 class KSMainWorkspaceTransaction;
 class KSWindow;
@@ -147,6 +150,10 @@ public:
         std::shared_ptr<KSNotificationsWorkspaceProvider> notifications{};
         // Search and the today view.
         std::shared_ptr<KSSearchWorkspaceProvider> search{};
+        // The home screen, multitasking and the status bar.
+        std::shared_ptr<KSHomeScreenWorkspaceProvider> homeScreen{};
+        std::shared_ptr<KSMultitaskingWorkspaceProvider> multitasking{};
+        std::shared_ptr<KSStatusBarWorkspaceProvider> statusBar{};
     };
 
     // The shell's service locator makes the workspace through this, with

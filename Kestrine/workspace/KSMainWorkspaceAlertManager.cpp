@@ -19,9 +19,9 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "settings/KSPrototypeController.h"
-#include "statusbar/KSAppStatusBarManager.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSShellStateHost.h"
+#include "workspace/KSStatusBarWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceStatusBarUpdating.h"
 
@@ -114,8 +114,7 @@ void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_p
     if (alert->_isLockAlert()) {
         _alertManagerIsActivatingLockAlert = false;
     }
-    KSShellServices::current().appStatusBarManager()->setDefaultWindowLevel(
-        KSPrototypeController::kLockScreenWindowLevel + 10);
+    _providers.statusBar->setDefaultWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 10);
     if (alert->undimsDisplay()) {
         DispatchQueue::main()->async([] {
             KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
@@ -217,6 +216,6 @@ void KSMainWorkspace::alertManagerDidRemoveAlertFromWindow(const std::shared_ptr
 void KSMainWorkspace::alertManagerDidTearDownAlertWindow(const std::shared_ptr<KSAlertManager>& manager,
                                                          const std::shared_ptr<KSAlertWindow>& window) {
     if (window && manager && !manager->alertWindow()) {
-        KSShellServices::current().appStatusBarManager()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
+        _providers.statusBar->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
     }
 }

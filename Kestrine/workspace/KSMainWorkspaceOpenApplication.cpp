@@ -1,6 +1,7 @@
 #include "base/KSShellServices.h"
 #include "workspace/KSApplicationActivityHost.h"
 #include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSActivationSettings.h"
@@ -11,7 +12,6 @@
 #include "applications/KSProcessSettings.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSExtensionHandling.h"
-#include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
@@ -365,7 +365,7 @@ void KSMainWorkspace::systemServiceCanActivateApplicationWithResult(const std::s
                                                                     const std::optional<std::string>& bundleIdentifier,
                                                                     const CanActivateResult& result) {
     KS_ASSERT_MAIN_THREAD();
-    const auto code = [&bundleIdentifier] {
+    const auto code = [this, &bundleIdentifier] {
         if (!bundleIdentifier) {
             return Code::InvalidRequest;
         }
@@ -373,8 +373,7 @@ void KSMainWorkspace::systemServiceCanActivateApplicationWithResult(const std::s
             return Code::UnknownApplication;
         }
         const auto& host = KSShellServices::current().applicationActivityHost();
-        const auto icons = KSShellServices::current().iconControllerIfExists();
-        const auto model = icons ? icons->model() : nullptr;
+        const auto model = _providers.homeScreen->existingIconModel();
         const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr;
         if ((host && host->isBundleIdentifierRestrictionDisabled(*bundleIdentifier)) || !icon ||
             !model->isIconVisible(icon.get())) {
@@ -780,10 +779,9 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     }
 
     if (revealIcon && bundleIdentifier) {
-        const auto icons = KSShellServices::current().iconControllerIfExists();
-        const auto model = icons ? icons->model() : nullptr;
+        const auto model = _providers.homeScreen->existingIconModel();
         if (const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr) {
-            icons->scrollToIconListContainingIconAnimate(icon, false);
+            _providers.homeScreen->scrollToIconListContainingIcon(icon, false);
         }
     }
     if (!suspended) {

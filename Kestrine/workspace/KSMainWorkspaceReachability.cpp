@@ -1,14 +1,13 @@
 // Reachability of the application in front: the workspace moves it down
 // within reach of the thumb and back.
 #include "base/KSShellServices.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSSecureWindow.h"
 #include "hardware/KSReachabilityManager.h"
-#include "homescreen/KSIconController.h"
-#include "homescreen/KSUIController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -62,8 +61,7 @@ void KSMainWorkspace::handleReachabilityModeActivated() {
     }
     const std::vector<std::shared_ptr<KSApplication>> foreground = KSWorkspaceForegroundApplications();
     const std::shared_ptr<KSApplication> application = foreground.empty() ? nullptr : foreground.front();
-    const auto ui = KSShellServices::current().uiControllerIfExists();
-    if (!application || !application->isReachabilitySupported() || (ui && ui->isAppSwitcherShowing()) ||
+    if (!application || !application->isReachabilitySupported() || _providers.homeScreen->isAppSwitcherShowing() ||
         _providers.notifications->isNotificationCenterVisible()) {
         return;
     }
@@ -160,9 +158,7 @@ void KSMainWorkspace::handleRevealNotificationCenterGesture() {
 void KSMainWorkspace::disableReachabilityImmediately(bool immediately) {
     KS_ASSERT_MAIN_THREAD();
     if (!_reachabilityWindow) {
-        if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
-            iconController->disableReachabilityImmediately(immediately);
-        }
+        _providers.homeScreen->disableReachabilityImmediately(immediately);
         return;
     }
     const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();

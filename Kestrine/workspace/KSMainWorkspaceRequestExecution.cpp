@@ -2,6 +2,7 @@
 // the workspace queue, and the checks made when that event runs.
 #include "base/KSShellServices.h"
 #include "workspace/KSAlertItemProvider.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSActivationSettings.h"
@@ -9,9 +10,6 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "base/KSTracePointSink.h"
-#include "homescreen/KSFolderController.h"
-#include "homescreen/KSHomeScreenIconTransitionAnimator.h"
-#include "homescreen/KSIconController.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -106,13 +104,11 @@ bool KSMainWorkspace::_executeTransitionRequestOptionsValidator(const Request& r
 }
 
 bool KSMainWorkspace::_opensSwitcherOverClosingFolder(const KSMainWorkspaceTransitionRequest& request) {
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
-    const auto& animator = iconController ? iconController->currentTransitionAnimator() : nullptr;
+    const bool closingFolder =
+        KSShellServices::current().mainWorkspace()->providers().homeScreen->isClosingFolder();
     const auto& context = request.applicationContext();
     const auto primary = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;
-    return animator && primary && primary->isPrimarySwitcherEntity() &&
-           std::dynamic_pointer_cast<KSFolderController>(animator->childViewController()) &&
-           animator->currentOperation() == KSHomeScreenIconTransitionOperation::Closing;
+    return closingFolder && primary && primary->isPrimarySwitcherEntity();
 }
 
 std::shared_ptr<SWEventQueueEvent>

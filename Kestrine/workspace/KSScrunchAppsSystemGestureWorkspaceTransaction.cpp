@@ -8,10 +8,10 @@
 #include "base/KSStateDescriptions.h"
 #include "base/KSSystemGestureOrientationLock.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
-#include "homescreen/KSUIController.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSRestartHost.h"
@@ -214,7 +214,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_executeUnscatterWithComple
     }
     const std::weak_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> weakSelf =
         sharedFromThis<KSScrunchAppsSystemGestureWorkspaceTransaction>();
-    KSShellServices::current().uiController()->restoreContentAndUnscatterIconsAnimatedWithCompletion(
+    KSShellServices::current().mainWorkspace()->providers().homeScreen->restoreContentAndUnscatterIconsAnimatedWithCompletion(
         true, [weakSelf, completion = std::move(completion)](bool finished) {
             if (const auto self = weakSelf.lock()) {
                 self->removeMilestone(milestone(kUnscatterIconsMilestone));

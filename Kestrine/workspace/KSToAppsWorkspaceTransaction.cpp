@@ -5,12 +5,13 @@
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSIconController.h"
 #include "lock/KSPasscodeController.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainScreenApplicationSceneTransactionObserver.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -506,9 +507,7 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
         KSShellServices::current().passcodeController()->checkPasscodeCompliance();
     }
     if (!isGoingToLauncher()) {
-        if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
-            icons->dismissApplicationShareSheetIfPresentedCompletion(false, nullptr);
-        }
+        KSShellServices::current().mainWorkspace()->providers().homeScreen->dismissApplicationShareSheet();
     }
     if (!_bringsShellStatusBar() && !isGoingToLauncher() && !_underLockScreenInForeground) {
         if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {

@@ -8,9 +8,9 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
-#include "homescreen/KSUIController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -190,22 +190,22 @@ void KSToAppsWorkspaceTransaction::performToAppStateCleanup() {
         NotificationCenter::defaultCenter()->post(std::string(KSAppDidBecomeForegroundNotification),
                                                   application->application());
     });
-    const auto controller = KSShellServices::current().uiControllerIfExists();
-    if (!controller) {
+    const auto& homeScreen = KSShellServices::current().mainWorkspace()->providers().homeScreen;
+    if (!homeScreen->isUIMade()) {
         return;
     }
     if (isGoingToLauncher()) {
         if (shouldRestoreKestrineContentOnCleanup()) {
-            controller->restoreContent();
+            homeScreen->restoreContent();
         }
     } else if (!isGoingToMainSwitcher()) {
-        controller->tearDownIconListAndBar();
+        homeScreen->tearDownIconListAndBar();
     }
     // A switch made by the sideways swipe keeps the list it walks along.
     const auto applications = toApplications();
     if (std::ranges::none_of(applications, [](const auto& application) {
             return application->boolForActivationSetting(kKSAppActivationSettingDontResetSwitchAppList);
         })) {
-        controller->clearSwitchAppList();
+        homeScreen->clearSwitchAppList();
     }
 }

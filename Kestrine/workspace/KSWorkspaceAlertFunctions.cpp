@@ -8,9 +8,9 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSUIController.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertTransactionProvider.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlert.h"
@@ -37,9 +37,9 @@ std::shared_ptr<KSAlert> KSWorkspaceActiveAlert() {
 
 std::shared_ptr<KSAlert> KSWorkspaceActiveAlertOutsideSwitcher() {
     auto alert = KSWorkspaceActiveAlert();
-    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
-    if (remote && ui && ui->isAppSwitcherShowing()) {
+    if (remote && workspace && workspace->providers().homeScreen->isAppSwitcherShowing()) {
         const auto switcherAlerts =
             KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
         if (switcherAlerts && switcherAlerts->containsAlert(remote)) {

@@ -2,12 +2,13 @@
 
 #include "base/KSShellServices.h"
 #include "workspace/KSActivityContinuationAction.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "multitasking/KSPIPController.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "welkin/WKDisplayManager.h"
@@ -288,8 +289,8 @@ double KSWorkspaceApplicationTransitionContext::watchdogScaleFactor() const {
     const auto notRunning = std::count_if(all.begin(), all.end(), [](const std::shared_ptr<KSWorkspaceApplication>& entity) {
         return entity->application() && !entity->application()->isRunning();
     });
-    const auto pictureInPicture = KSShellServices::current().pipController();
-    if (notRunning > 1 || (pictureInPicture && pictureInPicture->isPictureInPictureWindowVisible())) {
+    if (notRunning > 1 ||
+        KSShellServices::current().mainWorkspace()->providers().multitasking->isPictureInPictureWindowVisible()) {
         return 2.0;
     }
     return 1.0;

@@ -5,10 +5,11 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSUIController.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
 #include "kestrinefoundation/KSUsageDefaults.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "audio/AudioPlayerController.h"
 #include "audio/AudioPlayerItem.h"
@@ -152,8 +153,8 @@ void writeBatteryUsageLine(int code) {
         KSLogCommon().error("Failed to write usage to %{public}@", path);
         return;
     }
-    const auto controller = KSShellServices::current().uiControllerIfExists();
-    const float capacity = controller ? controller->batteryCapacity() : 0.0F;
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const float capacity = workspace ? workspace->providers().homeScreen->batteryCapacity() : 0.0F;
     const std::string line =
         fmt::format("{},{},{:f},{:f},{},{},{}\n", Date::now().description(), code, usage, standby,
                     static_cast<int>(capacity * 100), powerSourceProperty("OrvaneRawBatteryVoltage"),

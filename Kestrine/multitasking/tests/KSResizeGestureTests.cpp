@@ -1,9 +1,9 @@
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
-#include "workspace/KSAppResizeGestureWorkspaceTransactionTestApi.h"
+#include "multitasking/KSAppResizeGestureWorkspaceTransactionTestApi.h"
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManager.h"
 #include "multitasking/KSSceneResizeFangleGestureRecognizer.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
-#include "workspace/KSAppResizeGestureWorkspaceTransaction.h"
+#include "multitasking/KSAppResizeGestureWorkspaceTransaction.h"
 
 #include "core/KSCommonInitialize.h"
 #include "scenes/KSMainDisplayLayoutState.h"

@@ -2,7 +2,7 @@
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 
-#include "animations/KSUIAnimationHomeScreenZoomApp.h"
+#include "homescreen/KSUIAnimationHomeScreenZoomApp.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSScreenScale.h"

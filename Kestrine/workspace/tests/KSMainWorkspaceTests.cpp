@@ -180,7 +180,8 @@ TEST(KSMainWorkspaceTests, StartKeepsTheProvidersTheWorkspaceWasMadeWithAndTakes
     const KSMainWorkspace::Providers made = workspace->providers();
     for (const bool present : {made.alertTransactions != nullptr, made.alertItems != nullptr,
                                made.lockScreen != nullptr, made.setup != nullptr, made.assistant != nullptr,
-                               made.notifications != nullptr, made.search != nullptr}) {
+                               made.notifications != nullptr, made.search != nullptr,
+                               made.homeScreen != nullptr, made.multitasking != nullptr, made.statusBar != nullptr}) {
         EXPECT_TRUE(present) << "the workspace is made with every feature's provider";
     }
     EXPECT_EQ(made.corvid, nullptr) << "the car screen's comes only with start";

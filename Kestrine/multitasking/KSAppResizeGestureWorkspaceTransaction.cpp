@@ -1,4 +1,4 @@
-#include "workspace/KSAppResizeGestureWorkspaceTransaction.h"
+#include "multitasking/KSAppResizeGestureWorkspaceTransaction.h"
 
 #include "base/KSShellServices.h"
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManager.h"

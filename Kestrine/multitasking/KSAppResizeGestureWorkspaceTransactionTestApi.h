@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSAppResizeGestureWorkspaceTransaction.h"
+#include "multitasking/KSAppResizeGestureWorkspaceTransaction.h"
 
 // What tests reach inside KSAppResizeGestureWorkspaceTransaction.
 class KSAppResizeGestureWorkspaceTransactionTestApi {

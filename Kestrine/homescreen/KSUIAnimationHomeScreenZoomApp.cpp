@@ -1,4 +1,4 @@
-#include "animations/KSUIAnimationHomeScreenZoomApp.h"
+#include "homescreen/KSUIAnimationHomeScreenZoomApp.h"
 
 #include "animations/KSSwitcherBackgroundSuppression.h"
 #include "applications/KSActivationSettings.h"

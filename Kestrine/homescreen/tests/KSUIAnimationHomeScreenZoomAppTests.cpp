@@ -1,4 +1,4 @@
-#include "animations/KSUIAnimationHomeScreenZoomApp.h"
+#include "homescreen/KSUIAnimationHomeScreenZoomApp.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestShell.h"
 
