@@ -8,6 +8,7 @@
 #include "graphics/TKPixelBuffer.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -47,6 +48,11 @@ VGSnapshotImageStore::writeImage(std::shared_ptr<const TKPixelBuffer> pixels, bo
     std::shared_ptr<Write> write(new Write(std::move(pixels), hasAlpha, std::move(path)));
     std::lock_guard lock(_writesMutex);
     _writes.push_back(write);
+    _lock_startWriter();
+    return write;
+}
+
+void VGSnapshotImageStore::_lock_startWriter() {
     if (!_writing) {
         // The thread of the last run of writes has ended, or is about to.
         if (_writer.joinable()) {
@@ -55,7 +61,6 @@ VGSnapshotImageStore::writeImage(std::shared_ptr<const TKPixelBuffer> pixels, bo
         _writing = true;
         _writer = std::thread([this] { _writerMain(); });
     }
-    return write;
 }
 
 void VGSnapshotImageStore::waitUntilWritten() {
@@ -72,8 +77,16 @@ void VGSnapshotImageStore::_writerMain() {
         _perform(*write);
         lock.lock();
     }
+    const bool givesBack = std::exchange(_givesBackMemory, false);
     _writing = false;
     _writesEnded.notify_all();
+    lock.unlock();
+    if (givesBack) {
+        // Pictures were let go past the budget: their pages, and what the
+        // encodings took meanwhile (a screen's rows and their compressed
+        // copy), go back to the system, off the main thread.
+        ::malloc_trim(0);
+    }
 }
 
 void VGSnapshotImageStore::_perform(Write& write) {
@@ -122,6 +135,11 @@ void VGSnapshotImageStore::noteImageUsed(const std::shared_ptr<const VGApplicati
     }
     for (const auto& held : dropped) {
         held->purgeImage();
+    }
+    if (!dropped.empty()) {
+        std::lock_guard lock(_writesMutex);
+        _givesBackMemory = true;
+        _lock_startWriter();
     }
 }
 

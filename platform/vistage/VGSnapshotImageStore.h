@@ -21,7 +21,8 @@ class VGApplicationSnapshot;
 // never read back from the file just written. The store keeps the pictures of
 // the snapshots used last, up to its budget; past it, the picture used least
 // recently is let go (once its file is written) and read from the file when
-// next shown.
+// next shown; the run of writes after that gives the process's free pages
+// back to the system.
 //
 // Each write encodes the picture and writes it atomically on the store's
 // thread, in the order asked; destroying the store finishes the writes asked
@@ -93,6 +94,9 @@ private:
     // Puts `snapshot` first and gathers those to let go past the budget.
     void _lock_keep(const std::shared_ptr<const VGApplicationSnapshot>& snapshot, std::size_t bytes,
                     std::vector<std::shared_ptr<const VGApplicationSnapshot>>& dropped);
+    // Starts a run of writes on a thread of its own unless one is under way;
+    // `_writesMutex` held.
+    void _lock_startWriter();
     void _writerMain();
     static void _perform(Write& write);
 
@@ -105,5 +109,7 @@ private:
     std::condition_variable _writesEnded;
     std::deque<std::shared_ptr<Write>> _writes;
     bool _writing = false;
+    // Pictures were let go past the budget since the last run of writes began.
+    bool _givesBackMemory = false;
     std::thread _writer;
 };
