@@ -1,7 +1,9 @@
 #include "alerts/KSAlertWorkspaceTransactionProvider.h"
 #include "alerts/KSWorkspaceAlertItemPresenter.h"
 #include "assistant/KSAssistantWorkspaceStateProvider.h"
+#include "backlight/KSBacklightControllerWorkspaceProvider.h"
 #include "base/KSShellServices.h"
+#include "hardware/KSReachabilityManagerWorkspaceProvider.h"
 #include "lock/KSLockScreenWorkspaceTransactionProvider.h"
 #include "notifications/KSNotificationCenterWorkspaceProvider.h"
 #include "search/KSSearchEtceteraWorkspaceProvider.h"
@@ -26,6 +28,10 @@ KSMainWorkspace::Providers workspaceProviders() {
         .assistant = std::make_shared<KSAssistantWorkspaceStateProvider>(),
         .notifications = std::make_shared<KSNotificationCenterWorkspaceProvider>(),
         .search = std::make_shared<KSSearchEtceteraWorkspaceProvider>(),
+        // The backlight and the orientation lock.
+        .backlight = std::make_shared<KSBacklightControllerWorkspaceProvider>(),
+        // Reachability.
+        .reachability = std::make_shared<KSReachabilityManagerWorkspaceProvider>(),
     };
 }
 

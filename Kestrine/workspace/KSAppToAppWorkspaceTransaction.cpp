@@ -15,7 +15,6 @@
 #include "icons/KSFolder.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
-#include "lock/KSLockStateAggregator.h"
 #include "multitasking/KSAutoPiPWorkspaceTransaction.h"
 #include "multitasking/KSDismissSideSwitcherAnimationController.h"
 #include "multitasking/KSUIAnimationDosidoTransitionController.h"
@@ -37,6 +36,7 @@
 #include "workspace/KSBannerPresenter.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSSwitcherTransitionAnimations.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -365,7 +365,7 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
         host->updateNativeOrientation("AppToApp setting up animation to launcher");
     }
     const auto context = _transitionContext();
-    if (context->animationDisabled() || KSShellServices::current().lockStateAggregator()->hasAnyLockState())
+    if (context->animationDisabled() || KSWorkspaceLockScreen().hasAnyLockState())
         return nullptr;
     if (isFromMainSwitcher()) return dismissSwitcherAnimation(transitionRequest());
     if (_appQuitFromSwitcher || !previous || !previous->application()) return nullptr;

@@ -3,7 +3,7 @@
 #include "alerts/KSAlertManagerDelegate.h"
 #include "alerts/KSAlertManagerObserver.h"
 #include "animations/KSAnimationProviders.h"
-#include "hardware/KSReachabilityObserver.h"
+#include "workspace/KSReachabilityObserver.h"
 #include "workspace/KSTrellisEnablement.h"
 #include "workspace/KSWorkspaceLauncher.h"
 
@@ -36,11 +36,13 @@ class KSAlertItemProvider;
 class KSAlertManager;
 class KSAlertTransactionProvider;
 class KSAssistantWorkspaceProvider;
+class KSBacklightWorkspaceProvider;
 class KSCorvidWorkspaceProvider;
 class KSLockScreenTransactionProvider;
 class SWUIAnimationFactory;
 class KSNotificationsWorkspaceProvider;
 class KSScreenTimeTrackingController;
+class KSReachabilityWorkspaceProvider;
 class KSSearchWorkspaceProvider;
 class KSSetupStateProvider;
 class KSApplication;
@@ -147,6 +149,10 @@ public:
         std::shared_ptr<KSNotificationsWorkspaceProvider> notifications{};
         // Search and the today view.
         std::shared_ptr<KSSearchWorkspaceProvider> search{};
+        // The backlight and the orientation lock.
+        std::shared_ptr<KSBacklightWorkspaceProvider> backlight{};
+        // Reachability.
+        std::shared_ptr<KSReachabilityWorkspaceProvider> reachability{};
     };
 
     // The shell's service locator makes the workspace through this, with

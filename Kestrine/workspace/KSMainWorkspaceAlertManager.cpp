@@ -5,6 +5,7 @@
 #include "base/KSDeviceClass.h"
 #include "base/KSWindowHost.h"
 #include "icons/KSModelsHost.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -14,13 +15,10 @@
 #include "alerts/KSAlertWindow.h"
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
-#include "backlight/KSBacklightChangeSource.h"
-#include "backlight/KSBacklightController.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenViewControllerBase.h"
 #include "settings/KSPrototypeController.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSShellStateHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceStatusBarUpdating.h"
@@ -118,8 +116,7 @@ void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_p
         KSPrototypeController::kLockScreenWindowLevel + 10);
     if (alert->undimsDisplay()) {
         DispatchQueue::main()->async([] {
-            KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
-                KSBacklightChangeSourceFullScreenAlert);
+            KSWorkspaceBacklight().resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
         });
     }
     if (!alert->managesOwnStatusBarAtActivation()) {
@@ -145,11 +142,8 @@ void KSMainWorkspace::alertManagerDidDeactivateAlertTop(const std::shared_ptr<KS
     if (!top) {
         return;
     }
-    const auto locks = KSShellServices::current().lockScreenManagerIfExists();
-    const auto& lockScreen = locks ? locks->lockScreenViewController() : nullptr;
-    if (!lockScreen || !lockScreen->isInScreenOffMode()) {
-        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
-            KSBacklightChangeSourceFullScreenAlert);
+    if (!_providers.lockScreen->isLockScreenInScreenOffModeIfMade()) {
+        _providers.backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
     }
     updateStatusBarTimeEnabled();
 }

@@ -4,9 +4,7 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"
-#include "backlight/KSOrientationLockManager.h"
 #include "base/KSSecureWindow.h"
-#include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSUIController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
@@ -18,8 +16,10 @@
 #include "settings/KSRootSettings.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSBulletinWindowBusyState.h"
 #include "workspace/KSNotificationsWorkspaceProvider.h"
+#include "workspace/KSReachabilityWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -49,8 +49,7 @@ std::shared_ptr<KSReachabilitySettings> reachabilitySettings() {
 }
 
 void setOrientationLockOverride(bool enabled) {
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-        enabled, kOrientationLockReason);
+    KSWorkspaceBacklight().setOrientationLockOverrideEnabledForReason(enabled, kOrientationLockReason);
 }
 
 } // namespace
@@ -144,7 +143,7 @@ void KSMainWorkspace::handleReachabilityModeDeactivated() {
 }
 
 void KSMainWorkspace::handleCancelReachabilityRecognizer() {
-    if (KSShellServices::current().reachabilityManager()->reachabilityModeActive()) {
+    if (_providers.reachability->isReachabilityModeActive()) {
         AnalyticsAddValueForScalarKey(kDismissesByTouchMetricKey, 1);
     }
     disableReachabilityImmediately(true);
@@ -172,7 +171,7 @@ void KSMainWorkspace::disableReachabilityImmediately(bool immediately) {
             return;
         }
         const std::shared_ptr<SWEventQueueLock> lock = self->_eventQueue->acquireLockForReason(kDisableEventName);
-        KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(self.get());
+        self->_providers.reachability->deactivateReachabilityModeForObserver(self.get());
         self->_exitReachabilityModeWithCompletion([lock] {
             lock->relinquish();
             setOrientationLockOverride(false);

@@ -6,10 +6,10 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
-#include "lock/KSPasscodeController.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainScreenApplicationSceneTransactionObserver.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
@@ -17,6 +17,7 @@
 #include "workspace/KSWorkspaceActivationResult.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceStatusBarUpdating.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -503,7 +504,7 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsDidAppearNotification),
                                                   sharedFromThis<Object>());
         // Back on the home screen is when the management profiles' passcode message may show.
-        KSShellServices::current().passcodeController()->checkPasscodeCompliance();
+        KSWorkspaceLockScreen().checkPasscodeCompliance();
     }
     if (!isGoingToLauncher()) {
         if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
