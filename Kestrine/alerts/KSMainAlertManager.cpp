@@ -3,7 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertWindow.h"
 #include "applications/KSActivationSettings.h"
-#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "workspace/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"

@@ -6,7 +6,7 @@
 #include "alerts/KSRemoteAlertHostViewController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSDeactivationSettings.h"
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"

@@ -12,7 +12,7 @@
 #include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

@@ -1,13 +1,18 @@
 #include "assistant/KSAssistantWorkspaceStateProvider.h"
 
+#include "alerts/KSMainAlertManager.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSBackgroundFetchExternalRequest.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSDaemonHandler.h"
 #include "assistant/KSExternalDisplayController.h"
+#include "assistant/KSPolicyAggregator.h"
 #include "assistant/KSScreenTimeTrackingController.h"
 #include "base/KSShellServices.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
 
 std::shared_ptr<KSActivationSettings>
 KSAssistantWorkspaceStateProvider::activationSettingsWhileVisible() const {
@@ -53,6 +58,17 @@ std::shared_ptr<KSScreenTimeTrackingController>
 KSAssistantWorkspaceStateProvider::screenTimeTrackingControllerForAlertManager(
     const std::shared_ptr<KSAlertManager>& alertManager) {
     return KSScreenTimeTrackingController::withAlertManager(alertManager);
+}
+
+KSMainAlertAssistantOverlay KSAssistantWorkspaceStateProvider::mainAlertOverlay() const {
+    return KSAssistantController::mainAlertOverlay();
+}
+
+bool KSAssistantWorkspaceStateProvider::policyAllowsTransitionRequest(const KSWorkspaceTransitionRequest& request) {
+    const auto sceneManager =
+        KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(request.display());
+    const auto policyAggregator = sceneManager ? sceneManager->policyAggregator() : nullptr;
+    return policyAggregator && policyAggregator->allowsTransitionRequest(request);
 }
 
 std::string KSAssistantWorkspaceStateProvider::daemonHandlersStateDescription() const {

@@ -16,5 +16,7 @@ public:
     expectedForegroundAppsOnDisplay(const std::shared_ptr<WKSDisplay>& display) override;
     std::shared_ptr<KSScreenTimeTrackingController>
     screenTimeTrackingControllerForAlertManager(const std::shared_ptr<KSAlertManager>& alertManager) override;
+    KSMainAlertAssistantOverlay mainAlertOverlay() const override;
+    bool policyAllowsTransitionRequest(const KSWorkspaceTransitionRequest& request) override;
     std::string daemonHandlersStateDescription() const override;
 };

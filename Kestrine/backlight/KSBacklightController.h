@@ -2,11 +2,11 @@
 
 #include "base/KSNotifications.h"
 
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSPocketStateMonitor.h"
 #include "cover/KSFoyerExternalEventHandling.h"
 #include "foundation/Object.h"
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockSource.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockStateAggregator.h"
 
 bool KSBulletinActionUnlockIfNeeded(const std::string& requesterName, bool needsUnlock,

@@ -2,7 +2,7 @@
 
 #include "applications/KSDeactivationSettings.h"
 #include "assistant/KSAssistantController.h"
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSFeatureNotifications.h"
 #include "base/KSShellServices.h"

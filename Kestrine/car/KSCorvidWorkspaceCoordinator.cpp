@@ -34,7 +34,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "lock/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

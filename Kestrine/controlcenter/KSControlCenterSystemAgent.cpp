@@ -8,7 +8,7 @@
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"

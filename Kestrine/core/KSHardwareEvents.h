@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/KSVolumePressBandit.h"
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockSource.h"
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"

@@ -6,7 +6,7 @@
 #include "applications/KSApplicationHosting.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
-#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "workspace/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "backlight/KSHUDController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSTransientActiveInterfaceOrientationRequester.h"

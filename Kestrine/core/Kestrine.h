@@ -22,7 +22,7 @@
 #include "core/KSStartupTransitionDestination.h"
 #include "core/KSURLOpener.h"
 #include "lock/KSDeviceLockOutController.h"
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockSource.h"
 #include "lock/KSUserAuthenticationController.h"
 
 #include "foundation/Calendar.h"

@@ -8,7 +8,7 @@
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenActionContext.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 
 KSFoyerActionPerformer::KSFoyerActionPerformer(KSFoyerViewController& foyer) : _foyer(foyer) {}
 

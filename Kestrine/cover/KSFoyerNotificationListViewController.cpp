@@ -10,7 +10,7 @@
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPresentation.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"

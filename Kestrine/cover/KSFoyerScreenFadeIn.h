@@ -1,7 +1,7 @@
 #pragma once
 
-#include "backlight/KSBacklightChangeSource.h"
-#include "lock/KSLockSource.h"
+#include "workspace/KSBacklightChangeSource.h"
+#include "workspace/KSLockSource.h"
 
 class KSFoyerViewController;
 

@@ -6,7 +6,7 @@
 
 #include "applications/KSDeactivationSettings.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 
 #include "sillwork/SWSettingFlag.h"
 

@@ -6,8 +6,8 @@
 #include "hardware/KSHardwareButtonsHost.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSAuthenticationFeedback.h"
-#include "lock/KSLockScreenUnlockRequest.h"
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockSource.h"
 #include "settings/KSLockScreenTesselSettings.h"
 
 #include "graphics/TKColor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hardware/KSReachabilityObserver.h"
+#include "workspace/KSReachabilityObserver.h"
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"

@@ -6,7 +6,7 @@
 #include "graphics/InterfaceOrientation.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 #include "icons/KSIcon.h"
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockSource.h"
 #include "sillwork/SWTransactionObserver.h"
 #include "toolkit/TKInteractionProgress.h"
 #include "toolkit/TKSettingsKeyObserver.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockSource.h"
 #include "workspace/KSUILockOptions.h"
 
 #include <functional>

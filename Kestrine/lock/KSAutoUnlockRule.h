@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockSource.h"
 
 // Whether an unlock of the interface from a source may skip the lock screen.
 class KSAutoUnlockRule {

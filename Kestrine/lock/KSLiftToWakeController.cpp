@@ -1,6 +1,6 @@
 #include "lock/KSLiftToWakeController.h"
 
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"

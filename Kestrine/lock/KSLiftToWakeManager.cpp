@@ -1,7 +1,7 @@
 #include "lock/KSLiftToWakeManager.h"
 
 #include "assistant/KSPolicyAggregator.h"
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockSource.h"
 
 #include <cstdint>
 #include <functional>

@@ -42,7 +42,7 @@
 #include "lock/KSLockScreenDisabledAssertionManager.h"
 #include "lock/KSLockScreenOverlaysHost.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSPasscodeController.h"

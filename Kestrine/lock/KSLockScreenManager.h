@@ -6,7 +6,7 @@
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockSource.h"
 #include "wallpaper/KSWallpaperObserver.h"
 #include "workspace/KSUILockOptions.h"
 

@@ -5,7 +5,7 @@
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSBiometricEventLogger.h"
 #include "lock/KSHomeButtonReleaseHost.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -8,7 +8,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
 #include "applications/KSDeactivationSettings.h"
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/VolumeControl.h"
 #include "base/KSTracePointSink.h"

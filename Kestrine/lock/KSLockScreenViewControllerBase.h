@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "lock/KSAutoUnlockRule.h"
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockSource.h"
 #include "lock/KSScreenFadeAnimationController.h"
 #include "lock/KSTesselUnlockBehavior.h"
 #include "workspace/KSUILockOptions.h"

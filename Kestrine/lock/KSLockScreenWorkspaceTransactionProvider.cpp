@@ -1,17 +1,23 @@
 #include "lock/KSLockScreenWorkspaceTransactionProvider.h"
 
 #include "base/KSShellServices.h"
+#include "lock/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSLockStateAggregator.h"
+#include "lock/KSPasscodeController.h"
 #include "lock/KSReturnToLockscreenWorkspaceTransaction.h"
-#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 
 namespace {
 
+std::shared_ptr<KSLockScreenManager> lockScreenManager() {
+    return KSShellServices::current().lockScreenManager();
+}
+
 std::shared_ptr<KSLockScreenViewControllerBase> lockScreenOfTheShell() {
-    return KSShellServices::current().lockScreenManager()->lockScreenViewController();
+    return lockScreenManager()->lockScreenViewController();
 }
 
 } // namespace
@@ -20,12 +26,60 @@ std::shared_ptr<KSAlert> KSLockScreenWorkspaceTransactionProvider::lockScreenAle
     return lockScreenOfTheShell();
 }
 
+void KSLockScreenWorkspaceTransactionProvider::setFlagForLockScreenActivationSetting(SWSettingFlag flag,
+                                                                                    std::uint32_t setting) {
+    lockScreenOfTheShell()->setFlagForActivationSetting(flag, setting);
+}
+
 bool KSLockScreenWorkspaceTransactionProvider::isLockScreen(const KSAlert& alert) const {
     return alert.isKindOf<KSLockScreenViewControllerBase>();
 }
 
 bool KSLockScreenWorkspaceTransactionProvider::isUILocked() const {
-    return KSShellServices::current().lockScreenManager()->isUILocked();
+    return lockScreenManager()->isUILocked();
+}
+
+bool KSLockScreenWorkspaceTransactionProvider::isUILockedIfMade() const {
+    const auto locks = KSShellServices::current().lockScreenManagerIfExists();
+    return locks && locks->isUILocked();
+}
+
+bool KSLockScreenWorkspaceTransactionProvider::isLockScreenInScreenOffModeIfMade() const {
+    const auto locks = KSShellServices::current().lockScreenManagerIfExists();
+    const auto& lockScreen = locks ? locks->lockScreenViewController() : nullptr;
+    return lockScreen && lockScreen->isInScreenOffMode();
+}
+
+bool KSLockScreenWorkspaceTransactionProvider::hasAnyLockState() const {
+    return KSShellServices::current().lockStateAggregator()->hasAnyLockState();
+}
+
+void KSLockScreenWorkspaceTransactionProvider::lockUIFromSourceWithOptions(KSLockSource source,
+                                                                           const KSUILockOptions& options) {
+    lockScreenManager()->lockUIFromSourceWithOptions(source, options);
+}
+
+bool KSLockScreenWorkspaceTransactionProvider::unlockUIFromSourceWithOptions(KSUnlockSource source,
+                                                                             const KSUIUnlockOptions& options) {
+    return lockScreenManager()->unlockUIFromSourceWithOptions(source, options);
+}
+
+bool KSLockScreenWorkspaceTransactionProvider::unlockWithRequestCompletion(
+    const std::shared_ptr<const KSLockScreenUnlockRequest>& request, const UnlockCompletion& completion) {
+    return lockScreenManager()->unlockWithRequestCompletion(request, completion);
+}
+
+void KSLockScreenWorkspaceTransactionProvider::setPasscodeVisibleAnimated(bool visible, bool animated) {
+    lockScreenManager()->setPasscodeVisibleAnimated(visible, animated);
+}
+
+bool KSLockScreenWorkspaceTransactionProvider::handleTransitionRequest(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const {
+    return lockScreenManager()->handleTransitionRequest(request);
+}
+
+void KSLockScreenWorkspaceTransactionProvider::checkPasscodeCompliance() {
+    KSShellServices::current().passcodeController()->checkPasscodeCompliance();
 }
 
 KSLockScreenTransactionProvider::Transaction

@@ -2,13 +2,25 @@
 
 #include "workspace/KSLockScreenTransactionProvider.h"
 
-// The lock screen's side of the main workspace's transaction selection, over
-// the shell's lock screen manager.
+// The lock screen's side of the main workspace, over the shell's lock screen
+// manager, lock state aggregator and passcode controller.
 class KSLockScreenWorkspaceTransactionProvider final : public KSLockScreenTransactionProvider {
 public:
     std::shared_ptr<KSAlert> lockScreenAlert() const override;
+    void setFlagForLockScreenActivationSetting(SWSettingFlag flag, std::uint32_t setting) override;
     bool isLockScreen(const KSAlert& alert) const override;
     bool isUILocked() const override;
+    bool isUILockedIfMade() const override;
+    bool isLockScreenInScreenOffModeIfMade() const override;
+    bool hasAnyLockState() const override;
+
+    void lockUIFromSourceWithOptions(KSLockSource source, const KSUILockOptions& options) override;
+    bool unlockUIFromSourceWithOptions(KSUnlockSource source, const KSUIUnlockOptions& options) override;
+    bool unlockWithRequestCompletion(const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+                                     const UnlockCompletion& completion) override;
+    void setPasscodeVisibleAnimated(bool visible, bool animated) override;
+    bool handleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const override;
+    void checkPasscodeCompliance() override;
 
     Transaction lockScreenToAppsTransaction(const Request& request) override;
     Transaction lockScreenToAlertTransaction(const Request& request) override;

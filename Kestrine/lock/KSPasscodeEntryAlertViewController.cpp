@@ -1,6 +1,6 @@
 #include "lock/KSPasscodeEntryAlertViewController.h"
 
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"

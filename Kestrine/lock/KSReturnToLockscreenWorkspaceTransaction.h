@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "lock/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 
 #include "foundation/Object.h"
 

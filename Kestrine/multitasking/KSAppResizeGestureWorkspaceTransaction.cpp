@@ -4,7 +4,6 @@
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManager.h"
 #include "multitasking/KSSceneResizeFangleGestureRecognizer.h"
 
-#include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSLayoutElement.h"
@@ -21,10 +20,12 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchGroup.h"
 #include "dispatch/DispatchQueue.h"
@@ -438,8 +439,7 @@ KSAppResizeGestureWorkspaceTransaction::_getTransformsForResizeGestureRegionLoca
 
 void KSAppResizeGestureWorkspaceTransaction::_begin() {
     _appDeactivationAssertion->acquire();
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-        true, kOrientationLockReason);
+    KSWorkspaceBacklight().setOrientationLockOverrideEnabledForReason(true, kOrientationLockReason);
     _layoutViewController->setUserResizing(true);
     KSLogAppResize().debug("Begin transaction");
     if (const auto recognizer = resizeGestureRecognizer()) {
@@ -460,8 +460,7 @@ void KSAppResizeGestureWorkspaceTransaction::_didComplete() {
     }
     _invalidateTimers();
     _appDeactivationAssertion->relinquish();
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-        false, kOrientationLockReason);
+    KSWorkspaceBacklight().setOrientationLockOverrideEnabledForReason(false, kOrientationLockReason);
     _layoutViewController->setUserResizing(false);
     KSLogAppResize().debug("Completed transaction");
     KSSystemGestureWorkspaceTransaction::_didComplete();

@@ -4,7 +4,7 @@
 #include "notifications/KSNotificationBannerDestination.h"
 
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "usernotifications/NCNotificationContentExtensions.h"

@@ -1,6 +1,6 @@
 #include "notifications/KSNCScreenController.h"
 
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"

@@ -15,7 +15,7 @@
 #include "assistant/KSAssistantController.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockStateAggregator.h"
 #include "settings/KSNotificationAndCCMaterialSettings.h"
 #include "settings/KSPrototypeController.h"

@@ -3,7 +3,7 @@
 #include "notifications/KSNotificationCenterViewControllerDelegate.h"
 
 #include "banners/KSBulletinWindowClient.h"
-#include "hardware/KSReachabilityObserver.h"
+#include "workspace/KSReachabilityObserver.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 #include "lock/KSLockScreenActionProvider.h"
 #include "workspace/KSViewControllerTransitionContextDelegate.h"

@@ -4,7 +4,7 @@
 #include "notifications/KSNotificationCenterWithSearchViewControllerPresentationDelegate.h"
 
 #include "cover/KSFoyerExternalBehaviorProviding.h"
-#include "hardware/KSReachabilityObserver.h"
+#include "workspace/KSReachabilityObserver.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 
 #include "graphics/Geometry.h"

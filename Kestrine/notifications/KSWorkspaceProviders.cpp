@@ -1,7 +1,9 @@
 #include "alerts/KSAlertWorkspaceTransactionProvider.h"
 #include "alerts/KSWorkspaceAlertItemPresenter.h"
 #include "assistant/KSAssistantWorkspaceStateProvider.h"
+#include "backlight/KSBacklightControllerWorkspaceProvider.h"
 #include "base/KSShellServices.h"
+#include "hardware/KSReachabilityManagerWorkspaceProvider.h"
 #include "homescreen/KSHomeScreenWorkspaceSide.h"
 #include "lock/KSLockScreenWorkspaceTransactionProvider.h"
 #include "multitasking/KSMultitaskingWorkspaceSide.h"
@@ -33,6 +35,10 @@ KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
         .homeScreen = std::make_shared<KSHomeScreenWorkspaceSide>(services),
         .multitasking = std::make_shared<KSMultitaskingWorkspaceSide>(services),
         .statusBar = std::make_shared<KSStatusBarWorkspaceSide>(services),
+        // The backlight and the orientation lock.
+        .backlight = std::make_shared<KSBacklightControllerWorkspaceProvider>(),
+        // Reachability.
+        .reachability = std::make_shared<KSReachabilityManagerWorkspaceProvider>(),
     };
 }
 

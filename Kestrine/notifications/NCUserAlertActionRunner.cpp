@@ -3,7 +3,7 @@
 #include "alerts/KSAlertItem.h"
 #include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 
 namespace {
 

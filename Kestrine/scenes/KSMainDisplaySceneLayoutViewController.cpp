@@ -5,7 +5,6 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSPlatformController.h"
-#include "backlight/KSOrientationLockManager.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
@@ -19,6 +18,7 @@
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -960,11 +960,9 @@ void KSMainDisplaySceneLayoutViewController::_acquireOrReleaseOrientationLockIfN
     const bool overlay = KSLayoutShowsSideOverlay(*layoutState());
     if (overlay && !_preventIconRotationReason) {
         _preventIconRotationReason = std::string(kOrientationLockForDisplayedOverlayReason);
-        KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-            true, *_preventIconRotationReason);
+        KSWorkspaceBacklight().setOrientationLockOverrideEnabledForReason(true, *_preventIconRotationReason);
     } else if (!overlay && _preventIconRotationReason) {
-        KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-            false, *_preventIconRotationReason);
+        KSWorkspaceBacklight().setOrientationLockOverrideEnabledForReason(false, *_preventIconRotationReason);
         _preventIconRotationReason.reset();
     }
 }

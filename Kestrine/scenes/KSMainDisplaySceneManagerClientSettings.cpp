@@ -5,8 +5,6 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSStateSettings.h"
-#include "backlight/KSBacklightChangeSource.h"
-#include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
 #include "scenes/KSAppClientSettingObserverContext.h"
 #include "scenes/KSClientSettingObserverContext.h"
@@ -15,6 +13,7 @@
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMultitaskingWorkspaceProvider.h"
@@ -103,11 +102,11 @@ void KSMainDisplaySceneManager::_applyIdleTimerOfApplicationContext(const KSAppC
     if (backgrounded) {
         return;
     }
-    const auto backlight = KSShellServices::current().backlightController();
+    KSBacklightWorkspaceProvider& backlight = KSWorkspaceBacklight();
     if (disabled) {
-        backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceExternalAppRequest);
+        backlight.resetIdleTimerAndUndimForSource(KSBacklightChangeSourceExternalAppRequest);
     } else {
-        backlight->resetIdleTimer();
+        backlight.resetIdleTimer();
     }
 }
 

@@ -5,7 +5,7 @@
 #include "search/KSSearchEtceteraModes.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 
-#include "hardware/KSReachabilityObserver.h"
+#include "workspace/KSReachabilityObserver.h"
 
 #include "graphics/Geometry.h"
 #include "searchui/QSUISearchViewControllerDelegate.h"

@@ -6,7 +6,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"

@@ -8,7 +8,7 @@
 #include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 

@@ -7,7 +7,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSLaunchAlertItem.h"
 #include "applications/KSApplication.h"
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "lock/KSLockScreenManager.h"

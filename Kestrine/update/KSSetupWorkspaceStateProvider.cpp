@@ -1,8 +1,12 @@
 #include "update/KSSetupWorkspaceStateProvider.h"
 
 #include "base/KSShellServices.h"
+#include "update/KSResetManager.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
+
+#include "welkin/WKSProcessHandle.h"
+#include "welkin/WKSystemServiceDelegate.h"
 
 namespace {
 
@@ -41,4 +45,20 @@ bool KSSetupWorkspaceStateProvider::isSyncRestoringOrResetting() const {
 bool KSSetupWorkspaceStateProvider::isSyncInUse() const {
     const auto sync = syncOfTheShellIfMade();
     return sync && sync->isInUse();
+}
+
+bool KSSetupWorkspaceStateProvider::beginDataResetFromOrigin(const WKSDataResetRequest& request,
+                                                             const std::shared_ptr<WKSProcessHandle>& origin) {
+    // The reset manager logs a refusal with its reason.
+    if (!KSResetManager::authenticateClient(origin ? origin->auditToken() : nullptr)) {
+        return false;
+    }
+    // A mode or options the manager does not take begin nothing.
+    const auto manager = KSShellServices::current().resetManager();
+    if (!manager->setModeNew(request.mode) || !manager->setOptions(request.options)) {
+        return false;
+    }
+    manager->setReason(request.reason);
+    manager->beginReset();
+    return true;
 }

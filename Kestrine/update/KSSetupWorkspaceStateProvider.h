@@ -2,8 +2,8 @@
 
 #include "workspace/KSSetupStateProvider.h"
 
-// Setup and sync, as the main workspace asks of them, over the shell's setup
-// manager and its sync controller.
+// Setup, sync and a data reset, as the main workspace asks of them, over the
+// shell's setup manager, its sync controller and its reset manager.
 class KSSetupWorkspaceStateProvider final : public KSSetupStateProvider {
 public:
     bool isInSetupMode() const override;
@@ -12,4 +12,6 @@ public:
     void showSetupLogoForSetupLaunch() override;
     bool isSyncRestoringOrResetting() const override;
     bool isSyncInUse() const override;
+    bool beginDataResetFromOrigin(const WKSDataResetRequest& request,
+                                  const std::shared_ptr<WKSProcessHandle>& origin) override;
 };

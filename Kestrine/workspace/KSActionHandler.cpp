@@ -4,14 +4,15 @@
 #include "base/KSAnalytics.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "lock/KSLockStateAggregator.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "workspace/KSAlertItemProvider.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSRestartHost.h"
 #include "workspace/KSRestartTransitionRequest.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
@@ -137,7 +138,7 @@ void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAc
              ->rootSettings()
              ->lockScreenSettings()
              ->killsInsecureDrawingApps() ||
-        !KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
+        !KSWorkspaceLockScreen().hasAnyLockState()) {
         return;
     }
     const auto workspace = KSShellServices::current().mainWorkspaceIfExists();

@@ -2,10 +2,10 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "base/KSShellServices.h"
-#include "lock/KSLockScreenManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "welkin/WKSMutableSceneSettings.h"
@@ -66,7 +66,7 @@ void KSAlertChangeTransaction::_begin() {
         } else {
             _alertManager->deactivate(_fromAlert);
         }
-        const bool locked = KSShellServices::current().lockScreenManager()->isUILocked();
+        const bool locked = KSWorkspaceLockScreen().isUILocked();
         if (!(locked && _suppressingActivationOcclusion)) {
             _updateForegroundScenesUnderLock(locked);
         }
@@ -77,7 +77,7 @@ void KSAlertChangeTransaction::_begin() {
 void KSAlertChangeTransaction::_didComplete() {
     if (_suppressingActivationOcclusion) {
         WKSceneManager::synchronizeChanges([this] {
-            if (KSShellServices::current().lockScreenManager()->isUILocked()) {
+            if (KSWorkspaceLockScreen().isUILocked()) {
                 _updateForegroundScenesUnderLock(true);
             }
             _toAlert->setOccluding(true);

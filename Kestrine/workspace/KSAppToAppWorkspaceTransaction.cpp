@@ -12,7 +12,6 @@
 #include "icons/KSFolder.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
-#include "lock/KSLockStateAggregator.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSOrientationTransformWrapperView.h"
 #include "scenes/KSSceneLayoutViewController.h"
@@ -32,6 +31,7 @@
 #include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSMultitaskingWorkspaceProvider.h"
@@ -371,7 +371,7 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
         host->updateNativeOrientation("AppToApp setting up animation to launcher");
     }
     const auto context = _transitionContext();
-    if (context->animationDisabled() || KSShellServices::current().lockStateAggregator()->hasAnyLockState())
+    if (context->animationDisabled() || KSWorkspaceLockScreen().hasAnyLockState())
         return nullptr;
     if (isFromMainSwitcher()) return dismissSwitcherAnimation(transitionRequest());
     if (_appQuitFromSwitcher || !previous || !previous->application()) return nullptr;

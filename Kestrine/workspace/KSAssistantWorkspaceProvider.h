@@ -9,13 +9,16 @@ class KSActivationSettings;
 class KSAlertManager;
 class KSApplication;
 class KSScreenTimeTrackingController;
+class KSWorkspaceTransitionRequest;
 class WKSDisplay;
 class WKUIFetchContentInBackgroundAction;
+struct KSMainAlertAssistantOverlay;
 
 // What the main workspace asks of the assistant area: the assistant's own
 // activation settings, the command tab, background fetches, the external
 // display's expected applications, the screen-time tracking over the main
-// alerts and the daemon handlers' state. The assistant area implements it
+// alerts, the assistant as the main alerts see it, the policy every request
+// passes and the daemon handlers' state. The assistant area implements it
 // (`KSAssistantWorkspaceStateProvider`) and the shell hands it to the
 // workspace as it makes it. Main thread only.
 class KSAssistantWorkspaceProvider {
@@ -46,6 +49,12 @@ public:
     // The screen-time tracking that follows the main screen's alerts.
     virtual std::shared_ptr<KSScreenTimeTrackingController>
     screenTimeTrackingControllerForAlertManager(const std::shared_ptr<KSAlertManager>& alertManager) = 0;
+    // The assistant as the main screen's alert manager sees it: whether it
+    // shows, and its window while its plug-in does.
+    virtual KSMainAlertAssistantOverlay mainAlertOverlay() const = 0;
+    // The policy aggregator of the request's display lets the request through;
+    // a display without a scene manager has no policy, which counts as a refusal.
+    virtual bool policyAllowsTransitionRequest(const KSWorkspaceTransitionRequest& request) = 0;
     // The daemon handlers' state, for the workspace's state dump.
     virtual std::string daemonHandlersStateDescription() const = 0;
 };

@@ -1,5 +1,6 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 
@@ -11,13 +12,12 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
-#include "assistant/KSAssistantController.h"
-#include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSReachabilityWorkspaceProvider.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -43,7 +43,6 @@
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
-#include "hardware/KSReachabilityManager.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -55,7 +54,7 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::create(Providers providers) {
     workspace->_providers = std::move(providers);
     auto alertManager =
         KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), workspace);
-    alertManager->setAssistantOverlay(KSAssistantController::mainAlertOverlay());
+    alertManager->setAssistantOverlay(workspace->_providers.assistant->mainAlertOverlay());
     workspace->_alertManager = std::move(alertManager);
     workspace->_alertManager->addObserver(workspace);
     workspace->_screenTimeTrackingController =
@@ -63,7 +62,7 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::create(Providers providers) {
             workspace->_alertManager);
     // Other processes open applications through the workspace.
     WKSystemService::sharedInstance()->setDelegate(workspace);
-    KSShellServices::current().reachabilityManager()->addObserver(workspace);
+    workspace->_providers.reachability->addReachabilityObserver(workspace);
     workspace->_addStateCaptureHandlers();
     return workspace;
 }
@@ -90,6 +89,8 @@ void KSMainWorkspace::start(Providers providers) {
         adopt(workspace->_providers.homeScreen, providers.homeScreen);
         adopt(workspace->_providers.multitasking, providers.multitasking);
         adopt(workspace->_providers.statusBar, providers.statusBar);
+        adopt(workspace->_providers.backlight, providers.backlight);
+        adopt(workspace->_providers.reachability, providers.reachability);
         adopt(workspace->_providers.animations.notificationCenter, providers.animations.notificationCenter);
         adopt(workspace->_providers.animations.controlCenter, providers.animations.controlCenter);
         adopt(workspace->_providers.animations.assistant, providers.animations.assistant);
@@ -266,11 +267,11 @@ bool KSMainWorkspace::wantsIdleTimerDisabled() const {
 }
 
 double KSMainWorkspace::autoLockTime() const {
-    return wantsIdleTimerDisabled() ? -1 : KSShellServices::current().backlightController()->autoLockTime();
+    return wantsIdleTimerDisabled() ? -1 : _providers.backlight->autoLockTime();
 }
 
 double KSMainWorkspace::autoDimTime() const {
-    return wantsIdleTimerDisabled() ? -1 : KSShellServices::current().backlightController()->autoDimTime();
+    return wantsIdleTimerDisabled() ? -1 : _providers.backlight->autoDimTime();
 }
 
 bool KSMainWorkspace::isKestrineActive() const {

@@ -3,7 +3,7 @@
 #include "alerts/KSAlertManagerDelegate.h"
 #include "alerts/KSAlertManagerObserver.h"
 #include "animations/KSAnimationProviders.h"
-#include "hardware/KSReachabilityObserver.h"
+#include "workspace/KSReachabilityObserver.h"
 #include "workspace/KSTrellisEnablement.h"
 #include "workspace/KSWorkspaceLauncher.h"
 
@@ -36,6 +36,7 @@ class KSAlertItemProvider;
 class KSAlertManager;
 class KSAlertTransactionProvider;
 class KSAssistantWorkspaceProvider;
+class KSBacklightWorkspaceProvider;
 class KSCorvidWorkspaceProvider;
 class KSHomeScreenWorkspaceProvider;
 class KSLockScreenTransactionProvider;
@@ -43,6 +44,7 @@ class KSMultitaskingWorkspaceProvider;
 class SWUIAnimationFactory;
 class KSNotificationsWorkspaceProvider;
 class KSScreenTimeTrackingController;
+class KSReachabilityWorkspaceProvider;
 class KSSearchWorkspaceProvider;
 class KSSetupStateProvider;
 class KSStatusBarWorkspaceProvider;
@@ -154,6 +156,10 @@ public:
         std::shared_ptr<KSHomeScreenWorkspaceProvider> homeScreen{};
         std::shared_ptr<KSMultitaskingWorkspaceProvider> multitasking{};
         std::shared_ptr<KSStatusBarWorkspaceProvider> statusBar{};
+        // The backlight and the orientation lock.
+        std::shared_ptr<KSBacklightWorkspaceProvider> backlight{};
+        // Reachability.
+        std::shared_ptr<KSReachabilityWorkspaceProvider> reachability{};
     };
 
     // The shell's service locator makes the workspace through this, with

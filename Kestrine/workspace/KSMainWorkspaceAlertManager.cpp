@@ -5,6 +5,7 @@
 #include "base/KSDeviceClass.h"
 #include "base/KSWindowHost.h"
 #include "icons/KSModelsHost.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -14,12 +15,9 @@
 #include "alerts/KSAlertWindow.h"
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
-#include "backlight/KSBacklightChangeSource.h"
-#include "backlight/KSBacklightController.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenViewControllerBase.h"
 #include "settings/KSPrototypeController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSShellStateHost.h"
 #include "workspace/KSStatusBarWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -117,8 +115,7 @@ void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_p
     _providers.statusBar->setDefaultWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 10);
     if (alert->undimsDisplay()) {
         DispatchQueue::main()->async([] {
-            KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
-                KSBacklightChangeSourceFullScreenAlert);
+            KSWorkspaceBacklight().resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
         });
     }
     if (!alert->managesOwnStatusBarAtActivation()) {
@@ -144,11 +141,8 @@ void KSMainWorkspace::alertManagerDidDeactivateAlertTop(const std::shared_ptr<KS
     if (!top) {
         return;
     }
-    const auto locks = KSShellServices::current().lockScreenManagerIfExists();
-    const auto& lockScreen = locks ? locks->lockScreenViewController() : nullptr;
-    if (!lockScreen || !lockScreen->isInScreenOffMode()) {
-        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
-            KSBacklightChangeSourceFullScreenAlert);
+    if (!_providers.lockScreen->isLockScreenInScreenOffModeIfMade()) {
+        _providers.backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
     }
     updateStatusBarTimeEnabled();
 }

@@ -6,13 +6,12 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSProcessSettings.h"
-#include "backlight/KSOrientationLockManager.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSBulletinWindowBusyState.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSRestartHost.h"
@@ -146,7 +145,7 @@ void KSMainWorkspace::_handleGreetelLaunchFinished() {
     if (!restart || !restart->hasRestartManager() || restart->runningStartupTransitionDescription()) {
         return;
     }
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+    _providers.lockScreen->lockUIFromSourceWithOptions(
         KSLockSource::Startup, {.lockAutomatically = true, .useScreenOffMode = false, .forceLock = true});
 }
 
@@ -160,10 +159,9 @@ bool KSMainWorkspace::_handleSetupExited(const std::shared_ptr<KSApplication>& a
     if (const auto bulletinWindow = KSShellServices::current().bulletinWindowBusyStateIfExists()) {
         bulletinWindow->setBusyForReason(false, application->bundleIdentifier());
     }
-    const std::shared_ptr<KSOrientationLockManager> orientationLock =
-        KSShellServices::current().orientationLockManager();
-    orientationLock->setLockOverrideEnabledForReason(false, std::string(kSetupOrientationLockReason));
-    orientationLock->restoreStateFromPrefs();
+    KSBacklightWorkspaceProvider& backlight = *_providers.backlight;
+    backlight.setOrientationLockOverrideEnabledForReason(false, std::string(kSetupOrientationLockReason));
+    backlight.restoreOrientationLockFromPrefs();
     NotificationCenter::defaultCenter()->post(std::string(KSSetupGreetelCompletedNotification), nullptr);
     return false;
 }
@@ -234,9 +232,7 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
         }
     }
     const auto& host = KSShellServices::current().deviceAccessHost();
-    const std::shared_ptr<KSLockScreenManager> lockScreen =
-        KSShellServices::current().lockScreenManagerIfExists();
-    const bool lockedOut = !(lockScreen && lockScreen->isUILocked()) && host && host->lockOutController() &&
+    const bool lockedOut = !_providers.lockScreen->isUILockedIfMade() && host && host->lockOutController() &&
                            host->lockOutController()->isLockedOut();
     // Only the setup application is relaunched this way.
     const bool setupRelaunch = relaunch && application->isSetup();
@@ -311,10 +307,8 @@ std::shared_ptr<SWEventQueueEvent> KSMainWorkspace::_returnToLockScreenEventForE
             if (!workspace) {
                 return;
             }
-            KSShellServices::current()
-                .lockScreenManager()
-                ->lockScreenViewController()
-                ->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
+            workspace->_providers.lockScreen->setFlagForLockScreenActivationSetting(
+                SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
             workspace->setCurrentTransaction(
                 workspace->_selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(
                     KSWorkspaceApplication::entityForApplication(weakApplication.lock()), forceToGreetel,

@@ -10,12 +10,9 @@
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSPlatformController.h"
 #include "applications/KSProcessSettings.h"
-#include "backlight/KSBacklightController.h"
 #include "base/KSExtensionHandling.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
@@ -25,8 +22,11 @@
 #include "settings/KSTrellisSettings.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSExtensionType.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSSearchWorkspaceProvider.h"
 #include "workspace/KSSetupStateProvider.h"
@@ -739,10 +739,9 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     }
     const bool launchable = !debugOnNextLaunch && !cancelDebugOnNextLaunch &&
                             !(app && app->lifecycle().isAnyTerminationAssertionHeld());
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool carMayOpenWhileLocked = fromCorvid && app && !KSWorkspaceApplicationLacksCarSupport(*app);
     if (launchable && !suspended && !carMayOpenWhileLocked && !boolOption(options, kUnlockResultOption) &&
-        lockManager && lockManager->isUILocked()) {
+        _providers.lockScreen->isUILockedIfMade()) {
         const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
         auto retry = [weakSelf, bundleIdentifier, options, origin, result](bool unlocked) {
             const auto self = weakSelf.lock();
@@ -785,7 +784,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
         }
     }
     if (!suspended) {
-        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+        _providers.backlight->resetIdleTimerAndUndimForSource(
             KSBacklightChangeSourceForUnlockSource(KSUnlockSource::DaemonRequest));
     }
     const std::int64_t classic = options[WKSOpenApplicationOptionKeyActivateAsClassic].asInteger().value_or(0);
@@ -975,7 +974,7 @@ bool KSMainWorkspace::_canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOrig
         std::ranges::find(kLockScreenSearchStyles, style) == std::end(kLockScreenSearchStyles)) {
         return false;
     }
-    if (!KSShellServices::current().backlightController()->screenIsOn()) {
+    if (!_providers.backlight->screenIsOn()) {
         return false;
     }
     const auto registry = KSShellServices::current().applicationControllerIfExists();
@@ -1007,8 +1006,7 @@ void KSMainWorkspace::_attemptUnlockToApplicationShowPasscodeOriginCompletion(
     if (origin && origin->pid() != ::getpid()) {
         request->setProcess(origin);
     }
-    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request,
-                                                                                std::move(completion));
+    _providers.lockScreen->unlockWithRequestCompletion(request, completion);
 }
 
 bool KSMainWorkspace::_isApplicationRunningAsViewService(const std::shared_ptr<KSApplication>& application) const {
@@ -1115,8 +1113,7 @@ void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
     }
     // A URL is never opened past the lock without the rules below, whatever
     // its scheme.
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
-    if (dial || unlocked || fromCorvid || !lockManager || !lockManager->isUILocked()) {
+    if (dial || unlocked || fromCorvid || !_providers.lockScreen->isUILockedIfMade()) {
         if (bundleIdentifier && !target && *bundleIdentifier != "com.orvane.kestrine") {
             fail(Code::UnknownApplication, fmt::format("Cound not find any application with bundleID {}", *bundleIdentifier));
             return;

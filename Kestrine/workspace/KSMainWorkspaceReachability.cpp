@@ -5,9 +5,7 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"
-#include "backlight/KSOrientationLockManager.h"
 #include "base/KSSecureWindow.h"
-#include "hardware/KSReachabilityManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -17,8 +15,10 @@
 #include "settings/KSRootSettings.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSBulletinWindowBusyState.h"
 #include "workspace/KSNotificationsWorkspaceProvider.h"
+#include "workspace/KSReachabilityWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -48,8 +48,7 @@ std::shared_ptr<KSReachabilitySettings> reachabilitySettings() {
 }
 
 void setOrientationLockOverride(bool enabled) {
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-        enabled, kOrientationLockReason);
+    KSWorkspaceBacklight().setOrientationLockOverrideEnabledForReason(enabled, kOrientationLockReason);
 }
 
 } // namespace
@@ -142,7 +141,7 @@ void KSMainWorkspace::handleReachabilityModeDeactivated() {
 }
 
 void KSMainWorkspace::handleCancelReachabilityRecognizer() {
-    if (KSShellServices::current().reachabilityManager()->reachabilityModeActive()) {
+    if (_providers.reachability->isReachabilityModeActive()) {
         AnalyticsAddValueForScalarKey(kDismissesByTouchMetricKey, 1);
     }
     disableReachabilityImmediately(true);
@@ -168,7 +167,7 @@ void KSMainWorkspace::disableReachabilityImmediately(bool immediately) {
             return;
         }
         const std::shared_ptr<SWEventQueueLock> lock = self->_eventQueue->acquireLockForReason(kDisableEventName);
-        KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(self.get());
+        self->_providers.reachability->deactivateReachabilityModeForObserver(self.get());
         self->_exitReachabilityModeWithCompletion([lock] {
             lock->relinquish();
             setOrientationLockOverride(false);

@@ -2,17 +2,16 @@
 // the workspace queue, and the checks made when that event runs.
 #include "base/KSShellServices.h"
 #include "workspace/KSAlertItemProvider.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "assistant/KSPolicyAggregator.h"
 #include "base/KSTracePointSink.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
-#include "lock/KSLockScreenManager.h"
-#include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
@@ -147,10 +146,7 @@ void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
         _determineSourceForTransitionRequest(request);
     }
     // A display without a scene manager has no policy, which counts as a refusal.
-    const auto sceneManager =
-        KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(request->display());
-    const auto policyAggregator = sceneManager ? sceneManager->policyAggregator() : nullptr;
-    if (!policyAggregator || !policyAggregator->allowsTransitionRequest(*request)) {
+    if (!_providers.assistant->policyAllowsTransitionRequest(*request)) {
         decline("Vetoed by policy aggregator.");
         return;
     }
@@ -170,7 +166,7 @@ void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
         transaction->performAdditionalTransition(request);
         return;
     }
-    if (!activatesAlert && KSShellServices::current().lockScreenManager()->handleTransitionRequest(request)) {
+    if (!activatesAlert && _providers.lockScreen->handleTransitionRequest(request)) {
         request->declineWithReason("Lock screen handled request");
         return;
     }

@@ -2,9 +2,9 @@
 #include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSMainWorkspace.h"
 
-#include "update/KSResetManager.h"
 #include "workspace/KSActionHandler.h"
 #include "workspace/KSRestartHost.h"
+#include "workspace/KSSetupStateProvider.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "kestrinefoundation/KSFLockOutController.h"
@@ -30,23 +30,8 @@ void KSMainWorkspace::systemServiceDataResetOriginCompletion(const std::shared_p
                                                             const std::shared_ptr<WKSProcessHandle>& origin,
                                                             const std::function<void(bool begun)>& completion) {
     KS_ASSERT_MAIN_THREAD();
-    const auto answer = [&completion](bool begun) {
-        if (completion) completion(begun);
-    };
-    // The reset manager logs a refusal with its reason.
-    if (!KSResetManager::authenticateClient(origin ? origin->auditToken() : nullptr)) {
-        answer(false);
-        return;
-    }
-    // A mode or options the manager does not take begin nothing.
-    const auto manager = KSShellServices::current().resetManager();
-    if (!manager->setModeNew(request.mode) || !manager->setOptions(request.options)) {
-        answer(false);
-        return;
-    }
-    manager->setReason(request.reason);
-    manager->beginReset();
-    answer(true);
+    const bool begun = _providers.setup->beginDataResetFromOrigin(request, origin);
+    if (completion) completion(begun);
 }
 
 bool KSMainWorkspace::systemServiceMayPrepareForExitFromOrigin(const std::shared_ptr<WKSystemService>&,

@@ -7,7 +7,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSProcessSettings.h"
-#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "workspace/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"

@@ -1,11 +1,12 @@
 #include "workspace/KSRotateScenesWorkspaceTransaction.h"
 
-#include "backlight/KSBacklightController.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 KSRotateScenesWorkspaceTransaction::KSRotateScenesWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
@@ -18,8 +19,7 @@ void KSRotateScenesWorkspaceTransaction::synchronizedTransactionReadyToCommit(
     const auto& windows = KSShellServices::current().windowHost();
     const auto& orientation = KSShellServices::current().interfaceOrientationHost();
     if (context && windows && orientation && TKInterfaceOrientationIsValid(context->interfaceOrientation())) {
-        const auto backlight = KSShellServices::current().backlightControllerIfExists();
-        const double duration = backlight && backlight->screenIsOn() ? windows->windowRotationDuration() : 0;
+        const double duration = KSWorkspaceBacklight().screenIsOnIfMade() ? windows->windowRotationDuration() : 0;
         orientation->noteInterfaceOrientationChanged(context->interfaceOrientation(), duration, false,
                                                      "KSRotateScenesWorkspaceTransaction ready to commit");
     }

@@ -1,22 +1,23 @@
 #include "workspace/KSScrunchAppsSystemGestureWorkspaceTransaction.h"
 
 #include "animations/KSUIAnimationZoomDownApp.h"
-#include "backlight/KSOrientationLockManager.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSStateDescriptions.h"
 #include "base/KSSystemGestureOrientationLock.h"
-#include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSRestartHost.h"
+#include "workspace/KSSystemGestureProgress.h"
 #include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWAnimationSettings.h"
@@ -114,7 +115,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_beginAnimation() {
 }
 
 void KSScrunchAppsSystemGestureWorkspaceTransaction::systemGestureStateChanged(TKGestureRecognizer& recognizer) {
-    const auto* scrunch = dynamic_cast<KSScrunchSystemGestureRecognizer*>(&recognizer);
+    const auto* scrunch = dynamic_cast<const KSSystemGestureProgress*>(&recognizer);
     const double cumulative = scrunch ? scrunch->cumulativePercentage() : 0;
     scrunchLog().debug("<%{public}@:%p> gesture: %p state: %@ cumulativePercentage: %f", className(),
                        static_cast<const void*>(this), static_cast<const void*>(&recognizer),
@@ -246,13 +247,13 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_resumeEventsIfNecessary() 
 }
 
 void KSScrunchAppsSystemGestureWorkspaceTransaction::_lockOrientation(TKInterfaceOrientation orientation) {
-    KSShellServices::current().orientationLockManager()->enableLockOverrideForReasonSuggestOrientation(
+    KSWorkspaceBacklight().enableOrientationLockOverrideForReasonSuggestOrientation(
         std::string(kOrientationLockReason), orientation);
 }
 
 void KSScrunchAppsSystemGestureWorkspaceTransaction::_unlockOrientation() {
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-        false, std::string(kOrientationLockReason));
+    KSWorkspaceBacklight().setOrientationLockOverrideEnabledForReason(false,
+                                                                     std::string(kOrientationLockReason));
 }
 
 void KSScrunchAppsSystemGestureWorkspaceTransaction::_didComplete() {

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <memory>
+
+class WKSProcessHandle;
+struct WKSDataResetRequest;
+
 // What the main workspace asks of setup and of the sync with a computer:
-// whether setup runs, and whether a sync keeps applications from launching.
+// whether setup runs, and whether a sync keeps applications from launching;
+// and of the reset manager, a data reset another process asks for.
 // The update area implements it (`KSSetupWorkspaceStateProvider`) and the
 // shell hands it to the workspace as it makes it. Main thread only.
 class KSSetupStateProvider {
@@ -21,4 +27,10 @@ public:
     virtual bool isSyncRestoringOrResetting() const = 0;
     // A sync is in use (false with no sync made yet).
     virtual bool isSyncInUse() const = 0;
+
+    // The reset manager begins the data reset the request asks for: true
+    // when it has begun; false when the origin may not ask for one (logged
+    // with its reason) or the manager takes neither its mode nor its options.
+    virtual bool beginDataResetFromOrigin(const WKSDataResetRequest& request,
+                                          const std::shared_ptr<WKSProcessHandle>& origin) = 0;
 };

@@ -5,11 +5,11 @@
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "lock/KSPasscodeController.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainScreenApplicationSceneTransactionObserver.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
@@ -18,6 +18,7 @@
 #include "workspace/KSWorkspaceActivationResult.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceStatusBarUpdating.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -504,7 +505,7 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsDidAppearNotification),
                                                   sharedFromThis<Object>());
         // Back on the home screen is when the management profiles' passcode message may show.
-        KSShellServices::current().passcodeController()->checkPasscodeCompliance();
+        KSWorkspaceLockScreen().checkPasscodeCompliance();
     }
     if (!isGoingToLauncher()) {
         KSShellServices::current().mainWorkspace()->providers().homeScreen->dismissApplicationShareSheet();

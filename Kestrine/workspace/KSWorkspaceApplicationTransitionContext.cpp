@@ -2,13 +2,14 @@
 
 #include "base/KSShellServices.h"
 #include "workspace/KSActivityContinuationAction.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "applications/KSApplication.h"
-#include "backlight/KSOrientationLockManager.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "welkin/WKDisplayManager.h"
@@ -203,8 +204,7 @@ TKInterfaceOrientation KSWorkspaceApplicationTransitionContext::_settledInterfac
         return _preferredInterfaceOrientation;
     }
     if (_display()->isMainDisplay()) {
-        const TKInterfaceOrientation locked =
-            KSShellServices::current().orientationLockManager()->userLockOrientation();
+        const TKInterfaceOrientation locked = KSWorkspaceBacklight().userLockOrientation();
         if (locked != TKInterfaceOrientation::Unknown) {
             return locked;
         }

@@ -8,13 +8,13 @@
 #include "applications/KSStateSettings.h"
 #include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSApplicationActivityHost.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -63,7 +63,7 @@ bool mayActOnTap(const std::shared_ptr<KSApplication>& application,
     if (!KSWorkspaceIsSystemBootComplete() || !workspace || workspace->currentTransaction()) {
         return false;
     }
-    if (KSShellServices::current().lockScreenManager()->isUILocked()) {
+    if (KSWorkspaceLockScreen().isUILocked()) {
         const auto hosted = activeAlert ? activeAlert->_impersonatesApplicationWithBundleID() : std::nullopt;
         return application && hosted && *hosted == application->bundleIdentifier();
     }
@@ -175,8 +175,8 @@ void KSWorkspaceLaunchDoubleHeightStatusBarApplication(const std::string& bundle
         target->setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingAnimate);
     }
     const KSLaunchIntent intent{.bundleIdentifier = bundleIdentifier, .source = KSLaunchSource::StatusBar};
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
-    if (!lockScreen->isUILocked()) {
+    KSLockScreenTransactionProvider& lockScreen = KSWorkspaceLockScreen();
+    if (!lockScreen.isUILocked()) {
         KSWorkspaceLaunch(intent);
         return;
     }
@@ -184,7 +184,7 @@ void KSWorkspaceLaunchDoubleHeightStatusBarApplication(const std::string& bundle
     request->setName("Unlock to launch double height status bar app.");
     request->setSource(KSUnlockSource::DeviceUnlockRequest);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
-    lockScreen->unlockWithRequestCompletion(request, [intent](bool unlocked) {
+    lockScreen.unlockWithRequestCompletion(request, [intent](bool unlocked) {
         if (unlocked) {
             KSWorkspaceLaunch(intent);
         }

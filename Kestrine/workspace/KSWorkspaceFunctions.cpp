@@ -6,10 +6,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
-#include "assistant/KSAssistantController.h"
 #include "base/KSShellServices.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -17,11 +14,15 @@
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSSetupStateProvider.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceDialRequest.h"
 #include "workspace/KSWorkspaceLockOut.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
@@ -147,15 +148,15 @@ bool launchDemoApplication(int attempt) {
     if (!application) {
         return false;
     }
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
-    if (application == KSWorkspaceFrontmostApplication() && !lockScreen->isUILocked()) {
+    KSLockScreenTransactionProvider& lockScreen = KSWorkspaceLockScreen();
+    if (application == KSWorkspaceFrontmostApplication() && !lockScreen.isUILocked()) {
         return true;
     }
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setSource(KSUnlockSource::DeviceUnlockRequest);
     request->setIntent(1);
     request->setName("KSWorkspaceLaunchDemoAppIfNeeded");
-    lockScreen->unlockWithRequestCompletion(request, [application, attempt](bool unlocked) {
+    lockScreen.unlockWithRequestCompletion(request, [application, attempt](bool unlocked) {
         if (unlocked) {
             KSWorkspaceLaunch({.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::Demo});
         } else if (attempt + 1 < kKSWorkspaceDemoUnlockAttempts) {
@@ -442,7 +443,7 @@ void KSWorkspaceOpenURLInApplication(const std::string& url, const std::shared_p
 }
 
 bool KSWorkspaceIsSafeDialRequest(const std::string& url) {
-    if (!KSURLIsDialRequest(url)) {
+    if (!KSWorkspaceDialRequestForURL(url).isValid()) {
         return false;
     }
     // A prompting URL asks the user before it dials; a plain one is safe only
@@ -514,6 +515,14 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
 KSCorvidWorkspaceProvider* KSWorkspaceCorvid() {
     const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     return workspace ? workspace->corvid() : nullptr;
+}
+
+KSLockScreenTransactionProvider& KSWorkspaceLockScreen() {
+    return *KSShellServices::current().mainWorkspace()->providers().lockScreen;
+}
+
+KSBacklightWorkspaceProvider& KSWorkspaceBacklight() {
+    return *KSShellServices::current().mainWorkspace()->providers().backlight;
 }
 
 bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application) {

@@ -17,7 +17,9 @@
 class KSActivationSettings;
 
 class KSApplication;
+class KSBacklightWorkspaceProvider;
 class KSCorvidWorkspaceProvider;
+class KSLockScreenTransactionProvider;
 class KSMainWorkspaceTransitionRequest;
 class WKSDisplay;
 
@@ -127,6 +129,12 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
 // The car screen's side of the main workspace, or nullptr (no workspace, or
 // a shell without the car screen).
 KSCorvidWorkspaceProvider* KSWorkspaceCorvid();
+// The lock screen as the main workspace sees it (its provider; the workspace
+// is made when there is none yet).
+KSLockScreenTransactionProvider& KSWorkspaceLockScreen();
+// The backlight and the orientation lock as the main workspace sees them (its
+// provider; the workspace is made when there is none yet).
+KSBacklightWorkspaceProvider& KSWorkspaceBacklight();
 // true unless the car screen in use is a paired vehicle whose policy supports the application.
 bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application);
 // The scene host holds a termination assertion for the application.

@@ -6,9 +6,10 @@
 #include "applications/KSActivationSettings.h"
 #include "base/KSCorvidScreenAttachment.h"
 #include "base/KSShellServices.h"
-#include "lock/KSLockScreenManager.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceInCallAlerts.h"
@@ -225,12 +226,11 @@ bool KSWorkspaceActivateAlertForWorkspaceType(
 void KSWorkspaceAppendLockScreenReturnEvents(bool unlock) {
     if (unlock) {
         appendWorkspaceEvent("deferred UI unlock", [] {
-            KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
-                KSUnlockSource::Workspace, {});
+            KSWorkspaceLockScreen().unlockUIFromSourceWithOptions(KSUnlockSource::Workspace, {});
         });
     } else {
         appendWorkspaceEvent("reset lock screen page", [] {
-            KSShellServices::current().lockScreenManager()->setPasscodeVisibleAnimated(false, true);
+            KSWorkspaceLockScreen().setPasscodeVisibleAnimated(false, true);
         });
     }
 }

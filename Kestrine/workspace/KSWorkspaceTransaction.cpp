@@ -3,9 +3,10 @@
 #include "base/KSAnalytics.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceLockOut.h"
@@ -98,6 +99,6 @@ void KSWorkspaceTransaction::_performDeviceCoherencyCheck() {
                         "Active application: %@",
                         succinctDescription(), topApplication);
     KSShellServices::current().analytics()->addValueForScalarKey(1, kCoherencyCheckFailedCounter);
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+    KSWorkspaceLockScreen().lockUIFromSourceWithOptions(
         KSLockSource::AuthenticationLost, {.useScreenOffMode = false, .forceLock = true});
 }

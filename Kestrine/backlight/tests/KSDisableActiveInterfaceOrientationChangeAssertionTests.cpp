@@ -1,4 +1,4 @@
-#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "workspace/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 
 #include "core/tests/KSWindowTesting.h"
 

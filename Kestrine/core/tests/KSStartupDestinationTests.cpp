@@ -38,7 +38,7 @@
 #include "testsupport/KSTestDevice.h"
 #include "update/KSSetupManager.h"
 #include "welkin/WKDisplayManager.h"
-#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "lock/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

@@ -8,7 +8,7 @@
 #include "lock/KSHomeButtonPressSpeedTesselUnlockTrigger.h"
 #include "lock/KSHomeButtonPressTesselUnlockTrigger.h"
 #include "lock/KSLiftToWakeController.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"

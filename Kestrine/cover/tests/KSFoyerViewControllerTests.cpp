@@ -23,7 +23,7 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"

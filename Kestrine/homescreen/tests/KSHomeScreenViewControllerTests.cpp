@@ -1,7 +1,7 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSHomeScreenViewController.h"
 
-#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "workspace/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "core/Kestrine.h"
 #include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSFolderContainerView.h"

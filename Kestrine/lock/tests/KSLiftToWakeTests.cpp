@@ -2,7 +2,7 @@
 #include "lock/KSLiftToWakeController.h"
 #include "lock/KSLiftToWakeManager.h"
 
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"

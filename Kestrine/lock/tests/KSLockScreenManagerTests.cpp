@@ -12,7 +12,7 @@
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSInCallAlertManager.h"

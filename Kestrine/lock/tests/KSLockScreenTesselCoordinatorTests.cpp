@@ -1,6 +1,6 @@
 #include "lock/KSCardfoldPrearmRecognizer.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 
 #include "base/KSLog.h"
 #include "cardfold/CDPassLibrary.h"

@@ -4,7 +4,7 @@
 #include "alerts/KSAlertManager.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSPasscodeEntryAlertView.h"
 #include "lock/KSUIPasscodeViewWithLockScreenStyle.h"

@@ -18,7 +18,7 @@
 #include "car/KSCorvidScreenManager.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSMainDisplaySceneManager.h"

@@ -39,7 +39,7 @@
 #include "usernotifications/NCNotificationShortLookViewController.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSMotionGestureController.h"
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "toolkit/TKTextEffectsWindow.h"
 #include "toolkit/TKTouch.h"
 #include "notifications/KSNotificationExtensionContent.h"

@@ -2,7 +2,7 @@
 #include "workspace/KSMainWorkspaceTestApi.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
-#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "lock/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"

@@ -1,4 +1,4 @@
-#include "backlight/KSBacklightChangeSource.h"
+#include "workspace/KSBacklightChangeSource.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 
 #include "kestrineui/KSUIUnlockSource.h"
 #include "sillwork/SWDescriptionBuilder.h"

@@ -1,4 +1,4 @@
-#include "lock/KSLockSource.h"
+#include "workspace/KSLockSource.h"
 
 #include "base/KSLog.h"
 #include "kestrineui/KSUIUnlockSource.h"

@@ -1,7 +1,7 @@
-#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "lock/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
-#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "workspace/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

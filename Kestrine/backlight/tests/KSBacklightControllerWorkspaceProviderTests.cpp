@@ -1,0 +1,21 @@
+#include "backlight/KSBacklightControllerWorkspaceProvider.h"
+
+#include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
+
+#include <gtest/gtest.h>
+
+// A rotation asks whether the screen is lit, to turn at once when it is dark;
+// before the backlight controller is made the screen counts as dark, and
+// asking makes no controller.
+TEST(KSBacklightControllerWorkspaceProviderTests, AskingIfMadeMakesNoBacklightController) {
+    KSBacklightControllerWorkspaceProvider provider;
+    ASSERT_FALSE(KSShellServices::current().backlightControllerIfExists());
+
+    EXPECT_FALSE(provider.screenIsOnIfMade());
+    EXPECT_FALSE(KSShellServices::current().backlightControllerIfExists());
+
+    const auto backlight = KSShellServices::current().backlightController();
+    EXPECT_EQ(provider.screenIsOnIfMade(), backlight->screenIsOn());
+    EXPECT_EQ(provider.screenIsOn(), backlight->screenIsOn());
+}
