@@ -39,6 +39,7 @@ class KSAssistantWorkspaceProvider;
 class KSCorvidWorkspaceProvider;
 class KSLockScreenTransactionProvider;
 class SWUIAnimationFactory;
+class KSInterfaceOrientationHost;
 class KSNotificationsWorkspaceProvider;
 class KSScreenTimeTrackingController;
 class KSSearchWorkspaceProvider;
@@ -428,6 +429,9 @@ public:
 
 private:
     friend class KSMainWorkspaceTestApi;
+
+    // The shell's interface orientation, once the shell has registered it.
+    static const std::shared_ptr<KSInterfaceOrientationHost>& _orientationHost();
 
     // false only when the request fails its launch preflight (it is declined
     // "Failed preflight"); every later refusal declines it inside its event.

@@ -10,6 +10,7 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainScreenApplicationSceneTransactionObserver.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
@@ -106,6 +107,14 @@ KSToAppsWorkspaceTransaction::~KSToAppsWorkspaceTransaction() {
     _fireAndClearResultBlockIfNecessaryForFailure(true);
     KSToAppsWorkspaceTransaction::_clearAnimation();
     _relinquishResignActiveAssertion();
+}
+
+const std::shared_ptr<KSInterfaceOrientationHost>& KSToAppsWorkspaceTransaction::_orientationHost() {
+    return KSShellServices::current().interfaceOrientationHost();
+}
+
+const std::shared_ptr<KSWorkspaceStatusBarUpdating>& KSToAppsWorkspaceTransaction::_statusBarUpdating() {
+    return KSShellServices::current().workspaceStatusBarUpdating();
 }
 
 const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& KSToAppsWorkspaceTransaction::_transitionContext() const {
@@ -219,7 +228,7 @@ bool KSToAppsWorkspaceTransaction::_bringsShellStatusBar() const {
 void KSToAppsWorkspaceTransaction::_willBegin() {
     KSMainWorkspaceTransaction::_willBegin();
     if (_bringsShellStatusBar()) {
-        if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
+        if (const auto& statusBar = _statusBarUpdating()) {
             statusBar->willTransitionToShell();
         }
     }
@@ -262,14 +271,22 @@ void KSToAppsWorkspaceTransaction::transactionPerformTransitionWithCompletion(
         std::ranges::any_of(updates, [](const auto& update) { return update->isFailed(); }));
     _synchronizeWithSceneUpdates();
     _configureAnimation();
+    const auto previous = context->previousLayoutState();
+    const auto next = context->layoutState();
+    const bool layoutChanges = !(previous && next && previous->isEqual(*next));
+    // The shell stands in the orientation the applications come in at.
+    if (layoutChanges && context->interfaceOrientation() != TKInterfaceOrientation::Unknown) {
+        if (const auto& orientation = _orientationHost()) {
+            orientation->noteInterfaceOrientationChangedLeavingMirroredDisplays(context->interfaceOrientation(),
+                                                                                "ToApps performing transition");
+        }
+    }
     const bool beganAnimation = _beginAnimation();
     const auto to = toApplications();
     _notifySceneObservingChildren([&](KSMainScreenApplicationSceneTransactionObserver& observer) {
         observer.mainScreenApplicationsDidCommitSceneUpdates(to);
     });
-    const auto previous = context->previousLayoutState();
-    const auto next = context->layoutState();
-    if (previous && next && previous->isEqual(*next)) {
+    if (!layoutChanges) {
         for (const auto& application : to) {
             _handleApplicationDidNotChange(application);
         }
@@ -511,7 +528,7 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
         }
     }
     if (!_bringsShellStatusBar() && !isGoingToLauncher() && !_underLockScreenInForeground) {
-        if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
+        if (const auto& statusBar = _statusBarUpdating()) {
             statusBar->didTransitionFromShell();
         }
     }
