@@ -8,6 +8,7 @@
 #include "homescreen/KSIconController.h"
 #include "lock/KSPasscodeController.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSInterfaceOrientationHost.h"
@@ -205,7 +206,10 @@ void KSToAppsWorkspaceTransaction::_captureApplicationState() {
     }
     _applicationStateNeedsCapture = false;
     _underLockScreenInForeground = false;
-    _gestureInitiated = transitionRequest()->source() == KSActivationSource::SystemGesture;
+    // A transition the user drives by hand, by a system gesture or by
+    // resizing the side application, runs without an animation of its own.
+    _gestureInitiated = transitionRequest()->source() == KSActivationSource::SystemGesture ||
+                        (layoutController() && layoutController()->isUserResizing());
     const auto to = toApplications();
     for (const auto& application : to) {
         if (application->boolForActivationSetting(kKSAppActivationSettingLaunchForegroundUnderLockScreen)) {

@@ -332,6 +332,26 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ALaunchCancelsTheTouchesOnTheMainDispl
     }
 }
 
+TEST_F(KSToAppsWorkspaceTransactionTests, ALaunchWhileTheUserResizesCountsAsMadeByTheGesture) {
+    const auto layoutController =
+        KSShellServices::current().sceneManagerCoordinator()->mainDisplaySceneManager()->layoutController();
+    for (const bool resizing : {false, true}) {
+        SCOPED_TRACE(resizing);
+        layoutController->setUserResizing(resizing);
+        const auto finger = RWSTouchInjector::sharedInstance()->touchDown({10, 10});
+        ASSERT_TRUE(finger);
+        const std::shared_ptr<TKTouch> touch = RWSTouchInjector::sharedInstance()->touchForFinger(*finger);
+        ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
+        const auto launch = runToEnd();
+        layoutController->setUserResizing(false);
+        EXPECT_EQ(touch->phase() == TKTouchPhase::Cancelled, !resizing);
+        EXPECT_EQ(countOf(auditOf(*launch), "Skipping animation."), resizing ? 1 : 0);
+        RWSTouchInjector::sharedInstance()->cancelAllTouches();
+        ASSERT_TRUE(KSWorkspaceActivateKestrine());
+        runToEnd();
+    }
+}
+
 TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABannerTakesTheBannerAway) {
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     ASSERT_TRUE(KSTestLaunch(notes));
