@@ -1,5 +1,6 @@
 #include "assistant/KSCommandTabControllerTestApi.h"
 #include "banners/KSBannerControllerTestApi.h"
+#include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
@@ -350,6 +351,27 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ALaunchWhileTheUserResizesCountsAsMade
         ASSERT_TRUE(KSWorkspaceActivateKestrine());
         runToEnd();
     }
+}
+
+TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationWithAURLSaysItOpenedTheURL) {
+    const auto notes = registry->applicationWithBundleIdentifier(kNotes);
+    ASSERT_TRUE(KSTestLaunch(notes));
+    runToEnd();
+    std::vector<std::string> opened;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSApplicationURLDidOpenNotification), notes, nullptr, [&](const Notification& notification) {
+            opened.push_back(notification.userInfo()[kKSNotificationKeyApplicationURL].stringValue(""));
+        });
+    for (const std::string url : {"", "notes://today"}) {
+        const auto entity = KSWorkspaceApplication::entityForApplication(notes);
+        if (!url.empty()) {
+            entity->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
+        }
+        ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(entity, 0)));
+        runToEnd();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"notes://today"});
+    NotificationCenter::defaultCenter()->removeObserver(token.get());
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABannerTakesTheBannerAway) {
