@@ -72,8 +72,24 @@ public:
         });
     }
 
+    void noteInterfaceOrientationChangedLeavingMirroredDisplays(TKInterfaceOrientation orientation,
+                                                                const std::string& logMessage) override {
+        tell([&](Kestrine& app) {
+            app.orientation().noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+                orientation, 0, false, false, logMessage);
+        });
+    }
+
     void updateNativeOrientation(const std::string& logMessage) override {
         tell([&](Kestrine& app) { app.orientation().updateNativeOrientationWithLogMessage(logMessage); });
+    }
+
+    void updateNativeOrientationAnimated(bool animated, const std::string& logMessage) override {
+        tell([&](Kestrine& app) { app.orientation().updateNativeOrientationAnimatedLogMessage(animated, logMessage); });
+    }
+
+    void updateMirroredDisplayOrientation(const std::string& logMessage) override {
+        tell([&](Kestrine& app) { app.orientation().updateMirroredDisplayOrientationWithLogMessage(logMessage); });
     }
 
     void updateNativeOrientationToOrientation(TKInterfaceOrientation orientation,

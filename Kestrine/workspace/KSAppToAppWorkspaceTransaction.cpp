@@ -240,6 +240,14 @@ void KSAppToAppWorkspaceTransaction::_synchronizeWithSceneUpdates() {
 
 void KSAppToAppWorkspaceTransaction::_handleApplicationDidNotChange(
     const std::shared_ptr<KSWorkspaceApplication>& application) {
+    // An application already in front that is asked to open a URL says it opened it.
+    if (const Value url = application->objectForActivationSetting(kKSAppActivationSettingURL); url.isString()) {
+        for (const auto& toApplication : toApplications()) {
+            if (const auto& record = toApplication->application()) {
+                record->noteDidOpenURL(url.stringValue(""));
+            }
+        }
+    }
     if (std::ranges::any_of(toApplications(), [](const auto& toApplication) {
             return toApplication->boolForActivationSetting(kKSAppActivationSettingFromBanner) ||
                    toApplication->boolForActivationSetting(kKSAppActivationSettingFromNotificationContentExtension);

@@ -30,9 +30,15 @@ public:
     // `force` changes it even where nothing seems to change.
     virtual void noteInterfaceOrientationChanged(TKInterfaceOrientation orientation, double duration, bool force,
                                                  const std::string& logMessage) = 0;
+    // The same at once and without force, leaving the mirrored displays as they are.
+    virtual void noteInterfaceOrientationChangedLeavingMirroredDisplays(TKInterfaceOrientation orientation,
+                                                                        const std::string& logMessage) = 0;
     // The shell turns at once to the orientation the device is held in, or to
     // `orientation`.
     virtual void updateNativeOrientation(const std::string& logMessage) = 0;
+    virtual void updateNativeOrientationAnimated(bool animated, const std::string& logMessage) = 0;
+    // The mirrored displays take the shell's orientation.
+    virtual void updateMirroredDisplayOrientation(const std::string& logMessage) = 0;
     virtual void updateNativeOrientationToOrientation(TKInterfaceOrientation orientation,
                                                       const std::string& logMessage) = 0;
     // Tells the event server anew who takes device-orientation events, and

@@ -42,6 +42,7 @@ class KSHomeScreenWorkspaceProvider;
 class KSLockScreenTransactionProvider;
 class KSMultitaskingWorkspaceProvider;
 class SWUIAnimationFactory;
+class KSInterfaceOrientationHost;
 class KSNotificationsWorkspaceProvider;
 class KSScreenTimeTrackingController;
 class KSReachabilityWorkspaceProvider;
@@ -441,6 +442,9 @@ public:
 
 private:
     friend class KSMainWorkspaceTestApi;
+
+    // The shell's interface orientation, once the shell has registered it.
+    static const std::shared_ptr<KSInterfaceOrientationHost>& _orientationHost();
 
     // false only when the request fails its launch preflight (it is declined
     // "Failed preflight"); every later refusal declines it inside its event.

@@ -91,7 +91,7 @@ void KSMainWorkspace::alertManagerWillActivateAlertOverAlerts(const std::shared_
         items->setForceAlertsToPendForReason(true, alert->reasonForPendingAlerts());
         items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
     }
-    const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+    const auto& orientation = _orientationHost();
     if (!orientation) {
         return;
     }
@@ -121,7 +121,7 @@ void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_p
     if (!alert->managesOwnStatusBarAtActivation()) {
         updateStatusBarTimeEnabled();
     }
-    const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+    const auto& orientation = _orientationHost();
     if (orientation && manager && manager->alertWindow()) {
         orientation->noteInterfaceOrientationChanged(manager->alertWindow()->interfaceOrientation(), 0, false,
                                                      "Workspace did activate alert");
@@ -194,7 +194,7 @@ void KSMainWorkspace::alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimat
 
 void KSMainWorkspace::alertManagerTopAlertDidChangeOrientationEventsEnabled(const std::shared_ptr<KSAlertManager>&,
                                                                            const std::shared_ptr<KSAlert>&) {
-    if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+    if (const auto& host = _orientationHost()) {
         host->updateOrientationDetectionSettings();
     }
 }

@@ -1,6 +1,8 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneSettings.h"
@@ -18,6 +20,10 @@ bool isOccluded(const WKSSceneSettings& settings) {
 }
 
 } // namespace
+
+const std::shared_ptr<KSInterfaceOrientationHost>& KSMainWorkspace::_orientationHost() {
+    return KSShellServices::current().interfaceOrientationHost();
+}
 
 void KSMainWorkspace::_noteSceneUpdateDidActivateAppWithSceneIdentifier(bool didActivate,
                                                                         const std::string& sceneIdentifier) {
@@ -75,6 +81,10 @@ void KSMainWorkspace::sceneManagerWillUpdateSceneWithSettingsTransitionContext(
         }
     }
     _noteSceneUpdateDidActivateAppWithSceneIdentifier(didActivate, scene->identifier());
+    if (const auto& orientation = _orientationHost()) {
+        orientation->updateMirroredDisplayOrientation("Workspace will update scene with identifier " +
+                                                      scene->identifier());
+    }
 }
 
 void KSMainWorkspace::sceneManagerWillCommitUpdateForSceneTransactionID(

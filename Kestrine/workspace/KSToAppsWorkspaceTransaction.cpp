@@ -6,9 +6,11 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainScreenApplicationSceneTransactionObserver.h"
 #include "workspace/KSMainWorkspace.h"
@@ -110,6 +112,14 @@ KSToAppsWorkspaceTransaction::~KSToAppsWorkspaceTransaction() {
     _relinquishResignActiveAssertion();
 }
 
+const std::shared_ptr<KSInterfaceOrientationHost>& KSToAppsWorkspaceTransaction::_orientationHost() {
+    return KSShellServices::current().interfaceOrientationHost();
+}
+
+const std::shared_ptr<KSWorkspaceStatusBarUpdating>& KSToAppsWorkspaceTransaction::_statusBarUpdating() {
+    return KSShellServices::current().workspaceStatusBarUpdating();
+}
+
 const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& KSToAppsWorkspaceTransaction::_transitionContext() const {
     return KSWorkspaceTransaction::transitionRequest()->applicationContext();
 }
@@ -198,7 +208,10 @@ void KSToAppsWorkspaceTransaction::_captureApplicationState() {
     }
     _applicationStateNeedsCapture = false;
     _underLockScreenInForeground = false;
-    _gestureInitiated = transitionRequest()->source() == KSActivationSource::SystemGesture;
+    // A transition the user drives by hand, by a system gesture or by
+    // resizing the side application, runs without an animation of its own.
+    _gestureInitiated = transitionRequest()->source() == KSActivationSource::SystemGesture ||
+                        (layoutController() && layoutController()->isUserResizing());
     const auto to = toApplications();
     for (const auto& application : to) {
         if (application->boolForActivationSetting(kKSAppActivationSettingLaunchForegroundUnderLockScreen)) {
@@ -221,7 +234,7 @@ bool KSToAppsWorkspaceTransaction::_bringsShellStatusBar() const {
 void KSToAppsWorkspaceTransaction::_willBegin() {
     KSMainWorkspaceTransaction::_willBegin();
     if (_bringsShellStatusBar()) {
-        if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
+        if (const auto& statusBar = _statusBarUpdating()) {
             statusBar->willTransitionToShell();
         }
     }
@@ -264,14 +277,22 @@ void KSToAppsWorkspaceTransaction::transactionPerformTransitionWithCompletion(
         std::ranges::any_of(updates, [](const auto& update) { return update->isFailed(); }));
     _synchronizeWithSceneUpdates();
     _configureAnimation();
+    const auto previous = context->previousLayoutState();
+    const auto next = context->layoutState();
+    const bool layoutChanges = !(previous && next && previous->isEqual(*next));
+    // The shell stands in the orientation the applications come in at.
+    if (layoutChanges && context->interfaceOrientation() != TKInterfaceOrientation::Unknown) {
+        if (const auto& orientation = _orientationHost()) {
+            orientation->noteInterfaceOrientationChangedLeavingMirroredDisplays(context->interfaceOrientation(),
+                                                                                "ToApps performing transition");
+        }
+    }
     const bool beganAnimation = _beginAnimation();
     const auto to = toApplications();
     _notifySceneObservingChildren([&](KSMainScreenApplicationSceneTransactionObserver& observer) {
         observer.mainScreenApplicationsDidCommitSceneUpdates(to);
     });
-    const auto previous = context->previousLayoutState();
-    const auto next = context->layoutState();
-    if (previous && next && previous->isEqual(*next)) {
+    if (!layoutChanges) {
         for (const auto& application : to) {
             _handleApplicationDidNotChange(application);
         }
@@ -511,7 +532,7 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
         KSShellServices::current().mainWorkspace()->providers().homeScreen->dismissApplicationShareSheet();
     }
     if (!_bringsShellStatusBar() && !isGoingToLauncher() && !_underLockScreenInForeground) {
-        if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
+        if (const auto& statusBar = _statusBarUpdating()) {
             statusBar->didTransitionFromShell();
         }
     }

@@ -16,11 +16,13 @@
 #include <string_view>
 #include <vector>
 
+class KSInterfaceOrientationHost;
 class KSMainScreenApplicationSceneTransactionObserver;
 class KSSceneLayoutWorkspaceTransaction;
 class KSUIAnimationController;
 class KSWorkspaceApplication;
 class KSWorkspaceApplicationTransitionContext;
+class KSWorkspaceStatusBarUpdating;
 class TKApplicationSceneDeactivationAssertion;
 
 // Posted on the in-process centre with the transaction as object: a
@@ -177,6 +179,10 @@ protected:
     const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& _transitionContext() const;
 
 private:
+    // The shell's interface orientation and the status bar's updating, once
+    // the shell has registered them.
+    static const std::shared_ptr<KSInterfaceOrientationHost>& _orientationHost();
+    static const std::shared_ptr<KSWorkspaceStatusBarUpdating>& _statusBarUpdating();
     // Whether the transition ends with the shell's own status bar on screen.
     bool _bringsShellStatusBar() const;
     void _captureApplicationState();

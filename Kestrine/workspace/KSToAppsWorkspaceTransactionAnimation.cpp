@@ -11,6 +11,7 @@
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -190,6 +191,13 @@ void KSToAppsWorkspaceTransaction::performToAppStateCleanup() {
         NotificationCenter::defaultCenter()->post(std::string(KSAppDidBecomeForegroundNotification),
                                                   application->application());
     });
+    if (isGoingToLauncher()) {
+        // The shell turns to how the device is held, whether or not it shows its content again.
+        if (const auto& orientation = _orientationHost()) {
+            orientation->updateNativeOrientationAnimated(shouldAnimateOrientationChangeOnCompletion(),
+                                                         "ToApps -performToAppStateCleanup");
+        }
+    }
     const auto& homeScreen = KSShellServices::current().mainWorkspace()->providers().homeScreen;
     if (!homeScreen->isUIMade()) {
         return;

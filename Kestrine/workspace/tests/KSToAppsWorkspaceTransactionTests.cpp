@@ -1,5 +1,6 @@
 #include "assistant/KSCommandTabControllerTestApi.h"
 #include "banners/KSBannerControllerTestApi.h"
+#include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
@@ -17,6 +18,7 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -30,6 +32,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
 #include "rearward/RWSTouchInjector.h"
 #include "sillwork/SWTransactionAuditHistory.h"
 #include "toolkit/TKStatusBar.h"
@@ -330,6 +333,47 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ALaunchCancelsTheTouchesOnTheMainDispl
     }
 }
 
+TEST_F(KSToAppsWorkspaceTransactionTests, ALaunchWhileTheUserResizesCountsAsMadeByTheGesture) {
+    const auto layoutController =
+        KSShellServices::current().sceneManagerCoordinator()->mainDisplaySceneManager()->layoutController();
+    for (const bool resizing : {false, true}) {
+        SCOPED_TRACE(resizing);
+        layoutController->setUserResizing(resizing);
+        const auto finger = RWSTouchInjector::sharedInstance()->touchDown({10, 10});
+        ASSERT_TRUE(finger);
+        const std::shared_ptr<TKTouch> touch = RWSTouchInjector::sharedInstance()->touchForFinger(*finger);
+        ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
+        const auto launch = runToEnd();
+        layoutController->setUserResizing(false);
+        EXPECT_EQ(touch->phase() == TKTouchPhase::Cancelled, !resizing);
+        EXPECT_EQ(countOf(auditOf(*launch), "Skipping animation."), resizing ? 1 : 0);
+        RWSTouchInjector::sharedInstance()->cancelAllTouches();
+        ASSERT_TRUE(KSWorkspaceActivateKestrine());
+        runToEnd();
+    }
+}
+
+TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationWithAURLSaysItOpenedTheURL) {
+    const auto notes = registry->applicationWithBundleIdentifier(kNotes);
+    ASSERT_TRUE(KSTestLaunch(notes));
+    runToEnd();
+    std::vector<std::string> opened;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSApplicationURLDidOpenNotification), notes, nullptr, [&](const Notification& notification) {
+            opened.push_back(notification.userInfo()[kKSNotificationKeyApplicationURL].stringValue(""));
+        });
+    for (const std::string url : {"", "notes://today"}) {
+        const auto entity = KSWorkspaceApplication::entityForApplication(notes);
+        if (!url.empty()) {
+            entity->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
+        }
+        ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(entity, 0)));
+        runToEnd();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"notes://today"});
+    NotificationCenter::defaultCenter()->removeObserver(token.get());
+}
+
 TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABannerTakesTheBannerAway) {
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     ASSERT_TRUE(KSTestLaunch(notes));
@@ -348,3 +392,75 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABanne
         EXPECT_EQ(banners->lastDismissReason(), std::optional<std::int64_t>(fromBanner ? 1 : 3));
     }
 }
+
+namespace {
+
+// Records what the transactions tell the shell's orientation.
+class RecordingOrientationHost final : public KSInterfaceOrientationHost {
+public:
+    std::vector<std::string> told;
+
+    TKInterfaceOrientation activeInterfaceOrientationWithoutConsideringAlerts() override { return kPortrait; }
+    TKInterfaceOrientation interfaceOrientationForCurrentDeviceOrientation() override { return kPortrait; }
+    void noteInterfaceOrientationChanged(TKInterfaceOrientation, double, bool, const std::string& message) override {
+        told.push_back("note " + message);
+    }
+    void noteInterfaceOrientationChangedLeavingMirroredDisplays(TKInterfaceOrientation orientation,
+                                                                const std::string& message) override {
+        told.push_back(fmt::format("note {} without mirrored displays {}", static_cast<int>(orientation), message));
+    }
+    void updateNativeOrientation(const std::string& message) override { told.push_back("native " + message); }
+    void updateNativeOrientationAnimated(bool animated, const std::string& message) override {
+        told.push_back(fmt::format("native animated {} {}", animated, message));
+    }
+    void updateMirroredDisplayOrientation(const std::string& message) override {
+        told.push_back("mirrored " + message);
+    }
+    void updateNativeOrientationToOrientation(TKInterfaceOrientation, const std::string&) override {}
+    void updateOrientationDetectionSettings() override {}
+    void updateProximitySettings() override {}
+    bool wantsOrientationEvents() override { return false; }
+    void setWantsOrientationEvents(bool, const std::string&) override {}
+    TKInterfaceOrientation statusBarOrientation() override { return kPortrait; }
+    void setStatusBarOrientation(TKInterfaceOrientation, const std::string&) override {}
+    std::shared_ptr<TKStatusBarWindow> statusBarWindow() override { return nullptr; }
+    void rotateViewToOrientation(const std::shared_ptr<TKView>&, TKInterfaceOrientation) override {}
+    std::optional<TKInterfaceOrientation> pluginInterfaceOrientationOverride() override { return std::nullopt; }
+    void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<WKSDisplay>&) override {}
+    bool addDisableActiveInterfaceOrientationChangeAssertion(
+        const KSDisableActiveInterfaceOrientationChangeAssertion*) override {
+        return false;
+    }
+    void removeDisableActiveInterfaceOrientationChangeAssertion(
+        const KSDisableActiveInterfaceOrientationChangeAssertion*) override {}
+
+private:
+    static constexpr TKInterfaceOrientation kPortrait = TKInterfaceOrientation::Portrait;
+};
+
+} // namespace
+
+TEST_F(KSToAppsWorkspaceTransactionTests, TheShellTurnsWithTheApplicationsItBringsAndBackWithTheHomeScreen) {
+    const auto host = std::make_shared<RecordingOrientationHost>();
+    const auto previousHost = KSShellServices::current().interfaceOrientationHost();
+    KSShellServices::current().setInterfaceOrientationHost(host);
+    const auto told = [&](const std::string& line) { return std::ranges::count(host->told, line); };
+
+    auto request = workspace->createRequestForApplicationActivationOptions(
+        KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kNotes)), 0);
+    request->applicationContext()->setInterfaceOrientation(TKInterfaceOrientation::LandscapeLeft);
+    ASSERT_TRUE(workspace->executeTransitionRequest(request));
+    runToEnd();
+    // The layout changed: the shell stands in the orientation the application
+    // comes in at, and the mirrored displays follow once its scene is updated.
+    EXPECT_EQ(told("note 4 without mirrored displays ToApps performing transition"), 1);
+    EXPECT_GE(told("mirrored Workspace will update scene with identifier com.example.notes"), 1);
+    EXPECT_EQ(told("native animated true ToApps -performToAppStateCleanup"), 0);
+
+    // Back on the home screen the shell turns to how the device is held.
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    runToEnd();
+    EXPECT_EQ(told("native animated true ToApps -performToAppStateCleanup"), 1);
+    KSShellServices::current().setInterfaceOrientationHost(previousHost);
+}
+
