@@ -16,12 +16,12 @@ std::shared_ptr<KSLockScreenViewControllerBase> lockScreenOfTheShell() {
 
 } // namespace
 
-std::shared_ptr<KSAlert> KSLockScreenWorkspaceTransactionProvider::lockScreenAlert() const {
+std::shared_ptr<KSFullScreenAlert> KSLockScreenWorkspaceTransactionProvider::lockScreenAlert() const {
     return lockScreenOfTheShell();
 }
 
-bool KSLockScreenWorkspaceTransactionProvider::isLockScreen(const KSAlert& alert) const {
-    return alert.isKindOf<KSLockScreenViewControllerBase>();
+bool KSLockScreenWorkspaceTransactionProvider::isLockScreen(const KSFullScreenAlert& alert) const {
+    return dynamic_cast<const KSLockScreenViewControllerBase*>(&alert) != nullptr;
 }
 
 bool KSLockScreenWorkspaceTransactionProvider::isUILocked() const {

@@ -6,8 +6,8 @@
 // the shell's lock screen manager.
 class KSLockScreenWorkspaceTransactionProvider final : public KSLockScreenTransactionProvider {
 public:
-    std::shared_ptr<KSAlert> lockScreenAlert() const override;
-    bool isLockScreen(const KSAlert& alert) const override;
+    std::shared_ptr<KSFullScreenAlert> lockScreenAlert() const override;
+    bool isLockScreen(const KSFullScreenAlert& alert) const override;
     bool isUILocked() const override;
 
     Transaction lockScreenToAppsTransaction(const Request& request) override;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class KSAlert;
+class KSFullScreenAlert;
 class KSMainWorkspaceTransaction;
 class KSMainWorkspaceTransitionRequest;
 
@@ -19,9 +19,9 @@ public:
     virtual ~KSLockScreenTransactionProvider() = default;
 
     // The lock screen's view controller, as the alert it is.
-    virtual std::shared_ptr<KSAlert> lockScreenAlert() const = 0;
+    virtual std::shared_ptr<KSFullScreenAlert> lockScreenAlert() const = 0;
     // The alert is a lock screen (of any kind).
-    virtual bool isLockScreen(const KSAlert& alert) const = 0;
+    virtual bool isLockScreen(const KSFullScreenAlert& alert) const = 0;
     // The lock screen manager's interface lock.
     virtual bool isUILocked() const = 0;
 
