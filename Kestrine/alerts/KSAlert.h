@@ -2,15 +2,14 @@
 
 #include "applications/KSActivationSettingsForwarding.h"
 #include "applications/KSDeactivationSettingsForwarding.h"
-#include "applications/KSDisplaySettingsProtocol.h"
 #include "applications/KSProcessSettingsForwarding.h"
 #include "applications/KSStateSettingsForwarding.h"
 
 #include "foundation/ObserverList.h"
 #include "foundation/Value.h"
 #include "graphics/Geometry.h"
-#include "sillwork/SWDescriptionProviding.h"
 #include "toolkit/TKViewController.h"
+#include "workspace/KSFullScreenAlert.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,12 +47,11 @@ class WKDisplayLayoutElement;
 // alerts in its stack is freed with them, and the manager clears both when
 // the alert leaves its stack. Observers are held weakly. Main thread only.
 class KSAlert : public TKViewController,
-                public KSDisplaySettingsProtocol,
+                public KSFullScreenAlert,
                 public KSActivationSettingsForwarding<KSSettingsClearing::InPlace>,
                 public KSDeactivationSettingsForwarding<KSSettingsClearing::InPlace>,
                 public KSStateSettingsForwarding<KSSettingsClearing::InPlace>,
-                public KSProcessSettingsForwarding<KSSettingsClearing::InPlace>,
-                public SWDescriptionProviding {
+                public KSProcessSettingsForwarding<KSSettingsClearing::InPlace> {
 public:
     static constexpr const char* kStatusBarAssertionReasonSuffix = ": active alert";
     static constexpr unsigned kStatusBarAssertionLevel = 4;
@@ -63,15 +61,22 @@ public:
     KSAlert();
     ~KSAlert() override;
 
+    std::string className() const override { return TKViewController::className(); }
+    // The alert the workspace hands back by its base: every full-screen alert
+    // is a KSAlert. nullptr for nullptr.
+    static std::shared_ptr<KSAlert> fromWorkspace(const std::shared_ptr<KSFullScreenAlert>& alert) {
+        return std::dynamic_pointer_cast<KSAlert>(alert);
+    }
+
     // What the alert shows: itself; an adapter answers the controller it wraps.
     virtual std::shared_ptr<TKViewController> effectiveViewController();
     virtual bool matchesRemoteAlertServiceOptions(const std::string& /*serviceName*/,
                                                   const Value& /*options*/) const {
         return false;
     }
-    virtual bool matchesAnyInCallService() const { return false; }
+    bool matchesAnyInCallService() const override { return false; }
     virtual bool matchesInCallUIService() const { return false; }
-    virtual bool isRemote() const { return false; }
+    bool isRemote() const override { return false; }
 
     // The screen: that of the view's window once the view is in one, else the
     // target screen. Asking with neither is a programming error.
@@ -130,10 +135,12 @@ public:
     void setWallpaperTunnelActive(bool active);
     bool isWallpaperTunnelActive() const { return _isWallpaperTunnelActive; }
     // Subclasses that always ask for a style answer it here.
-    virtual bool wantsCustomBackgroundStyle() const { return _backgroundStyleIsSet; }
+    bool wantsCustomBackgroundStyle() const override { return _backgroundStyleIsSet; }
     // true only while a forced style request is being reported.
-    bool wantsCustomBackgroundStyleForAllWallpaperVariants() const { return _isForcingBackgroundStyleUpdate; }
-    virtual std::int64_t customBackgroundStyle() const { return _backgroundStyle; }
+    bool wantsCustomBackgroundStyleForAllWallpaperVariants() const override {
+        return _isForcingBackgroundStyleUpdate;
+    }
+    std::int64_t customBackgroundStyle() const override { return _backgroundStyle; }
     void setBackgroundStyleWithAnimationFactory(std::int64_t style,
                                                 const std::shared_ptr<SWUIAnimationFactory>& factory) {
         setBackgroundStyleWithAnimationFactoryForce(style, factory, false);
@@ -157,14 +164,14 @@ public:
     virtual void didStackWithAlert(const std::shared_ptr<KSAlert>& alert);
 
     // --- Answers to the workspace, the status bar and the buttons.
-    virtual bool undimsDisplay() const { return true; }
+    bool undimsDisplay() const override { return true; }
     virtual bool showsKestrineStatusBar() const { return true; }
     virtual bool wantsTimeInStatusBar() const { return true; }
     virtual void displayWillAppear() {}
     virtual void displayWillDisappear() {}
     virtual void displayDidDisappear() {}
     // All bits: every current override is cancelled.
-    virtual std::uint64_t statusBarStyleOverridesToCancel() const { return ~std::uint64_t{0}; }
+    std::uint64_t statusBarStyleOverridesToCancel() const override { return ~std::uint64_t{0}; }
 
     // Called by the manager as the alert becomes the top alert and as it leaves.
     virtual void activate();
@@ -178,7 +185,7 @@ public:
     bool expectsFaceContact() const { return _expectsFaceContact; }
 
     virtual bool allowsEventOnlySuspension() const { return true; }
-    virtual bool managesOwnStatusBarAtActivation() const { return false; }
+    bool managesOwnStatusBarAtActivation() const override { return false; }
     virtual double longPressDurationForHomeButton() const { return 0; }
     virtual std::int64_t statusBarStyle() const { return 1; }
     // State setting 12 ("corvidStatusBarStyle"), else 400.
@@ -196,7 +203,7 @@ public:
     virtual double autoLockTime() const;
     // The white-point adaptivity the alert's screen should use.
     virtual std::int64_t preferredWhitePointAdaptivityStyle() const { return 0; }
-    std::int64_t whitePointAdaptivityStyle() const { return preferredWhitePointAdaptivityStyle(); }
+    std::int64_t whitePointAdaptivityStyle() const override { return preferredWhitePointAdaptivityStyle(); }
 
     virtual void willBeginDeactivationForTransitionToAppsAnimated(bool /*animated*/) {}
     // Coming up over another alert, it fades in over it.
@@ -209,7 +216,7 @@ public:
     virtual bool handleMenuButtonDoubleTap() { return true; }
     virtual bool handleMenuButtonHeld() { return true; }
     virtual void handleSlideshowHardwareButton() {}
-    virtual bool shouldPendAlertItemsWhileActive() const { return true; }
+    bool shouldPendAlertItemsWhileActive() const override { return true; }
     virtual bool hasTranslucentBackground() const { return false; }
     // A true keeps the lock button from locking.
     virtual bool handleLockButtonPressed() { return false; }
@@ -227,7 +234,7 @@ public:
     virtual bool suppressesVeska() const { return false; }
     virtual bool activatedForVeska() const { return false; }
     virtual bool canHostAnApp() const { return false; }
-    virtual bool isHostingAnApp() const { return false; }
+    bool isHostingAnApp() const override { return false; }
     // The application the alert shows inside itself (the lock screen's
     // camera, say); none in the base.
     virtual std::shared_ptr<KSApplication> hostedApp() const { return nullptr; }
@@ -235,6 +242,7 @@ public:
     // Whether bringing the alert up takes the app switcher down first: NOT
     // hasTranslucentBackground.
     virtual bool _shouldDismissSwitcherOnActivation() const { return !hasTranslucentBackground(); }
+    bool dismissesSwitcherOnActivation() const override { return _shouldDismissSwitcherOnActivation(); }
 
     std::shared_ptr<KSAlertDelegate> alertDelegate() const { return _alertDelegate.lock(); }
     void setAlertDelegate(const std::shared_ptr<KSAlertDelegate>& delegate) { _alertDelegate = delegate; }
@@ -243,6 +251,9 @@ public:
 
     // The bundle identifier of the application the alert stands for, if any.
     virtual std::optional<std::string> _impersonatesApplicationWithBundleID() const { return std::nullopt; }
+    std::optional<std::string> impersonatedApplicationBundleID() const override {
+        return _impersonatesApplicationWithBundleID();
+    }
     virtual bool _isLockAlert() const { return false; }
     bool _isOccluding() const { return _occluding; }
     // The delegate hears of changes.
@@ -254,7 +265,7 @@ public:
     // The alert is the active alert of the main workspace's alert manager.
     bool _isActiveAlert() const;
     // "KSFullScreenAlertIsActive-<class>-<address>".
-    std::string reasonForPendingAlerts() const;
+    std::string reasonForPendingAlerts() const override;
     bool _requestedDismissal() const { return _didRequestDismissal; }
     void _setRequestedDismissal(bool requested) { _didRequestDismissal = requested; }
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& _statusBarAssertion() const { return _statusBar; }

@@ -172,7 +172,7 @@ KSAlertManager::stackedAlertsIncludingActiveAlert(bool includeActive) const {
                         : std::vector<std::shared_ptr<KSAlert>>{};
 }
 
-bool KSAlertManager::containsAlert(const std::shared_ptr<KSAlert>& alert) const {
+bool KSAlertManager::containsAlert(const std::shared_ptr<KSFullScreenAlert>& alert) const {
     return alert && std::ranges::find(_alerts, alert) != _alerts.end();
 }
 
@@ -304,7 +304,8 @@ void KSAlertManager::_createAlertWindowIfNecessaryForAlert(const std::shared_ptr
     _notify(&KSAlertManagerObserver::alertManagerDidCreateAlertWindow, _alertWindow);
 }
 
-bool KSAlertManager::deactivate(const std::shared_ptr<KSAlert>& alert) {
+bool KSAlertManager::deactivate(const std::shared_ptr<KSFullScreenAlert>& workspaceAlert) {
+    const auto alert = KSAlert::fromWorkspace(workspaceAlert);
     KS_ASSERT(alert != nullptr, "No alert to deactivate");
     if (!containsAlert(alert)) {
         KSLogCommon().info("deactivate called on unknown alert: %@", alert);

@@ -18,6 +18,7 @@ class KSAlert;
 class KSAlertManagerDelegate;
 class KSAlertManagerObserver;
 class KSAlertWindow;
+class KSFullScreenAlert;
 class TKScreen;
 class WKScene;
 class WKSceneHostManager;
@@ -77,14 +78,14 @@ public:
     // The alert window holds child alerts besides its active one.
     bool hasStackedAlerts() const;
     std::vector<std::shared_ptr<KSAlert>> stackedAlertsIncludingActiveAlert(bool includeActive) const;
-    bool containsAlert(const std::shared_ptr<KSAlert>& alert) const;
+    bool containsAlert(const std::shared_ptr<KSFullScreenAlert>& alert) const;
     // Top first.
     std::vector<std::shared_ptr<KSAlert>> allAlerts() const { return _alerts; }
 
     // Makes the alert the top alert; the top alert again is refused with an error log.
     void activate(const std::shared_ptr<KSAlert>& alert);
     // Takes the alert out of the stack; false (logged) for one that is not in it.
-    virtual bool deactivate(const std::shared_ptr<KSAlert>& alert);
+    virtual bool deactivate(const std::shared_ptr<KSFullScreenAlert>& alert);
     // Takes every alert out, top first.
     void deactivateAll();
     // Marks every alert with deactivation setting 8 ("alertAfterNextLaunch").

@@ -62,11 +62,11 @@ KSAlertToAlertWorkspaceTransaction::~KSAlertToAlertWorkspaceTransaction() {
 }
 
 std::shared_ptr<KSAlert> KSAlertToAlertWorkspaceTransaction::_toAlert() const {
-    return _activatingAlert ? _activatingAlert->alert() : nullptr;
+    return _activatingAlert ? KSAlert::fromWorkspace(_activatingAlert->alert()) : nullptr;
 }
 
 std::shared_ptr<KSAlert> KSAlertToAlertWorkspaceTransaction::_fromAlert() const {
-    return _deactivatingAlert ? _deactivatingAlert->alert() : nullptr;
+    return _deactivatingAlert ? KSAlert::fromWorkspace(_deactivatingAlert->alert()) : nullptr;
 }
 
 bool KSAlertToAlertWorkspaceTransaction::_isFromMainSwitcher() const {

@@ -68,12 +68,14 @@ bool anyHasActivationSetting(const std::vector<std::shared_ptr<KSWorkspaceApplic
 KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSToAppsWorkspaceTransaction(checkedRequest(request)), _alert(checkedAlertToDeactivate(request)),
-      _alertChangeTransaction(
-          alertManager() ? KSAlertChangeTransaction::withAlertManagerFromAlertDeactivateAll(alertManager(), _alert->alert(), true)
-                         : nullptr),
+      _alertChangeTransaction(alertManager()
+                                  ? KSAlertChangeTransaction::withAlertManagerFromAlertDeactivateAll(
+                                        alertManager(), KSAlert::fromWorkspace(_alert->alert()), true)
+                                  : nullptr),
       _ignoreOcclusionsReasonForActivatingApps(
           fmt::format("<{}:{} {}>", className(), static_cast<const void*>(this), std::rand())),
-      _deactivateAfterNextLaunch(_alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch)) {}
+      _deactivateAfterNextLaunch(
+          _alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch)) {}
 
 KSAlertToAppsWorkspaceTransaction::~KSAlertToAppsWorkspaceTransaction() { _stopObservingAlertAnimation(); }
 
@@ -86,7 +88,7 @@ Value::Dictionary KSAlertToAppsWorkspaceTransaction::_customizedDescriptionPrope
 void KSAlertToAppsWorkspaceTransaction::_begin() {
     _animateActivation = _shouldAnimateTransition();
     _goingToKestrine = isGoingToLauncher();
-    const auto& alert = _alert->alert();
+    const auto& alert = KSAlert::fromWorkspace(_alert->alert());
     if (_animateActivation) {
         _preventAlertDeactivationForAnimation = true;
     } else {
@@ -119,7 +121,7 @@ void KSAlertToAppsWorkspaceTransaction::_prepareApplicationsForActivationAnimate
 
 void KSAlertToAppsWorkspaceTransaction::_activateApplications(bool animated) {
     _prepareApplicationsForActivationAnimated(animated);
-    if (const auto& alert = _alert->alert()) {
+    if (const auto& alert = KSAlert::fromWorkspace(_alert->alert())) {
         alert->_deactivateLayoutElement();
     }
     if (!isFromMainSwitcher()) {
@@ -132,7 +134,7 @@ void KSAlertToAppsWorkspaceTransaction::_activateApplications(bool animated) {
 }
 
 void KSAlertToAppsWorkspaceTransaction::_watchExistingAlertDeactivation() {
-    const auto& alert = _alert->alert();
+    const auto& alert = KSAlert::fromWorkspace(_alert->alert());
     if (!alert || !alert->currentlyAnimatingDeactivation()) {
         return;
     }
@@ -202,7 +204,7 @@ void KSAlertToAppsWorkspaceTransaction::_setDeactivateAfterNextLaunchOnEntity(bo
 }
 
 std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_animationOfSelfAnimatingAlert() {
-    const auto& alert = _alert->alert();
+    const auto& alert = KSAlert::fromWorkspace(_alert->alert());
     const auto provider = std::dynamic_pointer_cast<KSWorkspaceAlertAnimationProviding>(alert);
     if (!provider || !provider->wantsToHandleItsOwnAnimation()) {
         return nullptr;
@@ -215,7 +217,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
     if (auto animation = _animationOfSelfAnimatingAlert()) {
         return animation;
     }
-    const auto& alert = _alert->alert();
+    const auto& alert = KSAlert::fromWorkspace(_alert->alert());
     if (std::dynamic_pointer_cast<KSPasscodeEntryAlertViewController>(alert)) {
         // The passcode unlocked the device: it leaves as a lock screen does.
         return std::make_shared<KSUIAnimationZoomDownLockScreenToHome>(transitionRequest());
@@ -304,7 +306,7 @@ bool KSAlertToAppsWorkspaceTransaction::_shouldAnimateTransition() const {
 }
 
 void KSAlertToAppsWorkspaceTransaction::_animationWillBegin(bool animated) {
-    if (const auto& alert = _alert->alert()) {
+    if (const auto& alert = KSAlert::fromWorkspace(_alert->alert())) {
         alert->willBeginDeactivationForTransitionToAppsAnimated(animated);
     }
     if (!animated) {

@@ -58,12 +58,12 @@ std::shared_ptr<KSWorkspaceAlert> KSAlertAnimationWorkspaceAlertToDeactivate(con
 
 std::shared_ptr<KSAlert> KSAlertAnimationAlertToActivate(const KSWorkspaceTransitionRequest& request) {
     const auto entity = KSAlertAnimationWorkspaceAlertToActivate(request);
-    return entity ? entity->alert() : nullptr;
+    return entity ? KSAlert::fromWorkspace(entity->alert()) : nullptr;
 }
 
 std::shared_ptr<KSAlert> KSAlertAnimationAlertToDeactivate(const KSWorkspaceTransitionRequest& request) {
     const auto entity = KSAlertAnimationWorkspaceAlertToDeactivate(request);
-    return entity ? entity->alert() : nullptr;
+    return entity ? KSAlert::fromWorkspace(entity->alert()) : nullptr;
 }
 
 namespace {

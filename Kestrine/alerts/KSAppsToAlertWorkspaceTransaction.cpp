@@ -64,7 +64,7 @@ KSAppsToAlertWorkspaceTransaction::_chooseAnimation(bool& deferActivation) {
     if (const auto& suggested = suggestedAnimationController()) {
         return suggested;
     }
-    const auto& alert = _activatingAlert->alert();
+    const auto& alert = KSAlert::fromWorkspace(_activatingAlert->alert());
     const bool coversApplications = !_topApplications.empty();
     if (coversApplications) {
         // The covered applications leave on the alert's timing.
@@ -133,7 +133,7 @@ void KSAppsToAlertWorkspaceTransaction::_begin() {
     } else {
         _updateSceneLayout();
     }
-    const auto& alert = _activatingAlert->alert();
+    const auto& alert = KSAlert::fromWorkspace(_activatingAlert->alert());
     if (alert && (alert->matchesAnyInCallService() || alert->_isLockAlert()) &&
         alert->showsKestrineStatusBar()) {
         if (const auto statusBar = KSShellServices::current().appStatusBarManagerIfExists()) {
@@ -145,8 +145,8 @@ void KSAppsToAlertWorkspaceTransaction::_begin() {
 
 void KSAppsToAlertWorkspaceTransaction::_activateAlert() {
     if (_activatingAlert->alert() && alertManager()) {
-        addChildTransaction(
-            KSAlertChangeTransaction::withAlertManagerToAlert(alertManager(), _activatingAlert->alert()));
+        addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(
+            alertManager(), KSAlert::fromWorkspace(_activatingAlert->alert())));
     }
     KSSetMinimumBrightnessLevel(true, 0.0F);
 }

@@ -159,10 +159,10 @@ void KSMainAlertManager::_noteFinishedWithAlertAtIndex(const std::shared_ptr<KSA
     // An alert that had already left the stack changes nothing.
 }
 
-bool KSMainAlertManager::deactivate(const std::shared_ptr<KSAlert>& alert) {
+bool KSMainAlertManager::deactivate(const std::shared_ptr<KSFullScreenAlert>& alert) {
     const bool deactivated = KSAlertManager::deactivate(alert);
     if (deactivated) {
-        disablePortraitOrientationLockIfPossibleForAlert(alert);
+        disablePortraitOrientationLockIfPossibleForAlert(KSAlert::fromWorkspace(alert));
         if (!activeAlert())
             _setAlertLayoutLayerActiveAnimated(false, false);
     }

@@ -79,7 +79,7 @@ public:
     // The base's; a deactivation drops the portrait lock unless another alert
     // still needs it, and one that leaves no alert on top removes the alert
     // layout layer at once.
-    bool deactivate(const std::shared_ptr<KSAlert>& alert) override;
+    bool deactivate(const std::shared_ptr<KSFullScreenAlert>& alert) override;
     // Drops the portrait lock unless an alert of the stack other than `alert` needs it.
     void disablePortraitOrientationLockIfPossibleForAlert(const std::shared_ptr<KSAlert>& alert);
     bool isPortraitOrientationLocked() const { return _orientationLockAssertion != nullptr; }

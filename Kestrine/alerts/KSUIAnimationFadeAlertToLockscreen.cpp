@@ -54,7 +54,7 @@ void KSUIAnimationFadeAlertToLockscreen::_prepareAnimation() { _statusBarHiding.
 
 void KSUIAnimationFadeAlertToLockscreen::startAnimation() {
     const TimeInterval duration = animationDuration();
-    const auto alert = _deactivatingAlert ? _deactivatingAlert->alert() : nullptr;
+    const auto alert = _deactivatingAlert ? KSAlert::fromWorkspace(_deactivatingAlert->alert()) : nullptr;
     const auto display = alert ? alert->display() : nullptr;
     std::weak_ptr<KSUIAnimationFadeAlertToLockscreen> weakSelf = sharedFromThis<KSUIAnimationFadeAlertToLockscreen>();
     KSAlertAnimationStandardFade(

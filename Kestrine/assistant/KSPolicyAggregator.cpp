@@ -106,7 +106,7 @@ bool coverRestrictsVeska() {
 }
 
 bool activeAlertSuppressesVeska() {
-    const auto alert = KSWorkspaceActiveAlert();
+    const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
     return alert && alert->suppressesVeska();
 }
 

@@ -979,7 +979,7 @@ double KSBacklightController::_nextLockTimeDuration() const {
             inCall ? 1 : 0, inVidlink ? 1 : 0);
         return -1;
     }
-    const auto activeAlert = KSWorkspaceActiveAlert();
+    const auto activeAlert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
     if (host && host->isInSetupMode() && activeAlert && activeAlert->matchesInCallUIService()) {
         return -1;
     }

@@ -344,7 +344,7 @@ std::shared_ptr<KSBannerContextView> KSBannerController::_bannerContextView() co
 
 void KSBannerController::_updateBannerSuppressionStateAndDequeueIfPossibleWithDelay(bool dequeue,
                                                                                     bool delay) {
-    setTopAlert(KSWorkspaceActiveAlert());
+    setTopAlert(KSAlert::fromWorkspace(KSWorkspaceActiveAlert()));
     bool suppressed = false;
     if (!_assistantIsFullyVisible) {
         const auto plugins = KSShellServices::current().uiPluginManager();
@@ -688,7 +688,7 @@ void KSBannerController::assistantViewWillDisappear(const std::shared_ptr<KSAssi
         return;
     }
     TKInterfaceOrientation next;
-    if (const auto alert = KSWorkspaceActiveAlert()) {
+    if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
         next = alert->preferredInterfaceOrientationForPresentation();
     } else {
         const auto& host = KSShellServices::current().windowHost();

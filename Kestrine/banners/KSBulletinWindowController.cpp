@@ -208,7 +208,8 @@ bool KSBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
             return false;
         }
     }
-    if (const auto alert = KSWorkspaceActiveAlert(); alert && alert->suppressesNotificationCenter()) {
+    if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
+        alert && alert->suppressesNotificationCenter()) {
         log.info("Not allowing gesture because top alert suppresses NC.");
         return false;
     }

@@ -32,8 +32,8 @@ KSCorvidAlertToAlertWorkspaceTransaction::KSCorvidAlertToAlertWorkspaceTransacti
     const auto& context = transitionRequest()->alertContext();
     const auto& activating = context->alertToActivate();
     const auto& deactivating = context->alertToDeactivate();
-    _activatingAlert = activating ? activating->alert() : nullptr;
-    _deactivatingAlert = deactivating ? deactivating->alert() : nullptr;
+    _activatingAlert = activating ? KSAlert::fromWorkspace(activating->alert()) : nullptr;
+    _deactivatingAlert = deactivating ? KSAlert::fromWorkspace(deactivating->alert()) : nullptr;
     _activationTriggeredFromCorvid =
         activating && activating->boolForActivationSetting(kKSAppActivationSettingFromCorvid);
 }

@@ -28,7 +28,7 @@ constexpr const char* kAlertAnimationOutEndedNotification = "KSAlertAnimationOut
 std::shared_ptr<KSAlert> alertToDeactivate(const KSWorkspaceTransitionRequest& request) {
     const auto& context = request.alertContext();
     const auto& entity = context ? context->alertToDeactivate() : nullptr;
-    return entity ? entity->alert() : nullptr;
+    return entity ? KSAlert::fromWorkspace(entity->alert()) : nullptr;
 }
 
 } // namespace

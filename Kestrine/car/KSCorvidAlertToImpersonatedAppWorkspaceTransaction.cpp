@@ -32,8 +32,8 @@ KSCorvidAlertToImpersonatedAppWorkspaceTransaction::_effectiveTopEntity() const 
 
 void KSCorvidAlertToImpersonatedAppWorkspaceTransaction::_alertDidDeactivate() {
     if (corvidScreenAlertManager()) {
-        addChildTransaction(
-            KSAlertChangeTransaction::withAlertManagerToAlert(corvidScreenAlertManager(), _toAlert->alert()));
+        addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(
+            corvidScreenAlertManager(), KSAlert::fromWorkspace(_toAlert->alert())));
     }
 }
 

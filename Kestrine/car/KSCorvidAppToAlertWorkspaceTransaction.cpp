@@ -53,7 +53,7 @@ void KSCorvidAppToAlertWorkspaceTransaction::_begin() {
             : nullptr;
     _fromCorvidLauncher = !policy || !policy->canDisplayOnCarScreen();
     const bool trigger = _activatingAlert->boolForActivationSetting(kKSAppActivationSettingFromCorvid);
-    const auto alert = _activatingAlert->alert();
+    const auto alert = KSAlert::fromWorkspace(_activatingAlert->alert());
     if (!_activatingAlert->boolForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension)) {
         corvidScreenController()->setEffectiveTopDisplay(alert, trigger, nullptr);
     } else if (_fromCorvidLauncher) {

@@ -132,7 +132,7 @@ KSCorvidAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTran
     KS_ASSERT(alert, "Invalid parameter not satisfying: alert");
     const auto target = targetOf(*mainRequest);
     const auto impersonated =
-        alert->alert() ? alert->alert()->_impersonatesApplicationWithBundleID() : std::nullopt;
+        alert->alert() ? alert->alert()->impersonatedApplicationBundleID() : std::nullopt;
     const auto incoming = impersonatorOf(target);
     const bool same = impersonated && target && target->application() &&
                       *impersonated == target->application()->bundleIdentifier();

@@ -1,5 +1,6 @@
 #include "car/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
 
+#include "alerts/KSAlert.h"
 #include "car/KSUICorvidDosidoAnimation.h"
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
 #include "car/KSUICorvidZoomUpAppFromHomeAnimation.h"
@@ -110,28 +111,31 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_activationStateChanged()
 std::shared_ptr<KSUIAnimationController>
 KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromAppToApp() {
     return KSUICorvidDosidoAnimation::fromAppToAlertImpersonatorCorvidScreenController(
-        _fromApplicationEntity(), _activatingAlert ? _activatingAlert->alert() : nullptr,
+        _fromApplicationEntity(),
+        _activatingAlert ? KSAlert::fromWorkspace(_activatingAlert->alert()) : nullptr,
         corvidScreenController());
 }
 
 std::shared_ptr<KSUIAnimationController>
 KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromNowPlayingToApp() {
     return KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToAlertImpersonatorCorvidScreenController(
-        _activatingAlert ? _activatingAlert->alert() : nullptr, corvidScreenController());
+        _activatingAlert ? KSAlert::fromWorkspace(_activatingAlert->alert()) : nullptr,
+        corvidScreenController());
 }
 
 std::shared_ptr<KSUIAnimationController>
 KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromLauncherToApp() {
     return std::make_shared<KSUICorvidZoomUpAppFromHomeAnimation>(
-        _toApplicationEntity(), _activatingAlert ? _activatingAlert->alert() : nullptr,
+        _toApplicationEntity(),
+        _activatingAlert ? KSAlert::fromWorkspace(_activatingAlert->alert()) : nullptr,
         corvidScreenController());
 }
 
 void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_finishCommit() {
     addMilestone(kCommitMilestone);
     if (corvidScreenAlertManager() && _activatingAlert && _activatingAlert->alert()) {
-        addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(corvidScreenAlertManager(),
-                                                                              _activatingAlert->alert()));
+        addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(
+            corvidScreenAlertManager(), KSAlert::fromWorkspace(_activatingAlert->alert())));
     }
     KSCorvidAppToAppWorkspaceTransaction::_doCommit();
     removeMilestone(kCommitMilestone);

@@ -24,7 +24,7 @@ KSCorvidImpersonatedAppToAppWorkspaceTransaction::KSCorvidImpersonatedAppToAppWo
     : KSCorvidAppToAppWorkspaceTransaction(std::move(request)) {
     const auto& alertContext = transitionRequest()->alertContext();
     const auto& entity = alertContext ? alertContext->alertToDeactivate() : nullptr;
-    _deactivatingAlert = entity ? entity->alert() : nullptr;
+    _deactivatingAlert = entity ? KSAlert::fromWorkspace(entity->alert()) : nullptr;
     if (!_deactivatingAlert) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "car/KSCorvidToAppWorkspaceTransaction.h"
 
+#include "alerts/KSAlert.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
@@ -129,7 +130,7 @@ std::shared_ptr<Object> KSCorvidToAppWorkspaceTransaction::_displayForDisplayEnt
         return entity->workspaceApplication()->application();
     }
     if (const auto alert = std::dynamic_pointer_cast<KSWorkspaceAlert>(entity)) {
-        return alert->alert();
+        return KSAlert::fromWorkspace(alert->alert());
     }
     return nullptr;
 }

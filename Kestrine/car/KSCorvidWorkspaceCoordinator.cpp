@@ -201,7 +201,9 @@ std::shared_ptr<KSUIAnimationController> KSCorvidWorkspaceCoordinator::relaunchA
 }
 
 void KSCorvidWorkspaceCoordinator::activateAlert(
-    const std::shared_ptr<KSAlert>& alert, const std::shared_ptr<KSCorvidScreenController>& controller) {
+    const std::shared_ptr<KSFullScreenAlert>& workspaceAlert,
+    const std::shared_ptr<KSCorvidScreenController>& controller) {
+    const auto alert = KSAlert::fromWorkspace(workspaceAlert);
     const auto workspace = _workspace();
     if (!workspace) {
         return;
@@ -238,7 +240,9 @@ void KSCorvidWorkspaceCoordinator::activateAlert(
 }
 
 void KSCorvidWorkspaceCoordinator::deactivateAlert(
-    const std::shared_ptr<KSAlert>& alert, const std::shared_ptr<KSCorvidScreenController>& controller) {
+    const std::shared_ptr<KSFullScreenAlert>& workspaceAlert,
+    const std::shared_ptr<KSCorvidScreenController>& controller) {
+    const auto alert = KSAlert::fromWorkspace(workspaceAlert);
     const auto workspace = _workspace();
     if (!workspace) {
         return;

@@ -43,9 +43,9 @@ public:
     alertManagerOfScreen(const KSCorvidScreenController& screen) const override;
     // Inside their workspace events ("ActivateCorvidAlert = <class>",
     // "DeactivateCorvidAlert = <class>"): each runs as the current transaction.
-    void activateAlert(const std::shared_ptr<KSAlert>& alert,
+    void activateAlert(const std::shared_ptr<KSFullScreenAlert>& alert,
                        const std::shared_ptr<KSCorvidScreenController>& screen) override;
-    void deactivateAlert(const std::shared_ptr<KSAlert>& alert,
+    void deactivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert,
                          const std::shared_ptr<KSCorvidScreenController>& screen) override;
     std::shared_ptr<KSMainWorkspaceTransaction>
     transactionForAppActivationRequest(const Request& request, bool canDeactivateAlerts) override;

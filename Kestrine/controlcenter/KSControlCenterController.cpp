@@ -384,7 +384,7 @@ bool KSControlCenterController::allowShowTransition() const {
         gestureLog().info("Not allowing transition because a modal banner is showing.");
         return false;
     }
-    if (const auto alert = KSWorkspaceActiveAlert()) {
+    if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
         if (alert->suppressesControlCenter()) {
             gestureLog().info("Not allowing transition because the top alert suppresses CC.");
             return false;

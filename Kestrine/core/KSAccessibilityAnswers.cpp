@@ -15,7 +15,7 @@ std::shared_ptr<KSApplication> KSAccessibilityAnswers::frontMostApplication() co
 }
 
 std::shared_ptr<Object> KSAccessibilityAnswers::topDisplay() const {
-    if (auto alert = KSWorkspaceActiveAlert()) {
+    if (auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
         return alert;
     }
     return KSWorkspaceForegroundPrimaryApplication();

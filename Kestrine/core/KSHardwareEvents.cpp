@@ -494,7 +494,7 @@ void KSHardwareEvents::headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>&
             Value{{kKSNotificationKeyHeadsetButtonLongPress, longPress}});
         const auto telephony = KSShellServices::current().telephonyManagerIfExists();
         const auto conference = KSShellServices::current().conferenceManager();
-        if (const auto alert = KSWorkspaceActiveAlert();
+        if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
             alert && alert->handleHeadsetButtonPressed(longPress)) {
             KSLogCommon().log("Ignoring headset press: already handled by alert");
         } else if (conference->inVidlink() && !conference->vidlinkInvitationExists()) {
@@ -734,7 +734,7 @@ bool KSHardwareEvents::volumeChanged(const std::shared_ptr<const RWSHIDEvent>& e
         return true;
     }
     if (down) {
-        if (const auto alert = KSWorkspaceActiveAlert();
+        if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
             alert && (up ? alert->handleVolumeUpButtonPressed() : alert->handleVolumeDownButtonPressed())) {
             return true;
         }

@@ -52,7 +52,7 @@ void KSLockAfterCall::lockAfterCallDidEndForLockPress(bool forLockPress) {
     const auto telephony = KSShellServices::current().telephonyManager();
     if (telephony->isEmergencyCallbackModeEnabled())
         return;
-    const auto activeAlert = KSWorkspaceActiveAlert();
+    const auto activeAlert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
     const bool lockScreenActive = activeAlert && activeAlert->isKindOf<KSLockScreenViewControllerBase>();
     const bool inCallAlertActive =
         activeAlert &&

@@ -426,7 +426,7 @@ void KSShellOrientation::updateOrientationDetectionSettings() {
     const auto sheets = KSShellServices::current().sheetControllerIfExists();
     const auto topSheetApplication =
         sheets && sheets->isShowingSheets() ? sheets->applicationForTopSheet() : nullptr;
-    const auto alert = KSWorkspaceActiveAlert();
+    const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
     if (topSheetApplication) {
         client = topSheetApplication->bundleIdentifier();
     } else if (alert) {

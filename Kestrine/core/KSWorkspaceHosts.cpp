@@ -1,5 +1,6 @@
 #include "core/KSWorkspaceHosts.h"
 
+#include "alerts/KSAlert.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "statusbar/KSAppStatusBarManager.h"
@@ -19,12 +20,13 @@ namespace {
 
 class KSShellWorkspaceInCallAlerts final : public KSWorkspaceInCallAlerts {
 public:
-    std::shared_ptr<KSAlert> currentActiveInCallAlert() override {
+    std::shared_ptr<KSFullScreenAlert> currentActiveInCallAlert() override {
         return KSShellServices::current().inCallAlertManager()->currentActiveInCallAlert();
     }
 
-    void noteActivatedInCallAlert(std::shared_ptr<KSAlert> alert) override {
-        KSShellServices::current().inCallAlertManager()->noteActivatedInCallAlert(std::move(alert));
+    void noteActivatedInCallAlert(std::shared_ptr<KSFullScreenAlert> alert) override {
+        KSShellServices::current().inCallAlertManager()->noteActivatedInCallAlert(
+            KSAlert::fromWorkspace(alert));
     }
 
     void reactivateInCallAlertFromStatusBarTap() override {
@@ -52,9 +54,9 @@ public:
 class KSShellSwitcherTransitionAnimations final : public KSSwitcherTransitionAnimations {
 public:
     void setPreviousLayoutStateWithTopAlert(const std::shared_ptr<KSMainDisplayLayoutState>& layoutState,
-                                            const std::shared_ptr<KSAlert>& topAlert) override {
+                                            const std::shared_ptr<KSFullScreenAlert>& topAlert) override {
         KSShellServices::current().mainSwitcherViewController()->_setPreviousLayoutStateWithTopAlert(
-            layoutState, topAlert);
+            layoutState, KSAlert::fromWorkspace(topAlert));
     }
 
     std::shared_ptr<KSUIAnimationController>

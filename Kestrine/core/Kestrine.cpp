@@ -654,7 +654,7 @@ void Kestrine::systemControllerRouteChanged(const Notification&) {
 }
 
 void Kestrine::announceFrontDisplayAndLoadPlugins() {
-    if (const auto alert = KSWorkspaceActiveAlert()) {
+    if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
         frontDisplayDidChange(alert);
     } else {
         frontDisplayDidChange(KSWorkspaceForegroundPrimaryApplication());

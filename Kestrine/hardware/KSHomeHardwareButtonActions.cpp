@@ -441,7 +441,8 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
     if (isUILocked()) {
         if (_dontUnlockOnButtonUp) {
             logResult(kSinglePressUpOperation, "ignored because we don't unlock on button up");
-        } else if (const auto alert = KSWorkspaceActiveAlert(); alert && alert->handleMenuButtonTap()) {
+        } else if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
+                   alert && alert->handleMenuButtonTap()) {
             KSLogHome().info("%{public}@ result: Frontmost alert (%{public}@) handled it",
                              std::string(kSinglePressUpOperation), alert->description());
         } else if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();

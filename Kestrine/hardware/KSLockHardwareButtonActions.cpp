@@ -76,7 +76,7 @@ bool KSLockHardwareButtonActions::performButtonDownPreActions() {
     if (KSProximityIsActive()) {
         KSShellServices::current().proximitySensorManager()->resetProximityCalibration();
     }
-    if (const auto alert = KSWorkspaceActiveAlert()) {
+    if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
         _dontLockOnNextLockUp = alert->handleLockButtonPressed();
         if (_dontLockOnNextLockUp) {
             logDown(LogFormat::format("ignoring lock down because an alert is handling it: %@",

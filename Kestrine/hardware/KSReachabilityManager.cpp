@@ -61,7 +61,7 @@ const char* yesNo(bool value) {
 
 // Why a request to enter or leave the mode cannot be honoured now; none when it can.
 std::optional<std::string> refusal(const std::set<std::string>& temporaryDisabledReasons) {
-    const auto alert = KSWorkspaceActiveAlert();
+    const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
     const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     const auto& notifications = KSShellServices::current().notificationsOnScreen();
     const bool lockScreenAlert = lockScreen && alert &&

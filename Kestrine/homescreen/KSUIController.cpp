@@ -754,7 +754,7 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
                          kHandleButtonEventMethod);
         return true;
     }
-    if (const auto alert = KSWorkspaceActiveAlert()) {
+    if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
         KSLogHome().info("%{public}@ result: top alert handled it: %{public}@", kHandleButtonEventMethod,
                          alert->description());
         if (tellTopAlert) {
@@ -879,7 +879,7 @@ void KSUIController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>&
 }
 
 std::shared_ptr<KSVolumeEventHandling> KSUIController::_handlerForVolumePress() {
-    const auto alert = KSWorkspaceActiveAlert();
+    const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
     if (auto display = alert ? std::dynamic_pointer_cast<KSVolumeEventHandling>(alert->display()) : nullptr) {
         if (_lastVolumeDownToControl) {
             KSShellServices::current().volumeControl()->hideVolumeHUDIfVisible();

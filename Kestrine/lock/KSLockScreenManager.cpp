@@ -832,7 +832,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(KSLockSource so
 
     KSLogCommon().log("LockUI from source: Now locking");
     if (source == KSLockSource::IdleTimer) {
-        if (const auto alert = KSWorkspaceActiveAlert()) {
+        if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
             alert->handleAutoLock();
         }
     }

@@ -116,7 +116,8 @@ void KSLockScreenManager::
     }
     // A passcode asked for outside the lock screen goes: the lock screen takes its place.
     std::shared_ptr<KSAlert> passcodeEntryAlert;
-    if (const auto active = KSWorkspaceActiveAlert(); active && active == _passcodeEntryController) {
+    if (const auto active = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
+        active && active == _passcodeEntryController) {
         passcodeEntryAlert = active;
         setPasscodeVisibleAnimated(false, true);
     }

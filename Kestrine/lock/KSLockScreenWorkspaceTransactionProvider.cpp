@@ -22,7 +22,7 @@ std::shared_ptr<KSLockScreenViewControllerBase> lockScreenOfTheShell() {
 
 } // namespace
 
-std::shared_ptr<KSAlert> KSLockScreenWorkspaceTransactionProvider::lockScreenAlert() const {
+std::shared_ptr<KSFullScreenAlert> KSLockScreenWorkspaceTransactionProvider::lockScreenAlert() const {
     return lockScreenOfTheShell();
 }
 
@@ -31,8 +31,8 @@ void KSLockScreenWorkspaceTransactionProvider::setFlagForLockScreenActivationSet
     lockScreenOfTheShell()->setFlagForActivationSetting(flag, setting);
 }
 
-bool KSLockScreenWorkspaceTransactionProvider::isLockScreen(const KSAlert& alert) const {
-    return alert.isKindOf<KSLockScreenViewControllerBase>();
+bool KSLockScreenWorkspaceTransactionProvider::isLockScreen(const KSFullScreenAlert& alert) const {
+    return dynamic_cast<const KSLockScreenViewControllerBase*>(&alert) != nullptr;
 }
 
 bool KSLockScreenWorkspaceTransactionProvider::isUILocked() const {

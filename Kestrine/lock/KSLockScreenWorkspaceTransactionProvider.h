@@ -6,9 +6,9 @@
 // manager, lock state aggregator and passcode controller.
 class KSLockScreenWorkspaceTransactionProvider final : public KSLockScreenTransactionProvider {
 public:
-    std::shared_ptr<KSAlert> lockScreenAlert() const override;
+    std::shared_ptr<KSFullScreenAlert> lockScreenAlert() const override;
     void setFlagForLockScreenActivationSetting(SWSettingFlag flag, std::uint32_t setting) override;
-    bool isLockScreen(const KSAlert& alert) const override;
+    bool isLockScreen(const KSFullScreenAlert& alert) const override;
     bool isUILocked() const override;
     bool isUILockedIfMade() const override;
     bool isLockScreenInScreenOffModeIfMade() const override;

@@ -4,8 +4,8 @@
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "workspace/KSFullScreenAlert.h"
 
-#include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationHosting.h"
 #include "applications/KSStateSettings.h"

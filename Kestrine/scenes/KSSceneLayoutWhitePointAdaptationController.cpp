@@ -1,6 +1,5 @@
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 
-#include "alerts/KSAlert.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -14,6 +13,7 @@
 #include "settings/KSAmbrelSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSStatusBarWorkspaceProvider.h"
 #include "workspace/KSViewControllerTransitionContext.h"
@@ -116,7 +116,7 @@ bundleIdentifiers(const std::optional<std::vector<std::shared_ptr<KSApplication>
     return identifiers;
 }
 
-std::string alertName(const std::shared_ptr<KSAlert>& alert) {
+std::string alertName(const std::shared_ptr<KSFullScreenAlert>& alert) {
     return alert ? alert->className() : "NONE";
 }
 
@@ -131,13 +131,13 @@ applicationsOf(const std::vector<std::shared_ptr<KSWorkspaceApplication>>& entit
     return applications;
 }
 
-std::shared_ptr<KSAlert> alertOf(const std::shared_ptr<KSWorkspaceAlert>& entity) {
+std::shared_ptr<KSFullScreenAlert> alertOf(const std::shared_ptr<KSWorkspaceAlert>& entity) {
     return entity ? entity->alert() : nullptr;
 }
 
 // One style for the alert, else one per application (valid or not), else standard.
 std::vector<std::int64_t>
-stylesOf(const std::shared_ptr<KSAlert>& alert,
+stylesOf(const std::shared_ptr<KSFullScreenAlert>& alert,
          const std::optional<std::vector<std::shared_ptr<KSApplication>>>& applications) {
     if (alert) {
         return {alert->whitePointAdaptivityStyle()};
@@ -318,8 +318,8 @@ void KSSceneLayoutWhitePointAdaptationController::
         fromApplications = applicationsOf(applicationContext->previousApplications());
         toApplications = applicationsOf(applicationContext->applications());
     }
-    std::shared_ptr<KSAlert> fromAlert;
-    std::shared_ptr<KSAlert> toAlert;
+    std::shared_ptr<KSFullScreenAlert> fromAlert;
+    std::shared_ptr<KSFullScreenAlert> toAlert;
     if (const auto& alertContext = request->alertContext()) {
         fromAlert = alertOf(alertContext->alertToDeactivate());
         toAlert = alertOf(alertContext->alertToActivate());
@@ -337,8 +337,9 @@ void KSSceneLayoutWhitePointAdaptationController::
 void KSSceneLayoutWhitePointAdaptationController::
     _updateWhitePointAdaptationStrengthWithFromApplicationsToApplicationsFromAlertToAlertFromPercentageToPercentageAnimationSettingsInteractive(
         const std::optional<ApplicationSet>& fromApplications,
-        const std::optional<ApplicationSet>& toApplications, const std::shared_ptr<KSAlert>& fromAlert,
-        const std::shared_ptr<KSAlert>& toAlert, double fromPercentage, double toPercentage,
+        const std::optional<ApplicationSet>& toApplications,
+        const std::shared_ptr<KSFullScreenAlert>& fromAlert,
+        const std::shared_ptr<KSFullScreenAlert>& toAlert, double fromPercentage, double toPercentage,
         const std::shared_ptr<const SWAnimationSettings>& settings, bool interactive) {
     if (interactive && !_isInteractiveUpdateEnabled()) {
         return;

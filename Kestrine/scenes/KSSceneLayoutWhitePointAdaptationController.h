@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-class KSAlert;
+class KSFullScreenAlert;
 class KSApplication;
 class KSUIAnimationController;
 class KSLayoutElement;
@@ -66,8 +66,9 @@ private:
     void
     _updateWhitePointAdaptationStrengthWithFromApplicationsToApplicationsFromAlertToAlertFromPercentageToPercentageAnimationSettingsInteractive(
         const std::optional<ApplicationSet>& fromApplications,
-        const std::optional<ApplicationSet>& toApplications, const std::shared_ptr<KSAlert>& fromAlert,
-        const std::shared_ptr<KSAlert>& toAlert, double fromPercentage, double toPercentage,
+        const std::optional<ApplicationSet>& toApplications,
+        const std::shared_ptr<KSFullScreenAlert>& fromAlert,
+        const std::shared_ptr<KSFullScreenAlert>& toAlert, double fromPercentage, double toPercentage,
         const std::shared_ptr<const SWAnimationSettings>& settings, bool interactive);
     static std::int64_t
     _whitePointAdaptivityStyleForLayoutElement(const std::shared_ptr<KSLayoutElement>& element);

@@ -1,6 +1,5 @@
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 
-#include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -19,6 +18,7 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
+#include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceActivationResult.h"
 #include "workspace/KSWorkspaceApplication.h"

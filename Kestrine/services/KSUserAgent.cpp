@@ -477,7 +477,7 @@ bool KSUserAgent::kestrineIsActive() const {
 
 bool KSUserAgent::alertIsActive() const {
     KS_ASSERT_MAIN_THREAD();
-    const auto alert = KSWorkspaceActiveAlert();
+    const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
     return alert && !alert->currentlyAnimatingDeactivation();
 }
 

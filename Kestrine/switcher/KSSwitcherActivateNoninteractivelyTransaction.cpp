@@ -20,7 +20,8 @@ KSSwitcherActivateNoninteractivelyTransaction::KSSwitcherActivateNoninteractivel
         context ? std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState())
                 : nullptr;
     if (const auto switcher = _switcher.lock()) {
-        switcher->_setPreviousLayoutStateWithTopAlert(previous, KSWorkspaceActiveAlert());
+        switcher->_setPreviousLayoutStateWithTopAlert(previous,
+                                                      KSAlert::fromWorkspace(KSWorkspaceActiveAlert()));
     }
 }
 

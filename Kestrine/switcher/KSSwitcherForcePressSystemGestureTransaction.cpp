@@ -88,7 +88,7 @@ KSSwitcherForcePressSystemGestureTransaction::KSSwitcherForcePressSystemGestureT
     const auto previous =
         context ? std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState()) : nullptr;
     KSShellServices::current().mainSwitcherViewController()->_setPreviousLayoutStateWithTopAlert(
-        previous, KSWorkspaceActiveAlert());
+        previous, KSAlert::fromWorkspace(KSWorkspaceActiveAlert()));
     _minNormalizedTranslation = _switcherSettings->minTranslation();
 }
 
@@ -538,7 +538,9 @@ void KSSwitcherForcePressSystemGestureTransaction::transactionDidEndLayoutTransi
         if (const auto& alert = request->alertContext()) {
             next = std::make_shared<KSWorkspaceApplicationTransitionContext>();
             next->setEntityForLayoutRole(std::make_shared<KSWorkspaceHomeScreenEntity>(), KSLayoutRole::Primary);
-            _alertToGoTo = alert->alertToActivate() ? alert->alertToActivate()->alert() : nullptr;
+            _alertToGoTo = alert->alertToActivate()
+                               ? KSAlert::fromWorkspace(alert->alertToActivate()->alert())
+                               : nullptr;
         } else {
             next = transitionRequest()->applicationContext();
         }
@@ -553,7 +555,7 @@ void KSSwitcherForcePressSystemGestureTransaction::transactionDidEndLayoutTransi
     log.info("Layout transition to %@ complete; ending it now.", identifier);
     continuation(nullptr, 0);
     const auto manager = KSWorkspaceMainAlertManager();
-    const auto active = KSWorkspaceActiveAlert();
+    const auto active = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
     if (_alertToGoTo) {
         if (manager && _alertToGoTo != active)
             addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(manager, _alertToGoTo));

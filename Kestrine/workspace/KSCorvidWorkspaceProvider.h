@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class KSAlert;
+class KSFullScreenAlert;
 class KSAlertManager;
 class KSApplication;
 class KSCorvidScreenController;
@@ -40,9 +40,9 @@ public:
     alertManagerOfScreen(const KSCorvidScreenController& screen) const = 0;
     // Inside a workspace event: the alert comes up on, or leaves, the car
     // screen as the current transaction.
-    virtual void activateAlert(const std::shared_ptr<KSAlert>& alert,
+    virtual void activateAlert(const std::shared_ptr<KSFullScreenAlert>& alert,
                                const std::shared_ptr<KSCorvidScreenController>& screen) = 0;
-    virtual void deactivateAlert(const std::shared_ptr<KSAlert>& alert,
+    virtual void deactivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert,
                                  const std::shared_ptr<KSCorvidScreenController>& screen) = 0;
 
     // An application activation while a car screen is active: the main

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class KSAlert;
+class KSFullScreenAlert;
 class KSLockScreenUnlockRequest;
 class KSMainWorkspaceTransaction;
 class KSMainWorkspaceTransitionRequest;
@@ -30,11 +30,11 @@ public:
     virtual ~KSLockScreenTransactionProvider() = default;
 
     // The lock screen's view controller, as the alert it is.
-    virtual std::shared_ptr<KSAlert> lockScreenAlert() const = 0;
+    virtual std::shared_ptr<KSFullScreenAlert> lockScreenAlert() const = 0;
     // Sets one of the lock screen's activation settings (`KSActivationSettings`).
     virtual void setFlagForLockScreenActivationSetting(SWSettingFlag flag, std::uint32_t setting) = 0;
     // The alert is a lock screen (of any kind).
-    virtual bool isLockScreen(const KSAlert& alert) const = 0;
+    virtual bool isLockScreen(const KSFullScreenAlert& alert) const = 0;
     // The lock screen manager's interface lock.
     virtual bool isUILocked() const = 0;
     // The same, false while there is no lock screen manager yet (none is made).

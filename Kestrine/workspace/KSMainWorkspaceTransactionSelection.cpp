@@ -2,9 +2,9 @@
 // checks, and installing it as the current transaction.
 #include "base/KSShellServices.h"
 #include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSMainWorkspace.h"
 
-#include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -150,8 +150,8 @@ bool KSMainWorkspace::_executeAlertTransitionRequest(const Request& request) {
     const auto layoutController = sceneManager ? sceneManager->layoutController() : nullptr;
     const auto layout = layoutController ? layoutController->layoutState() : nullptr;
     const auto primary = layout ? layout->elementWithRole(KSLayoutRole::Primary) : nullptr;
-    if (activating && activating->alert() && activating->alert()->_shouldDismissSwitcherOnActivation() && primary &&
-        primary->identifier() == KSMainWorkspacePrimarySwitcherEntity::kIdentifier) {
+    if (activating && activating->alert() && activating->alert()->dismissesSwitcherOnActivation() &&
+        primary && primary->identifier() == KSMainWorkspacePrimarySwitcherEntity::kIdentifier) {
         // The switcher goes, and what it showed behind it comes back beneath the alert.
         request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
             context.setEntityForLayoutRole(entityOfRoleOrHomeScreen(*layout, KSLayoutRole::ExternalInactivePrimary),

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class KSAlert;
+class KSFullScreenAlert;
 class KSMainDisplayLayoutState;
 class KSUIAnimationController;
 class KSWorkspaceTransitionRequest;
@@ -18,7 +18,7 @@ public:
 
     virtual void
     setPreviousLayoutStateWithTopAlert(const std::shared_ptr<KSMainDisplayLayoutState>& layoutState,
-                                       const std::shared_ptr<KSAlert>& topAlert) = 0;
+                                       const std::shared_ptr<KSFullScreenAlert>& topAlert) = 0;
     virtual std::shared_ptr<KSUIAnimationController>
     presentSwitcherAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) = 0;
     virtual std::shared_ptr<KSUIAnimationController>

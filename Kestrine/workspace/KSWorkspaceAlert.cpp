@@ -1,25 +1,23 @@
 #include "workspace/KSWorkspaceAlert.h"
 
-#include "alerts/KSAlert.h"
-
 #include "foundation/InternalInconsistencyException.h"
 
 namespace {
 
-const KSAlert* checkedAlert(const std::shared_ptr<KSAlert>& alert) {
+const KSFullScreenAlert* checkedAlert(const std::shared_ptr<KSFullScreenAlert>& alert) {
     KS_PARAMETER_ASSERT(alert != nullptr);
     return alert.get();
 }
 
 } // namespace
 
-std::shared_ptr<KSWorkspaceAlert> KSWorkspaceAlert::entityForAlert(std::shared_ptr<KSAlert> alert) {
+std::shared_ptr<KSWorkspaceAlert> KSWorkspaceAlert::entityForAlert(std::shared_ptr<KSFullScreenAlert> alert) {
     return alert ? std::make_shared<KSWorkspaceAlert>(std::move(alert)) : nullptr;
 }
 
-KSWorkspaceAlert::KSWorkspaceAlert(std::shared_ptr<KSAlert> alert)
+KSWorkspaceAlert::KSWorkspaceAlert(std::shared_ptr<KSFullScreenAlert> alert)
     : KSWorkspaceEntity(checkedAlert(alert)), _alert(std::move(alert)) {
-    setIdentifier(SWDescriptionBuilder::succinctDescriptionForObject(_alert));
+    setIdentifier(_alert->succinctDescription());
 }
 
 std::string KSWorkspaceAlert::alertClass() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "alerts/KSAlert.h"
+#include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSWorkspaceEntity.h"
 
 #include <memory>
@@ -13,21 +13,23 @@
 class KSWorkspaceAlert : public KSWorkspaceEntity {
 public:
     // The entity standing for `alert`; nullptr for nullptr.
-    static std::shared_ptr<KSWorkspaceAlert> entityForAlert(std::shared_ptr<KSAlert> alert);
+    static std::shared_ptr<KSWorkspaceAlert> entityForAlert(std::shared_ptr<KSFullScreenAlert> alert);
 
     // An entity without an alert: only for copies, which take the alert afterwards.
     KSWorkspaceAlert() = default;
     // A missing alert is a programming error.
-    explicit KSWorkspaceAlert(std::shared_ptr<KSAlert> alert);
+    explicit KSWorkspaceAlert(std::shared_ptr<KSFullScreenAlert> alert);
 
     bool isAlertEntity() const override { return true; }
 
-    const std::shared_ptr<KSAlert>& alert() const { return _alert; }
-    void setAlert(std::shared_ptr<KSAlert> alert) { _alert = std::move(alert); }
+    const std::shared_ptr<KSFullScreenAlert>& alert() const { return _alert; }
+    void setAlert(std::shared_ptr<KSFullScreenAlert> alert) { _alert = std::move(alert); }
     // The class name of the alert; empty without one.
     std::string alertClass() const;
     // The alert is of class `Alert` or a subclass of it.
-    template <class Alert> bool representsAlertOfClass() const { return _alert && _alert->isKindOf<Alert>(); }
+    template <class Alert> bool representsAlertOfClass() const {
+        return dynamic_cast<const Alert*>(_alert.get()) != nullptr;
+    }
 
 protected:
     std::shared_ptr<KSWorkspaceEntity> _newEntityOfSameClass() const override {
@@ -38,5 +40,5 @@ protected:
     KSWorkspaceEntityGenerator _generator() const override { return nullptr; }
 
 private:
-    std::shared_ptr<KSAlert> _alert;
+    std::shared_ptr<KSFullScreenAlert> _alert;
 };

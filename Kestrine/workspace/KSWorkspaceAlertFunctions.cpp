@@ -1,6 +1,5 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
-#include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
@@ -10,6 +9,7 @@
 #include "base/KSShellServices.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertTransactionProvider.h"
+#include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -29,13 +29,13 @@ std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager() {
     return KSShellServices::current().mainWorkspace()->alertManager();
 }
 
-std::shared_ptr<KSAlert> KSWorkspaceActiveAlert() {
+std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlert() {
     KS_ASSERT_MAIN_THREAD();
     const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     return workspace ? workspace->alertManager()->activeAlert() : nullptr;
 }
 
-std::shared_ptr<KSAlert> KSWorkspaceActiveAlertOutsideSwitcher() {
+std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlertOutsideSwitcher() {
     auto alert = KSWorkspaceActiveAlert();
     const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
@@ -57,16 +57,16 @@ std::size_t KSWorkspaceAlertCount() {
     return KSWorkspaceMainAlertManager()->allAlerts().size();
 }
 
-bool KSWorkspaceContainsAlert(const std::shared_ptr<KSAlert>& alert) {
+bool KSWorkspaceContainsAlert(const std::shared_ptr<KSFullScreenAlert>& alert) {
     return alert == KSWorkspaceActiveAlert() || KSWorkspaceMainAlertManager()->containsAlert(alert);
 }
 
-bool KSWorkspaceActivateAlert(const std::shared_ptr<KSAlert>& alert) {
+bool KSWorkspaceActivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert) {
     return KSWorkspaceActivateAlertWithValidator(alert, nullptr);
 }
 
 bool KSWorkspaceActivateAlertWithValidator(
-    const std::shared_ptr<KSAlert>& alert,
+    const std::shared_ptr<KSFullScreenAlert>& alert,
     std::function<bool(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)> validator) {
     KS_ASSERT_MAIN_THREAD();
     const auto entity = KSWorkspaceAlert::entityForAlert(alert);
@@ -90,7 +90,7 @@ bool KSWorkspaceActivateAlertWithValidator(
         });
 }
 
-bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert) {
+bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert) {
     KS_ASSERT_MAIN_THREAD();
     const auto entity = KSWorkspaceAlert::entityForAlert(alert);
     if (!entity) {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class KSAlert;
+class KSFullScreenAlert;
 class KSAlertManager;
 class KSMainWorkspaceTransitionRequest;
 
@@ -17,23 +17,24 @@ class KSMainWorkspaceTransitionRequest;
 std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager();
 // The main workspace's alert manager's top alert; nullptr before the main
 // workspace exists or while no alert is up.
-std::shared_ptr<KSAlert> KSWorkspaceActiveAlert();
+std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlert();
 bool KSWorkspaceHasStackedAlerts();
 std::size_t KSWorkspaceAlertCount();
 // The alert is the active one (nullptr matches no active alert) or is managed.
-bool KSWorkspaceContainsAlert(const std::shared_ptr<KSAlert>& alert);
+bool KSWorkspaceContainsAlert(const std::shared_ptr<KSFullScreenAlert>& alert);
 // The active alert, unless the app switcher is showing it as one of its pages.
-std::shared_ptr<KSAlert> KSWorkspaceActiveAlertOutsideSwitcher();
+std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlertOutsideSwitcher();
 // Asks the main workspace to bring the alert up ("ActivateAlert = <class>"),
 // without waiting for application scene updates; true when the request was
 // accepted. The validator (may be empty) is asked when the request's event
 // runs and may refuse it.
-bool KSWorkspaceActivateAlert(const std::shared_ptr<KSAlert>& alert);
-bool KSWorkspaceActivateAlertWithValidator(const std::shared_ptr<KSAlert>& alert,
-                                           std::function<bool(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)> validator);
+bool KSWorkspaceActivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert);
+bool KSWorkspaceActivateAlertWithValidator(
+    const std::shared_ptr<KSFullScreenAlert>& alert,
+    std::function<bool(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)> validator);
 // Asks the main workspace to take the alert down ("DeactivateAlert = <class>"),
 // marking its dismissal as requested; true when the request was accepted.
-bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert);
+bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert);
 // An alert is being brought up: the current transaction, or one of its
 // children, brings one up, or an activation waits as a workspace event
 // "ActivateAlert...".

@@ -1,6 +1,5 @@
 #include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 
-#include "alerts/KSAlert.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -13,6 +12,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSApplicationActivityHost.h"
+#include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSLockScreenUnlockRequest.h"
 #include "workspace/KSMainWorkspace.h"
@@ -58,13 +58,13 @@ std::optional<KSLayoutRole> layoutRoleOfApplication(const std::shared_ptr<KSAppl
 }
 
 bool mayActOnTap(const std::shared_ptr<KSApplication>& application,
-                 const std::shared_ptr<KSAlert>& activeAlert) {
+                 const std::shared_ptr<KSFullScreenAlert>& activeAlert) {
     const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!KSWorkspaceIsSystemBootComplete() || !workspace || workspace->currentTransaction()) {
         return false;
     }
     if (KSWorkspaceLockScreen().isUILocked()) {
-        const auto hosted = activeAlert ? activeAlert->_impersonatesApplicationWithBundleID() : std::nullopt;
+        const auto hosted = activeAlert ? activeAlert->impersonatedApplicationBundleID() : std::nullopt;
         return application && hosted && *hosted == application->bundleIdentifier();
     }
     return layoutRoleOfApplication(application) == KSLayoutRole::Primary ||
@@ -97,7 +97,7 @@ std::shared_ptr<KSApplication> applicationInCall() {
 void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplication>& application,
                                                std::int64_t styleOverride) {
     KS_ASSERT_MAIN_THREAD();
-    const std::shared_ptr<KSAlert> activeAlert = KSWorkspaceActiveAlert();
+    const std::shared_ptr<KSFullScreenAlert> activeAlert = KSWorkspaceActiveAlert();
     if (const auto remoteAlert = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(activeAlert)) {
         remoteAlert->handleDoubleHeightStatusBarTap();
         return;

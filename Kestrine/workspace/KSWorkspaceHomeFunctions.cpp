@@ -1,10 +1,10 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
-#include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
+#include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

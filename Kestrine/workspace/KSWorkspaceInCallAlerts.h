@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class KSAlert;
+class KSFullScreenAlert;
 
 // What the workspace asks of telephony's in-call alert manager: the alert
 // shown now, its activation noted, the alert shown again after a tap on the
@@ -13,8 +13,8 @@ class KSWorkspaceInCallAlerts {
 public:
     virtual ~KSWorkspaceInCallAlerts() = default;
 
-    virtual std::shared_ptr<KSAlert> currentActiveInCallAlert() = 0;
-    virtual void noteActivatedInCallAlert(std::shared_ptr<KSAlert> alert) = 0;
+    virtual std::shared_ptr<KSFullScreenAlert> currentActiveInCallAlert() = 0;
+    virtual void noteActivatedInCallAlert(std::shared_ptr<KSFullScreenAlert> alert) = 0;
     virtual void reactivateInCallAlertFromStatusBarTap() = 0;
     virtual void maybeLockUIAfterCallEnded() = 0;
 };

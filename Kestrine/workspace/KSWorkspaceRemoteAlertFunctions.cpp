@@ -178,7 +178,7 @@ struct RemoteAlertActivation {
 
 } // namespace
 
-void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSFullScreenAlert>& alert,
                                     const std::shared_ptr<KSCorvidScreenController>& screenController) {
     appendWorkspaceEvent("ActivateCorvidAlert = " + alert->className(), [alert, screenController] {
         if (const auto car = KSWorkspaceCorvid()) {
@@ -187,7 +187,7 @@ void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
     });
 }
 
-void KSWorkspaceDeactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+void KSWorkspaceDeactivateCorvidAlert(const std::shared_ptr<KSFullScreenAlert>& alert,
                                       const std::shared_ptr<KSCorvidScreenController>& screenController) {
     appendWorkspaceEvent("DeactivateCorvidAlert = " + alert->className(), [alert, screenController] {
         if (const auto car = KSWorkspaceCorvid()) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-class KSAlert;
+class KSFullScreenAlert;
 class KSCorvidScreenController;
 class KSRemoteAlertAdapter;
 class KSSRemoteAlertActivationContext;
@@ -29,10 +29,10 @@ bool KSWorkspaceActivateAlertForWorkspaceType(
     const std::shared_ptr<const KSSRemoteAlertActivationContext>& context);
 
 // Activates the alert on the car screen through its alert manager, as a workspace event.
-void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSFullScreenAlert>& alert,
                                     const std::shared_ptr<KSCorvidScreenController>& screenController);
 // Takes the alert off the car screen, as a workspace event.
-void KSWorkspaceDeactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+void KSWorkspaceDeactivateCorvidAlert(const std::shared_ptr<KSFullScreenAlert>& alert,
                                       const std::shared_ptr<KSCorvidScreenController>& screenController);
 
 // After an alert was shown from the lock screen, as workspace events: the

@@ -1,10 +1,10 @@
 #include "workspace/KSWorkspaceStatusBarStyleOverrideFunctions.h"
 
-#include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationInfo.h"
 #include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
+#include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

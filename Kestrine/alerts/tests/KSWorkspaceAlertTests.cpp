@@ -6,6 +6,7 @@
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "sillwork/SWDescriptionBuilder.h"
 #include "toolkit/TKViewController.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,21 @@ TEST(KSWorkspaceAlertTests, AnEntityTellsTheKindOfItsAlert) {
     EXPECT_TRUE(adapter->representsAlertOfClass<KSAlert>());
     EXPECT_FALSE(KSWorkspaceAlert::entityForAlert(std::make_shared<KSTestAlert>("A"))
                      ->representsAlertOfClass<KSAlertAdapter>());
+}
+
+// The workspace holds an alert by its base: the entity names it as the
+// alert's own description does, and the alerts get back the alert they gave.
+TEST(KSWorkspaceAlertTests, TheWorkspaceHoldsTheAlertByItsBase) {
+    const auto alert = std::make_shared<KSTestAlert>("A");
+    const auto entity = KSWorkspaceAlert::entityForAlert(alert);
+    EXPECT_EQ(entity->identifier(), SWDescriptionBuilder::succinctDescriptionForObject(alert));
+    EXPECT_EQ(KSAlert::fromWorkspace(entity->alert()), alert);
+    EXPECT_EQ(KSAlert::fromWorkspace(nullptr), nullptr);
+
+    const std::shared_ptr<KSFullScreenAlert> base = alert;
+    EXPECT_EQ(base->className(), "KSTestAlert");
+    EXPECT_EQ(base->impersonatedApplicationBundleID(), alert->_impersonatesApplicationWithBundleID());
+    EXPECT_EQ(base->dismissesSwitcherOnActivation(), alert->_shouldDismissSwitcherOnActivation());
 }
 
 TEST(KSWorkspaceAlertTests, TheContextDescribesOnlyTheAlertsItNames) {
