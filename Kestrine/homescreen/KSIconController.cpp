@@ -114,6 +114,7 @@
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKPinchGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKSoftwareKeyboard.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKView.h"
@@ -347,6 +348,12 @@ void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrie
     }
     _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation, duration);
+    _rotatingKeyboard.reset();
+    if (const auto keyboard = TKSoftwareKeyboard::sharedInstance();
+        (hasOpenFolder() || isShowingQuesaOrTodayView()) && keyboard->isOnScreen()) {
+        keyboard->prepareToRotateToInterfaceOrientationDuration(orientation, duration);
+        _rotatingKeyboard = keyboard;
+    }
 }
 
 void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
@@ -355,10 +362,13 @@ void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInte
     if (_rootFolderControllerStorage) {
         _rootFolderControllerStorage->willAnimateRotationToInterfaceOrientation(orientation, duration);
     }
+    if (const auto keyboard = _rotatingKeyboard.lock()) keyboard->rotateToInterfaceOrientation(orientation);
 }
 
 void KSIconController::_didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->didRotateFromInterfaceOrientation(orientation);
+    // The keyboard's turn ended with the animation that moved it.
+    _rotatingKeyboard.reset();
     KSShellServices::current().searchGesture()->updateForRotation();
     _rotating = false;
 }

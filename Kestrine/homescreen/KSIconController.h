@@ -59,6 +59,7 @@ class SWTimer;
 class TKAnimation;
 class TKImpactFeedbackBehavior;
 class TKLegibilitySettings;
+class TKSoftwareKeyboard;
 class TKTouch;
 class TKView;
 
@@ -403,6 +404,9 @@ private:
     bool _sendTunevaleNotification = false;
     std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
     bool _rotating = false;
+    // An open folder's or search's keyboard while it turns with the home
+    // screen (from will-rotate to did-rotate), else nullptr.
+    std::weak_ptr<TKSoftwareKeyboard> _rotatingKeyboard;
     std::shared_ptr<KSFolder> _closingFolder;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
     bool _isAnimatingForUnscatter = false;

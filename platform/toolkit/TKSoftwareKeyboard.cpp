@@ -50,32 +50,56 @@ void TKSoftwareKeyboard::orderOutWithAnimation(bool animated) {
 }
 
 Rect TKSoftwareKeyboard::frameOnScreen(bool onScreen) const {
+    return _frameOnScreenInOrientation(onScreen, _interfaceOrientation);
+}
+
+Rect TKSoftwareKeyboard::_frameOnScreenInOrientation(bool onScreen, TKInterfaceOrientation orientation) {
     const Size screen = TKScreen::mainScreen()->bounds().size;
-    const Size interface = TKSizeForInterfaceOrientation(screen, _interfaceOrientation);
-    const bool landscape = TKInterfaceOrientationIsLandscape(_interfaceOrientation);
+    const Size interface = TKSizeForInterfaceOrientation(screen, orientation);
+    const bool landscape = TKInterfaceOrientationIsLandscape(orientation);
     // In whole points, so that its keys meet the pixels.
     const double height = std::round(landscape ? std::min(screen.width, screen.height) * kLandscapeShareOfScreen
                                                : std::max(screen.width, screen.height) * kPortraitShareOfScreen);
     const double top = onScreen ? interface.height - height : interface.height;
-    return TKRectFromInterfaceOrientationToPortrait({{0, top}, {interface.width, height}}, screen,
-                                                    _interfaceOrientation);
+    return TKRectFromInterfaceOrientationToPortrait({{0, top}, {interface.width, height}}, screen, orientation);
 }
 
-void TKSoftwareKeyboard::_postAppearing(bool appearing, bool animated) {
-    _slideWindow(appearing, animated);
-    const Rect frame = frameOnScreen(appearing);
-    Value userInfo{
+namespace {
+
+// The user info of a move's notification: where it ends, how long it takes, its curve.
+Value userInfoForMove(const Rect& frame, double duration) {
+    return Value{
         {std::string(TKKeyboardFrameEndUserInfoKey),
          Value{{"x", Value(frame.origin.x)},
                {"y", Value(frame.origin.y)},
                {"width", Value(frame.size.width)},
                {"height", Value(frame.size.height)}}},
-        {std::string(TKKeyboardAnimationDurationUserInfoKey), Value(animated ? kSlideDuration : 0.0)},
+        {std::string(TKKeyboardAnimationDurationUserInfoKey), Value(duration)},
         {std::string(TKKeyboardAnimationCurveUserInfoKey), Value(static_cast<int>(TKViewAnimationOptionCurveEaseOut >> 16))},
     };
+}
+
+} // namespace
+
+void TKSoftwareKeyboard::prepareToRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                                       double duration) {
+    if (!isOnScreen()) return;
+    Value userInfo = userInfoForMove(_frameOnScreenInOrientation(true, orientation), duration);
+    userInfo.set(std::string(TKKeyboardFromRotationUserInfoKey), Value(true));
+    NotificationCenter::defaultCenter()->post(std::string(TKKeyboardWillRotateNotification), nullptr,
+                                              std::move(userInfo));
+}
+
+void TKSoftwareKeyboard::rotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
+    _interfaceOrientation = orientation;
+    if (isOnScreen() && _keyboardWindow) _keyboardWindow->placeInFrame(frameOnScreen(true), orientation);
+}
+
+void TKSoftwareKeyboard::_postAppearing(bool appearing, bool animated) {
+    _slideWindow(appearing, animated);
     NotificationCenter::defaultCenter()->post(
         std::string(appearing ? TKKeyboardWillShowNotification : TKKeyboardWillHideNotification), nullptr,
-        std::move(userInfo));
+        userInfoForMove(frameOnScreen(appearing), animated ? kSlideDuration : 0.0));
 }
 
 namespace {

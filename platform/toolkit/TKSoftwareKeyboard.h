@@ -53,7 +53,17 @@ public:
     bool lastOrderOutAnimated() const { return _lastOrderOutAnimated; }
 
     TKInterfaceOrientation interfaceOrientation() const { return _interfaceOrientation; }
+    // Takes the orientation for its next slide; a keyboard on screen stays
+    // where it is (rotateToInterfaceOrientation turns it along).
     void setInterfaceOrientation(TKInterfaceOrientation orientation) { _interfaceOrientation = orientation; }
+    // Turning with the interface it lies in: the preparation posts
+    // TKKeyboardWillRotateNotification with the frame it takes on screen in
+    // `orientation` (TKKeyboardFromRotationUserInfoKey true) and the turn's
+    // duration; the turn takes the orientation and moves its window to that
+    // frame, inside the caller's animation, so that it turns with the rest.
+    // A keyboard off screen posts nothing and takes only the orientation.
+    void prepareToRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation, double duration);
+    void rotateToInterfaceOrientation(TKInterfaceOrientation orientation);
     // Where it lies on the main screen (in the screen's fixed portrait
     // space) in the interface orientation: on screen, or just off it below.
     Rect frameOnScreen(bool onScreen) const;
@@ -61,6 +71,7 @@ public:
     const std::shared_ptr<TKKeyboardWindow>& _window() const { return _keyboardWindow; }
 
 private:
+    static Rect _frameOnScreenInOrientation(bool onScreen, TKInterfaceOrientation orientation);
     void _postAppearing(bool appearing, bool animated);
     void _slideOutUnlessOrderedInAgain();
     // Slides the window to its place on screen or off it, taking the return

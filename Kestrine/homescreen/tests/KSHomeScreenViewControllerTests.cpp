@@ -14,6 +14,7 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewLabel.h"
 #include "icons/KSIconViewMap.h"
+#include "icons/KSFolderIcon.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
 #include "settings/KSPrototypeController.h"
@@ -24,9 +25,14 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "homescreen/KSIconControllerTestApi.h"
+#include "toolkit/TKKeyboardNotifications.h"
+#include "toolkit/TKKeyboardWindow.h"
 #include "toolkit/TKRenderer.h"
+#include "toolkit/TKSoftwareKeyboard.h"
+#include "toolkit/TKTextField.h"
 
 #include <gtest/gtest.h>
 
@@ -387,4 +393,42 @@ TEST_F(KSHomeScreenViewControllerTests, ATurnHeldBackWhileThePagesScrollTakesEff
     RunLoop::advance(2);
     EXPECT_FALSE(root->isScrolling());
     EXPECT_TRUE(TKInterfaceOrientationIsLandscape(window->activeInterfaceOrientation()));
+}
+
+// A keyboard up for an open folder lies along the bottom of the turned home
+// screen, having said beforehand where it goes.
+TEST_F(KSHomeScreenViewControllerTests, TheKeyboardOfAnOpenFolderTurnsWithTheHomeScreen) {
+    const auto icons = KSShellServices::current().iconController();
+    const auto folders = icons->model()->rootFolder()->folderIcons();
+    ASSERT_FALSE(folders.empty());
+    const std::shared_ptr<KSIcon> folderIcon = *folders.begin();
+    icons->scrollToIconListContainingIconAnimate(folderIcon, false);
+    icons->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
+    RunLoop::advance(1);
+    ASSERT_TRUE(icons->hasOpenFolder());
+    const auto field = std::make_shared<TKTextField>();
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const auto keyboard = TKSoftwareKeyboard::sharedInstance();
+    RunLoop::advance(1);
+    ASSERT_TRUE(keyboard->isOnScreen());
+    std::vector<Value> turns;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(TKKeyboardWillRotateNotification), nullptr, nullptr,
+        [&](const Notification& notification) { turns.push_back(notification.userInfo()); });
+
+    rotate("landscape-left");
+    ASSERT_TRUE(TKInterfaceOrientationIsLandscape(window->activeInterfaceOrientation()));
+    const Rect landscape = keyboard->frameOnScreen(true);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(TKKeyboardFrameEndFromUserInfo(turns.front()), landscape);
+    EXPECT_TRUE(turns.front()[TKKeyboardFromRotationUserInfoKey].boolValue());
+    const auto& keyboardWindow = keyboard->_window();
+    ASSERT_NE(keyboardWindow, nullptr);
+    EXPECT_EQ(keyboardWindow->center(), (Point{landscape.midX(), landscape.midY()}));
+    EXPECT_EQ(keyboardWindow->bounds().size, (Size{landscape.height(), landscape.width()}));
+
+    NotificationCenter::defaultCenter()->removeObserver(observer);
+    field->resignFirstResponder();
+    field->removeFromSuperview();
 }

@@ -25,13 +25,14 @@ struct Post {
 };
 
 // Two fields in a shown window of the default 375 x 667 main screen, and
-// the keyboard's will-show and will-hide posts.
+// the keyboard's will-show, will-hide and will-rotate posts.
 class TKSoftwareKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window->makeKeyAndVisible();
         for (const auto& field : {first, second}) window->addSubview(field);
-        for (const std::string_view name : {TKKeyboardWillShowNotification, TKKeyboardWillHideNotification}) {
+        for (const std::string_view name :
+             {TKKeyboardWillShowNotification, TKKeyboardWillHideNotification, TKKeyboardWillRotateNotification}) {
             NotificationCenter::defaultCenter()->addObserver(
                 observer, std::string(name), nullptr, [this](const Notification& notification) {
                     posts.push_back({notification.name(), TKKeyboardFrameEndFromUserInfo(notification.userInfo()),
@@ -140,4 +141,31 @@ TEST_F(TKSoftwareKeyboardTest, ItIsDrawnWhileUpAndItsKeysTypeIntoTheFieldThatEdi
     EXPECT_TRUE(window->isHidden());
     tapKey("a");
     EXPECT_EQ(first->text(), "Hi o") << "a keyboard that went types nowhere";
+}
+
+TEST_F(TKSoftwareKeyboardTest, UpItSaysWhereItTurnsToAndTurnsItsWindowOffScreenItOnlyTakesTheOrientation) {
+    const auto keyboard = TKSoftwareKeyboard::sharedInstance();
+    const double height = std::round(375 * TKSoftwareKeyboard::kLandscapeShareOfScreen);
+    keyboard->prepareToRotateToInterfaceOrientationDuration(TKInterfaceOrientation::LandscapeLeft, 0.4);
+    keyboard->rotateToInterfaceOrientation(TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_TRUE(posts.empty());
+    EXPECT_EQ(keyboard->interfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    keyboard->rotateToInterfaceOrientation(TKInterfaceOrientation::Portrait);
+
+    ASSERT_TRUE(first->becomeFirstResponder());
+    posts.clear();
+    keyboard->prepareToRotateToInterfaceOrientationDuration(TKInterfaceOrientation::LandscapeLeft, 0.4);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].name, TKKeyboardWillRotateNotification);
+    const Rect turned = posts[0].frame;
+    EXPECT_EQ(turned.size, (Size{height, 667})) << "along the landscape bottom, a long side of the screen";
+    EXPECT_EQ(posts[0].duration, 0.4);
+    EXPECT_EQ(keyboard->interfaceOrientation(), TKInterfaceOrientation::Portrait) << "not turned yet";
+    keyboard->rotateToInterfaceOrientation(TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(keyboard->frameOnScreen(true), turned);
+    EXPECT_EQ(keyboard->_window()->center(), (Point{turned.midX(), turned.midY()}));
+
+    keyboard->rotateToInterfaceOrientation(TKInterfaceOrientation::Portrait);
+    ASSERT_TRUE(first->resignFirstResponder());
+    RunLoop::runUntilIdle();
 }
