@@ -348,11 +348,11 @@ void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrie
     }
     _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation, duration);
-    _rotatingKeyboard = nullptr;
-    if (auto keyboard = TKSoftwareKeyboard::sharedInstance();
+    _rotatingKeyboard.reset();
+    if (const auto keyboard = TKSoftwareKeyboard::sharedInstance();
         (hasOpenFolder() || isShowingQuesaOrTodayView()) && keyboard->isOnScreen()) {
         keyboard->prepareToRotateToInterfaceOrientationDuration(orientation, duration);
-        _rotatingKeyboard = std::move(keyboard);
+        _rotatingKeyboard = keyboard;
     }
 }
 
@@ -362,13 +362,13 @@ void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInte
     if (_rootFolderControllerStorage) {
         _rootFolderControllerStorage->willAnimateRotationToInterfaceOrientation(orientation, duration);
     }
-    if (_rotatingKeyboard) _rotatingKeyboard->rotateToInterfaceOrientation(orientation);
+    if (const auto keyboard = _rotatingKeyboard.lock()) keyboard->rotateToInterfaceOrientation(orientation);
 }
 
 void KSIconController::_didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->didRotateFromInterfaceOrientation(orientation);
     // The keyboard's turn ended with the animation that moved it.
-    _rotatingKeyboard = nullptr;
+    _rotatingKeyboard.reset();
     KSShellServices::current().searchGesture()->updateForRotation();
     _rotating = false;
 }

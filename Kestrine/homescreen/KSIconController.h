@@ -406,7 +406,7 @@ private:
     bool _rotating = false;
     // An open folder's or search's keyboard while it turns with the home
     // screen (from will-rotate to did-rotate), else nullptr.
-    std::shared_ptr<TKSoftwareKeyboard> _rotatingKeyboard;
+    std::weak_ptr<TKSoftwareKeyboard> _rotatingKeyboard;
     std::shared_ptr<KSFolder> _closingFolder;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
     bool _isAnimatingForUnscatter = false;
