@@ -5,6 +5,6 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 
 // Every preference the shell reads or writes: its own domain's groups
-// (KSShellServices::localDefaults) and the domains other components own
+// (KSBaseServices::localDefaults) and the domains other components own
 // (externalDefaults). Each is made on first use, once even when first asked
 // from several threads, and kept with the shell's services.

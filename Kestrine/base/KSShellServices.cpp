@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "base/KSServiceGroup.h"
 
 #include <algorithm>
 #include <cxxabi.h>
@@ -22,17 +23,17 @@ KSShellServices& KSShellServices::current() {
     return *services;
 }
 
-std::vector<std::string> KSShellServices::servicesInTheOrderMade() const {
+std::vector<std::string> KSServiceSlots::servicesInTheOrderMade() const {
     std::lock_guard lock(_mutex);
     return _madeOrder;
 }
 
-std::vector<std::string> KSShellServices::servicesInTheOrderDropped() const {
+std::vector<std::string> KSServiceSlots::servicesInTheOrderDropped() const {
     std::lock_guard lock(_mutex);
     return _droppedOrder;
 }
 
-void KSShellServices::dropServices() {
+void KSServiceSlots::dropServices() {
     {
         std::lock_guard lock(_mutex);
         _droppedOrder.clear();
@@ -58,7 +59,7 @@ void KSShellServices::dropServices() {
     _dropping = false;
 }
 
-void KSShellServices::_noteMaking(const std::type_info& type) {
+void KSServiceSlots::_noteMaking(const std::type_info& type) {
     std::string name = nameOf(type);
     std::lock_guard lock(_mutex);
     if (std::find(_madeOrder.begin(), _madeOrder.end(), name) == _madeOrder.end()) {
@@ -66,13 +67,13 @@ void KSShellServices::_noteMaking(const std::type_info& type) {
     }
 }
 
-void KSShellServices::_noteNotMade(const std::type_info& type) {
+void KSServiceSlots::_noteNotMade(const std::type_info& type) {
     const std::string name = nameOf(type);
     std::lock_guard lock(_mutex);
     _madeOrder.erase(std::remove(_madeOrder.begin(), _madeOrder.end(), name), _madeOrder.end());
 }
 
-void KSShellServices::_noteForgotten(const std::type_info& type) {
+void KSServiceSlots::_noteForgotten(const std::type_info& type) {
     _noteNotMade(type);
     const std::string name = nameOf(type);
     std::lock_guard lock(_mutex);
