@@ -144,10 +144,10 @@ void BenchShell::mustRun(const std::string& line) {
 }
 
 void BenchShell::showHomeScreen() {
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
     if (lockScreen->isUILocked()) {
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {});

@@ -76,7 +76,7 @@ void BM_PostNotification(benchmark::State& state) {
     shell.mustRun("advance 2");
     // A press of home lights the lock screen, which stays lit: the auto-lock is set aside.
     shell.mustRun("press home");
-    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(true, "ks_bench");
+    KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(true, "ks_bench");
     const auto listed = static_cast<std::size_t>(state.range(0) - 1);
     listNotifications(shell, listed);
     for (auto _ : state) {
@@ -85,7 +85,7 @@ void BM_PostNotification(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         listNotifications(shell, listed);
     }
-    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(false, "ks_bench");
+    KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(false, "ks_bench");
 }
 BENCHMARK(BM_PostNotification)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime();
 

@@ -78,7 +78,7 @@ void BM_HomeScreenFrame(benchmark::State& state) {
 void BM_HomeScreenScrollFrame(benchmark::State& state) {
     withHomeScreenTurned(state, [&](const std::shared_ptr<TKScreen>& screen) {
         const std::shared_ptr<TKScrollView> pages = KSShellServices::current()
-                                                        .iconController()
+                                                        .homeScreen().iconController()
                                                         ->_rootFolderController()
                                                         ->rootFolderView()
                                                         ->scrollView();
@@ -117,7 +117,7 @@ void BM_IdleLockScreenMinute(benchmark::State& state) {
     shell.mustRun("advance 2");
     // A press of home lights the lock screen, which stays lit: the auto-lock is set aside.
     shell.mustRun("press home");
-    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(true, "ks_bench");
+    KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(true, "ks_bench");
     // What the wake and the lock set going (fades, deferred saves, the last
     // announcements) ends within the first minute; then nothing is due.
     shell.mustRun("advance 60");
@@ -146,7 +146,7 @@ void BM_IdleLockScreenMinute(benchmark::State& state) {
         ++minutes;
     }
     observer->invalidate();
-    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(false, "ks_bench");
+    KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(false, "ks_bench");
     state.counters["turns_per_s"] = benchmark::Counter(double(turns) / double(minutes * 60));
     state.counters["cpu_ms_per_s"] = benchmark::Counter(cpu * 1000 / double(minutes * 60));
 }

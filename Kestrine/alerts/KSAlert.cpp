@@ -212,7 +212,7 @@ void KSAlert::setWallpaperTunnelActive(bool active) {
         return;
     }
     _isWallpaperTunnelActive = active;
-    const auto tunnels = KSShellServices::current().alertWallpaperTunnelManager();
+    const auto tunnels = KSShellServices::current().alerts().alertWallpaperTunnelManager();
     if (active) {
         if (!hasTranslucentBackground()) {
             KSLogCommon().debug("It makes no sense to reveal the wallpaper through an opaque alert!");
@@ -341,7 +341,7 @@ std::int64_t KSAlert::corvidStatusBarStyle() const {
 }
 
 double KSAlert::autoLockTime() const {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     return backlight ? backlight->autoLockTime() : -1;
 }
 

@@ -10,7 +10,7 @@ void KSAlertRemoveFromImpersonatedAppIfNecessary(const std::shared_ptr<KSAlert>&
     if (!impersonated || !alert->_requestedDismissal())
         return;
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(*impersonated);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(*impersonated);
     if (application && KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid) == alert)
         KSApplicationSetAlertImpersonatorForWorkspaceType(*application, nullptr, kKSWorkspaceTypeCorvid);
 }

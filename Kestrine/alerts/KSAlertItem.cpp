@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 void KSAlertItem::activateAlertItem(const std::shared_ptr<KSAlertItem>& alertItem) {
-    KSShellServices::current().alertItemsController()->activateAlertItem(alertItem);
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(alertItem);
 }
 
 std::string KSAlertItem::publicDescription() const {
@@ -19,7 +19,7 @@ void KSAlertItem::didActivate() {
 }
 
 void KSAlertItem::deactivate() {
-    KSShellServices::current().alertItemsController()->deactivateAlertItem(
+    KSShellServices::current().alerts().alertItemsController()->deactivateAlertItem(
         std::static_pointer_cast<KSAlertItem>(shared_from_this()));
 }
 

@@ -43,7 +43,7 @@ std::string describedPresenter(const std::shared_ptr<KSAlertItemPresenter>& pres
 }
 
 bool isInSetupMode() {
-    const auto& host = KSShellServices::current().alertItemsSessionHost();
+    const auto& host = KSShellServices::current().alerts().alertItemsSessionHost();
     return host && host->isInSetupMode();
 }
 
@@ -56,13 +56,13 @@ void removePresentationOf(std::vector<std::shared_ptr<KSAlertItemPresentation>>&
 
 std::shared_ptr<KSAlertItemsController> KSAlertItemsController::create() {
     KS_ASSERT_MAIN_THREAD();
-    const auto& host = KSShellServices::current().alertItemsSessionHost();
+    const auto& host = KSShellServices::current().alerts().alertItemsSessionHost();
     auto controller = std::make_shared<KSAlertItemsController>(host ? host->loginSessionQuery() : nullptr);
     controller->_startObserving();
     return controller;
 }
 
-std::shared_ptr<KSAlertItemsController> KSShellServices::alertItemsController() {
+std::shared_ptr<KSAlertItemsController> KSAlertServices::alertItemsController() {
     return _made(_alertItemsController, &KSAlertItemsController::create);
 }
 
@@ -425,7 +425,7 @@ void KSAlertItemsController::_processAlertItemsFromQueueAnimated(KSAlertItemsObj
 
 bool KSAlertItemsController::_isAlertItemPresentable(const std::shared_ptr<KSAlertItem>& item,
                                                      std::vector<std::string>& reasons) const {
-    const auto& restart = KSShellServices::current().restartHost();
+    const auto& restart = KSShellServices::current().workspace().restartHost();
     if (restart && restart->isPendingExit()) {
         reasons.emplace_back("The system is shutting down or pending a restart.");
     }
@@ -464,7 +464,7 @@ bool KSAlertItemsController::_shouldPendAlertItem(const std::shared_ptr<KSAlertI
                 fmt::format("Restricted to only appear over the following bundle ids: {}", describedSet(*allowed)));
         }
     }
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     if (item->pendWhileKeyBagLocked()) {
         const auto authentication = host ? host->authenticationController() : nullptr;
         if (authentication && !authentication->isAuthenticated()) {
@@ -478,7 +478,7 @@ bool KSAlertItemsController::_shouldPendAlertItem(const std::shared_ptr<KSAlertI
                _hasPresentationForPresenter(presenter)) {
         reasons.emplace_back("Restricted because the presenter for this alert item is busy.");
     }
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     if (telephony && telephony->isEmergencyCallActive() && !item->shouldShowInEmergencyCall()) {
         reasons.emplace_back("Restricted while in an emergency call.");
     }
@@ -661,7 +661,7 @@ void KSAlertItemsController::_greetelDidExit() {
 }
 
 void KSAlertItemsController::_activeCallStateDidChange() {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     if (!telephony || !telephony->inCall()) {
         _processAlertItemQueuesAnimated(true);
     }

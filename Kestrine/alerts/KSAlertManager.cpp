@@ -530,7 +530,7 @@ void KSAlertManager::alertIsReadyToBeRemovedFromView(const std::shared_ptr<KSAle
 }
 
 void KSAlertManager::alertWantsToForceWallpaperTunnelUpdate(const std::shared_ptr<KSAlert>& /*alert*/) {
-    const auto tunnels = KSShellServices::current().alertWallpaperTunnelManager();
+    const auto tunnels = KSShellServices::current().alerts().alertWallpaperTunnelManager();
     for (const auto& alert : allAlerts()) {
         if (alert->isWallpaperTunnelActive()) {
             tunnels->pushTunnelToWallpaperForAlert(alert);

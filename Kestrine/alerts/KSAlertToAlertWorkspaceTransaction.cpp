@@ -171,7 +171,7 @@ void KSAlertToAlertWorkspaceTransaction::_begin() {
     } else {
         _updateSceneLayout();
     }
-    if (const auto statusBar = KSShellServices::current().appStatusBarManagerIfExists()) {
+    if (const auto statusBar = KSShellServices::current().statusBar().appStatusBarManagerIfExists()) {
         const auto toAlert = _toAlert();
         if (toAlert && toAlert->showsKestrineStatusBar()) {
             statusBar->willTransitionToKestrine();

@@ -93,7 +93,7 @@ void KSAlertToAppsWorkspaceTransaction::_begin() {
         _preventAlertDeactivationForAnimation = true;
     } else {
         if (_goingToKestrine) {
-            if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
+            if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
                 controller->restoreContentAndUnscatterIconsAnimated(false);
             }
         }
@@ -224,7 +224,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
     }
     if (const auto adapter = std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(alert);
         adapter && !adapter->currentlyAnimatingDeactivation()) {
-        if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
+        if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
             controller->restoreContentAndUnscatterIconsAnimated(false);
         }
         _setDeactivateAfterNextLaunchOnEntity(false);
@@ -241,7 +241,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
         }
         return std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(transitionRequest());
     }
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (controller && !(alert && alert->currentlyAnimatingDeactivation())) {
         addMilestone(kUnscatterWithoutControllerMilestone);
         std::weak_ptr<KSAlertToAppsWorkspaceTransaction> weakSelf = sharedFromThis<KSAlertToAppsWorkspaceTransaction>();
@@ -265,7 +265,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
                !animation && std::dynamic_pointer_cast<KSRemoteAlertAdapter>(_alert->alert()) &&
                !KSAlertRequestGoesToMainSwitcher(request)) {
         _setDeactivateAfterNextLaunchOnEntity(false);
-        const auto controller = KSShellServices::current().uiControllerIfExists();
+        const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
         if (KSAlertRequestIsFromMainSwitcher(request)) {
             // Several applications coming back from the switcher are not animated.
             copiesTimings = applications.size() < 2;
@@ -378,9 +378,9 @@ void KSAlertToAppsWorkspaceTransaction::_didComplete() {
     _cleanUpAfterAnimation();
     _removeIgnoreOcclusionsReasonFromScenes();
     // The keyboards held off when the UI locked over side-by-side applications come back.
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (!lockManager || !lockManager->isUILocked()) {
-        KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
+        KSShellServices::current().scenes().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
             KSSuppressKeyboardForUILock);
     }
     KSAlertTransactionUpdateWhitePoint();

@@ -29,7 +29,7 @@ checkedRequest(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request)
 // The calls the telephony manager knows are this device's own: the
 // simulated device relays none from elsewhere.
 bool anyCallIsEndpointOnCurrentDevice() {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     return telephony && telephony->inCall();
 }
 

@@ -95,7 +95,7 @@ void KSAlertAnimationStandardFade(TimeInterval duration, TimeInterval delay, con
 }
 
 void KSAlertTransactionUpdateWhitePoint() {
-    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController())
+    if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController())
         whitePoint->updateWhitePointAdaptationStrength();
 }
 
@@ -121,13 +121,13 @@ TimeInterval KSAlertAnimationFadeOutDelay(const KSDeactivationSettingsProtocol& 
 }
 
 void KSAlertAnimationHandOffAlertItems() {
-    const auto items = KSShellServices::current().alertItemsController();
+    const auto items = KSShellServices::current().alerts().alertItemsController();
     items->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
     items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
 }
 
 void KSAlertAnimationDismissOverlays(const std::function<void()>& finished) {
-    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists()) {
+    if (const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists()) {
         notificationCenter->dismissAnimated(false);
     }
     if (finished) finished();
@@ -153,7 +153,7 @@ void KSAlertAnimationSetWallpaperTunnel(const std::shared_ptr<KSAlert>& alert, b
 }
 
 std::shared_ptr<KSWindowSelfHostWrapper> KSAlertAnimationHostApplications(const std::string& requester) {
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     return controller ? KSAlertAnimationHostApplicationsInWindow(controller->window(), requester) : nullptr;
 }
 
@@ -168,25 +168,25 @@ KSAlertAnimationHostApplicationsInWindow(const std::shared_ptr<KSWindow>& target
 }
 
 void KSAlertAnimationConfigureFakeStatusBar(const std::shared_ptr<const TKStatusBarStyleRequest>& request) {
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (controller && request) controller->configureFakeKestrineStatusBarWithStyleRequest(request);
 }
 
 void KSAlertAnimationConfigureFakeStatusBarForStyle(std::int64_t style) {
-    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
         controller->configureFakeKestrineStatusBarWithDefaultStyleRequestForStyle(style);
     }
 }
 
 void KSAlertAnimationSetFakeStatusBarVisible(bool visible) {
-    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
         controller->setFakeKestrineStatusBarVisible(visible);
     }
 }
 
 void KSAlertAnimationRestyleFakeStatusBar(const std::shared_ptr<const TKStatusBarStyleRequest>& request,
                                           TimeInterval duration) {
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     const auto& bar = controller ? controller->_fakeKestrineStatusBar() : nullptr;
     if (!bar || !request) return;
     auto parameters = TKStatusBarAnimationParameters::defaultParameters();
@@ -195,29 +195,29 @@ void KSAlertAnimationRestyleFakeStatusBar(const std::shared_ptr<const TKStatusBa
 }
 
 void KSAlertAnimationRestyleFakeStatusBarForStyle(std::int64_t style, TimeInterval duration) {
-    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
         KSAlertAnimationRestyleFakeStatusBar(controller->fakeStatusBarStyleRequestForStyle(style), duration);
     }
 }
 
 void KSAlertAnimationRemoveFakeStatusBar() {
-    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
         controller->removeFakeKestrineStatusBar();
     }
 }
 
 std::shared_ptr<TKView> KSAlertAnimationFakeStatusBarView() {
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     return controller ? controller->_fakeKestrineStatusBar() : nullptr;
 }
 
 std::int64_t KSAlertAnimationHomeScreenStatusBarStyle() {
-    const auto& host = KSShellServices::current().shellStateHost();
+    const auto& host = KSShellServices::current().workspace().shellStateHost();
     return host ? host->currentHomescreenStatusBarStyle() : 0;
 }
 
 bool KSAlertAnimationIsKestrineStatusBarHidden() {
-    const auto manager = KSShellServices::current().appStatusBarManagerIfExists();
+    const auto manager = KSShellServices::current().statusBar().appStatusBarManagerIfExists();
     return manager && manager->isStatusBarHidden();
 }
 

@@ -37,14 +37,14 @@ std::shared_ptr<KSAlertWallpaperTunnelManager> KSAlertWallpaperTunnelManager::cr
     return std::make_shared<KSAlertWallpaperTunnelManager>();
 }
 
-std::shared_ptr<KSAlertWallpaperTunnelManager> KSShellServices::alertWallpaperTunnelManager() {
+std::shared_ptr<KSAlertWallpaperTunnelManager> KSAlertServices::alertWallpaperTunnelManager() {
     return _made(_alertWallpaperTunnelManager, &KSAlertWallpaperTunnelManager::create);
 }
 
 void KSAlertWallpaperTunnelManager::registerAlertManagerForScreen(
     const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<TKScreen>& screen) {
     if (screen == TKScreen::mainScreen()) {
-        KSShellServices::current().alertWallpaperTunnelManager()->_setAlertManager(manager);
+        KSShellServices::current().alerts().alertWallpaperTunnelManager()->_setAlertManager(manager);
     }
 }
 
@@ -91,13 +91,13 @@ void KSAlertWallpaperTunnelManager::pushTunnelToWallpaperForAlert(const std::sha
         _hiderToHideeMap[alert] = std::move(hidees);
         _adjustHiddenAlerts();
     }
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const double wallpaperLevel = wallpaper->windowLevel();
     const double alertLevel = manager->alertWindow()->windowLevel();
     _tunnellingAlerts.insert(alert);
     wallpaper->beginRequiringWithReason(kWallpaperRequirementReason);
     KSShellServices::current()
-        .windowHidingManager()
+        .scenes().windowHidingManager()
         ->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(wallpaperLevel, alertLevel, alert,
                                                                         alert->className());
 }
@@ -115,9 +115,9 @@ void KSAlertWallpaperTunnelManager::popTunnelToWallpaperForAlert(const std::shar
     _adjustHiddenAlerts();
     // Every open tunnel needs the wallpaper, whether or not it hides another alert.
     if (_tunnellingAlerts.empty()) {
-        KSShellServices::current().wallpaperController()->endRequiringWithReason(kWallpaperRequirementReason);
+        KSShellServices::current().wallpaper().wallpaperController()->endRequiringWithReason(kWallpaperRequirementReason);
     }
-    KSShellServices::current().windowHidingManager()->stopHidingWindowsForContext(alert);
+    KSShellServices::current().scenes().windowHidingManager()->stopHidingWindowsForContext(alert);
 }
 
 void KSAlertWallpaperTunnelManager::_setAlertVisible(const std::shared_ptr<KSAlert>& alert, bool visible) {

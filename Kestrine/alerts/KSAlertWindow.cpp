@@ -51,7 +51,7 @@ void KSAlertWindow::setHidden(bool hidden) {
     if (_sceneClient) {
         _sceneClient->windowDidChangeVisibility();
     }
-    if (const auto& host = KSShellServices::current().windowHost()) {
+    if (const auto& host = KSShellServices::current().base().windowHost()) {
         if (hidden) {
             host->removeActiveOrientationObserver(this);
         } else {
@@ -128,7 +128,7 @@ void KSAlertWindow::noteInterfaceOrientationChangingToAnimatedWithActivatingAler
         orientation, animated && application ? application->windowRotationDuration() : 0, false);
     // The window keeps the screen's frame; the content turns inside it and
     // takes the turned size, so the alerts lay out for the new orientation.
-    const auto& host = KSShellServices::current().interfaceOrientationHost();
+    const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
     if (!host || !_alertWindowController->isViewLoaded()) {
         return;
     }

@@ -27,7 +27,7 @@ std::shared_ptr<KSAppSwitcherRemoteAlertManager> KSAppSwitcherRemoteAlertManager
     return manager;
 }
 
-std::shared_ptr<KSAppSwitcherRemoteAlertManager> KSShellServices::appSwitcherRemoteAlertManager() {
+std::shared_ptr<KSAppSwitcherRemoteAlertManager> KSAlertServices::appSwitcherRemoteAlertManager() {
     return _made(_appSwitcherRemoteAlertManager, &KSAppSwitcherRemoteAlertManager::create);
 }
 

@@ -136,7 +136,7 @@ void KSAppsToAlertWorkspaceTransaction::_begin() {
     const auto& alert = KSAlert::fromWorkspace(_activatingAlert->alert());
     if (alert && (alert->matchesAnyInCallService() || alert->_isLockAlert()) &&
         alert->showsKestrineStatusBar()) {
-        if (const auto statusBar = KSShellServices::current().appStatusBarManagerIfExists()) {
+        if (const auto statusBar = KSShellServices::current().statusBar().appStatusBarManagerIfExists()) {
             statusBar->willTransitionToKestrine();
         }
     }

@@ -132,7 +132,7 @@ void KSDeleteIconAlertItem::_confirm() {
             std::make_shared<KSRelatedDataDeletionAlertItem>(std::dynamic_pointer_cast<KSApplicationIcon>(icon));
         related->setHasPlaykitData(_appHasPlaykitData);
         related->setHasVitalkitData(_appHasVitalkitData);
-        KSShellServices::current().alertItemsController()->activateAlertItem(related);
+        KSShellServices::current().alerts().alertItemsController()->activateAlertItem(related);
         return;
     }
     if (const auto downloading = std::dynamic_pointer_cast<KSDownloadingIcon>(icon)) {
@@ -142,6 +142,6 @@ void KSDeleteIconAlertItem::_confirm() {
         }
         return;
     }
-    if (const auto iconController = KSShellServices::current().iconControllerIfExists())
+    if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists())
         iconController->uninstalling().uninstallIcon(icon);
 }

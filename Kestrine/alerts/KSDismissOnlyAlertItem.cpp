@@ -48,5 +48,5 @@ KSReorderInfoAlert::KSReorderInfoAlert()
 void KSReorderInfoAlert::didDeactivateForReason(KSAlertItemDeactivateReason reason) {
     KSHomeScreenNagAlert::didDeactivateForReason(reason);
     if (KSAlertItemIsUserDeactivate(reason))
-        KSShellServices::current().localDefaults()->iconDefaults()->setDidShowIconReorderAlert(true);
+        KSShellServices::current().base().localDefaults()->iconDefaults()->setDidShowIconReorderAlert(true);
 }

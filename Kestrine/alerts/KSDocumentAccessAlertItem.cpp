@@ -37,7 +37,7 @@ void KSDocumentAccessAlertItem::scheduleToShowWithTimeInterval(double seconds) {
 
 void KSDocumentAccessAlertItem::_activateAlertItem(RunLoopTimer& timer) {
     timer.invalidate();
-    KSShellServices::current().alertItemsController()->activateAlertItem(
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
         sharedFromThis<KSDocumentAccessAlertItem>());
 }
 

@@ -90,7 +90,7 @@ void KSImageAlertView::setImage(const std::shared_ptr<TKImage>& image) {
 }
 
 void KSImageAlertView::layout() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     const bool landscape = host && TKInterfaceOrientationIsLandscape(host->activeInterfaceOrientation());
     const long titleLines = numberOfTitleLines();
     bool pictureShows = false;

@@ -30,7 +30,7 @@ bool KSLaunchAlertItem::showLaunchAlertForApplicationType(const std::shared_ptr<
         (application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageCellular) != 0,
         application->bundleIdentifier());
     item->setAssociatedWithDisplay(application);
-    KSShellServices::current().alertItemsController()->activateAlertItem(item);
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(item);
     return true;
 }
 
@@ -130,7 +130,7 @@ void KSLaunchAlertItem::configureForInCall() {
 }
 
 void KSLaunchAlertItem::turnOffAirplaneMode() {
-    KSShellServices::current().telephonyManager()->setIsInAirplaneMode(false);
+    KSShellServices::current().telephony().telephonyManager()->setIsInAirplaneMode(false);
 }
 
 void KSLaunchAlertItem::sendUserToSettings() {

@@ -20,7 +20,7 @@ KSLockedModalAlertItemPresenter::KSLockedModalAlertItemPresenter(
 
 void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem,
                                                                bool animated) {
-    const std::shared_ptr<KSLockScreenManager> lockManager = KSShellServices::current().lockScreenManager();
+    const std::shared_ptr<KSLockScreenManager> lockManager = KSShellServices::current().lock().lockScreenManager();
     lockManager->setBiometricAutoUnlockingDisabledForReason(true, KSDisableTesselReasonModalAlertItem);
     if (alertItem->unlocksScreen()) {
         lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::Notification, {.turnOnScreenFirst = true});
@@ -28,7 +28,7 @@ void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared
     _modalAlertPresenter->presentAlertItemIsLockedAnimated(alertItem, lockManager->isUILocked(), animated);
     if (alertItem->dismissesOverlaysOnLockScreen()) {
         const std::shared_ptr<KSNotificationCenterController> notificationCenter =
-            KSShellServices::current().notificationCenterControllerIfExists();
+            KSShellServices::current().notifications().notificationCenterControllerIfExists();
         if (notificationCenter && notificationCenter->isVisible()) {
             notificationCenter->dismissAnimated(true);
         }
@@ -38,14 +38,14 @@ void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared
 void KSLockedModalAlertItemPresenter::dismissAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem,
                                                                bool animated) {
     _modalAlertPresenter->dismissAlertItemAnimated(alertItem, animated);
-    KSShellServices::current().lockScreenManager()->setBiometricAutoUnlockingDisabledForReason(
+    KSShellServices::current().lock().lockScreenManager()->setBiometricAutoUnlockingDisabledForReason(
         false, KSDisableTesselReasonModalAlertItem);
 }
 
 std::shared_ptr<KSLockScreenActionContext> KSLockedModalAlertItemPresenter::lockScreenActionContext() const {
     const std::shared_ptr<KSAlertItem> item = _modalAlertPresenter->currentlyPresentedAlertItem();
     return item ? KSShellServices::current()
-                      .lockScreenActionContextFactory()
+                      .lock().lockScreenActionContextFactory()
                       ->lockScreenActionContextForAlertItem(item)
                 : nullptr;
 }

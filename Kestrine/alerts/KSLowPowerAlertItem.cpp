@@ -64,7 +64,7 @@ bool deviceCan(const char* capability) {
 }
 
 bool inCall() {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     return telephony && telephony->inCall();
 }
 
@@ -175,7 +175,7 @@ bool KSLowPowerAlertItem::_shouldIgnoreChangeToBatteryLevel(std::uint32_t level)
     if (isCharging() && level < last) {
         return last - level <= 2;
     }
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (controller && controller->supportsDetailedBatteryCapacity()) {
         return false;
     }
@@ -189,9 +189,9 @@ void KSLowPowerAlertItem::setBatteryLevel(std::uint32_t level) {
     BatteryState& state = batteryState();
     const std::uint32_t band = _thresholdForLevel(level);
     if (band != state.band) {
-        const auto alertItems = KSShellServices::current().alertItemsController();
+        const auto alertItems = KSShellServices::current().alerts().alertItemsController();
         alertItems->deactivateAlertItemsOfClass<KSLowPowerAlertItem>(KSAlertItemDeactivateReason::Normal);
-        const bool hidden = KSShellServices::current().localDefaults()->powerDefaults()->hideLowPowerAlerts();
+        const bool hidden = KSShellServices::current().base().localDefaults()->powerDefaults()->hideLowPowerAlerts();
         const bool fellLower = band < state.band;
         if (fellLower && !hidden && !(state.level == 100 && isCharging())) {
             alertItems->activateAlertItem(
@@ -201,7 +201,7 @@ void KSLowPowerAlertItem::setBatteryLevel(std::uint32_t level) {
                 SystemSoundServices::sharedInstance()->playSystemSoundWithBehaviorAndVibrationPattern(
                     kLowBatterySoundID, 0, Value());
             }
-            const auto sync = KSShellServices::current().wirelessSyncStateIfExists();
+            const auto sync = KSShellServices::current().alerts().wirelessSyncStateIfExists();
             if (sync && sync->isSyncing()) {
                 sync->gotLowBatteryWarning();
             }
@@ -218,7 +218,7 @@ std::string KSLowPowerAlertItem::alertTitle() const {
 std::string KSLowPowerAlertItem::alertMessage() const {
     std::string message = LogFormat::format(KSIconLocalizedString("LOW_BATT_MSG_LEVEL"),
                                             {KSShellFormattedPercentStringForNumber(_talkLevel / 100.0)});
-    const auto sync = KSShellServices::current().wirelessSyncStateIfExists();
+    const auto sync = KSShellServices::current().alerts().wirelessSyncStateIfExists();
     if (sync && sync->isSyncing()) {
         message += LogFormat::format(". %@", {KSIconLocalizedString(syncSentenceKey(*sync))});
     }

@@ -88,16 +88,16 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
             wrappers.push_back(std::make_shared<KSMainAlertHostedAccessoryWrapper>(std::move(hostWrapper),
                                                                                    canAppearUnderAlert));
     };
-    const auto& shellHost = KSShellServices::current().presentationHost();
+    const auto& shellHost = KSShellServices::current().workspace().presentationHost();
     const auto& dispatcher = shellHost ? shellHost->notificationDispatcher() : nullptr;
     const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
     if (banners && banners->isPresentingBannerInLongLook() && !banners->isDismissingBanner())
         host(banners->bannerWindow(), kBannerLongLookRequester, false);
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
     if (notificationCenter && notificationCenter->isVisible())
         host(std::dynamic_pointer_cast<KSWindow>(notificationCenter->window()), kNotificationCenterRequester,
              false);
-    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
     if (controlCenter && controlCenter->isVisible())
         host(controlCenter->_controlCenterWindow(), kControlCenterRequester, false);
     if (_assistantOverlay.visibleWindow)
@@ -186,10 +186,10 @@ void KSMainAlertManager::disablePortraitOrientationLockIfPossibleForAlert(
 }
 
 void KSMainAlertManager::_enablePortraitOrientationLock() {
-    if (const auto& orientation = KSShellServices::current().interfaceOrientationHost()) {
+    if (const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost()) {
         orientation->noteInterfaceOrientationChanged(TKInterfaceOrientation::Portrait, 0, true,
                                                      "KSMainAlertManager is locking orientation");
-        if (const auto home = KSShellServices::current().uiControllerIfExists())
+        if (const auto home = KSShellServices::current().homeScreen().uiControllerIfExists())
             home->forceIconInterfaceOrientationDuration(static_cast<std::int64_t>(TKInterfaceOrientation::Portrait),
                                                         0);
         if (const auto statusBarWindow = orientation->statusBarWindow())
@@ -205,7 +205,7 @@ void KSMainAlertManager::_enablePortraitOrientationLock() {
 void KSMainAlertManager::_disablePortraitOrientationLock() {
     _orientationLockAssertion->invalidate();
     _orientationLockAssertion = nullptr;
-    if (const auto& host = KSShellServices::current().interfaceOrientationHost())
+    if (const auto& host = KSShellServices::current().workspace().interfaceOrientationHost())
         host->updateNativeOrientation("KSMainAlertManager is unlocking orientation");
 }
 
@@ -227,7 +227,7 @@ void KSMainAlertManager::_noteAlertWillDismiss(const std::shared_ptr<KSAlert>& a
 
 void KSMainAlertManager::_setAlertLayoutLayerActiveAnimated(bool active, bool animated) {
     const auto change = [active] {
-        const auto statusBar = KSShellServices::current().appStatusBarManager();
+        const auto statusBar = KSShellServices::current().statusBar().appStatusBarManager();
         if (active) {
             statusBar->addActiveLayoutLayer(kAlertStatusBarLayoutLayer);
         } else {

@@ -11,7 +11,7 @@
 
 bool KSMainScreenAlertWindowViewController::alertWindowCanAnimateInAlert(
     const KSAlertWindow& window, const std::shared_ptr<KSAlert>& alert) const {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto lockOut = host ? host->lockOutController() : nullptr;
     if (lockOut && lockOut->isLockedOut()) {
         // Only the shell library's own full-screen alerts animate in over a locked-out device.
@@ -21,7 +21,7 @@ bool KSMainScreenAlertWindowViewController::alertWindowCanAnimateInAlert(
 }
 
 bool KSMainScreenAlertWindowViewController::shouldAutorotate() const {
-    const auto orientationLock = KSShellServices::current().orientationLockManagerIfExists();
+    const auto orientationLock = KSShellServices::current().backlight().orientationLockManagerIfExists();
     if (orientationLock && orientationLock->lockOverrideEnabled()) {
         return false;
     }
@@ -31,7 +31,7 @@ bool KSMainScreenAlertWindowViewController::shouldAutorotate() const {
 void KSMainScreenAlertWindowViewController::didRotateFromInterfaceOrientation(
     TKInterfaceOrientation fromOrientation) {
     KSAlertWindowViewController::didRotateFromInterfaceOrientation(fromOrientation);
-    const auto home = KSShellServices::current().uiControllerIfExists();
+    const auto home = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (home && home->contentView()) {
         home->contentView()->setHidden(false);
     }

@@ -61,7 +61,7 @@ void KSManyApplicationsAlertItem::_openDocumentWithApplication(const std::string
         KSLogCommon().info("Unable to add external document (error: %@).", *error);
         return;
     }
-    if (const auto& opener = KSShellServices::current().urlOpeningHost()) {
+    if (const auto& opener = KSShellServices::current().workspace().urlOpeningHost()) {
         opener->applicationOpenURLInApplication(_url, KSWorkspaceApplicationForIdentifier(bundleIdentifier));
     }
 }

@@ -28,7 +28,7 @@ namespace {
 
 // The coordinator the application object makes at launch; none before.
 std::shared_ptr<KSModalAlertPresentationCoordinator> shellCoordinator() {
-    const auto& host = KSShellServices::current().presentationHost();
+    const auto& host = KSShellServices::current().workspace().presentationHost();
     return host ? host->modalAlertPresentationCoordinator() : nullptr;
 }
 

@@ -52,7 +52,7 @@ std::optional<std::string> KSNoLocalApplicationAlertItem::_storeLookupURL() cons
 
 void KSNoLocalApplicationAlertItem::_openWareloft() {
     const auto lookup = _storeLookupURL();
-    const auto& opener = KSShellServices::current().urlOpeningHost();
+    const auto& opener = KSShellServices::current().workspace().urlOpeningHost();
     if (lookup && opener) {
         opener->openURL(*lookup);
     }

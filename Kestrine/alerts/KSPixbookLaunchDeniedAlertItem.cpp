@@ -33,7 +33,7 @@ void KSPixbookLaunchDeniedAlertItem::_addButton(const char* key, std::string url
             const auto self = weakSelf.lock();
             if (!self)
                 return;
-            if (const auto& opener = KSShellServices::current().urlOpeningHost(); opener && !url.empty())
+            if (const auto& opener = KSShellServices::current().workspace().urlOpeningHost(); opener && !url.empty())
                 opener->openURL(url);
 
             self->deactivateForButton();

@@ -116,7 +116,7 @@ void KSRelatedDataDeletionAlertItem::dismissAlertDeletingData(bool deleteData) {
     }
     _relatedDataStores.erase(*store);
     if (_hasUnconsideredDataStores()) {
-        KSShellServices::current().alertItemsController()->activateAlertItem(self);
+        KSShellServices::current().alerts().alertItemsController()->activateAlertItem(self);
         return;
     }
     _purgeAndUninstall();
@@ -131,7 +131,7 @@ void KSRelatedDataDeletionAlertItem::_purgeAndUninstall() {
             KSPlayhall::removeHistoryForGameWithBundleIdentifier(bundleIdentifier, nullptr);
         }
     }
-    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
+    if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
         iconController->uninstalling().uninstallIcon(_icon);
     }
 }

@@ -322,7 +322,7 @@ void KSRemoteAlertAdapter::_setStatusBarOrientationIfHomeScreenDoesNotRotate(TKI
                                                                              bool animated) {
     if (KSIconListView::homeScreenRotationStyle() != 0)
         return;
-    const auto& host = KSShellServices::current().interfaceOrientationHost();
+    const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
     if (const auto window = host ? host->statusBarWindow() : nullptr) {
 
         window->setOrientationAnimationParameters(
@@ -387,7 +387,7 @@ bool KSRemoteAlertAdapter::handleMenuButtonTap() {
 bool KSRemoteAlertAdapter::handleLockButtonPressed() {
     if (!_wantsEvent(KSUIRemoteAlertButtonEventLock) || !_serviceProxy())
         return false;
-    const auto inCall = KSShellServices::current().inCallAlertManager();
+    const auto inCall = KSShellServices::current().telephony().inCallAlertManager();
     if (inCall->currentActiveInCallAlert().get() != this)
         return false;
     if (_isInCallUIService()) {
@@ -424,7 +424,7 @@ void KSRemoteAlertAdapter::_setWantsWallpaperTunnelImmediately(bool wants, bool 
         return;
     const auto self = _selfAdapter();
     const bool shown = _isActiveAlert() || KSWorkspaceContainsAlert(self);
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (shown && !(controller && controller->isAppSwitcherShowing())) {
         setWallpaperTunnelActive(wants);
     }
@@ -442,7 +442,7 @@ void KSRemoteAlertAdapter::_setDismissalAnimationStyle(std::int64_t style) {
         return;
     const std::int64_t previous = _dismissalAnimationStyle;
     _dismissalAnimationStyle = style;
-    const auto items = KSShellServices::current().alertItemsControllerIfExists();
+    const auto items = KSShellServices::current().alerts().alertItemsControllerIfExists();
     if (!items)
         return;
     if (previous == 2 && style == 1) {
@@ -473,7 +473,7 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetIdleTimerDisabledForReason(bool 
     } else {
         _idleTimerDisabledReasons.erase(reason);
     }
-    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(disabled, reason);
+    KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(disabled, reason);
     if (const auto lockScreen = _lockScreenViewController()) {
         if (disabled) {
             lockScreen->addIdleTimerDisabledAssertionReason(reason);
@@ -484,7 +484,7 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetIdleTimerDisabledForReason(bool 
 }
 
 std::shared_ptr<KSLockScreenViewControllerBase> KSRemoteAlertAdapter::_lockScreenViewController() {
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return lockManager ? lockManager->lockScreenViewController() : nullptr;
 }
 
@@ -492,7 +492,7 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetAutoLockDuration(TimeInterval du
     _requestedAutoLockTime = duration;
     if (KSWorkspaceActiveAlert().get() != this)
         return;
-    KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+    KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
         KSBacklightChangeSourceFullScreenAlert);
     if (const auto lockScreen = _lockScreenViewController()) {
         lockScreen->resetIdleTimerForAlert();
@@ -517,7 +517,7 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetWhitePointAdaptivityStyle(std::i
         return;
     }
     _whitePointAdaptivityStyle = style;
-    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+    if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
 }
@@ -531,7 +531,7 @@ void KSRemoteAlertAdapter::remoteAlertWantsToLockUIAndDismiss() {
         pending.clear();
         return;
     }
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::AfterCall,
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::AfterCall,
                                                                                 {.forceLock = true});
 }
 
@@ -563,7 +563,7 @@ void KSRemoteAlertAdapter::_didTerminateWithError(const std::shared_ptr<const TK
                 return;
             KSAlertRemoveFromImpersonatedAppIfNecessary(self);
             self->_impersonatedApplicationBundleID.reset();
-            const auto inCall = KSShellServices::current().inCallAlertManager();
+            const auto inCall = KSShellServices::current().telephony().inCallAlertManager();
             if (self->_isInCallUIService() && inCall->currentActiveInCallAlert() == self) {
                 inCall->noteActivatedInCallAlert(nullptr);
             }
@@ -581,7 +581,7 @@ void KSRemoteAlertAdapter::_didTerminateWithError(const std::shared_ptr<const TK
 void KSRemoteAlertAdapter::_cleanUpIdleTimerReasons() {
     if (_idleTimerDisabledReasons.empty())
         return;
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     const auto lockScreen = _lockScreenViewController();
     for (const auto& reason : _idleTimerDisabledReasons) {
         if (backlight)

@@ -48,7 +48,7 @@ std::shared_ptr<KSRemoteAlertServer> KSRemoteAlertServer::create() {
     return std::make_shared<KSRemoteAlertServer>();
 }
 
-std::shared_ptr<KSRemoteAlertServer> KSShellServices::remoteAlertServer() {
+std::shared_ptr<KSRemoteAlertServer> KSAlertServices::remoteAlertServer() {
     return _made(_remoteAlertServer, &KSRemoteAlertServer::create);
 }
 

@@ -87,7 +87,7 @@ void KSSharedModalAlertItemPresenter::modalViewControllerStackDidPresentViewCont
     if (const std::shared_ptr<KSAlertItem> item = alertController->alertItem()) {
         item->_setOccluded(false);
         if (item->_preventLockOver()) {
-            KSShellServices::current().backlightController()->resetIdleTimer();
+            KSShellServices::current().backlight().backlightController()->resetIdleTimer();
         }
     }
 }

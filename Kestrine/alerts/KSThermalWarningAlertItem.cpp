@@ -16,7 +16,7 @@
 namespace {
 
 bool callInProgress() {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     return telephony && telephony->inCall();
 }
 
@@ -88,7 +88,7 @@ void KSThermalWarningAlertItem::willActivate() {
             if (const auto self = weakSelf.lock(); self && self->_autoCoolDownGeneration == generation)
                 self->_autoCoolDown();
         });
-        const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+        const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
         const auto& controller = lockScreen ? lockScreen->lockScreenViewController() : nullptr;
         if ((controller && controller->isInScreenOffMode()) || callInProgress())
             playPresentationSound();

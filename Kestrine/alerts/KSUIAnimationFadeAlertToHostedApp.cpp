@@ -87,10 +87,10 @@ void KSUIAnimationFadeAlertToHostedApp::_prepareAnimation() {
     if (activating) {
         _launchingOrientation = activating->preferredInterfaceOrientationOnDisplay(transitionRequest()->display());
     }
-    const auto conferences = KSShellServices::current().conferenceManager();
+    const auto conferences = KSShellServices::current().telephony().conferenceManager();
     _appIsTranslucent = application && application->isTranslucent() && !conferences->activeVidlinkCallExists();
 
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     if (application) {
         wallpaper->setHomescreenStyleTransitionStateForBundleIdentifierWithPriorityAnimationFactory(
             wallpaper->currentHomescreenStyleTransitionState(), application->bundleIdentifier(), kWallpaperPriority,
@@ -255,13 +255,13 @@ void KSUIAnimationFadeAlertToHostedApp::_maybeReportAnimationFinished() {
 
 void KSUIAnimationFadeAlertToHostedApp::_noteAnimationDidFinish() {
     const auto settings = KSShellServices::current()
-                              .prototypeController()
+                              .settings().prototypeController()
                               ->rootSettings()
                               ->lockScreenSettings()
                               ->unlockToPhoneWallpaperInSettings();
     const auto outFactory = SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings());
     const auto inFactory = SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings());
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     if (wallpaper->variant() != 0) {
         _removeWallpaperAnimationPriorityWithFactory(nullptr);
         KSUIMainScreenAnimationController::_noteAnimationDidFinish();
@@ -285,7 +285,7 @@ void KSUIAnimationFadeAlertToHostedApp::_noteAnimationDidFinish() {
 void KSUIAnimationFadeAlertToHostedApp::_removeWallpaperAnimationPriorityWithFactory(
     const std::shared_ptr<SWUIAnimationFactory>& factory) {
     const auto application = applicationOf(activatingApp());
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (application && wallpaper) {
         wallpaper->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(application->bundleIdentifier(),
                                                                                         kWallpaperPriority, factory);

@@ -42,7 +42,7 @@ void KSUIAnimationFadeAlertToKestrine::startAnimation() {
         const auto self = weakSelf.lock();
         if (!self)
             return;
-        const auto controller = KSShellServices::current().uiControllerIfExists();
+        const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
         if (!controller) {
             self->_noteAnimationDidFinish();
             return;

@@ -51,7 +51,7 @@ KSRemoteAlertCrossFade::KSRemoteAlertCrossFade(std::shared_ptr<KSRemoteAlertAdap
     } else {
         _remoteAlert->setCanManageStatusBarVisibility(false);
     }
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     const bool screenOff = backlight && !backlight->screenIsOn();
     const bool noAnimation = SWSettingFlagIsExplicitNo(
         _remoteAlert->flagForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension));

@@ -302,7 +302,7 @@ void KSUIAnimationFadeRemoteAlertToHome::startAnimation() {
                 self->_noteAnimationDidFinish();
         });
     _alert->removeBackgroundStyleWithAnimationFactory(SWUIAnimationFactory::factoryWithDuration(duration));
-    if (const auto icons = KSShellServices::current().iconControllerIfExists())
+    if (const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists())
         icons->updateNumberOfRowsWithDuration(duration);
     KSAlertAnimationRestyleFakeStatusBarForStyle(_targetStatusBarStyle, duration);
 }

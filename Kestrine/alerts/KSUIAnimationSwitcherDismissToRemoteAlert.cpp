@@ -42,14 +42,14 @@ KSUIAnimationSwitcherDismissToRemoteAlert::animationSettings() const {
 }
 
 void KSUIAnimationSwitcherDismissToRemoteAlert::_prepareAnimation() {
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(true,
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(true,
                                                                                          kRotationLockReason);
 }
 
 void KSUIAnimationSwitcherDismissToRemoteAlert::startAnimation() {
     const auto item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(kRemoteAlertDisplayItemType,
                                                                           _alert->serviceBundleIdentifier());
-    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists()) {
+    if (const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists()) {
         notificationCenter->dismissAnimated(true);
     }
     _dismissBannerForReason(true, kBannerDismissalReason);
@@ -59,7 +59,7 @@ void KSUIAnimationSwitcherDismissToRemoteAlert::startAnimation() {
         if (const auto self = weakSelf.lock())
             self->_noteAnimationDidFinish();
     };
-    const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists();
+    const auto switcher = KSShellServices::current().switcher().mainSwitcherViewControllerIfExists();
     if (!switcher) {
         finished();
         return;
@@ -68,7 +68,7 @@ void KSUIAnimationSwitcherDismissToRemoteAlert::startAnimation() {
 }
 
 void KSUIAnimationSwitcherDismissToRemoteAlert::_cleanupAnimation() {
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(false,
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(false,
                                                                                          kRotationLockReason);
     if (KSWorkspaceActiveAlert() == _alert) {
         if (_alert->wantsWallpaperTunnel())

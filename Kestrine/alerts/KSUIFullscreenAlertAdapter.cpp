@@ -286,7 +286,7 @@ bool KSUIFullscreenAlertViewAdapter::isReadyToBeRemovedFromView() const {
 }
 
 bool KSUIFullscreenAlertViewAdapter::shouldAnimateIconsIn() const {
-    return !KSShellServices::current().lockScreenManager()->isUILocked() &&
+    return !KSShellServices::current().lock().lockScreenManager()->isUILocked() &&
            KSWorkspaceFrontmostApplication() == nullptr;
 }
 
@@ -296,11 +296,11 @@ void KSUIFullscreenAlertViewAdapter::viewAnimatedOut() {
 }
 
 void KSUIFullscreenAlertViewAdapter::updateKestrineInPreparationForTransparentDismiss() {
-    if (KSShellServices::current().lockScreenManager()->isUILocked() || _revealedContentBeneathForDismiss) {
+    if (KSShellServices::current().lock().lockScreenManager()->isUILocked() || _revealedContentBeneathForDismiss) {
         return;
     }
     _revealedContentBeneathForDismiss = true;
-    const auto home = KSShellServices::current().uiControllerIfExists();
+    const auto home = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (home && shouldAnimateIconsIn()) {
         home->restoreContentAndUnscatterIconsAnimated(false);
         if (const auto shownIn = window()) {

@@ -13,10 +13,10 @@ KSUnlockedAlertItemPresenter::KSUnlockedAlertItemPresenter(
 void KSUnlockedAlertItemPresenter::presentAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem,
                                                             bool animated) {
     // A dragged icon drops before the alert covers the home screen.
-    if (const auto icons = KSShellServices::current().iconControllerIfExists())
+    if (const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists())
         icons->dragAndDrop().noteViewCovered();
     if (alertItem->undimsScreen()) {
-        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+        KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
             KSBacklightChangeSourceNotification);
     }
     _modalAlertPresenter->presentAlertItemIsLockedAnimated(alertItem, false, animated);
@@ -26,6 +26,6 @@ void KSUnlockedAlertItemPresenter::dismissAlertItemAnimated(const std::shared_pt
                                                             bool animated) {
     _modalAlertPresenter->dismissAlertItemAnimated(alertItem, animated);
     if (alertItem->_preventLockOver()) {
-        KSShellServices::current().backlightController()->resetIdleTimer();
+        KSShellServices::current().backlight().backlightController()->resetIdleTimer();
     }
 }

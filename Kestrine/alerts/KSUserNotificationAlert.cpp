@@ -161,7 +161,7 @@ std::shared_ptr<KSUserNotificationAlert> KSUserNotificationAlert::make(const Val
     if (replyPort != SendRights::kNull && replyPort != SendRights::kDeadName) {
         alert->_watchReplyPort();
         if (alert->_auditToken->hasEntitlement(kVendsViewServicesEntitlement)) {
-            const auto applications = KSShellServices::current().applicationControllerIfExists();
+            const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
             const auto application = applications ? applications->applicationWithPid(alert->_auditToken->pid()) : nullptr;
             alert->_processAssertion = std::make_shared<RWSProcessAssertion>(
                 application ? application->bundleIdentifier() : std::string(), kProcessAssertionFlags,
@@ -437,7 +437,7 @@ void KSUserNotificationAlert::_showContentWhenSized(const std::shared_ptr<KSRemo
 
 void KSUserNotificationAlert::_deactivateForPresentationUpdate() {
     _deactivatingForPresentationUpdate = true;
-    KSShellServices::current().alertItemsController()->deactivateAlertItemReasonAnimated(
+    KSShellServices::current().alerts().alertItemsController()->deactivateAlertItemReasonAnimated(
         sharedFromThis<KSUserNotificationAlert>(), KSAlertItemDeactivateReason::Normal, false);
     _deactivatingForPresentationUpdate = false;
 }
@@ -445,7 +445,7 @@ void KSUserNotificationAlert::_deactivateForPresentationUpdate() {
 void KSUserNotificationAlert::_present() {
     const std::shared_ptr<KSUserNotificationAlert> self = sharedFromThis<KSUserNotificationAlert>();
     if (_isActivated) {
-        const auto controller = KSShellServices::current().alertItemsController();
+        const auto controller = KSShellServices::current().alerts().alertItemsController();
         const bool visible = controller->visibleAlertItem() == self;
         _deactivateForPresentationUpdate();
         controller->activateAlertItemAnimated(self, !visible);
@@ -522,7 +522,7 @@ void KSUserNotificationAlert::configureRequirePasscodeForActions(bool locked, bo
 }
 
 void KSUserNotificationAlert::_launchDefaultResponseApplication() {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     if (!applications) {
         return;
     }
@@ -553,7 +553,7 @@ void KSUserNotificationAlert::_launchDefaultResponseApplication() {
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     request->setName(kUnlockRequestName);
     const std::weak_ptr<KSUserNotificationAlert> weakSelf = sharedFromThis<KSUserNotificationAlert>();
-    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(
+    KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(
         request, [weakSelf, intent = std::move(intent)](bool unlocked) {
             if (const auto self = weakSelf.lock()) {
                 self->_defaultResponseAppLaunchWaitingForPasscode = false;
@@ -777,13 +777,13 @@ std::shared_ptr<KSUISound> KSUserNotificationAlert::sound() {
 
 void KSUserNotificationAlert::_playPresentationSound() {
     if (const std::shared_ptr<KSUISound> presentationSound = sound()) {
-        KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(presentationSound);
+        KSShellServices::current().backlight().soundController()->playSoundWithDefaultEnvironment(presentationSound);
     }
 }
 
 void KSUserNotificationAlert::_stopSound() {
     if (_sound) {
-        if (const auto player = KSShellServices::current().soundControllerIfExists()) {
+        if (const auto player = KSShellServices::current().backlight().soundControllerIfExists()) {
             player->stopSound(_sound);
         }
     }

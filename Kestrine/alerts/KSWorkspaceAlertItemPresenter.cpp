@@ -10,7 +10,7 @@
 namespace {
 
 void activateForTheWorkspace(const std::shared_ptr<KSAlertItem>& item) {
-    KSShellServices::current().alertItemsController()->activateAlertItem(item);
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(item);
 }
 
 } // namespace
@@ -28,7 +28,7 @@ void KSWorkspaceAlertItemPresenter::activateRetiredPhotoApplicationNotice(bool o
 }
 
 bool KSWorkspaceAlertItemPresenter::isShowingModalAlert() const {
-    const auto& host = KSShellServices::current().presentationHost();
+    const auto& host = KSShellServices::current().workspace().presentationHost();
     const auto& modalAlerts = host ? host->modalAlertPresentationCoordinator() : nullptr;
     return modalAlerts && modalAlerts->isShowingModalAlert();
 }

@@ -4,6 +4,6 @@
 #include "workspace/KSMainWorkspace.h"
 
 KSAnimationProviders KSAnimationProviders::ofMainWorkspace() {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     return workspace ? workspace->animationProviders() : KSAnimationProviders{};
 }

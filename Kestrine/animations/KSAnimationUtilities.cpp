@@ -29,7 +29,7 @@ std::shared_ptr<const TKMediaTimingFunction> KSAnimationUtilities::timingFunctio
 
 std::shared_ptr<const SWAnimationSettings> KSAnimationUtilities::reducedMotionAnimationSettings() {
     return KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->rootAnimationSettings()
         ->reducedMotionSettings()

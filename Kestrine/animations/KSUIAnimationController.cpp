@@ -513,7 +513,7 @@ void KSUIAnimationController::_begin() {
     if (willAnimate) {
         _didPostBeginAnimationNotification = true;
         _significantAnimation = KSBeginSignificantAnimation();
-        KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
+        KSShellServices::current().alerts().alertItemsController()->setForceAlertsToPendForReason(
             true, _animationIdentifier());
     }
     KSLogCommon().info("[KSUIAnimationController] begin: willAnimate: %{public}@", willAnimate ? "YES" : "NO");
@@ -763,7 +763,7 @@ void KSUIAnimationController::__cleanupAnimation() {
     }
     _cleanupAnimation();
     _stopObservingApplications();
-    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
+    if (const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         alertItems->setForceAlertsToPendForReason(false, _animationIdentifier());
     }
     if (_didPostBeginAnimationNotification) {

@@ -73,7 +73,7 @@ void KSUIAnimationSideAppSlide::_animateSideElement(bool in, bool finished) {
         const auto context = self->_transitionContext;
         context->completeTransition(finished);
     };
-    const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+    const auto manager = KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(
         workspaceTransitionRequest()->display());
     const auto layoutController =
         std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(manager ? manager->layoutController() : nullptr);

@@ -79,7 +79,7 @@ KSUIAnimationZoomApp::KSUIAnimationZoomApp(std::shared_ptr<KSWorkspaceTransition
 void KSUIAnimationZoomApp::_setupCoordinatingTransitions() {
     const auto layout = _zoomLayoutState();
     if (!layout || layout->elements().size() < 2) return;
-    const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+    const auto manager = KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(
         transitionRequest()->display());
     const auto layoutController =
         std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(manager ? manager->layoutController() : nullptr);
@@ -201,7 +201,7 @@ KSAppStatusBarTransitionInfo KSUIAnimationZoomApp::_appStatusBarTransitionInfo()
     const TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
     state.homeStyleRequest =
         std::make_shared<TKStatusBarStyleRequest>(statusBar.style(), false, 0, statusBar.foregroundColor());
-    if (const auto& host = KSShellServices::current().windowHost()) state.homeOrientation = host->activeInterfaceOrientation();
+    if (const auto& host = KSShellServices::current().base().windowHost()) state.homeOrientation = host->activeInterfaceOrientation();
     return statusBarTransitionInfoForState(state);
 }
 
@@ -228,7 +228,7 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
     }
     if (!_hideStatusBarAssertionStorage) {
         _hideStatusBarAssertionStorage =
-            KSShellServices::current().mainWorkspace()->providers().statusBar->assertStatusBarHidden(
+            KSShellServices::current().workspace().mainWorkspace()->providers().statusBar->assertStatusBarHidden(
                 kHideStatusBarAssertionLevel, _animationIdentifier());
     }
     // The fake bar starts from the transition's start style, unseen when it is to fade in.
@@ -241,7 +241,7 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
     }
     if (_zoomDirection == ZoomDirection::Down) {
         // Only the copy of the application is seen shrinking.
-        const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+        const auto manager = KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(
             transitionRequest()->display());
         const auto layout = manager ? manager->layoutController() : nullptr;
         const auto primary = layout ? layout->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)
@@ -263,7 +263,7 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
     }
     if (_zoomDirection == ZoomDirection::Up) {
         // The home screen keeps its look while the application grows out of it.
-        const auto wallpaper = KSShellServices::current().wallpaperController();
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
         wallpaper->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
             wallpaper->currentHomescreenStyleTransitionState(), kApplicationAnimationPriority,
             KSWallpaperVariantHomeScreen, nullptr);
@@ -287,7 +287,7 @@ void KSUIAnimationZoomApp::animateFakeStatusBarWithParameters(const TKStatusBarA
 }
 
 void KSUIAnimationZoomApp::_animateWallpaperWithFactory(const std::shared_ptr<const SWUIAnimationFactory>& factory) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const std::string reason = _animationIdentifier();
     wallpaper->beginDelayingHomescreenStyleChangesForReason(reason);
     if (isGoingHome()) {
@@ -322,7 +322,7 @@ void KSUIAnimationZoomApp::_animateWallpaperWithFactory(const std::shared_ptr<co
 }
 
 void KSUIAnimationZoomApp::_cleanupAnimation() {
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
             kTrellisAnimationPriority, KSWallpaperVariantHomeScreen, nullptr);
     }

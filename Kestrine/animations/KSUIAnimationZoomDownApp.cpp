@@ -23,7 +23,7 @@
 namespace {
 
 std::shared_ptr<KSSceneLayoutViewController> layoutControllerOf(const KSWorkspaceTransitionRequest& request) {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(request.display()) : nullptr;
     return manager ? manager->layoutController() : nullptr;
 }
@@ -117,7 +117,7 @@ void KSUIAnimationZoomDownApp::startAnimation() {
 }
 
 void KSUIAnimationZoomDownApp::_cleanupAnimation() {
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
             static_cast<std::int64_t>(KSWallpaperStylePriority::TrellisAnimation), KSWallpaperVariantHomeScreen,
             nullptr);

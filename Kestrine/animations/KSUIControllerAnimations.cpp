@@ -173,7 +173,7 @@ void KSUIControllerAnimations::
 
     const Rect barBounds = Rect::make(0, 0, barWidth, barHeight);
     auto container = std::make_shared<TKView>(barBounds);
-    container->addSubview(KSShellServices::current().mainWorkspace()->providers().statusBar->makeSnapshotStatusBar(
+    container->addSubview(KSShellServices::current().workspace().mainWorkspace()->providers().statusBar->makeSnapshotStatusBar(
         barBounds, orientation, title, secondaryTitle, std::move(styleRequest)));
     container->setTransform(_transformForStatusBarWithOrientationScaleFactor(orientation, scaleFactor));
     container->setCenter(Point{destinationFrame.midX(), destinationFrame.midY()});

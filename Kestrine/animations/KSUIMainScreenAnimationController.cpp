@@ -52,7 +52,7 @@ void KSUIMainScreenAnimationController::_begin() {
         banners->setBulletinWindowBusyForReason(true, _animationIdentifier());
     }
     if (_willAnimate()) {
-        const auto wallpaper = KSShellServices::current().wallpaperController();
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
         wallpaper->suspendColorSamplingForReason(_animationIdentifier());
         wallpaper->beginRequiringWithReason(_animationIdentifier());
     }
@@ -93,7 +93,7 @@ void KSUIMainScreenAnimationController::_cleanupAnimation() {
     _removeWallpaperAnimationPriorityWithFactory(
         SWUIAnimationFactory::factoryWithDuration(kWallpaperAnimationPriorityRemovalDuration));
     // Given back whether or not begin took them: releasing what is not held changes nothing.
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->resumeColorSamplingForReason(_animationIdentifier());
         wallpaper->endRequiringWithReason(_animationIdentifier());
     }

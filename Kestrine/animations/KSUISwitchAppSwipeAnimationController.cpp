@@ -236,7 +236,7 @@ void KSUISwitchAppSwipeAnimationController::_startAnimatingInDirection(std::uint
         style = primary && primary->application() ? primary->application()->wallpaperStyle() : KSWallpaperStyleHidden;
     }
     KSShellServices::current()
-        .wallpaperController()
+        .wallpaper().wallpaperController()
         ->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
             style, kWallpaperPriority, kHomeScreenVariant, _targetTransitionContext ? _factory() : nullptr);
 
@@ -264,7 +264,7 @@ KSUISwitchAppSwipeAnimationController::_newDosidoAnimatorForDirection(std::uint6
     const double outerGap = direction == kDirectionLeft ? (startingWidth - from.maxX()) + to.minX()
                                                         : from.minX() + (targetWidth - to.maxX());
     const std::shared_ptr<KSSwitchAppDosidoAnimatorMaker>& maker =
-        KSShellServices::current().switchAppDosidoAnimatorMaker();
+        KSShellServices::current().animations().switchAppDosidoAnimatorMaker();
     KS_ASSERT(maker != nullptr, "a sideways switch needs the shell's KSSwitchAppDosidoAnimatorMaker");
     auto animator = maker->newSteppedSwitchAppDosidoAnimator({containerView(), KSSystemGestureInterfaceOrientation(),
                                                               direction, kSpacingBetweenContents - outerGap,
@@ -345,7 +345,7 @@ void KSUISwitchAppSwipeAnimationController::_cleanupAnimation() {
 }
 
 void KSUISwitchAppSwipeAnimationController::_didComplete() {
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kWallpaperPriority,
                                                                                  kHomeScreenVariant, nullptr);
     }

@@ -312,7 +312,7 @@ void KSApplication::processWillLaunch(const std::shared_ptr<WKApplicationProcess
 void KSApplication::incrementModalAlertCount() {
     ++_modalAlertCount;
     if (!_modalAlertPresenter) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
             _modalAlertPresenter = host->modalAlertPresenterForApplication(sharedFromThis<KSApplication>());
         }
     }
@@ -353,7 +353,7 @@ void KSApplication::show32BitDeprecationAlertIfNecessary() {
     if (!_shouldShow32BitDeprecationAlert()) {
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         const std::weak_ptr<KSApplication> weakSelf = sharedFromThis<KSApplication>();
         host->show32BitDeprecationAlertForApplication(sharedFromThis<KSApplication>(), [weakSelf] {
             if (const std::shared_ptr<KSApplication> self = weakSelf.lock()) {
@@ -382,7 +382,7 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
     if (const auto presenter = std::exchange(_modalAlertPresenter, nullptr)) {
         presenter->invalidate();
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->applicationDidExit(sharedFromThis<KSApplication>());
     }
     _network.processDidExit();
@@ -732,7 +732,7 @@ bool KSApplication::iconSupportsUninstall(const KSLeafIcon&) const {
 }
 
 bool KSApplication::iconCompleteUninstall(const KSLeafIcon&) {
-    KSShellServices::current().applicationController()->uninstallApplication(sharedFromThis<KSApplication>());
+    KSShellServices::current().applications().applicationController()->uninstallApplication(sharedFromThis<KSApplication>());
     return true;
 }
 
@@ -742,7 +742,7 @@ bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
 
 bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
                                                   const std::shared_ptr<Object>& context) {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     const std::shared_ptr<KSApplication> self = sharedFromThis<KSApplication>();
     const KSLaunchIntent intent{.bundleIdentifier = _bundleIdentifier,
                                 .source = KSLaunchSourceForIconLocation(location),
@@ -825,7 +825,7 @@ const std::optional<std::string>& KSApplication::defaultLaunchImageFile() const 
 bool KSApplication::shouldLaunchPNGless() const {
     if (!_appInfo->behavesAsCaller())
         return _appInfo->wantsLaunchWithoutPNG();
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (host && (host->isInCall() || host->isInVidlink()))
         return true;
     // The telephony utilities' video-call scheme, and the emergency-call one.
@@ -923,7 +923,7 @@ void KSApplication::setReachabilitySupported(bool supported) {
     if (!wasSupported || supported) {
         return;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     const auto foreground =
         host ? host->mainDisplayForegroundApplications() : std::vector<std::shared_ptr<KSApplication>>{};
     const std::shared_ptr<KSApplication> front = foreground.empty() ? nullptr : foreground.front();
@@ -941,24 +941,24 @@ bool KSApplication::isNowPlayingApplication() const {
     if (boolForActivationSetting(kKSAppActivationSettingAsNowPlaying)) {
         return true;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     const std::int32_t nowPlaying = host ? host->nowPlayingProcessPID() : 0;
     return nowPlaying > 0 && nowPlaying == pid();
 }
 
 bool KSApplication::isNowRecordingApplication() const {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     return isRunning() && host && host->nowRecordingApplication().get() == this;
 }
 
 bool KSApplication::isRecordingAudio() const {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     return host && host->isApplicationRecordingAudio(
                        std::const_pointer_cast<KSApplication>(sharedFromThis<KSApplication>()));
 }
 
 void KSApplication::setNowPlayingWithAudio(bool nowPlayingWithAudio) {
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->setApplicationNowPlayingWithAudio(sharedFromThis<KSApplication>(), nowPlayingWithAudio);
     }
 }
@@ -968,12 +968,12 @@ void KSApplication::setNowPlayingWithAudio(bool nowPlayingWithAudio) {
 double KSApplication::watchdogExtension() const {
     double extension = 0;
     const std::shared_ptr<KSApplicationController> applications =
-        KSShellServices::current().applicationControllerIfExists();
+        KSShellServices::current().applications().applicationControllerIfExists();
     const std::shared_ptr<KSApplication> setup = applications ? applications->setupApplication() : nullptr;
     if (setup && setup->bundleIdentifier() == _bundleIdentifier) {
         extension += kSetupWatchdogExtension;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (host && host->hasApplicationDownloads()) {
         extension += kDownloadWatchdogExtension;
     }
@@ -989,7 +989,7 @@ void KSApplication::noteDidOpenURL(const std::string& url) {
 
 void KSApplication::markUserLaunchInitiationTime() {
     const std::optional<std::string>& name =
-        KSShellServices::current().applicationTestingManager()->currentTestName();
+        KSShellServices::current().base().applicationTestingManager()->currentTestName();
     if (!name) {
         return;
     }
@@ -1006,7 +1006,7 @@ void KSApplication::markUserLaunchInitiationTime() {
 
 void KSApplication::preHeatDataLinkIfNecessary() {
     const Value& domains = _appInfo->domainsToPreheat();
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (!domains.isArray() || domains.arrayValue().empty() || !host) {
         return;
     }

@@ -108,7 +108,7 @@ std::shared_ptr<KSApplicationController> KSApplicationController::create() {
     return controller;
 }
 
-std::shared_ptr<KSApplicationController> KSShellServices::applicationController() {
+std::shared_ptr<KSApplicationController> KSApplicationServices::applicationController() {
     return _made(_applicationController, &KSApplicationController::create);
 }
 
@@ -164,7 +164,7 @@ void KSApplicationController::_start() {
         });
     });
 
-    _appLibraryObserver = KSShellServices::current().applicationLibraryObserver();
+    _appLibraryObserver = KSShellServices::current().applications().applicationLibraryObserver();
     _appLibraryObserver->addApplicationLifecycleObserver(sharedFromThis<KSApplicationController>());
     _appLibrary = _appLibraryObserver->appLibrary();
 
@@ -432,7 +432,7 @@ void KSApplicationController::_autoLaunchIfNecessaryOnBootOrInstall(const std::s
     DispatchQueue::main()->async([application] {
         application->setObjectForActivationSetting(Value(kBackgroundProcessLaunchIntent),
                                                    kKSAppActivationSettingProcessLaunchIntent);
-        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
             host->launch({.bundleIdentifier = application->bundleIdentifier(),
                           .source = KSLaunchSource::Background,
                           .background = true});
@@ -735,7 +735,7 @@ void KSApplicationController::serviceCanAcquireTerminationAssertionCompletionHan
     if (reason == WKSApplicationTerminationAssertionReasonCritical) {
     } else if (reason == WKSApplicationTerminationAssertionReasonInstallation) {
         if (application) {
-            const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+            const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
             const bool foregroundRunning =
                 application->lifecycle().applicationState() == kForegroundRunningState;
             const bool playing = host && application->pid() == host->nowPlayingProcessPID() &&
@@ -779,7 +779,7 @@ void KSApplicationController::serviceDidAcquireTerminationAssertion(
         WKLogWorkspace().info("termination assertion acquired (app not found):%{public}@", assertion->description());
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->terminateApplication(application, WKSApplicationTerminationReason::TerminationAssertion, false,
                                    "termination assertion acquired: (" + assertion->description() + ")");
     }
@@ -800,7 +800,7 @@ void KSApplicationController::serviceDidRelinquishTerminationAssertion(
         application->lifecycle().shouldAutoLaunchForVoIP() ||
         !application->objectForActivationSetting(kKSAppActivationSettingLaunchOptions).isNull();
     if (!application->lifecycle().isAnyTerminationAssertionHeld() && returns) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
             host->launchIfNotRunning({.bundleIdentifier = application->bundleIdentifier(),
                                       .source = KSLaunchSource::Restart,
                                       .background = true});
@@ -854,7 +854,7 @@ std::optional<Date> KSApplicationController::applicationNextWakeDate(std::string
 void KSApplicationController::applicationServiceSuspendApplicationWithBundleIdentifier(
     const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier) {
     const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (application && host) {
         host->returnHomeIfApplicationIsForeground(application);
     }
@@ -902,7 +902,7 @@ void KSApplicationController::_unusuallyMutedAudioPlaying(std::int32_t pid) {
         (_applicationsPlayingMutedAudioSinceLastLock && _applicationsPlayingMutedAudioSinceLastLock->contains(application))) {
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->presentSilentRingerHUD();
     }
     if (!_applicationsPlayingMutedAudioSinceLastLock) {

@@ -166,7 +166,7 @@ bool forcesTrellisAdoption() {
     return SharedInstance<KSForcesTrellisAdoption>::get([] {
                return std::make_shared<KSForcesTrellisAdoption>(
                    KSForcesTrellisAdoption{KSShellServices::current()
-                                               .localDefaults()
+                                               .base().localDefaults()
                                                ->applicationDefaults()
                                                ->forcesTrellisAdoption()});
            })
@@ -304,7 +304,7 @@ Value::Array KSApplicationInfo::_parseStaticApplicationShortcutItemsFromInfoDict
 }
 
 KSApplicationVisibilityOverride KSApplicationInfo::_parseVisibilityOverride(const Value& info) const {
-    const std::shared_ptr<KSPlatformController> platform = KSShellServices::current().platformController();
+    const std::shared_ptr<KSPlatformController> platform = KSShellServices::current().applications().platformController();
     const bool allowed = platform->isInternalInstall() || platform->isCarrierInstall() ||
                          platform->isDeveloperDevice() ||
                          boolForKey(entitlements(), kAllowIconVisibilityChangesEntitlement);
@@ -326,9 +326,9 @@ KSApplicationInfo::_parseAppTagsHasVisibilityOverride(const Value& info, bool ha
         const std::string& identifier =
             _iconMasqueradeIdentifier ? *_iconMasqueradeIdentifier : bundleIdentifier();
         if (std::ranges::find(
-                KSShellServices::current().platformController()->defaultIconStateDisplayIdentifiers(),
+                KSShellServices::current().applications().platformController()->defaultIconStateDisplayIdentifiers(),
                 identifier) ==
-            KSShellServices::current().platformController()->defaultIconStateDisplayIdentifiers().end()) {
+            KSShellServices::current().applications().platformController()->defaultIconStateDisplayIdentifiers().end()) {
             tags.emplace_back(KSNonDefaultSystemAppTag);
         }
     }
@@ -384,7 +384,7 @@ void KSApplicationInfo::_parseStatusBarAndFullScreen(const Value& info) {
         }
         _supportedInterfaceOrientations = mask != 0 ? mask : 30;
     }
-    const bool trellisDevice = KSShellServices::current().platformController()->isTrellisDevice();
+    const bool trellisDevice = KSShellServices::current().applications().platformController()->isTrellisDevice();
     const bool tabletFamily = _supportsApplicationType(KSApplicationTypeTablet);
     if (boolForKey(info, kRequiresFullScreenKey) || !tabletFamily || !trellisDevice || !_isRegaloLinked) {
         _wantsFullScreen = true;
@@ -430,7 +430,7 @@ void KSApplicationInfo::_parseBackgroundStyle(const Value& info, const Value& en
 void KSApplicationInfo::_parseNetworkUsage(const Value& info) {
     const Value& declared = info[kUsesNetworkKey];
     if (declared.isNumber() &&
-        !KSShellServices::current().localDefaults()->applicationDefaults()->ignoresDeclaredNetworkUsage()) {
+        !KSShellServices::current().base().localDefaults()->applicationDefaults()->ignoresDeclaredNetworkUsage()) {
         _networkUsageTypes = static_cast<std::uint32_t>(declared.unsignedIntegerValue());
     }
     if (boolForKey(info, kRequiresPersistentWiFiKey)) {

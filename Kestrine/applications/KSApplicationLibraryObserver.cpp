@@ -21,7 +21,7 @@ std::shared_ptr<KSApplicationLibraryObserver> KSApplicationLibraryObserver::crea
     return observer;
 }
 
-std::shared_ptr<KSApplicationLibraryObserver> KSShellServices::applicationLibraryObserver() {
+std::shared_ptr<KSApplicationLibraryObserver> KSApplicationServices::applicationLibraryObserver() {
     return _made(_applicationLibraryObserver, &KSApplicationLibraryObserver::create);
 }
 

@@ -61,7 +61,7 @@ TimeInterval resumeDurationForTransientType(std::uint32_t type) {
 }
 
 bool isShellPendingExit() {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     return host && host->isShellPendingExit();
 }
 
@@ -180,7 +180,7 @@ void KSApplicationLifecycle::setBeingDebugged(bool beingDebugged) {
         return;
     }
     _isBeingDebugged = beingDebugged;
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost())
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost())
         host->resetIdleTimerAndUndim();
 }
 
@@ -254,11 +254,11 @@ void KSApplicationLifecycle::didAnimateDeactivationOnCorvidScreenController(
 }
 
 void KSApplicationLifecycle::resetSideApplicationIfShown() {
-    const std::shared_ptr<KSPlatformController> platform = KSShellServices::current().platformController();
+    const std::shared_ptr<KSPlatformController> platform = KSShellServices::current().applications().platformController();
     if (!platform->isTrellisDevice()) {
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->resetSideApplicationIfShown(_application.bundleIdentifier());
     }
 }
@@ -303,7 +303,7 @@ bool KSApplicationLifecycle::shouldAutoRelaunchForEA() const {
     if (!_application.info()->supportsBackgroundMode("external-accessory")) {
         return false;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     return host && host->isApplicationConnectedToAccessory(_application.sharedFromThis<KSApplication>());
 }
 
@@ -326,7 +326,7 @@ bool KSApplicationLifecycle::shouldAutoLaunchOnBootOrInstall(bool bootOrInstall)
     if (!_application.isUninstalled()) {
         if (_application.bundleIdentifier() == KSApplicationController::kClockApplicationBundleIdentifier) {
             candidate = !KSShellServices::current()
-                             .localDefaults()
+                             .base().localDefaults()
                              ->notificationDefaults()
                              ->legacyAlarmList()
                              .isNull();
@@ -430,7 +430,7 @@ void KSApplicationLifecycle::didActivateForSceneTransactionID(const std::shared_
     _application.clearProcessSettings();
     setActivationState(KSApplicationActivationState::Activated);
     sendDidLaunchNotification(false);
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->applicationDidActivate(_application.sharedFromThis<KSApplication>());
     }
     _application.show32BitDeprecationAlertIfNecessary();
@@ -647,7 +647,7 @@ std::string KSApplicationLifecycle::transientIdentifier() const {
 }
 
 void KSApplicationLifecycle::spdResumeForTrafficRequested() {
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->launchIfNotRunning({.bundleIdentifier = _application.bundleIdentifier(),
                                   .source = KSLaunchSource::Background,
                                   .background = true});

@@ -63,7 +63,7 @@ void KSApplicationNetworkUse::processDidExit() {
 }
 
 void KSApplicationNetworkUse::showLaunchAlertsAtActivation() {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (!host) {
         return;
     }

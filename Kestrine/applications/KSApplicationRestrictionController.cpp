@@ -52,7 +52,7 @@ KSApplicationRestrictionController::KSApplicationRestrictionController(
                                        }
                                    }));
     _preferencesObservation =
-        KSShellServices::current().localDefaults()->applicationDefaults()->observeDefaultsOnQueueWithBlock(
+        KSShellServices::current().base().localDefaults()->applicationDefaults()->observeDefaultsOnQueueWithBlock(
             {"shouldShowInternalApplications", "shouldShowNonDefaultSystemApplications"},
             DispatchQueue::main(), [this] { _updateVisibilityPreferences(); });
 }
@@ -271,7 +271,7 @@ void KSApplicationRestrictionController::_updateRestrictionsAndForcePost(bool fo
     }
     // Carrier-disabled applications stay restricted even when always available.
     const auto carrierDisabled =
-        KSShellServices::current().externalDefaults()->carrierDefaults()->disabledApplicationIDs();
+        KSShellServices::current().base().externalDefaults()->carrierDefaults()->disabledApplicationIDs();
     if (carrierDisabled) {
         restricted.insert(carrierDisabled->begin(), carrierDisabled->end());
     }
@@ -282,12 +282,12 @@ void KSApplicationRestrictionController::_updateRestrictionsAndForcePost(bool fo
         return;
     }
     _restrictedIdentifiers = restricted;
-    if (const auto registry = KSShellServices::current().applicationControllerIfExists()) {
+    if (const auto registry = KSShellServices::current().applications().applicationControllerIfExists()) {
         for (const std::string& identifier : restricted) {
             const auto application = registry->applicationWithBundleIdentifier(identifier);
             if (application && application->isRunning()) {
                 KSLogCommon().log("Killing %@ because it has been disabled", application);
-                if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+                if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
                     host->quitApplication(application, true, "app has been disabled/restricted");
                 }
             }
@@ -297,7 +297,7 @@ void KSApplicationRestrictionController::_updateRestrictionsAndForcePost(bool fo
 }
 
 void KSApplicationRestrictionController::_updateVisibilityPreferences() {
-    const auto preferences = KSShellServices::current().localDefaults()->applicationDefaults();
+    const auto preferences = KSShellServices::current().base().localDefaults()->applicationDefaults();
     const bool showInternalApps = preferences->shouldShowInternalApplications();
     const bool showAllSystemApps =
         preferences->shouldShowNonDefaultSystemApplications() || !_hasHideNonDefaultSystemAppsCapability;

@@ -45,7 +45,7 @@ bool KSApplicationScenes::mainSceneSupportsInterfaceOrientation(std::int64_t ori
 }
 
 bool KSApplicationScenes::currentClassicModeShouldAllowLandscapeLaunching() const {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (!host || host->homeScreenRotationStyle() == 0 || KSDeviceIsTablet())
         return true;
     const std::int64_t mode = _application.classic().classicMode();
@@ -56,7 +56,7 @@ std::int64_t
 KSApplicationScenes::_launchingInterfaceOrientationForOrientation(std::int64_t orientation) const {
     KS_ASSERT(currentInterfaceOrientation() == 0,
               "Don't calculate a launch orientation for a running app. Really.");
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (orientation == 0 && host)
         orientation = host->interfaceOrientationForCurrentDeviceOrientation();
     if (mainSceneWantsFullscreen()) {
@@ -127,7 +127,7 @@ bool KSApplicationScenes::canAccessDisplay(const std::shared_ptr<const WKSDispla
         return false;
     }
     const std::shared_ptr<KSApplicationController> applications =
-        KSShellServices::current().applicationControllerIfExists();
+        KSShellServices::current().applications().applicationControllerIfExists();
     switch (display->type()) {
     case WKSDisplayType::Main:
     case WKSDisplayType::External:

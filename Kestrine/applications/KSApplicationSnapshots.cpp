@@ -230,7 +230,7 @@ void KSApplicationSnapshots::createDownscaledSnapshotFromFullSizeSnapshotForMain
         _needsMainScreenSnapshotsDownscaledFlag = false;
         return;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     const double factor = host ? host->snapshotScale() : kUnhostedSnapshotScale;
     const std::string sceneID = _application.scenes().mainSceneID();
     const std::weak_ptr<KSApplication> weakSelf = _application.sharedFromThis<KSApplication>();
@@ -428,7 +428,7 @@ std::shared_ptr<VGApplicationSnapshotManifest> KSApplicationSnapshots::snapshotM
     if (_lazy_manifest) {
         return _lazy_manifest;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     _lazy_manifest =
         VGApplicationSnapshotManifest::withApplicationInfo(_application.info(), host ? host->snapshotImages() : nullptr);
     // A store without any bundle launch image lost them (or never had them):
@@ -680,11 +680,11 @@ std::optional<std::string> KSApplicationSnapshots::_additionalDisplayQualificati
     if (!_application.isMobilePhone()) {
         return scheme;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (scheme == "search" && host && host->isInCall()) {
         return "searchInCall";
     }
-    if (KSShellServices::current().externalDefaults()->carrierDefaults()->shouldHideAllVoicemailUI()) {
+    if (KSShellServices::current().base().externalDefaults()->carrierDefaults()->shouldHideAllVoicemailUI()) {
         return "noVVM";
     }
     return scheme;

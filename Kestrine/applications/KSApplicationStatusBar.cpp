@@ -91,7 +91,7 @@ std::int64_t KSApplicationStatusBar::statusBarStyle() const {
 std::int64_t KSApplicationStatusBar::effectiveStatusBarStyleWithStyle(std::int64_t style) const {
     std::uint32_t overrides = TKStatusBarServer::styleOverrides();
     if (_application.info()->behavesAsCaller() && _application.urlScheme() != "search") {
-        const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+        const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
         if (host && (host->isInCall() || host->isInVidlink())) {
             overrides = 0;
         }
@@ -171,7 +171,7 @@ void KSApplicationStatusBar::takeStatusBarStyleOverridesAssertion(
     const std::uint32_t newlyHeld =
         KSStatusBarStyleOverridesAddAssertion(assertion, _assertionsByStyleOverride);
     if ((newlyHeld & kBackgroundLocationStatusBarStyleOverride) != 0) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
             host->setApplicationNowLocating(_application.sharedFromThis<KSApplication>(), true);
         }
     }
@@ -186,7 +186,7 @@ void KSApplicationStatusBar::releaseStatusBarStyleOverridesAssertion(
     const std::uint32_t emptied =
         KSStatusBarStyleOverridesRemoveAssertion(assertion, _assertionsByStyleOverride);
     if (carriesBackgroundLocation(*assertion) && (emptied & kBackgroundLocationStatusBarStyleOverride) != 0) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
             host->setApplicationNowLocating(_application.sharedFromThis<KSApplication>(), false);
         }
     }
@@ -197,7 +197,7 @@ void KSApplicationStatusBar::invalidateStatusBarStyleOverridesAssertions() {
     if (_assertions.empty()) {
         return;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (host) {
         host->invalidateStatusBarStyleOverridesAssertions(_assertions);
     }

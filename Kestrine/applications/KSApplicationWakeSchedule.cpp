@@ -108,7 +108,7 @@ void KSApplicationWakeSchedule::_wakeTimerFired() {
     if (!application) {
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->launchIfNotRunning(
             {.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::Background, .background = true});
     }

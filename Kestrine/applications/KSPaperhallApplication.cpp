@@ -99,7 +99,7 @@ bool KSPaperhallApplication::shouldThrottleContentNotificationOnDateWithLastCoun
     }
     // Nothing here validates provisioning profiles, so only internal
     // installs may switch throttling off.
-    const auto platform = KSShellServices::current().platformController();
+    const auto platform = KSShellServices::current().applications().platformController();
     if (platform && platform->isInternalInstall()) {
         const Value dontThrottle = _defaults()->objectForKey(kDontThrottleKey);
         if (dontThrottle.isBoolean() && dontThrottle.boolValue()) {

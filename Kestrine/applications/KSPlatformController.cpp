@@ -79,7 +79,7 @@ std::shared_ptr<KSPlatformController> KSPlatformController::create() {
     return controller;
 }
 
-std::shared_ptr<KSPlatformController> KSShellServices::platformController() {
+std::shared_ptr<KSPlatformController> KSApplicationServices::platformController() {
     return _made(_platformController, &KSPlatformController::create);
 }
 

@@ -8,7 +8,7 @@
 Value KSSMSApplication::objectForActivationSetting(std::uint32_t setting) const {
     if (setting == kKSAppActivationSettingLaunchImageName && !isRunning()) {
         const std::shared_ptr<KSExternalSMSDefaults> smsDefaults =
-            KSShellServices::current().externalDefaults()->smsDefaults();
+            KSShellServices::current().base().externalDefaults()->smsDefaults();
         if (!smsDefaults->isComposingNewMessage()) {
             const std::uint64_t unread = smsDefaults->unreadConversationCount();
             if (unread == 1 || (unread == 0 && smsDefaults->suspendedGroupId())) {

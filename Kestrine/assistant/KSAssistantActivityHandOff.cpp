@@ -14,14 +14,14 @@ void KSAssistantHandActivityOver(KSUIPluginActivationEvent event, KSUIPluginEven
     auto activation = std::make_shared<KSUIPluginActivationContext>(event);
     activation->setScreen(TKScreen::mainScreen());
     activation->setOptions(userInfo);
-    if (const auto plugins = KSShellServices::current().uiPluginManager()) {
+    if (const auto plugins = KSShellServices::current().assistant().uiPluginManager()) {
         plugins->handleActivationEventEventSourceWithContext(event, source, activation);
     }
 }
 
 // The switcher is made here, with its way to the assistant: the switcher
 // does not know the assistant's side.
-std::shared_ptr<KSMainSwitcherViewController> KSShellServices::mainSwitcherViewController() {
+std::shared_ptr<KSMainSwitcherViewController> KSSwitcherServices::mainSwitcherViewController() {
     return _made(_mainSwitcherViewController, [] {
         return KSMainSwitcherViewController::create(std::make_unique<KSAssistantActivityHandOff>());
     });

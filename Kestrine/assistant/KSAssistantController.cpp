@@ -82,7 +82,7 @@ std::shared_ptr<KSAssistantController> KSAssistantController::create() {
     return controller;
 }
 
-std::shared_ptr<KSAssistantController> KSShellServices::assistantController() {
+std::shared_ptr<KSAssistantController> KSAssistantServices::assistantController() {
     return _made(_assistantController, &KSAssistantController::create);
 }
 
@@ -126,7 +126,7 @@ void KSAssistantController::_loadPlugin() {
     if (pluginController() || !DeviceInfo::capabilityAnswer("assistant").boolValue()) {
         return;
     }
-    if (!KSShellServices::current().uiPluginManager()->loadUIPluginNamedWithHost(
+    if (!KSShellServices::current().assistant().uiPluginManager()->loadUIPluginNamedWithHost(
             kPluginName, sharedFromThis<KSAssistantController>())) {
         KSLogCommon().error("%s Assistant failed to load!", "-[KSAssistantController _loadPlugin]");
     }
@@ -135,22 +135,22 @@ void KSAssistantController::_loadPlugin() {
 // --- Queries
 
 bool KSAssistantController::supportedAndEnabled() {
-    const auto controller = KSShellServices::current().assistantControllerIfExists();
+    const auto controller = KSShellServices::current().assistant().assistantControllerIfExists();
     return controller && controller->_supportedAndEnabled();
 }
 
 bool KSAssistantController::shouldEnterAssistant() {
-    const auto controller = KSShellServices::current().assistantControllerIfExists();
+    const auto controller = KSShellServices::current().assistant().assistantControllerIfExists();
     return controller && controller->_shouldEnterAssistant();
 }
 
 bool KSAssistantController::isAssistantViewVisible(KSAssistantViewType viewType) {
-    const auto controller = KSShellServices::current().assistantControllerIfExists();
+    const auto controller = KSShellServices::current().assistant().assistantControllerIfExists();
     return controller && controller->_isAssistantViewVisible(viewType);
 }
 
 bool KSAssistantController::isAssistantRunningHidden() {
-    const auto controller = KSShellServices::current().assistantControllerIfExists();
+    const auto controller = KSShellServices::current().assistant().assistantControllerIfExists();
     return controller && controller->isPluginRunning() && !controller->isPluginVisible() &&
            !controller->_dismissingReasonsSet.contains(kMainScreenReason);
 }
@@ -159,7 +159,7 @@ KSMainAlertAssistantOverlay KSAssistantController::mainAlertOverlay() {
     return {
         [] { return isAssistantVisible(); },
         []() -> std::shared_ptr<KSWindow> {
-            const auto controller = KSShellServices::current().assistantControllerIfExists();
+            const auto controller = KSShellServices::current().assistant().assistantControllerIfExists();
             return controller && controller->isPluginVisible() ? controller->window() : nullptr;
         },
     };
@@ -348,7 +348,7 @@ bool KSAssistantController::uiPluginWantsActivationForEventCompletion(
     const auto context = std::make_shared<KSUIPluginActivationContext>(event);
     const auto source = plugin ? plugin : pluginController();
     if (isCorvidEvent(event)) {
-        const auto& corvid = KSShellServices::current().assistantCorvidScreenHost();
+        const auto& corvid = KSShellServices::current().assistant().assistantCorvidScreenHost();
         if (!corvid || !corvid->isCorvidActive()) {
             KSLogCommon().info(
                 "Not activating assistant in corvid mode because corvid is not active : event=%i state=%i",
@@ -398,7 +398,7 @@ void KSAssistantController::_corvidVeskaDidDisappear() {
 }
 
 void KSAssistantController::_viewDidAppearWithType(KSAssistantViewType viewType) {
-    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         lockManager->setBiometricAutoUnlockingDisabledForReason(true, "KSAssistantController-" +
                                                                           std::to_string(viewType));
     }
@@ -406,7 +406,7 @@ void KSAssistantController::_viewDidAppearWithType(KSAssistantViewType viewType)
 }
 
 void KSAssistantController::_viewDidDisappearWithType(KSAssistantViewType viewType) {
-    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         if (const auto foyer = lockManager->foyerViewController()) {
             foyer->outsideParties().unregisterExternalBehaviorProvider(
                 sharedFromThis<KSAssistantController>());
@@ -439,7 +439,7 @@ void KSAssistantController::dismissAssistantViewIfNecessaryWithAnimationFactoryC
     bool corvidDismissalStarted = false;
     const bool corvid = viewType == KSAssistantViewTypeCorvidScreen || viewType == KSAssistantViewTypeBoth;
     if (corvid && _launchedInCorvid && !_dismissingReasonsSet.contains(kCorvidScreenReason)) {
-        const auto& host = KSShellServices::current().assistantCorvidScreenHost();
+        const auto& host = KSShellServices::current().assistant().assistantCorvidScreenHost();
         const auto presenter = host ? host->currentCorvidPresenter() : nullptr;
         if (presenter) {
             KSLogCommon().info("screen=corvid : animation=%ld factory=%@", static_cast<long>(animation),
@@ -560,7 +560,7 @@ bool KSAssistantController::uiPluginAttemptTesselUnlock() {
 }
 
 bool KSAssistantController::shouldShowLockStatusBarTime() const {
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return isPluginVisible() && lockManager && lockManager->isUILocked() &&
            !_dismissingReasonsSet.contains(kMainScreenReason);
 }
@@ -586,7 +586,7 @@ bool KSAssistantController::uiPluginLaunchApplicationWithBundleIDOpenURLAllowDis
         KSLogCommon().info("Ignoring assisted tel: URL because assistant is dismissing or not visible");
         return false;
     }
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     std::shared_ptr<KSApplication> application;
     if (bundleIdentifier && applications) {
         application = applications->applicationWithBundleIdentifier(*bundleIdentifier);
@@ -597,7 +597,7 @@ bool KSAssistantController::uiPluginLaunchApplicationWithBundleIDOpenURLAllowDis
     if (_launchedInCorvid) {
         if (const auto device = RLCarDevice::currentCarDevice()) {
             const auto borrow = device->borrowScreenForClientReason(
-                KSShellServices::current().assistantCorvidScreenHost()->corvidClientIdentifier(),
+                KSShellServices::current().assistant().assistantCorvidScreenHost()->corvidClientIdentifier(),
                 "10s buffer (launch from corvid veska)");
             KSLogCommon().info(
                 "[KSAssistantController] uiPlugin launchApp: corvidScreen: borrow: %p - %{public}@",
@@ -622,7 +622,7 @@ bool KSAssistantController::uiPluginLaunchApplicationWithBundleIDOpenURLAllowDis
         KSWorkspaceOpenURL(*url, KSLaunchSource::Assistant, false, withSettings);
         return true;
     }
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto request = workspace->launcher().requestForLaunch(std::make_shared<const KSLaunchIntent>(
         KSLaunchIntent{.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::Assistant, .url = url}));
     if (request) {
@@ -644,7 +644,7 @@ bool KSAssistantController::uiPluginOpenURL(const std::shared_ptr<KSUIPluginCont
 
 void KSAssistantController::uiPluginUserEventOccurred(const std::shared_ptr<KSUIPluginController>& plugin) {
     if (plugin && plugin->isVisible()) {
-        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+        KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
             KSBacklightChangeSourceVeska);
     }
 }
@@ -657,7 +657,7 @@ void KSAssistantController::uiPluginIsNowRunning(const std::shared_ptr<KSUIPlugi
 
 void KSAssistantController::uiPluginForceUpdateToInterfaceOrientationAnimated(
     const std::shared_ptr<KSUIPluginController>&, TKInterfaceOrientation orientation, bool) {
-    if (const auto& shellOrientation = KSShellServices::current().interfaceOrientationHost()) {
+    if (const auto& shellOrientation = KSShellServices::current().workspace().interfaceOrientationHost()) {
         shellOrientation->noteInterfaceOrientationChanged(
             orientation, 0, false, "Assistant plugin forced update, but no one calls this anymore so why bother?");
     }

@@ -79,7 +79,7 @@ bool activeAlertIsLockScreen() {
 }
 
 TKInterfaceOrientation activeInterfaceOrientation() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
@@ -140,10 +140,10 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
 
     const auto root = _assistantWindow->assistantRootViewController();
     const auto viewController = _mainScreenViewController;
-    const auto notificationCenter = KSShellServices::current().assistantNotificationCenterHost();
-    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().assistant().assistantNotificationCenterHost();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
 
     KSUIPluginUIEnvironment environment = 0;
     if (activeAlertIsLockScreen() && lockManager && lockManager->isUILocked() &&
@@ -216,13 +216,13 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
         if (context->hideOtherWindowsDuringAppearance()) {
             self->_hidingOtherWindows = true;
             KSShellServices::current()
-                .windowHidingManager()
+                .scenes().windowHidingManager()
                 ->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(
                     TKWindowLevelNormal - 4,
                     KSPrototypeController::kLockScreenWindowLevel +
                         KSAssistantWindow::kWindowLevelAboveLockScreen,
                     self, kHidingOtherWindowsReason);
-            if (const auto wallpaperController = KSShellServices::current().wallpaperControllerIfExists()) {
+            if (const auto wallpaperController = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
                 wallpaperController->suspendWallpaperAnimationForReason(kHidingOtherWindowsReason);
             }
         }
@@ -300,7 +300,7 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
             completionStep();
             if (onLockScreen) {
                 if (const auto wallpaperController =
-                        KSShellServices::current().wallpaperControllerIfExists()) {
+                        KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
                     wallpaperController->endRequiringWithReason(kVeskaReason);
                 }
             }
@@ -405,9 +405,9 @@ void KSAssistantController::_dismissOnMainScreen(const std::shared_ptr<SWUIAnima
     const bool animated = std::fabs(duration) >= kAnimatedEpsilon;
 
     if (_hidingOtherWindows) {
-        KSShellServices::current().windowHidingManager()->stopHidingWindowsForContext(
+        KSShellServices::current().scenes().windowHidingManager()->stopHidingWindowsForContext(
             sharedFromThis<KSAssistantController>());
-        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
             wallpaper->resumeWallpaperAnimationForReason(kHidingOtherWindowsReason);
         }
         _hidingOtherWindows = false;
@@ -487,7 +487,7 @@ void KSAssistantController::_toggleModalAlertHidingAssertion(bool hiding) {
     if (!hiding) {
         return;
     }
-    const auto& host = KSShellServices::current().presentationHost();
+    const auto& host = KSShellServices::current().workspace().presentationHost();
     if (const auto coordinator = host ? host->modalAlertPresentationCoordinator() : nullptr) {
         _hideApplicationModalAlertsAssertion = coordinator->hideApplicationModalAlertsForReason(kVeskaReason);
     }
@@ -506,19 +506,19 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
     if (const auto root = _assistantWindow->assistantRootViewController()) {
         root->setAssistantController(_mainScreenViewController);
     }
-    KSShellServices::current().windowHidingManager()->setAlphaForWindow(1, _assistantWindow);
+    KSShellServices::current().scenes().windowHidingManager()->setAlphaForWindow(1, _assistantWindow);
     _assistantWindow->setHidden(false);
     _assistantWindow->makeKeyAndVisible();
     _resignActiveAssertion->acquire();
     const double level =
         KSPrototypeController::kLockScreenWindowLevel + KSAssistantWindow::kWindowLevelAboveLockScreen;
     _activateLayoutElementAtLevel(*_mainElement, level);
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(true, kVeskaReason);
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(true, kVeskaReason);
     _toggleModalAlertHidingAssertion(true);
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     alertItems->setForceAlertsToPendForReason(true, kVeskaReason);
     alertItems->moveActiveUnlockedAlertsToPendingWithAnimation(animated);
-    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         if (const auto foyer = lockManager->foyerViewController()) {
             foyer->outsideParties().registerExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
         }
@@ -531,7 +531,7 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
     }
     // A finger the sensor matched while the home button was held down
     // unlocks for the assistant now.
-    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         if (const auto& tessel = lockManager->tesselCoordinator();
             tessel && tessel->bioAuthenticatedWhileMenuButtonDown()) {
             bioAuthenticated();
@@ -542,14 +542,14 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
 void KSAssistantController::_viewDidAppearOnMainScreen(bool) {
     KSLogCommon().info("Veska view did appear.");
     KSWorkspaceUpdateFrontmostApplicationEventPort();
-    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(false, kVeskaReason);
+    KSShellServices::current().alerts().alertItemsController()->setForceAlertsToPendForReason(false, kVeskaReason);
     _viewDidAppearWithType(KSAssistantViewTypeMainScreen);
 }
 
 void KSAssistantController::_viewWillDisappearOnMainScreen(bool animated) {
     KSLogCommon().info("Veska view will disappear.");
     _notifyObservers(&KSAssistantObserver::assistantViewWillDisappear, KSAssistantViewTypeMainScreen);
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     alertItems->setForceAlertsToPendForReason(true, kVeskaReason);
     alertItems->moveActiveUnlockedAlertsToPendingWithAnimation(animated);
     if (_biometricObserver) {
@@ -574,8 +574,8 @@ void KSAssistantController::_viewDidDisappearOnMainScreen(bool) {
     _updateSceneClientSettings();
     _mainScreenViewController = nullptr;
     _appearanceContext = nullptr;
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(false, kVeskaReason);
-    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(false, kVeskaReason);
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(false, kVeskaReason);
+    KSShellServices::current().alerts().alertItemsController()->setForceAlertsToPendForReason(false, kVeskaReason);
     _toggleModalAlertHidingAssertion(false);
     _resignActiveAssertion->relinquish();
     _mainElement->deactivate();

@@ -36,7 +36,7 @@ Rect KSAssistantRootViewController::_boundsForLandscape(bool landscape) const {
 
 void KSAssistantRootViewController::loadView() {
     // The window turns with the shell only where the home screen rotates.
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     const auto orientation = host && homeScreenRotates() ? host->activeInterfaceOrientation()
                                                                 : TKInterfaceOrientation::Portrait;
     const Rect frame = _boundsForLandscape(orientationIsLandscape(orientation));
@@ -59,7 +59,7 @@ TKInterfaceOrientationMask KSAssistantRootViewController::supportedInterfaceOrie
     const bool onMainScreen = screen() == TKScreen::mainScreen();
     TKInterfaceOrientationMask preferred = 0;
     if (onMainScreen) {
-        const auto& host = KSShellServices::current().windowHost();
+        const auto& host = KSShellServices::current().base().windowHost();
         const auto active =
             host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
         preferred = TKInterfaceOrientationMask{1} << static_cast<int>(active);

@@ -19,7 +19,7 @@ KSAssistantWorkspaceStateProvider::activationSettingsWhileVisible() const {
     if (!KSAssistantController::isAssistantVisible()) {
         return nullptr;
     }
-    const auto assistant = KSShellServices::current().assistantControllerIfExists();
+    const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists();
     return assistant ? assistant->activationSettings() : nullptr;
 }
 
@@ -28,12 +28,12 @@ bool KSAssistantWorkspaceStateProvider::isDialRequestURL(const std::string& url)
 }
 
 bool KSAssistantWorkspaceStateProvider::isCommandTabVisible() const {
-    const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
+    const auto commandTab = KSShellServices::current().assistant().commandTabControllerIfExists();
     return commandTab && commandTab->isVisible();
 }
 
 void KSAssistantWorkspaceStateProvider::dismissCommandTab() {
-    if (const auto commandTab = KSShellServices::current().commandTabControllerIfExists()) {
+    if (const auto commandTab = KSShellServices::current().assistant().commandTabControllerIfExists()) {
         commandTab->dismiss();
     }
 }
@@ -51,7 +51,7 @@ KSAssistantWorkspaceStateProvider::backgroundFetchForApplication(const std::stri
 std::vector<std::shared_ptr<KSApplication>>
 KSAssistantWorkspaceStateProvider::expectedForegroundAppsOnDisplay(
     const std::shared_ptr<WKSDisplay>& display) {
-    return KSShellServices::current().externalDisplayController()->expectedForegroundAppsOnDisplay(display);
+    return KSShellServices::current().assistant().externalDisplayController()->expectedForegroundAppsOnDisplay(display);
 }
 
 std::shared_ptr<KSScreenTimeTrackingController>
@@ -66,7 +66,7 @@ KSMainAlertAssistantOverlay KSAssistantWorkspaceStateProvider::mainAlertOverlay(
 
 bool KSAssistantWorkspaceStateProvider::policyAllowsTransitionRequest(const KSWorkspaceTransitionRequest& request) {
     const auto sceneManager =
-        KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(request.display());
+        KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(request.display());
     const auto policyAggregator = sceneManager ? sceneManager->policyAggregator() : nullptr;
     return policyAggregator && policyAggregator->allowsTransitionRequest(request);
 }

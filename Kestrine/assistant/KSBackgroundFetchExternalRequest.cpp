@@ -22,7 +22,7 @@ void KSBackgroundFetchExternalRequest::execute() {
     KSLogCommon().info("Executing the KSBackgroundFetchExternalRequest for: %{public}@ sequenceNumber: %d", _bundleID,
                        _sequenceNumber);
     KSShellServices::current()
-        .backgroundMultitaskingManager()
+        .assistant().backgroundMultitaskingManager()
         ->startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
             _bundleID, KSBackgroundFetchTrigger::ExternalNotification, _sequenceNumber, nullptr);
 }

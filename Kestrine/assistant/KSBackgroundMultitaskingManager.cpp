@@ -51,7 +51,7 @@ std::shared_ptr<Counters> counters() {
 }
 
 std::shared_ptr<KSApplication> applicationWithBundleIdentifier(const std::string& bundleIdentifier) {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -102,7 +102,7 @@ std::shared_ptr<KSBackgroundMultitaskingManager> KSBackgroundMultitaskingManager
     return manager;
 }
 
-std::shared_ptr<KSBackgroundMultitaskingManager> KSShellServices::backgroundMultitaskingManager() {
+std::shared_ptr<KSBackgroundMultitaskingManager> KSAssistantServices::backgroundMultitaskingManager() {
     return _made(_backgroundMultitaskingManager, &KSBackgroundMultitaskingManager::create);
 }
 
@@ -112,7 +112,7 @@ void KSBackgroundMultitaskingManager::_setUp() {
     _pendingWorkStore->addObserver(sharedFromThis<KSBackgroundMultitaskingManager>());
 
     const std::weak_ptr<KSBackgroundMultitaskingManager> weak = sharedFromThis<KSBackgroundMultitaskingManager>();
-    KSShellServices::current().fakeDuolo()->setAppLaunchRecommendationHandler(
+    KSShellServices::current().testing().fakeDuolo()->setAppLaunchRecommendationHandler(
         [weak](const std::vector<std::string>& bundleIdentifiers) {
             const auto manager = weak.lock();
             return manager ? manager->_opportunisticallyUpdateApplicationsTrigger(
@@ -147,9 +147,9 @@ void KSBackgroundMultitaskingManager::_setUp() {
 }
 
 bool KSBackgroundMultitaskingManager::shouldFakeAdoption() {
-    const auto platform = KSShellServices::current().platformController();
+    const auto platform = KSShellServices::current().applications().platformController();
     return KSShellServices::current()
-               .externalDefaults()
+               .base().externalDefaults()
                ->viewkitDefaults()
                ->fakeForegroundTransitionForBackgroundFetch() &&
            platform && platform->isInternalInstall();
@@ -161,7 +161,7 @@ std::int32_t KSBackgroundMultitaskingManager::nextSequenceNumber() {
 
 TimeInterval KSBackgroundMultitaskingManager::watchdogTimeout() const {
     return KSShellServices::current()
-        .localDefaults()
+        .base().localDefaults()
         ->applicationDefaults()
         ->backgroundMultitaskingWatchdogTimeout();
 }
@@ -250,7 +250,7 @@ void KSBackgroundMultitaskingManager::handlePushNotificationFromApplicationUserI
 void KSBackgroundMultitaskingManager::_launchForPushWithFallback(const std::string& bundleIdentifier,
                                                                  const Value& userInfo, const Completion& completion) {
     const std::weak_ptr<KSBackgroundMultitaskingManager> weak = sharedFromThis<KSBackgroundMultitaskingManager>();
-    KSShellServices::current().fakeDuolo()->okToLaunchForReasonsWithHandler(
+    KSShellServices::current().testing().fakeDuolo()->okToLaunchForReasonsWithHandler(
         bundleIdentifier, {kLaunchReasonPush},
         [weak, bundleIdentifier, userInfo, completion](std::int64_t answer) {
             const auto manager = weak.lock();
@@ -274,7 +274,7 @@ KSBackgroundMultitaskingManager::fetchResponseHandlerForApplicationSequenceNumbe
                            bundleIdentifier, sequenceNumber, result,
                            response ? response->description() : std::string("(null)"));
         KSShellServices::current()
-            .backgroundMultitaskingManager()
+            .assistant().backgroundMultitaskingManager()
             ->_appFinishedBackgroundUpdatingSequenceNumberResult(bundleIdentifier, sequenceNumber, result);
     };
 }

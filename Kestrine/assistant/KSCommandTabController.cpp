@@ -51,12 +51,12 @@ namespace {
 constexpr const char* kDiscoverabilityKey = "COMMAND_TAB_DISCOVERABILITY";
 
 TKInterfaceOrientation activeInterfaceOrientation() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 void setRotationLockOverride(bool enabled) {
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         enabled, std::string(KSCommandTabController::kRotationLockOverrideReason));
 }
 
@@ -66,11 +66,11 @@ std::shared_ptr<KSCommandTabController> KSCommandTabController::create() {
     KS_ASSERT_MAIN_THREAD();
     auto controller = std::make_shared<KSCommandTabController>();
     controller->_observeAlertsComingUp();
-    KSShellServices::current().setKeyboardAppPicker(controller);
+    KSShellServices::current().switcher().setKeyboardAppPicker(controller);
     return controller;
 }
 
-std::shared_ptr<KSCommandTabController> KSShellServices::commandTabController() {
+std::shared_ptr<KSCommandTabController> KSAssistantServices::commandTabController() {
     return _made(_commandTabController, &KSCommandTabController::create);
 }
 
@@ -127,24 +127,24 @@ void KSCommandTabController::activateWithKeyCommand(const TKKeyCommand& keyComma
         return;
     }
     _clearTheWay();
-    if (KSShellServices::current().appSwitcherModel()->commandTabDisplayItems().empty()) {
+    if (KSShellServices::current().switcher().appSwitcherModel()->commandTabDisplayItems().empty()) {
         return;
     }
     _activateWithForwardDirection((keyCommand.modifierFlags & TKKeyModifierShift) == 0);
 }
 
 void KSCommandTabController::_clearTheWay() {
-    if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
+    if (const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists()) {
         assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeMainScreen);
     }
     if (const auto voiceControl = KSVoiceControlAlert::pendingOrActiveAlert()) {
         voiceControl->cancelIfNotActivated();
     }
     NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterDismissRequestNotification));
-    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
+    if (const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists()) {
         controlCenter->dismissAnimated(true);
     }
-    if (const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists()) {
+    if (const auto switcher = KSShellServices::current().switcher().mainSwitcherViewControllerIfExists()) {
         switcher->dismissSwitcherNoninteractively();
     }
 }
@@ -264,10 +264,10 @@ void KSCommandTabController::viewControllerSelectedApplicationWithDisplayItem(
             model ? model->bookmarkIconForWebClipIdentifier(item->displayIdentifier()) : nullptr);
         application = icon ? icon->matchedWebApplication() : nullptr;
     } else {
-        application = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        application = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             item->displayIdentifier());
     }
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     const auto entity = application ? KSWorkspaceApplication::entityForApplication(application) : nullptr;
     if (!workspace || !entity) {
         KSLogCommon().info("Command-Tab has nothing to open for %@", item->description());

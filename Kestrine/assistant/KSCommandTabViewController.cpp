@@ -46,7 +46,7 @@ bool isPortrait(TKInterfaceOrientation orientation) {
 }
 
 void workOutLayoutValues() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     const auto orientation =
         host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     const bool tablet = KSDeviceIsTablet();
@@ -76,7 +76,7 @@ std::shared_ptr<TKBackdropViewSettings> panelBlurSettings() {
 }
 
 std::shared_ptr<KSIconModel> homeScreenIconModel() {
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     return icons ? icons->model() : nullptr;
 }
 
@@ -87,7 +87,7 @@ bool KSCommandTabIsHardwareKeyboardEvent(const TKKeyEvent& event) {
 }
 
 KSCommandTabViewController::KSCommandTabViewController()
-    : _switcherDisplayItems(KSShellServices::current().appSwitcherModel()->commandTabDisplayItems()),
+    : _switcherDisplayItems(KSShellServices::current().switcher().appSwitcherModel()->commandTabDisplayItems()),
       _iconModel(homeScreenIconModel()) {
     workOutLayoutValues();
 }

@@ -51,13 +51,13 @@ std::shared_ptr<KSExternalDisplayController> KSExternalDisplayController::create
     return controller;
 }
 
-std::shared_ptr<KSExternalDisplayController> KSShellServices::externalDisplayController() {
+std::shared_ptr<KSExternalDisplayController> KSAssistantServices::externalDisplayController() {
     return _made(_externalDisplayController, &KSExternalDisplayController::create);
 }
 
 KSExternalDisplayController::~KSExternalDisplayController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists()) {
+    if (const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists()) {
         workspace->removeSlave(this);
     }
     if (const auto manager = WKDisplayManager::sharedInstanceIfExists()) {
@@ -67,7 +67,7 @@ KSExternalDisplayController::~KSExternalDisplayController() {
 
 void KSExternalDisplayController::_startObserving() {
     const auto self = sharedFromThis<KSExternalDisplayController>();
-    KSShellServices::current().mainWorkspace()->addSlave(self);
+    KSShellServices::current().workspace().mainWorkspace()->addSlave(self);
     const auto manager = WKDisplayManager::sharedInstance();
     manager->addObserver(self);
     const std::weak_ptr<KSExternalDisplayController> weak = self;
@@ -196,7 +196,7 @@ bool KSExternalDisplayController::_application(const std::shared_ptr<KSApplicati
     if (!application || !display) {
         return false;
     }
-    const auto applications = KSShellServices::current().applicationController();
+    const auto applications = KSShellServices::current().applications().applicationController();
     switch (display->type()) {
     case WKSDisplayType::External:
         return true;
@@ -216,7 +216,7 @@ KSExternalDisplayController::expectedForegroundAppsOnDisplay(const std::shared_p
     if (!display || !_isHandledDisplay(display)) {
         return {};
     }
-    const auto applications = KSShellServices::current().applicationController();
+    const auto applications = KSShellServices::current().applications().applicationController();
     std::shared_ptr<KSApplication> expected;
     switch (display->type()) {
     case WKSDisplayType::External:
@@ -283,7 +283,7 @@ KSExternalDisplayController::_eventForMainDisplayTransitionRequest(const KSMainW
 }
 
 void KSExternalDisplayController::_requestTransitionForEvent(Event event) {
-    KSShellServices::current().mainWorkspace()->requestTransitionWithBuilder(
+    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithBuilder(
         [event](const KSMainWorkspace::Request& request) {
             request->setSource(KSActivationSource::ExternalDisplay);
             request->setEventLabel(_eventLabelForEvent(event));

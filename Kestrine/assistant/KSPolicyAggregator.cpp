@@ -88,14 +88,14 @@ constexpr VeskaRefusalTexts kVoiceControlTexts{
     "Lock screen has has disabled voice control", "Active alert has disabled voice control"};
 
 bool isAssistantSupportedAndEnabled() {
-    const auto assistant = KSShellServices::current().assistantControllerIfExists();
+    const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists();
     return assistant && assistant->supportedAndEnabled();
 }
 
 // The UI is locked behind the cover and the cover keeps the assistant and
 // voice control away. The legacy lock screen restricts nothing.
 bool coverRestrictsVeska() {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManager();
     if (!lockScreenManager->isUILocked()) {
         return false;
     }
@@ -115,14 +115,14 @@ bool isControlCenterAlwaysEnabled() {
 }
 
 bool isInLostMode() {
-    return KSShellServices::current().lockScreenManager()->isInLostMode();
+    return KSShellServices::current().lock().lockScreenManager()->isInLostMode();
 }
 
 } // namespace
 
 KSPolicyAggregator::KSPolicyAggregator(std::shared_ptr<WKSDisplay> display)
-    : KSPolicyAggregator(std::move(display), KSShellServices::current().localDefaults()->demoDefaults(),
-                         KSShellServices::current().restartHost()) {}
+    : KSPolicyAggregator(std::move(display), KSShellServices::current().base().localDefaults()->demoDefaults(),
+                         KSShellServices::current().workspace().restartHost()) {}
 
 KSPolicyAggregator::KSPolicyAggregator(std::shared_ptr<WKSDisplay> display,
                                        std::shared_ptr<KSDemoDefaults> demoDefaults,
@@ -167,7 +167,7 @@ template <class T, class Fetch> std::shared_ptr<T> fetchOnce(std::shared_ptr<T>&
 // One of the controllers of who may use the device; nullptr before the
 // application object takes them at launch.
 template <class T> std::shared_ptr<T> fromDeviceAccess(std::shared_ptr<T> (KSDeviceAccessHost::*getter)()) {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     return host ? ((*host).*getter)() : nullptr;
 }
 
@@ -183,7 +183,7 @@ std::shared_ptr<PWProfileConnection> KSPolicyAggregator::_profileConnection() {
 }
 
 std::shared_ptr<KSSetupManager> KSPolicyAggregator::_setupManager() {
-    return fetchOnce(_lazySetupManager, [] { return KSShellServices::current().setupManager(); });
+    return fetchOnce(_lazySetupManager, [] { return KSShellServices::current().update().setupManager(); });
 }
 
 std::shared_ptr<KSUserAuthenticationController> KSPolicyAggregator::_authenticationController() {
@@ -198,7 +198,7 @@ std::shared_ptr<KSDeviceLockOutController> KSPolicyAggregator::_deviceLockOutCon
 
 std::shared_ptr<KSLockScreenDefaults> KSPolicyAggregator::_lockScreenDefaults() {
     return fetchOnce(_lazyLockScreenDefaults,
-                     [] { return KSShellServices::current().localDefaults()->lockScreenDefaults(); });
+                     [] { return KSShellServices::current().base().localDefaults()->lockScreenDefaults(); });
 }
 
 // --- Shared states
@@ -223,7 +223,7 @@ bool KSPolicyAggregator::_isDeviceBlocked() {
 }
 
 bool KSPolicyAggregator::_isShowingModalAlert() const {
-    const auto& presentation = KSShellServices::current().presentationHost();
+    const auto& presentation = KSShellServices::current().workspace().presentationHost();
     const auto coordinator = presentation ? presentation->modalAlertPresentationCoordinator() : nullptr;
     return coordinator && coordinator->isShowingModalAlert();
 }
@@ -251,13 +251,13 @@ std::optional<std::string> KSPolicyAggregator::_callOrAlertRefusal(bool voiceCon
     if (KSVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp()) {
         return std::string(texts.disabledByRunningApplication);
     }
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     if (telephony->inCall() || telephony->incomingCallExists()) {
         return fmt::format(fmt::runtime(texts.callFormat), yesOrNo(telephony->inCall()),
                            yesOrNo(telephony->incomingCallExists()));
     }
     if (!voiceControl) {
-        const auto inCallAlerts = KSShellServices::current().inCallAlertManager();
+        const auto inCallAlerts = KSShellServices::current().telephony().inCallAlertManager();
         const bool interruptedLock = KSCallStartedWhileUILocked();
         const bool endingForLockButton = inCallAlerts->isEndingCallForLockButtonPress();
         if ((interruptedLock || endingForLockButton) && inCallAlerts->currentActiveInCallAlert()) {
@@ -265,10 +265,10 @@ std::optional<std::string> KSPolicyAggregator::_callOrAlertRefusal(bool voiceCon
                                yesOrNo(interruptedLock), yesOrNo(endingForLockButton));
         }
     }
-    if (KSShellServices::current().conferenceManager()->inVidlink()) {
+    if (KSShellServices::current().telephony().conferenceManager()->inVidlink()) {
         return std::string(texts.conference);
     }
-    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
+    if (const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists();
         alertItems && alertItems->hasVisibleSuperModalAlert()) {
         return std::string("Super modal alert visible");
     }
@@ -358,7 +358,7 @@ bool KSPolicyAggregator::_allowsNotificationOrControlCenterWithExplanation(Expla
     if (isInLostMode()) {
         return refuse(explanation, kLostModeReason);
     }
-    const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
+    const auto commandTab = KSShellServices::current().assistant().commandTabControllerIfExists();
     if (commandTab && commandTab->isVisible()) {
         return refuse(explanation, "Command-Tab is visible");
     }
@@ -391,7 +391,7 @@ bool KSPolicyAggregator::_allowsCapabilityAssistantWithExplanation(Explanation e
         return false;
     }
     const auto lockScreenController =
-        KSShellServices::current().lockScreenManager()->lockScreenViewController();
+        KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
     if (lockScreenController && lockScreenController->isMakingEmergencyCall()) {
         return refuse(explanation, "Making an emergency call");
     }
@@ -439,7 +439,7 @@ bool KSPolicyAggregator::_allowsCapabilityLockScreenCameraSupportedWithExplanati
     if (!*_hasCameraCapability) {
         return refuse(explanation, "Kenvar says the device doesn't have the camera capability");
     }
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     if (!applications || !applications->cameraApplication()) {
         return refuse(explanation, "The device doesn't have Camera.app.");
     }
@@ -452,7 +452,7 @@ bool KSPolicyAggregator::_allowsCapabilityLockScreenCameraWithExplanation(Explan
     const bool ephemeralMultiUser = _isEphemeralMultiUserSession();
     const bool supported = _allowsCapabilityLockScreenCameraSupportedWithExplanation(nullptr);
     const bool blocked = _isDeviceBlocked();
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto& restrictions = applications ? applications->restrictionController() : nullptr;
     const bool cameraRestricted =
         restrictions && restrictions->isApplicationIdentifierRestricted(std::string(kCameraBundleIdentifier));
@@ -522,7 +522,7 @@ bool KSPolicyAggregator::_allowsCapabilityScreenshotWithExplanation(Explanation 
         return refuse(explanation, "Praxwarden policy states: no screen shots allowed");
     }
     if (_isLoginSession() && !KSShellServices::current()
-                                  .localDefaults()
+                                  .base().localDefaults()
                                   ->applicationDefaults()
                                   ->shouldAllowScreenshotsInLoginWindow()) {
         return refuse(explanation, "Snapshotting unavailable at the login window.");
@@ -537,7 +537,7 @@ bool KSPolicyAggregator::_allowsCapabilityCommandTabWithExplanation(Explanation 
     if (_isShowingModalAlert()) {
         return refuse(explanation, "Can't use command-tab while a mini alert is visible.");
     }
-    if (KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
+    if (KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState()) {
         return refuse(explanation, "Can't use command-tab while locked.");
     }
     if (_isInSetupMode()) {

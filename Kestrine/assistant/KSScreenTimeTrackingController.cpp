@@ -50,7 +50,7 @@ double mediaNow() {
 }
 
 bool incomingCallOrInvitationExists() {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     return telephony && telephony->incomingCallExists();
 }
 
@@ -79,7 +79,7 @@ KSScreenTimeTrackingController::~KSScreenTimeTrackingController() {
     if (_alertManager) {
         _alertManager->removeObserver(this);
     }
-    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
+    if (const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists()) {
         controlCenter->removeObserver(this);
     }
     for (const auto& token : _observers) {
@@ -107,7 +107,7 @@ void KSScreenTimeTrackingController::_init() {
         sharedFromThis<KSScreenTimeTrackingController>();
     DispatchQueue::main()->async([weakSelf] {
         if (const auto self = weakSelf.lock()) {
-            KSShellServices::current().controlCenterController()->addObserver(self);
+            KSShellServices::current().controlCenter().controlCenterController()->addObserver(self);
         }
     });
     // Every handler runs while the controller lives (_observe checks it).
@@ -175,7 +175,7 @@ void KSScreenTimeTrackingController::_init() {
     _observe(KSSignificantTimeChangedNotification, [this](const Notification& notification) {
         const auto counters = _counters.lock();
         if (counters && notification.userInfo()[KSSignificantTimeChangeWasMidnight].boolValue()) {
-            const auto backlight = KSShellServices::current().backlightControllerIfExists();
+            const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
             counters->pushValueForDistributionKey("com.orvane.kestrine.auto-lock",
                                                   backlight ? backlight->autoLockTime() : 0);
         }

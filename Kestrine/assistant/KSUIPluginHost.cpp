@@ -32,7 +32,7 @@ bool isOrientation(TKInterfaceOrientation orientation) {
 } // namespace
 
 KSUIPluginHost::KSUIPluginHost() {
-    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto& access = KSShellServices::current().workspace().deviceAccessHost();
     const auto authentication = access ? access->authenticationController() : nullptr;
     _authControllerRef = authentication ? authentication : KSFUserAuthenticationController::sharedInstance();
 }
@@ -55,7 +55,7 @@ std::shared_ptr<KSUIPluginController> KSUIPluginHost::pluginController() const {
 bool KSUIPluginHost::pluginSupportedAndEnabled() const {
     const auto plugin = pluginController();
     return plugin && plugin->supportedAndEnabled() &&
-           !KSShellServices::current().localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock();
+           !KSShellServices::current().base().localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock();
 }
 
 bool KSUIPluginHost::isPluginVisible() const {
@@ -265,14 +265,14 @@ void KSUIPluginHost::_observeLockAndBlock(bool observe) {
 }
 
 void KSUIPluginHost::_uiLocked() {
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockManager && lockManager->isUILocked()) {
         _dismissForLockOrBlock();
     }
 }
 
 void KSUIPluginHost::_deviceBlocked() {
-    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto& access = KSShellServices::current().workspace().deviceAccessHost();
     const auto lockOut = access ? access->lockOutController() : nullptr;
     if (lockOut && lockOut->isBlocked()) {
         _dismissForLockOrBlock();
@@ -292,8 +292,8 @@ void KSUIPluginHost::_dismissForLockOrBlock() {
 }
 
 void KSUIPluginHost::_restoreOrientation() {
-    const auto& application = KSShellServices::current().interfaceOrientationHost();
-    const auto& models = KSShellServices::current().modelsHost();
+    const auto& application = KSShellServices::current().workspace().interfaceOrientationHost();
+    const auto& models = KSShellServices::current().icons().modelsHost();
     if (!application || !models) {
         return;
     }
@@ -301,7 +301,7 @@ void KSUIPluginHost::_restoreOrientation() {
     if (!rotates) {
         application->setStatusBarOrientation(TKInterfaceOrientation::Portrait, "KSUIPluginHost restore orientation");
     }
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const bool uiLocked = lockManager && lockManager->isUILocked();
     if (uiLocked) {
         if (!rotates) {

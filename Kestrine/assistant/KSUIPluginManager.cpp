@@ -28,7 +28,7 @@ std::shared_ptr<KSUIPluginManager> KSUIPluginManager::create() {
     return std::make_shared<KSUIPluginManager>();
 }
 
-std::shared_ptr<KSUIPluginManager> KSShellServices::uiPluginManager() {
+std::shared_ptr<KSUIPluginManager> KSAssistantServices::uiPluginManager() {
     return _made(_uiPluginManager, &KSUIPluginManager::create);
 }
 

@@ -55,7 +55,7 @@ std::shared_ptr<ClassState> classState() {
 }
 
 std::shared_ptr<KSVoiceControlDefaults> voiceControlDefaults() {
-    return KSShellServices::current().localDefaults()->voiceControlDefaults();
+    return KSShellServices::current().base().localDefaults()->voiceControlDefaults();
 }
 
 Value flag() { return Value(true); }
@@ -192,11 +192,11 @@ void KSVoiceControlAlert::setNextRecognitionAudioInputPathForSessionResetting(Sp
 
 void KSVoiceControlAlert::configureSessionForAlert(SpeechRecognitionSession& session,
                                                     const KSVoiceControlAlert& alert) {
-    const auto platform = KSShellServices::current().platformController();
+    const auto platform = KSShellServices::current().applications().platformController();
     session.debugDumpEnabled =
         platform->isInternalInstall() || voiceControlDefaults()->isVoiceControlLoggingEnabled();
     bool sensitiveActions = true;
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     const bool locked = (lockScreen && lockScreen->isUILocked()) || !authentication->isAuthenticated();
     if (locked && PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(kVoiceDialingFeature) ==
@@ -291,7 +291,7 @@ KSVoiceControlAlert::~KSVoiceControlAlert() {
 }
 
 void KSVoiceControlAlert::_tellCover(bool registering) {
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto foyer = lockScreen ? lockScreen->foyerViewController() : nullptr;
     if (!foyer) {
         return;
@@ -418,9 +418,9 @@ void KSVoiceControlAlert::handleHeadsetButtonUpFromActivation(bool wasHold) {
 
 void KSVoiceControlAlert::activate() {
     _hasBeenActivated = true;
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(true,
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(true,
                                                                                          kRotationLockReason);
-    if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         if (const auto foyer = lockScreen->foyerViewController()) {
             foyer->outsideParties().externalBehaviorProviderBehaviorChanged(
                 sharedFromThis<KSVoiceControlAlert>());
@@ -432,9 +432,9 @@ void KSVoiceControlAlert::activate() {
 void KSVoiceControlAlert::deactivate() {
     const auto keepAlive = sharedFromThis<KSVoiceControlAlert>();
     const auto display = _voiceControlDisplay();
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(false,
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(false,
                                                                                          kRotationLockReason);
-    if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         if (const auto foyer = lockScreen->foyerViewController()) {
             foyer->outsideParties().externalBehaviorProviderBehaviorChanged(keepAlive);
         }

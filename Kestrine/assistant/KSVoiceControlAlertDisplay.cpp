@@ -53,7 +53,7 @@ struct Baselines {
 };
 
 Baselines baselinesForActiveOrientation() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     const TKInterfaceOrientation orientation =
         host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     return TKInterfaceOrientationIsPortrait(orientation) ? Baselines{126, 153} : Baselines{90, 110};
@@ -633,7 +633,7 @@ std::optional<AudioInputRoute> KSVoiceControlAlertDisplay::_desiredRoute() const
     const bool triggeredByMenu = alert->objectForKey(KSVoiceControlAlert::kTriggeredByMenuKey).boolValue();
     const bool preferBluetooth = triggeredByMenu && !headsetConnected && uid.empty() &&
                                  !KSShellServices::current()
-                                      .localDefaults()
+                                      .base().localDefaults()
                                       ->voiceControlDefaults()
                                       ->disableVoiceControlForBluetoothRequests();
     if (routeType.empty() && uid.empty()) {

@@ -37,9 +37,9 @@ bool voiceControlPendingOrActive() {
 }
 
 bool callOrVideoCallInProgress() {
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     return telephony->inCall() || telephony->incomingCallExists() ||
-           KSShellServices::current().conferenceManager()->inVidlink();
+           KSShellServices::current().telephony().conferenceManager()->inVidlink();
 }
 
 } // namespace
@@ -51,7 +51,7 @@ std::shared_ptr<KSVoiceControlController> KSVoiceControlController::create() {
     return controller;
 }
 
-std::shared_ptr<KSVoiceControlController> KSShellServices::voiceControlController() {
+std::shared_ptr<KSVoiceControlController> KSAssistantServices::voiceControlController() {
     return _made(_voiceControlController, &KSVoiceControlController::create);
 }
 
@@ -100,7 +100,7 @@ void KSVoiceControlController::configureVoiceControl() {
     // Asking for the assistant's plug-in makes the assistant controller,
     // which loads the plug-in.
     const std::shared_ptr<Object> plugin =
-        KSShellServices::current().assistantController()->pluginController();
+        KSShellServices::current().assistant().assistantController()->pluginController();
     const std::weak_ptr<KSVoiceControlController> weakSelf = sharedFromThis<KSVoiceControlController>();
     _settingsToken = center->addObserverForName(std::string(KSUIPluginActivationSettingsDidChangeNotification),
                                                 plugin, nullptr, [weakSelf](const Notification&) {
@@ -129,7 +129,7 @@ bool KSVoiceControlController::handleHomeButtonHeld() {
     }
     // Brought up over the lock screen the alert would take the lock screen's
     // place: voice control waits for the unlock.
-    if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    if (const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
         lockScreen && lockScreen->isUILocked()) {
         return false;
     }
@@ -156,7 +156,7 @@ void KSVoiceControlController::handleHeadsetButtonDownWithClickCount(unsigned cl
 void KSVoiceControlController::_prepareDelayedHeadsetAction() {
     _headsetDownDelayedActionPerformed = false;
     double interval = kHeadsetHoldInterval;
-    const auto assistant = KSShellServices::current().assistantController();
+    const auto assistant = KSShellServices::current().assistant().assistantController();
     const std::weak_ptr<KSVoiceControlController> weakSelf = sharedFromThis<KSVoiceControlController>();
     if (assistant->pluginWantsActivationEventEventSourceInterval(kHeadsetEvent, kHeadsetEvent, &interval)) {
         _delayedAssistantActivationPending = true;
@@ -184,7 +184,7 @@ void KSVoiceControlController::_cancelDelayedHeadsetAction() {
     if (_delayedAssistantActivationPending) {
         _delayedAssistantActivationPending = false;
         delayedMessages().cancelPreviousPerformRequests(this, kAssistantActionMessage, Value());
-        KSShellServices::current().assistantController()->cancelPendingPluginActivationEvent(kHeadsetEvent);
+        KSShellServices::current().assistant().assistantController()->cancelPendingPluginActivationEvent(kHeadsetEvent);
     }
 }
 
@@ -194,7 +194,7 @@ void KSVoiceControlController::_performDelayedHeadsetActionForAssistant() {
         return;
     }
     _headsetDownDelayedActionPerformed =
-        KSShellServices::current().assistantController()->activatePluginForEventEventSourceContext(
+        KSShellServices::current().assistant().assistantController()->activatePluginForEventEventSourceContext(
             kHeadsetEvent, kHeadsetEvent, nullptr);
 }
 
@@ -241,7 +241,7 @@ bool KSVoiceControlController::handleHeadsetButtonUpNotInCall() {
     if (_headsetDownDelayedActionPerformed) {
         return true;
     }
-    if (KSShellServices::current().assistantController()->pluginHandledButtonTapEventFromSource(
+    if (KSShellServices::current().assistant().assistantController()->pluginHandledButtonTapEventFromSource(
             kHeadsetEvent)) {
         KSLogCommon().info("Assistant handled wired mic button tap");
         return true;
@@ -256,7 +256,7 @@ void KSVoiceControlController::bluetoothDeviceInitiatedVoiceControl(
     if (!device) {
         return;
     }
-    const auto assistant = KSShellServices::current().assistantController();
+    const auto assistant = KSShellServices::current().assistant().assistantController();
     if (assistant->pluginWantsActivationEventEventSourceInterval(kBluetoothEvent, kBluetoothEvent, nullptr)) {
         KSLogCommon().info("Telling veska to activate for BTHeadset");
         assistant->activatePluginForEventEventSourceContext(kBluetoothEvent, kBluetoothEvent, nullptr);
@@ -269,7 +269,7 @@ void KSVoiceControlController::bluetoothDeviceInitiatedVoiceControl(
 void KSVoiceControlController::bluetoothDeviceEndedVoiceControl(
     const std::optional<BluetoothDevice>& device) {
     if (KSAssistantController::supportedAndEnabled()) {
-        KSShellServices::current().assistantController()->dismissPluginForEvent(kBluetoothEvent);
+        KSShellServices::current().assistant().assistantController()->dismissPluginForEvent(kBluetoothEvent);
     } else {
         KSVoiceControlAlert::bluetoothDeviceTerminatedVoiceControl(device);
     }

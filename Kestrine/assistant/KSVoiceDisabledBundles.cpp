@@ -39,7 +39,7 @@ void KSVoiceDisabledBundles::setAppDisabledVoiceControlBundleIdentifier(bool dis
 
 bool KSVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp() {
     KS_ASSERT_MAIN_THREAD();
-    const auto applicationController = KSShellServices::current().applicationControllerIfExists();
+    const auto applicationController = KSShellServices::current().applications().applicationControllerIfExists();
     bool disabled = false;
     for (const auto& identifier : std::set<std::string>(disabledBundleIdentifiers())) {
         const auto application = applicationController

@@ -15,7 +15,7 @@ KSAutomaticIdleTimer::KSAutomaticIdleTimer() : KSAutomaticIdleTimer(0, -1, false
 
 KSAutomaticIdleTimer::KSAutomaticIdleTimer(std::int64_t mode, double interval, bool reportUserEvents)
     : KSAutomaticIdleTimer(mode, interval, reportUserEvents,
-                           KSShellServices::current().userEventInterface()) {}
+                           KSShellServices::current().backlight().userEventInterface()) {}
 
 KSAutomaticIdleTimer::KSAutomaticIdleTimer(std::int64_t mode, double interval, bool reportUserEvents,
                                            std::shared_ptr<KSUserEventInterface> userEventInterface)

@@ -129,7 +129,7 @@ KSBacklightChangeSource backlightSourceForLockSource(KSLockSource lockSource) {
 // The workspace's dim or lock time (-1 while an application in front holds
 // the idle timer off), or the default when it gives none.
 double workspaceTimeOr(bool dim, double fallback) {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     const double time = !workspace ? 0 : dim ? workspace->autoDimTime() : workspace->autoLockTime();
     if (std::abs(time) < kFactorEpsilon) {
         return fallback;
@@ -141,22 +141,22 @@ double workspaceTimeOr(bool dim, double fallback) {
 }
 
 bool uiIsLocked() {
-    auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return lockScreenManager && lockScreenManager->isUILocked();
 }
 
 bool isWaitingToLockUI() {
-    auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return lockScreenManager && lockScreenManager->isWaitingToLockUI();
 }
 
 bool screenIsFadingOut() {
-    const auto& host = KSShellServices::current().backlightHost();
+    const auto& host = KSShellServices::current().backlight().backlightHost();
     return host && host->isScreenFadingOut();
 }
 
 bool batterySaverModeIsActive() {
-    const auto& models = KSShellServices::current().modelsHost();
+    const auto& models = KSShellServices::current().icons().modelsHost();
     return models && models->isBatterySaverModeActive();
 }
 
@@ -176,7 +176,7 @@ std::shared_ptr<KSBacklightController> KSBacklightController::create() {
     return controller;
 }
 
-std::shared_ptr<KSBacklightController> KSShellServices::backlightController() {
+std::shared_ptr<KSBacklightController> KSBacklightServices::backlightController() {
     return _made(_backlightController, &KSBacklightController::create);
 }
 
@@ -197,7 +197,7 @@ KSBacklightController::~KSBacklightController() {
 }
 
 void KSBacklightController::_startObserving() {
-    if (const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         if (const auto foyer = lockScreenManager->foyerViewController()) {
             foyer->outsideParties().registerExternalEventHandler(sharedFromThis<KSBacklightController>());
             _useFoyer = true;
@@ -206,7 +206,7 @@ void KSBacklightController::_startObserving() {
     _setDeviceDefaultTimes();
     reloadDefaults();
     _minimumLockIdleTime =
-        KSShellServices::current().localDefaults()->idleTimerDefaults()->minimumLockscreenIdleTime();
+        KSShellServices::current().base().localDefaults()->idleTimerDefaults()->minimumLockscreenIdleTime();
     std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
     auto observe = [this, weakSelf](std::string_view name,
                                     std::function<void(KSBacklightController&)> action) {
@@ -268,13 +268,13 @@ void KSBacklightController::_startObserving() {
     }
     _allowIdleTimerToBeReset = RWSHIDServicesSafeToResetIdleTimer();
     _powerPreferenceObservation =
-        KSShellServices::current().localDefaults()->idleTimerDefaults()->observeDefaultOnQueueWithBlock(
+        KSShellServices::current().base().localDefaults()->idleTimerDefaults()->observeDefaultOnQueueWithBlock(
             "dontDimOrLockWhileConnectedToPower", DispatchQueue::main(), [weakSelf] {
                 if (auto self = weakSelf.lock()) {
                     self->autoLockPrefsChanged();
                 }
             });
-    KSShellServices::current().pocketStateMonitor()->addObserver(sharedFromThis<KSBacklightController>());
+    KSShellServices::current().backlight().pocketStateMonitor()->addObserver(sharedFromThis<KSBacklightController>());
 }
 
 bool KSBacklightController::screenIsOn() const {
@@ -452,15 +452,15 @@ void KSBacklightController::cancelLockScreenIdleTimer() {
 
 double KSBacklightController::_currentLockScreenIdleTimerInterval() const {
     double interval = kDefaultLockScreenDimInterval;
-    KSShellServices::current().uiPluginManager()->overrideScreenDimInterval(&interval);
+    KSShellServices::current().assistant().uiPluginManager()->overrideScreenDimInterval(&interval);
     return interval;
 }
 
 void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double duration, std::int32_t mode) {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
-    const auto& host = KSShellServices::current().backlightHost();
-    const auto& restart = KSShellServices::current().restartHost();
+    const auto& host = KSShellServices::current().backlight().backlightHost();
+    const auto& restart = KSShellServices::current().workspace().restartHost();
     if (!lockScreenManager || !lockScreenManager->isUILocked() || !lockScreen ||
         std::static_pointer_cast<KSAlert>(lockScreen) != KSWorkspaceActiveAlert() ||
         (host && host->isRestoringOrResetting()) || (restart && restart->isPendingExit()) ||
@@ -485,9 +485,9 @@ void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double dur
 // the cover pages) shares the event server's one user-event timer with this
 // controller; while it does, the controller's own resets keep off it.
 bool KSBacklightController::_lockScreenWantsUserEventNotifications() const {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
-    const auto banners = KSShellServices::current().bannerPresenterIfExists();
+    const auto banners = KSShellServices::current().workspace().bannerPresenterIfExists();
     return lockScreenManager && lockScreenManager->isUILocked() && lockScreen &&
            (std::static_pointer_cast<KSAlert>(lockScreen) == KSWorkspaceActiveAlert() ||
             KSWorkspaceIsActivatingLockAlert()) &&
@@ -503,17 +503,17 @@ void KSBacklightController::_userEventOccurred() {
     if (_useFoyer) {
         return;
     }
-    const auto& lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
+    const auto& lockScreen = KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
     if (!lockScreen->wantsScreenToAutoDim()) {
         return;
     }
     // An overlay on the locked screen keeps it lit longer; otherwise only a
     // plug-in's own interval re-arms the timer.
-    const auto& host = KSShellServices::current().backlightHost();
+    const auto& host = KSShellServices::current().backlight().backlightHost();
     double duration = kOverlayLockScreenDimInterval;
     if (!(host && host->isOverlayVisibleOverLockScreen())) {
         duration = kDefaultLockScreenDimInterval;
-        if (!KSShellServices::current().uiPluginManager()->overrideScreenDimInterval(&duration)) {
+        if (!KSShellServices::current().assistant().uiPluginManager()->overrideScreenDimInterval(&duration)) {
             return;
         }
     }
@@ -532,7 +532,7 @@ void KSBacklightController::_lockScreenDimTimerFired() {
     if (_useFoyer) {
         return;
     }
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (lockScreenManager && lockScreenManager->isUILocked() && lockScreen && lockScreen->canRelockForAutoDimTimer()) {
         _KSSAutolockTimerPostExternalChangeNotification(true);
@@ -541,7 +541,7 @@ void KSBacklightController::_lockScreenDimTimerFired() {
 }
 
 void KSBacklightController::_sendResetIdleTimerAction() {
-    auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     auto foyer =
         lockScreenManager
             ? std::dynamic_pointer_cast<KSFoyerActionHandling>(lockScreenManager->lockScreenViewController())
@@ -602,7 +602,7 @@ void KSBacklightController::_userEventsDidIdle() {
         _didIdle();
         return;
     }
-    const auto& lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
+    const auto& lockScreen = KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
     if (!_useFoyer && lockScreen->wantsScreenToAutoDim()) {
         _lockScreenDimTimerFired();
     }
@@ -635,7 +635,7 @@ void KSBacklightController::dimForIdleWarning() {
     }
     animateBacklightToFactor(kIdleWarningFactor, kIdleDimDuration, KSBacklightChangeSourceIdleTimer, nullptr);
     _lastTimeIdleCausedDim = now();
-    if (const auto banners = KSShellServices::current().bannerPresenterIfExists()) {
+    if (const auto banners = KSShellServices::current().workspace().bannerPresenterIfExists()) {
         banners->dismissBannerForIdleDim();
     }
 }
@@ -659,14 +659,14 @@ void KSBacklightController::_autoLockTimerFired() {
 void KSBacklightController::startFadeOutAnimationFromLockSource(KSLockSource lockSource) {
     KS_ASSERT_MAIN_THREAD();
     const KSBacklightChangeSource source = backlightSourceForLockSource(lockSource);
-    const auto& host = KSShellServices::current().backlightHost();
+    const auto& host = KSShellServices::current().backlight().backlightHost();
     const double duration = host ? host->screenFadeOutDurationForSource(source) : 0;
     std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
     animateBacklightToFactor(0, duration, source, [weakSelf, lockSource] {
         // A screen lit again during the fade is not locked.
         auto self = weakSelf.lock();
         if (self && !self->screenIsOn()) {
-            KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(lockSource, {});
+            KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(lockSource, {});
         }
     });
 }
@@ -678,7 +678,7 @@ void KSBacklightController::turnOnScreenFullyWithBacklightSource(KSBacklightChan
         // A start-up request lights a screen whose first frame is drawn already.
         _isPendingScreenUnblankAfterCACommit = source != KSBacklightChangeSourceBoot;
     }
-    const auto& host = KSShellServices::current().backlightHost();
+    const auto& host = KSShellServices::current().backlight().backlightHost();
     if (uiIsLocked() && host && host->isScreenFadingIn()) {
         // The lock screen's fade-in brings the backlight up; a dark screen
         // only starts lit at the lowest level under it.
@@ -864,7 +864,7 @@ void KSBacklightController::autoLockPrefsChanged() {
 void KSBacklightController::reloadDefaults() {
     KS_ASSERT_MAIN_THREAD();
     _backlightLoggingEnabled =
-        KSShellServices::current().localDefaults()->idleTimerDefaults()->isBacklightLoggingEnabled();
+        KSShellServices::current().base().localDefaults()->idleTimerDefaults()->isBacklightLoggingEnabled();
 }
 
 void KSBacklightController::_setDeviceDefaultTimes() {
@@ -873,7 +873,7 @@ void KSBacklightController::_setDeviceDefaultTimes() {
 }
 
 void KSBacklightController::_reloadAutoLockDefaults() {
-    auto localDefaults = KSShellServices::current().localDefaults();
+    auto localDefaults = KSShellServices::current().base().localDefaults();
     _disableAutoDimming = localDefaults->idleTimerDefaults()->disableAutoDim();
     _dontDimOrLockWhileConnectedToPower =
         localDefaults->idleTimerDefaults()->dontDimOrLockWhileConnectedToPower();
@@ -905,7 +905,7 @@ void KSBacklightController::_reloadAutoLockDefaults() {
 }
 
 bool KSBacklightController::_isPluggedInAndToldNotToDimOrLock() const {
-    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
     return _dontDimOrLockWhileConnectedToPower && ui && ui->isOnAC();
 }
 
@@ -945,10 +945,10 @@ double KSBacklightController::_nextLockTimeDuration() const {
     }
     // Plugged in, the device stays unlocked while it plays or when told so,
     // unless it drives a car's screen.
-    const auto ui = KSShellServices::current().uiControllerIfExists();
-    const auto media = KSShellServices::current().mediaControllerIfExists();
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
+    const auto media = KSShellServices::current().statusBar().mediaControllerIfExists();
     const bool playing = media && media->isPlaying();
-    const auto& host = KSShellServices::current().backlightHost();
+    const auto& host = KSShellServices::current().backlight().backlightHost();
     if (ui && ui->isOnAC() && (_dontDimOrLockWhileConnectedToPower || playing) &&
         !KSCorvidScreenIsAttachedAnyThread()) {
         KSLogBacklight().log(
@@ -957,7 +957,7 @@ double KSBacklightController::_nextLockTimeDuration() const {
             playing ? 1 : 0, _dontDimOrLockWhileConnectedToPower ? 1 : 0);
         return -1;
     }
-    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists();
     if (alertItems && alertItems->dontLockOverAlertItems()) {
         KSLogBacklight().log("returning -1 from _nextLockTimeDuration because we have alert items that can't be locked over");
         return -1;
@@ -970,9 +970,9 @@ double KSBacklightController::_nextLockTimeDuration() const {
         KSLogBacklight().log("returning -1 from _nextLockTimeDuration because we're in emergency callback mode");
         return -1;
     }
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     const bool inCall = telephony && telephony->inCallUsingSpeakerOrReceiver();
-    const bool inVidlink = KSShellServices::current().conferenceManager()->activeVidlinkCallExists();
+    const bool inVidlink = KSShellServices::current().telephony().conferenceManager()->activeVidlinkCallExists();
     if (inCall || inVidlink) {
         KSLogBacklight().log(
             "returning -1 from _nextLockTimeDuration because we're either in a normal call (%d) or on a Vidlink call (%d)",
@@ -988,7 +988,7 @@ double KSBacklightController::_nextLockTimeDuration() const {
 
 
 bool KSBacklightController::inEmergencyCallbackMode() {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     return telephony && telephony->isInEmergencyCallbackMode();
 }
 
@@ -1028,7 +1028,7 @@ void KSBacklightController::adjustIdleLockDuration(double& lockDuration, double*
             }
         }
     } else {
-        if (KSShellServices::current().pocketStateMonitor()->pocketState() ==
+        if (KSShellServices::current().backlight().pocketStateMonitor()->pocketState() ==
             KSPocketStateMonitor::kPocketStateFaceDown) {
             lockDuration *= kFaceDownLockFactor;
             KSLogBacklight().log("Decreasing idle lock time to (%f) because we are face down on table",
@@ -1053,7 +1053,7 @@ void KSBacklightController::adjustIdleLockDuration(double& lockDuration, double*
 void KSBacklightController::pocketStateMonitorPocketStateDidChangeFromTo(KSPocketStateMonitor&,
                                                                          std::int64_t oldState,
                                                                          std::int64_t newState) {
-    auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockScreenManager && lockScreenManager->shouldHandlePocketStateChanges()) {
         return;
     }

@@ -7,11 +7,11 @@
 namespace {
 
 std::shared_ptr<KSBacklightController> backlightController() {
-    return KSShellServices::current().backlightController();
+    return KSShellServices::current().backlight().backlightController();
 }
 
 std::shared_ptr<KSOrientationLockManager> orientationLockManager() {
-    return KSShellServices::current().orientationLockManager();
+    return KSShellServices::current().backlight().orientationLockManager();
 }
 
 } // namespace
@@ -29,7 +29,7 @@ bool KSBacklightControllerWorkspaceProvider::screenIsOn() const {
 }
 
 bool KSBacklightControllerWorkspaceProvider::screenIsOnIfMade() const {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     return backlight && backlight->screenIsOn();
 }
 

@@ -83,7 +83,7 @@ bool unblankWaitsForCommit(bool blank) {
     if (blank) {
         return false;
     }
-    auto controller = KSShellServices::current().backlightControllerIfExists();
+    auto controller = KSShellServices::current().backlight().backlightControllerIfExists();
     return controller && controller->isPendingScreenUnblankAfterCACommit();
 }
 

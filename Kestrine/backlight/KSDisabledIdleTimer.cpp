@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 KSDisabledIdleTimer::KSDisabledIdleTimer()
-    : KSDisabledIdleTimer(KSShellServices::current().userEventInterface()) {}
+    : KSDisabledIdleTimer(KSShellServices::current().backlight().userEventInterface()) {}
 
 KSDisabledIdleTimer::KSDisabledIdleTimer(std::shared_ptr<KSUserEventInterface> userEventInterface)
     : _userEventTimer(std::move(userEventInterface)) {}

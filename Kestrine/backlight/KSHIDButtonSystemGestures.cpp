@@ -69,7 +69,7 @@ private:
                 }
                 ++gestures->_longPressGeneration;
                 DispatchQueue::main()->async([] {
-                    if (const auto& host = KSShellServices::current().backlightHost()) {
+                    if (const auto& host = KSShellServices::current().backlight().backlightHost()) {
                         host->carBackButtonWasHeldLong();
                     }
                 });
@@ -77,7 +77,7 @@ private:
         } else if (event.usagePage() == kRWSHIDPageTelephony && event.usage() == kRWSHIDUsageTelephonyDrop &&
                    !event.isDown()) {
             DispatchQueue::main()->async([] {
-                if (const auto& host = KSShellServices::current().backlightHost()) {
+                if (const auto& host = KSShellServices::current().backlight().backlightHost()) {
                     host->carEndCallButtonWasReleased();
                 }
             });

@@ -19,7 +19,7 @@ std::shared_ptr<KSHIDInterface> KSHIDInterface::create() {
     return std::make_shared<KSHIDInterface>();
 }
 
-std::shared_ptr<KSHIDInterface> KSShellServices::hidInterface() {
+std::shared_ptr<KSHIDInterface> KSBacklightServices::hidInterface() {
     return _made(_hidInterface, &KSHIDInterface::create);
 }
 

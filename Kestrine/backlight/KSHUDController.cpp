@@ -24,7 +24,7 @@ std::shared_ptr<KSHUDController> KSHUDController::create() {
     return std::make_shared<KSHUDController>();
 }
 
-std::shared_ptr<KSHUDController> KSShellServices::hudController() {
+std::shared_ptr<KSHUDController> KSBacklightServices::hudController() {
     return _made(_hudController, &KSHUDController::create);
 }
 
@@ -126,7 +126,7 @@ void KSHUDController::reorientHUDIfNeeded(bool animated) {
         return;
     }
     const TKInterfaceOrientation old = _orientation;
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     _orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     const TKInterfaceOrientation orientation = _orientation;
     const std::weak_ptr<KSHUDController> weakSelf = sharedFromThis<KSHUDController>();

@@ -36,7 +36,7 @@ std::shared_ptr<KSLiquidDetectionManager> KSLiquidDetectionManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSLiquidDetectionManager> KSShellServices::liquidDetectionManager() {
+std::shared_ptr<KSLiquidDetectionManager> KSBacklightServices::liquidDetectionManager() {
     return _made(_liquidDetectionManager, &KSLiquidDetectionManager::create);
 }
 
@@ -45,7 +45,7 @@ KSLiquidDetectionManager::KSLiquidDetectionManager(std::weak_ptr<SystemNotificat
       _detectionEnabled(!KSDeviceIsTablet() && DeviceInfo::capabilityAnswer(kCapability).boolValue()) {}
 
 bool KSLiquidDetectionManager::showStatusBarIcon() {
-    const auto manager = KSShellServices::current().liquidDetectionManagerIfExists();
+    const auto manager = KSShellServices::current().backlight().liquidDetectionManagerIfExists();
     return manager && manager->isLiquidDetected();
 }
 
@@ -113,8 +113,8 @@ void KSLiquidDetectionManager::_updateStatusBar() const {
     }
     KSLogLiquidDetection().log("KSLiquidDetectionManager updating status bar icon to visible: %{public}@",
                                std::string(showStatusBarIcon() ? "YES" : "NO"));
-    KSShellServices::current().statusBarStateAggregator()->updateStatusBarItem(kStatusBarItem);
-    KSShellServices::current().mainStatusBarStateProvider()->forceUpdateLocalStatusBarData();
+    KSShellServices::current().statusBar().statusBarStateAggregator()->updateStatusBarItem(kStatusBarItem);
+    KSShellServices::current().statusBar().mainStatusBarStateProvider()->forceUpdateLocalStatusBarData();
 }
 
 void KSLiquidDetectionManager::_stateDidUpdate() const {

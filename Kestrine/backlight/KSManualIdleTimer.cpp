@@ -13,7 +13,7 @@ constexpr std::int64_t kPresenceMode = 1;
 KSManualIdleTimer::KSManualIdleTimer() : KSManualIdleTimer(-1) {}
 
 KSManualIdleTimer::KSManualIdleTimer(double interval)
-    : KSManualIdleTimer(interval, KSShellServices::current().userEventInterface()) {}
+    : KSManualIdleTimer(interval, KSShellServices::current().backlight().userEventInterface()) {}
 
 KSManualIdleTimer::KSManualIdleTimer(double interval, std::shared_ptr<KSUserEventInterface> userEventInterface)
     : _userEventTimer(std::move(userEventInterface)), _interval(interval) {}

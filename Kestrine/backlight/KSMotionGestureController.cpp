@@ -40,7 +40,7 @@ std::shared_ptr<KSMotionGestureController> KSMotionGestureController::create() {
     return std::make_shared<KSMotionGestureController>();
 }
 
-std::shared_ptr<KSMotionGestureController> KSShellServices::motionGestureController() {
+std::shared_ptr<KSMotionGestureController> KSBacklightServices::motionGestureController() {
     return _made(_motionGestureController, &KSMotionGestureController::create);
 }
 

@@ -40,12 +40,12 @@ std::string joinedReasons(const std::set<std::string>& reasons) {
 }
 
 TKInterfaceOrientation activeInterfaceOrientation() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 void storeLastLockedOrientation(TKInterfaceOrientation orientation) {
-    auto rotationDefaults = KSShellServices::current().localDefaults()->rotationDefaults();
+    auto rotationDefaults = KSShellServices::current().base().localDefaults()->rotationDefaults();
     if (rotationDefaults->lastLockedOrientation() != orientation) {
         rotationDefaults->setLastLockedOrientation(orientation);
     }
@@ -61,7 +61,7 @@ std::shared_ptr<KSOrientationLockManager> KSOrientationLockManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSOrientationLockManager> KSShellServices::orientationLockManager() {
+std::shared_ptr<KSOrientationLockManager> KSBacklightServices::orientationLockManager() {
     return _made(_orientationLockManager, &KSOrientationLockManager::create);
 }
 
@@ -77,7 +77,7 @@ KSOrientationLockManager::~KSOrientationLockManager() {
 void KSOrientationLockManager::restoreStateFromPrefs() {
     KS_ASSERT_MAIN_THREAD();
     const TKInterfaceOrientation stored =
-        KSShellServices::current().localDefaults()->rotationDefaults()->lastLockedOrientation();
+        KSShellServices::current().base().localDefaults()->rotationDefaults()->lastLockedOrientation();
     if (stored != TKInterfaceOrientation::Unknown && stored != _userLockedOrientation) {
         lock(stored);
     }
@@ -218,7 +218,7 @@ void KSOrientationLockManager::_applyLockState(TKInterfaceOrientation orientatio
             _previousLockedOrientation = orientation;
             // What the device's own orientation is now, for an application
             // in front that follows it.
-            const auto& host = KSShellServices::current().interfaceOrientationHost();
+            const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
             if (host && host->wantsOrientationEvents() && !KSWorkspaceIsHomeScreenVisible()) {
                 TKDevice::currentDevice()->_setOrientation(
                     static_cast<int>(RWHIDServicesGetCurrentDeviceOrientation()));

@@ -46,7 +46,7 @@ std::shared_ptr<KSOrientationTallydLogger> KSOrientationTallydLogger::create() {
     return logger;
 }
 
-std::shared_ptr<KSOrientationTallydLogger> KSShellServices::orientationTallydLogger() {
+std::shared_ptr<KSOrientationTallydLogger> KSBacklightServices::orientationTallydLogger() {
     return _made(_orientationTallydLogger, &KSOrientationTallydLogger::create);
 }
 
@@ -142,7 +142,7 @@ void KSOrientationTallydLogger::_saveOrientationLockTallydValues() {
     if (!counters) {
         return;
     }
-    const auto lock = KSShellServices::current().orientationLockManager();
+    const auto lock = KSShellServices::current().backlight().orientationLockManager();
     counters->setValueForScalarKey(kRotationLockEnabledKey, lock->isUserLocked() ? 1 : 0);
     counters->setValueForScalarKey(kRotationLockOrientationKey,
                                    lock->isUserLocked() ? static_cast<std::int64_t>(lock->userLockOrientation()) : 0);

@@ -12,7 +12,7 @@ std::shared_ptr<KSPocketStateMonitor> KSPocketStateMonitor::create() {
                                                 DispatchQueue::main());
 }
 
-std::shared_ptr<KSPocketStateMonitor> KSShellServices::pocketStateMonitor() {
+std::shared_ptr<KSPocketStateMonitor> KSBacklightServices::pocketStateMonitor() {
     return _made(_pocketStateMonitor, &KSPocketStateMonitor::create);
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 bool interfaceIsLandscape() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     if (!host) {
         return false;
     }
@@ -38,11 +38,11 @@ std::string joined(const std::set<std::string>& clients) {
 
 std::shared_ptr<KSProximitySensorManager> KSProximitySensorManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return withHIDInterfaceHardwareDefaults(KSShellServices::current().hidInterface(),
-                                            KSShellServices::current().localDefaults()->hardwareDefaults());
+    return withHIDInterfaceHardwareDefaults(KSShellServices::current().backlight().hidInterface(),
+                                            KSShellServices::current().base().localDefaults()->hardwareDefaults());
 }
 
-std::shared_ptr<KSProximitySensorManager> KSShellServices::proximitySensorManager() {
+std::shared_ptr<KSProximitySensorManager> KSBacklightServices::proximitySensorManager() {
     return _made(_proximitySensorManager, &KSProximitySensorManager::create);
 }
 
@@ -84,13 +84,13 @@ void KSProximitySensorManager::_startObserving() {
                 self->_proximityChanged(notification);
             }
         });
-    if (const auto& host = KSShellServices::current().windowHost()) {
+    if (const auto& host = KSShellServices::current().base().windowHost()) {
         host->addActiveOrientationObserver(sharedFromThis<KSProximitySensorManager>());
     }
 }
 
 void KSProximitySensorManager::destroy() {
-    if (const auto& host = KSShellServices::current().windowHost()) {
+    if (const auto& host = KSShellServices::current().base().windowHost()) {
         host->removeActiveOrientationObserver(this);
     }
 }

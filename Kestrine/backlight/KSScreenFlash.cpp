@@ -21,7 +21,7 @@ std::shared_ptr<KSScreenFlash> KSScreenFlash::create() {
     return std::make_shared<KSScreenFlash>(TKScreen::mainScreen());
 }
 
-std::shared_ptr<KSScreenFlash> KSShellServices::mainScreenFlasher() {
+std::shared_ptr<KSScreenFlash> KSBacklightServices::mainScreenFlasher() {
     return _made(_mainScreenFlasher, &KSScreenFlash::create);
 }
 

@@ -31,7 +31,7 @@ std::shared_ptr<KSScreenManager> KSScreenManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSScreenManager> KSShellServices::screenManager() {
+std::shared_ptr<KSScreenManager> KSBacklightServices::screenManager() {
     return _made(_screenManager, &KSScreenManager::create);
 }
 

@@ -91,7 +91,7 @@ KSScreenshotManager::_fetchEligibleScreenshotProvidersForSnapshotting() {
     for (const std::shared_ptr<TKScreen>& screen :
          _dataSource->screenshotManagerDefaultScreensToScreenshot(*this)) {
         const std::shared_ptr<WKSDisplay> display = displayForScreen(screen);
-        const auto& host = KSShellServices::current().backlightHost();
+        const auto& host = KSShellServices::current().backlight().backlightHost();
         std::string explanation;
         if (!display || !host) {
             explanation = KSBacklightHost::kNoSceneManagerExplanation;
@@ -116,7 +116,7 @@ KSScreenshotManager::_providerForScreen(const std::shared_ptr<TKScreen>& screen)
 
 void KSScreenshotManager::_sendScreenshotActionToScenesOfDisplay(
     const std::shared_ptr<WKSDisplay>& display) const {
-    const auto& host = KSShellServices::current().backlightHost();
+    const auto& host = KSShellServices::current().backlight().backlightHost();
     if (!host) {
         return;
     }

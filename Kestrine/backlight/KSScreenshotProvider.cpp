@@ -59,10 +59,10 @@ std::shared_ptr<TKImage> KSDefaultScreenshotProvider::captureScreenshot() {
 }
 
 KSMainScreenScreenshotProvider::KSMainScreenScreenshotProvider(std::shared_ptr<TKScreen> screen)
-    : KSDefaultScreenshotProvider(std::move(screen), KSShellServices::current().mainScreenFlasher()) {}
+    : KSDefaultScreenshotProvider(std::move(screen), KSShellServices::current().backlight().mainScreenFlasher()) {}
 
 std::shared_ptr<TKImage> KSMainScreenScreenshotProvider::captureScreenshot() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     const TKInterfaceOrientation orientation =
         host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     return captureScreen(screen(), imageOrientationForInterfaceOrientation(orientation));

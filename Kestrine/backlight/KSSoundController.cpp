@@ -42,7 +42,7 @@ std::shared_ptr<KSSoundController> KSSoundController::create() {
     return controller;
 }
 
-std::shared_ptr<KSSoundController> KSShellServices::soundController() {
+std::shared_ptr<KSSoundController> KSBacklightServices::soundController() {
     return _made(_soundController, &KSSoundController::create);
 }
 
@@ -138,7 +138,7 @@ bool KSSoundController::_playSystemSound(const std::shared_ptr<KSUISound>& sound
     }
     _cleanupSystemSoundAndKill(soundID, true);
     const bool registered = services->addSystemSoundCompletion(soundID, [](SystemSoundID finished) {
-        if (auto controller = KSShellServices::current().soundControllerIfExists()) {
+        if (auto controller = KSShellServices::current().backlight().soundControllerIfExists()) {
             controller->_cleanupSystemSoundAndKill(finished, false);
         }
     });
@@ -256,7 +256,7 @@ bool KSSoundController::_playToneAlert(const std::shared_ptr<KSUISound>& sound) 
     alert->playWithCompletionHandler(
         [weakSound](ToneAlertCompletionType type, const std::optional<std::string>& error) {
             DispatchQueue::main()->async([weakSound, type, error] {
-                auto self = KSShellServices::current().soundControllerIfExists();
+                auto self = KSShellServices::current().backlight().soundControllerIfExists();
                 auto sound = weakSound.lock();
                 if (!self || !sound) {
                     return;
@@ -417,7 +417,7 @@ void KSSoundController::_maxDurationReachedForAudioPlayerController() {
 }
 
 void KSSoundController::_ringerStateChanged() {
-    auto mediaController = KSShellServices::current().mediaControllerIfExists();
+    auto mediaController = KSShellServices::current().statusBar().mediaControllerIfExists();
     if (mediaController && mediaController->isRingerMuted()) {
         KSLogSound().info("Ringer was muted.");
         stopAllSounds();

@@ -9,11 +9,11 @@
 namespace {
 
 std::shared_ptr<KSSoundDefaults> soundDefaults() {
-    return KSShellServices::current().localDefaults()->soundDefaults();
+    return KSShellServices::current().base().localDefaults()->soundDefaults();
 }
 
 bool ringerIsMuted() {
-    auto mediaController = KSShellServices::current().mediaControllerIfExists();
+    auto mediaController = KSShellServices::current().statusBar().mediaControllerIfExists();
     return mediaController && mediaController->isRingerMuted();
 }
 

@@ -33,12 +33,12 @@ constexpr std::string_view kIncreaseMessage = "increaseBrightnessAndRepeat";
 constexpr std::string_view kDecreaseMessage = "decreaseBrightnessAndRepeat";
 
 bool isUILocked() {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return manager && manager->isUILocked();
 }
 
 void lightTheScreen() {
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(
         KSUnlockSource::SideSwitch, {.turnOnScreenFirst = true});
 }
 
@@ -46,14 +46,14 @@ void lightTheScreen() {
 template <typename View>
 std::shared_ptr<View> visibleOrNewHUDView() {
     if (auto visible =
-            std::dynamic_pointer_cast<View>(KSShellServices::current().hudController()->visibleHUDView())) {
+            std::dynamic_pointer_cast<View>(KSShellServices::current().backlight().hudController()->visibleHUDView())) {
         return visible;
     }
     return std::make_shared<View>();
 }
 
 void present(const std::shared_ptr<KSHUDView>& view) {
-    KSShellServices::current().hudController()->presentHUDViewAutoDismissWithDelay(view,
+    KSShellServices::current().backlight().hudController()->presentHUDViewAutoDismissWithDelay(view,
                                                                                    kKSSwitchHUDDismissDelay);
 }
 
@@ -73,7 +73,7 @@ void KSRingerHUDView::setSilent(bool silent) {
 }
 
 void KSRingerHUDView::_updateSilentImage() {
-    const auto volume = KSShellServices::current().volumeControl();
+    const auto volume = KSShellServices::current().backlight().volumeControl();
     setTitle(KSIconLocalizedString(volume && volume->headphonesPresent() ? "HEADPHONES_VOLUME" : "RINGER_VOLUME"));
     setImage(KSHUDSymbolImageNamed(_silent ? "ringer-silence" : "ringer"));
     setSubtitle(_silent ? KSIconLocalizedString("SILENT_VOLUME") : std::string());
@@ -87,7 +87,7 @@ void KSRingerHUDController::activate(std::int32_t switchState) {
         lightTheScreen();
     }
     if (!tablet) {
-        KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
+        KSShellServices::current().backlight().soundController()->playSoundWithDefaultEnvironment(
             KSUISound::soundWithFeedbackEventType(switchState != 0 ? kFeedbackRingerOn : kFeedbackSilent));
     }
     const auto view = visibleOrNewHUDView<KSRingerHUDView>();
@@ -138,7 +138,7 @@ std::shared_ptr<KSBrightnessController> KSBrightnessController::create() {
     return std::make_shared<KSBrightnessController>();
 }
 
-std::shared_ptr<KSBrightnessController> KSShellServices::brightnessController() {
+std::shared_ptr<KSBrightnessController> KSBacklightServices::brightnessController() {
     return _made(_brightnessController, &KSBrightnessController::create);
 }
 

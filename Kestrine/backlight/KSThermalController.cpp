@@ -103,7 +103,7 @@ std::shared_ptr<KSThermalController> KSThermalController::create() {
                                                  KSDeviceLockOutController::sharedInstance());
 }
 
-std::shared_ptr<KSThermalController> KSShellServices::thermalController() {
+std::shared_ptr<KSThermalController> KSBacklightServices::thermalController() {
     return _made(_thermalController, &KSThermalController::create);
 }
 
@@ -220,7 +220,7 @@ void KSThermalController::_updateSunlight(bool levelChanged) {
         }
     }
     if (levelChanged || sunlightChanged) {
-        if (const auto aggregator = KSShellServices::current().statusBarStateAggregatorIfExists()) {
+        if (const auto aggregator = KSShellServices::current().statusBar().statusBarStateAggregatorIfExists()) {
             aggregator->noteThermalConditionsDidChange();
         }
     }
@@ -292,7 +292,7 @@ void KSThermalController::_killThermallyActiveApplicationGivenCPUTimes(const CPU
     }
     const double elapsed = Date::now().timeIntervalSinceReferenceDate() - _samplingStartTime;
     const double percent = elapsed > 0 ? best / elapsed * 100 : 0;
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     std::shared_ptr<KSApplication> target =
         applications && !hottest.empty() ? applications->applicationWithBundleIdentifier(hottest) : nullptr;
     std::string description;
@@ -351,7 +351,7 @@ void KSThermalController::setLevel(std::int64_t level) {
 }
 
 bool KSThermalController::isThermalBlocked() const {
-    return KSShellServices::current().localDefaults()->securityDefaults()->isBlockedForThermal();
+    return KSShellServices::current().base().localDefaults()->securityDefaults()->isBlockedForThermal();
 }
 
 void KSThermalController::_setBlocked(bool blocked) {
@@ -361,7 +361,7 @@ void KSThermalController::_setBlocked(bool blocked) {
     KSLogThermal().log("Will toggle bricked state to: %{public}@", boolString(blocked));
     KSLogStatusBarish().info("Will toggle bricked state to: %{public}@", boolString(blocked));
     logThermalEvent(blocked ? "ThermalUIAlertEnter" : "ThermalUIAlertExit");
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     if (const auto connection = telephony->serverConnection()) {
         const RadlResult result = connection->setRegistrationEnabled(!blocked);
         if (result.failed()) {
@@ -373,9 +373,9 @@ void KSThermalController::_setBlocked(bool blocked) {
         KSLogThermal().error(kNoConnection);
         KSLogStatusBarish().info(kNoConnection);
     }
-    const auto thermalDefaults = KSShellServices::current().localDefaults()->thermalDefaults();
-    const auto wifi = KSShellServices::current().wiFiManager();
-    const auto networkDefaults = KSShellServices::current().externalDefaults()->networkDefaults();
+    const auto thermalDefaults = KSShellServices::current().base().localDefaults()->thermalDefaults();
+    const auto wifi = KSShellServices::current().statusBar().wiFiManager();
+    const auto networkDefaults = KSShellServices::current().base().externalDefaults()->networkDefaults();
     if (blocked) {
         if (wifi->wiFiEnabled()) {
             wifi->setWiFiEnabled(false);
@@ -387,7 +387,7 @@ void KSThermalController::_setBlocked(bool blocked) {
         networkDefaults->setWifiEnabled(true);
         thermalDefaults->setWasConnectedToWiFiWhenBrickedForThermalConditions(false);
     }
-    const auto securityDefaults = KSShellServices::current().localDefaults()->securityDefaults();
+    const auto securityDefaults = KSShellServices::current().base().localDefaults()->securityDefaults();
     securityDefaults->setBlockedForThermal(blocked);
     securityDefaults->synchronizeDefaults();
     if (const auto lockOut = _lockOut.lock()) {
@@ -422,13 +422,13 @@ void KSThermalController::removeThermalObserver(const std::shared_ptr<KSThermalO
 // --- The warning
 
 void KSThermalController::_didReceiveWarningAction(bool show) {
-    const auto alerts = KSShellServices::current().alertItemsController();
+    const auto alerts = KSShellServices::current().alerts().alertItemsController();
     if (!show) {
         alerts->deactivateAlertItemsOfClass<KSThermalWarningAlertItem>(KSAlertItemDeactivateReason::Replaced, true);
         return;
     }
     const bool preference =
-        KSShellServices::current().localDefaults()->thermalDefaults()->suppressThermalWarning();
+        KSShellServices::current().base().localDefaults()->thermalDefaults()->suppressThermalWarning();
     if (preference || !_warningSuppressionAssertions.empty()) {
         std::string reasons = preference ? " KSSuppressThermalWarning" : "";
         for (const auto& assertion : _warningSuppressionAssertions) {
@@ -457,15 +457,15 @@ void KSThermalController::thermalWarningAlertDidTriggerAction(KSThermalWarningAl
     if (action != KSThermalWarningAlertItem::kActionCoolDown && action != KSThermalWarningAlertItem::kActionAutoCoolDown) {
         return;
     }
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Thermal,
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Thermal,
                                                                                 {.forceLock = true});
     // The telephony manager is not made for this.
-    if (const auto telephony = KSShellServices::current().telephonyManagerIfExists()) {
+    if (const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists()) {
         telephony->disconnectAllCalls();
     }
-    KSShellServices::current().conferenceManager()->endVidlink();
+    KSShellServices::current().telephony().conferenceManager()->endVidlink();
     KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::Thermal, false, "thermal cool down", nullptr);
-    KSShellServices::current().alertItemsController()->activateAlertItem(
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
         alert.sharedFromThis<KSThermalWarningAlertItem>());
 }
 

@@ -18,7 +18,7 @@ std::shared_ptr<KSUserEventInterface> KSUserEventInterface::create() {
     return make();
 }
 
-std::shared_ptr<KSUserEventInterface> KSShellServices::userEventInterface() {
+std::shared_ptr<KSUserEventInterface> KSBacklightServices::userEventInterface() {
     return _made(_userEventInterface, &KSUserEventInterface::create);
 }
 

@@ -18,7 +18,7 @@ constexpr std::string_view kImageFolder = "hud";
 
 // Below one step up the volume shows as muted.
 bool isMuted(float progress) {
-    const auto control = KSShellServices::current().volumeControl();
+    const auto control = KSShellServices::current().backlight().volumeControl();
     return progress < (control ? control->volumeStepUp() : kStep);
 }
 
@@ -76,7 +76,7 @@ void KSVolumeHUDView::_updateImage() {
 void KSVolumeHUDView::_updateLabels() {
     std::string_view key = "VOLUME_VOLUME";
     if (_mode == kModeRinger) {
-        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+        const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
         key = telephony && telephony->hasCellularTelephony() ? "RINGER_VOLUME" : "SOUND_EFFECTS_VOLUME";
     } else if (_mode == kModeBluetoothPhoneCall) {
         key = "BLUETOOTH_VOLUME";

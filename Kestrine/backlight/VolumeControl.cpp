@@ -39,7 +39,7 @@ const std::string& categoryOrAll(const std::string& category) {
 }
 
 bool isUILocked() {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return lockScreenManager && lockScreenManager->isUILocked();
 }
 
@@ -52,7 +52,7 @@ std::shared_ptr<VolumeControl> VolumeControl::create() {
     return control;
 }
 
-std::shared_ptr<VolumeControl> KSShellServices::volumeControl() {
+std::shared_ptr<VolumeControl> KSBacklightServices::volumeControl() {
     return _made(_volumeControl, &VolumeControl::create);
 }
 
@@ -130,12 +130,12 @@ bool VolumeControl::_turnOnScreenIfNecessaryForEULimit(bool buttonDown) {
     if (!_euDevice || _euVolumeLimit == 1.0F || !(buttonDown || _repeater.isVolumeDownButtonDown() || _repeater.isVolumeUpButtonDown())) {
         return false;
     }
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (!lockScreenManager || !lockScreenManager->isUILocked() || !lockScreen || !lockScreen->isInScreenOffMode()) {
         return false;
     }
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     if ((host && host->caseIsEnabledAndLatched()) ||
         !KSVolumeHUDView::wouldShowAtLeastAYellowBlockForVolumeEuVolumeLimit(volume(), _euVolumeLimit)) {
         return false;
@@ -148,7 +148,7 @@ bool VolumeControl::_turnOnScreenIfNecessaryForEULimit(bool buttonDown) {
 bool VolumeControl::_isMusicPlayingSomewhere() const {
     // The media controller's word counts too: it also hears of playback the
     // now-playing service has not reported yet.
-    const auto media = KSShellServices::current().mediaControllerIfExists();
+    const auto media = KSShellServices::current().statusBar().mediaControllerIfExists();
     return audioSystem()->isAudioPlayingSomewhere() || (media && media->isPlaying());
 }
 
@@ -160,9 +160,9 @@ void VolumeControl::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& 
     _repeater.handleVolumeEvent(*event);
     _turnOnScreenIfNecessaryForEULimit(false);
     if (lockedAtPress) {
-        const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
+        const auto lockScreen = KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
         if (!lockScreen || !lockScreen->isInScreenOffMode()) {
-            KSShellServices::current().backlightController()->resetLockScreenIdleTimer();
+            KSShellServices::current().backlight().backlightController()->resetLockScreenIdleTimer();
         }
     }
 }
@@ -201,7 +201,7 @@ void VolumeControl::setMediaVolume(float volume) {
 
 void VolumeControl::_changeVolumeBy(float delta) {
     // On the lock screen the buttons change a volume only while something plays.
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (!(lockScreenManager && !lockScreenManager->isUILocked()) && !_isMusicPlayingSomewhere()) {
         return;
     }
@@ -245,7 +245,7 @@ void VolumeControl::_effectiveVolumeChanged(const std::string& category, float v
 }
 
 bool VolumeControl::_HUDIsDisplayableForCategory(const std::string& category) const {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const bool locked = lockScreenManager && lockScreenManager->isUILocked();
     const auto lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (!locked || (lockScreen && lockScreen->isInScreenOffMode())) {
@@ -279,7 +279,7 @@ bool VolumeControl::headphonesPresent() const {
 }
 
 std::shared_ptr<KSVolumeHUDView> VolumeControl::_volumeHUDViewWithModeVolume(std::int32_t mode, float volume) const {
-    const auto controller = KSShellServices::current().hudController();
+    const auto controller = KSShellServices::current().backlight().hudController();
     auto view = std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleHUDView());
     if (!view) {
         view = std::make_shared<KSVolumeHUDView>();
@@ -301,18 +301,18 @@ std::shared_ptr<KSVolumeHUDView> VolumeControl::volumeHUDForCurrentCategory() co
 void VolumeControl::_presentVolumeHUDWithModeVolume(std::int32_t mode, float volume) {
     // The category each HUD showed for, as the services requests ask.
     _lastDisplayedCategory = _lastEventCategory;
-    KSShellServices::current().hudController()->presentHUDViewAutoDismissWithDelay(
+    KSShellServices::current().backlight().hudController()->presentHUDViewAutoDismissWithDelay(
         _volumeHUDViewWithModeVolume(mode, volume),
         mode == KSVolumeHUDView::kModeBluetoothPhoneCall ? 3.0 : 1.5);
 }
 
 bool VolumeControl::_isVolumeHUDVisible() const {
-    const auto controller = KSShellServices::current().hudControllerIfExists();
+    const auto controller = KSShellServices::current().backlight().hudControllerIfExists();
     return controller && std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleHUDView());
 }
 
 bool VolumeControl::_isVolumeHUDVisibleOrFading() const {
-    const auto controller = KSShellServices::current().hudControllerIfExists();
+    const auto controller = KSShellServices::current().backlight().hudControllerIfExists();
     return controller && std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleOrFadingHUDView());
 }
 
@@ -338,6 +338,6 @@ bool VolumeControl::_isCategoryAlwaysHidden(const std::string& category) const {
 
 void VolumeControl::hideVolumeHUDIfVisible() {
     if (_isVolumeHUDVisible()) {
-        KSShellServices::current().hudController()->hideHUDView();
+        KSShellServices::current().backlight().hudController()->hideHUDView();
     }
 }

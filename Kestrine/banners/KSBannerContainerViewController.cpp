@@ -46,7 +46,7 @@ bool floatGreaterThanFloat(double a, double b) {
 }
 
 bool isUILocked() {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return manager && manager->isUILocked();
 }
 
@@ -54,7 +54,7 @@ bool isUILocked() {
 
 std::shared_ptr<KSBannerContainerViewController> KSBannerContainerViewController::make() {
     auto controller = std::make_shared<KSBannerContainerViewController>();
-    KSShellServices::current().bulletinWindowController()->addWindowClient(controller);
+    KSShellServices::current().banners().bulletinWindowController()->addWindowClient(controller);
     controller->_joinedWindowClients = true;
     controller->setTransitioningDelegate(controller);
     const std::weak_ptr<Object> weakController = controller;
@@ -439,7 +439,7 @@ void KSBannerContainerViewController::noteDidPullDown() {
     _pulledDown = true;
     _resignActiveAssertion->acquire();
     if (isUILocked()) {
-        if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+        if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
             backlight->resetLockScreenIdleTimerWithDuration(-1);
             backlight->resetIdleTimerAndUndimForSource(kBacklightSourceBanner);
         }
@@ -532,7 +532,7 @@ void KSBannerContainerViewController::viewDidAppear(bool animated) {
 }
 
 TKInterfaceOrientation KSBannerContainerViewController::preferredInterfaceOrientationForPresentation() const {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
@@ -544,17 +544,17 @@ void KSBannerContainerViewController::invalidate() {
     }
     _invalidated = true;
     if (std::exchange(_listensForRaiseGesture, false)) {
-        KSShellServices::current().motionGestureController()->removeGestureObserver(
+        KSShellServices::current().backlight().motionGestureController()->removeGestureObserver(
             sharedFromThis<KSBannerContainerViewController>());
     }
     if (_joinedWindowClients) {
         _joinedWindowClients = false;
-        if (const auto windows = KSShellServices::current().bulletinWindowControllerIfExists()) {
+        if (const auto windows = KSShellServices::current().banners().bulletinWindowControllerIfExists()) {
             windows->removeWindowClient(sharedFromThis<KSBannerContainerViewController>());
         }
     }
     if (isUILocked()) {
-        if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+        if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
             backlight->resetLockScreenIdleTimer();
         }
     }

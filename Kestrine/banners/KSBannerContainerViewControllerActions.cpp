@@ -53,7 +53,7 @@ void KSBannerContainerViewController::_selectActionWithContextResponse(
 
 void KSBannerContainerViewController::willPresentFromActionIdentifier(const std::string& identifier) {
     const auto bulletin = bulletinOfContext(_bannerContext);
-    const auto motion = KSShellServices::current().motionGestureController();
+    const auto motion = KSShellServices::current().backlight().motionGestureController();
     const auto self = sharedFromThis<KSBannerContainerViewController>();
     _listensForRaiseGesture = bulletin && ks_supportsRaiseAction(*bulletin);
     if (_listensForRaiseGesture) {

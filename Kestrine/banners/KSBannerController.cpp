@@ -84,7 +84,7 @@ bool isLandscape(TKInterfaceOrientation orientation) {
 }
 
 std::shared_ptr<KSBulletinWindowController> windowController() {
-    return KSShellServices::current().bulletinWindowController();
+    return KSShellServices::current().banners().bulletinWindowController();
 }
 
 TKInterfaceOrientation bulletinWindowOrientation() {
@@ -93,7 +93,7 @@ TKInterfaceOrientation bulletinWindowOrientation() {
 }
 
 void setOrientationLockReason(bool enabled, const char* reason) {
-    if (const auto manager = KSShellServices::current().orientationLockManagerIfExists()) {
+    if (const auto manager = KSShellServices::current().backlight().orientationLockManagerIfExists()) {
         manager->setLockOverrideEnabledForReason(enabled, reason);
     }
 }
@@ -120,17 +120,17 @@ std::shared_ptr<KSBannerController> KSBannerController::create() {
     KSTracePoint(kTracePointControllerWillBeMade);
     auto controller = std::make_shared<KSBannerController>();
     controller->_init();
-    KSShellServices::current().setBannerPresenter(controller);
+    KSShellServices::current().workspace().setBannerPresenter(controller);
     KSTracePoint(kTracePointControllerMade);
     return controller;
 }
 
-std::shared_ptr<KSBannerController> KSShellServices::bannerController() {
+std::shared_ptr<KSBannerController> KSBannerServices::bannerController() {
     return _made(_bannerController, &KSBannerController::create);
 }
 
 void KSBannerController::_init() {
-    _locked = KSShellServices::current().lockStateAggregator()->hasAnyLockState();
+    _locked = KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState();
 
     const std::weak_ptr<Object> weakSelf = sharedFromThis<Object>();
     const auto center = NotificationCenter::defaultCenter();
@@ -154,7 +154,7 @@ void KSBannerController::_init() {
     observe(kLockScreenUndimmedNotification, &KSBannerController::_screenUndimmed);
 
     _assistantIsFullyVisible = KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen);
-    KSShellServices::current().assistantController()->addObserver(sharedFromThis<KSBannerController>());
+    KSShellServices::current().assistant().assistantController()->addObserver(sharedFromThis<KSBannerController>());
 
     _updateBannerSuppressionState();
 
@@ -347,7 +347,7 @@ void KSBannerController::_updateBannerSuppressionStateAndDequeueIfPossibleWithDe
     setTopAlert(KSAlert::fromWorkspace(KSWorkspaceActiveAlert()));
     bool suppressed = false;
     if (!_assistantIsFullyVisible) {
-        const auto plugins = KSShellServices::current().uiPluginManager();
+        const auto plugins = KSShellServices::current().assistant().uiPluginManager();
         if (plugins->suppressingNotifications()) {
             KSLogBanner().info("Banners suppressed because active plugins suggest that's a bad idea.");
             suppressed = true;
@@ -379,7 +379,7 @@ void KSBannerController::_dequeueAfterDelayIfPossible() {
 }
 
 std::shared_ptr<TKViewController> KSBannerController::_viewControllerForPresentation() const {
-    const auto controller = KSShellServices::current().bulletinWindowControllerIfExists();
+    const auto controller = KSShellServices::current().banners().bulletinWindowControllerIfExists();
     if (!controller || !controller->window()) {
         return nullptr;
     }
@@ -610,7 +610,7 @@ void KSBannerController::_dismissOverdueOrDequeueIfPossible() {
 }
 
 void KSBannerController::_lockStateChanged(const Notification&) {
-    _locked = KSShellServices::current().lockStateAggregator()->hasAnyLockState();
+    _locked = KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState();
     if (!_locked || !_bannerViewController) {
         return;
     }
@@ -691,7 +691,7 @@ void KSBannerController::assistantViewWillDisappear(const std::shared_ptr<KSAssi
     if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
         next = alert->preferredInterfaceOrientationForPresentation();
     } else {
-        const auto& host = KSShellServices::current().windowHost();
+        const auto& host = KSShellServices::current().base().windowHost();
         next = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     }
     if (next != bulletinWindowOrientation()) {
@@ -833,7 +833,7 @@ void KSBannerController::_performTransitionWithAnimationContextReasonCompletion(
         if (const auto self = weakSelf.lock()) {
             const auto item = context->item();
             self->_setBannerSticky((item && item->isSticky()) || context->requestsModalPresentation());
-            if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+            if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
                 backlight->resetIdleTimerAndUndimForSource(kBacklightSourceBanner);
             }
             if (self->_transitionCount > 0) {
@@ -1023,7 +1023,7 @@ std::shared_ptr<KSBannerContainerViewController> KSBannerController::_newBannerC
 }
 
 void KSBannerController::_updateLockScreenForBannerVisible(bool visible) {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto legacy =
         manager ? std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController())
                 : nullptr;
@@ -1053,7 +1053,7 @@ void KSBannerController::_makeDismissSystemGestureRecognizer() {
     recognizer->setDelegate(sharedFromThis<KSBannerController>());
     KSSetStylusTouchesAllowed(*recognizer, false);
     _dismissSystemGestureRecognizer = recognizer;
-    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
+    KSShellServices::current().hardware().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
         recognizer, KSSystemGestureTypeDismissBanner);
 }
 
@@ -1175,7 +1175,7 @@ bool KSBannerController::gestureRecognizerShouldBegin(
     const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     if (recognizer && recognizer == _dismissSystemGestureRecognizer) {
         const bool generallyAllowed =
-            KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
+            KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
                 KSSystemGestureTypeDismissBanner);
         const bool allowed = windowController()->allowsDismissBannerGesture();
         const bool answer = generallyAllowed && allowed;
@@ -1227,7 +1227,7 @@ bool KSBannerController::gestureRecognizerShouldReceiveTouch(
 void KSBannerController::bannerViewControllerWillSelectActionWithContext(
     KSBannerContainerViewController&, const std::shared_ptr<KSUIBannerAction>& action,
     const std::shared_ptr<Object>& context) {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const bool locked = manager && manager->isUILocked();
     const auto& shown = _bannerViewController ? _bannerViewController->bannerContext() : nullptr;
     const auto item = shown ? shown->item() : nullptr;

@@ -37,7 +37,7 @@ bool KSBannerPullDownGestureHandler::handleGestureTypeStateLocationDisplacementV
     if (state == kBegan) {
         const auto banner = bannerView();
         _startedPulledDown = banner && banner->isPulledDown();
-        KSShellServices::current().bulletinWindowController()->setBusyForReason(true, kBusyReason);
+        KSShellServices::current().banners().bulletinWindowController()->setBusyForReason(true, kBusyReason);
         _holdsBusyReason = true;
     }
     // A finger that reaches the top edge while moving up ends the drag.
@@ -133,7 +133,7 @@ void KSBannerPullDownGestureHandler::_releaseBusyReason() {
     if (!std::exchange(_holdsBusyReason, false)) {
         return;
     }
-    if (const auto windowController = KSShellServices::current().bulletinWindowControllerIfExists()) {
+    if (const auto windowController = KSShellServices::current().banners().bulletinWindowControllerIfExists()) {
         windowController->setBusyForReason(false, kBusyReason);
     }
 }

@@ -27,7 +27,7 @@ namespace {
 constexpr std::array<std::int64_t, 2> kBlendedElements = {0, 1};
 
 std::shared_ptr<KSNotificationCenterViewController> centreViewController() {
-    return KSShellServices::current().notificationCenterController()->viewController();
+    return KSShellServices::current().notifications().notificationCenterController()->viewController();
 }
 
 } // namespace
@@ -38,7 +38,7 @@ bool KSBannerToNotificationCenterGestureHandler::handleGestureTypeStateLocationD
     case TKGestureRecognizerState::Began: {
         const auto view = bannerView();
         _canPullDown = type == kGestureTypePan && KSShellServices::current()
-                                                      .bulletinWindowController()
+                                                      .banners().bulletinWindowController()
                                                       ->allowsShowNotificationsSystemGestureFromBanner();
         _didPreparePullDown = false;
         _rootSize = {};
@@ -46,7 +46,7 @@ bool KSBannerToNotificationCenterGestureHandler::handleGestureTypeStateLocationD
         _pullDownTargetRect = {};
         if (_canPullDown) {
             KSShellServices::current()
-                .notificationCenterController()
+                .notifications().notificationCenterController()
                 ->prepareLayoutForPresentationFromBanner();
             const auto centre = centreViewController();
             centre->setSuppressesNotificationUpdates(true);
@@ -60,7 +60,7 @@ bool KSBannerToNotificationCenterGestureHandler::handleGestureTypeStateLocationD
         _shouldObscure = _pullDownTargetRect.isEmpty();
         _bannerHeight = view ? view->frame().height() : 0;
         _bannerHidden = false;
-        KSShellServices::current().bulletinWindowController()->setBusyForReason(true, kBusyReason);
+        KSShellServices::current().banners().bulletinWindowController()->setBusyForReason(true, kBusyReason);
         _updateWithDisplacementVelocity(displacement, velocity);
         return false;
     }
@@ -80,7 +80,7 @@ bool KSBannerToNotificationCenterGestureHandler::handleGestureTypeStateLocationD
 
 void KSBannerToNotificationCenterGestureHandler::_updateWithDisplacementVelocity(double displacement,
                                                                                  double velocity) {
-    const auto centreController = KSShellServices::current().notificationCenterController();
+    const auto centreController = KSShellServices::current().notifications().notificationCenterController();
     if (_canPullDown && displacement > 0 && !_didPreparePullDown) {
         centreController->beginPresentationWithTouchLocationPresentationBegunHandler({0, displacement},
                                                                                      nullptr);
@@ -169,7 +169,7 @@ void KSBannerToNotificationCenterGestureHandler::_settleWithDisplacementVelocity
                 self->_finishShowing(show);
                 return;
             }
-            const auto centreController = KSShellServices::current().notificationCenterController();
+            const auto centreController = KSShellServices::current().notifications().notificationCenterController();
             if (!show) {
                 centreController->updateTransitionWithTouchLocationVelocity({0, 0}, {0, 0});
             }
@@ -197,6 +197,6 @@ void KSBannerToNotificationCenterGestureHandler::_finishShowing(bool show) {
     }
     centre->setContentViewAlpha(1);
     centre->setClippingInsets({});
-    KSShellServices::current().bulletinWindowController()->setBusyForReason(false, kBusyReason);
+    KSShellServices::current().banners().bulletinWindowController()->setBusyForReason(false, kBusyReason);
     centre->setSuppressesNotificationUpdates(false);
 }

@@ -7,7 +7,7 @@
 
 bool KSBulletinActionUnlockIfNeeded(const std::string& requesterName, bool needsUnlock,
                                     std::function<void(bool unlocked)> completion) {
-    if (!needsUnlock || (KSShellServices::current().lockStateAggregator()->lockState() &
+    if (!needsUnlock || (KSShellServices::current().lock().lockStateAggregator()->lockState() &
                          KSLockStateAggregator::kPasscodeLocked) == 0) {
         return false;
     }
@@ -15,7 +15,7 @@ bool KSBulletinActionUnlockIfNeeded(const std::string& requesterName, bool needs
     request->setSource(KSUnlockSource::Notification);
     request->setIntent(2);
     request->setName(requesterName);
-    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request,
+    KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(request,
                                                                                 std::move(completion));
     return true;
 }

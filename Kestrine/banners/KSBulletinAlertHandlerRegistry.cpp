@@ -8,7 +8,7 @@
 std::shared_ptr<KSBulletinAlertHandlerRegistry> KSBulletinAlertHandlerRegistry::newRegistry() {
     auto registry = std::make_shared<KSBulletinAlertHandlerRegistry>();
     registry->_settings =
-        KSShellServices::current().prototypeController()->rootSettings()->alertItemsSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->alertItemsSettings();
     registry->_settings->addKeyObserverIfPrototyping(registry);
     registry->_disabled = registry->_settings->disableTDHandlers();
     return registry;

@@ -46,7 +46,7 @@ double lastBadgeClearTimeOfApplication(const std::string& bundleIdentifier) {
     if (const auto& provider = lastBadgeClearTimeProvider()) {
         return provider(bundleIdentifier);
     }
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
     return application ? application->lastBadgeClearTime() : 0;
 }
@@ -76,7 +76,7 @@ TDBulletinAction launchAction(std::string_view bundleIdentifier) {
 
 } // namespace
 
-std::shared_ptr<KSBulletinBannerController> KSShellServices::bulletinBannerController() {
+std::shared_ptr<KSBulletinBannerController> KSBannerServices::bulletinBannerController() {
     KS_ASSERT_MAIN_THREAD();
     return _made(_bulletinBannerController, [] {
         KSTracePoint(kTracePointWillMake);
@@ -491,7 +491,7 @@ void KSBulletinBannerController::showTestBanner(bool withActions) {
         accessory.imagesByContentSizeCategory[std::string(TKContentSizeCategoryLarge)] = descriptor;
         bulletin->accessoryIcon = accessory;
     }
-    if (KSShellServices::current().localDefaults()->notificationDefaults()->shouldTestBannerPlayTextTone()) {
+    if (KSShellServices::current().base().localDefaults()->notificationDefaults()->shouldTestBannerPlayTextTone()) {
         bulletin->sound = TDSound::withToneAlert(2);
     }
     if (withActions && counter % 2 == 0) {

@@ -90,7 +90,7 @@ KSBulletinBannerItem::KSBulletinBannerItem(TDBulletinRef seed, std::vector<TDBul
 
 KSBulletinBannerItem::~KSBulletinBannerItem() {
     if (_sound) {
-        if (const auto controller = KSShellServices::current().soundControllerIfExists()) {
+        if (const auto controller = KSShellServices::current().backlight().soundControllerIfExists()) {
             controller->stopSound(_sound);
         }
     }
@@ -218,7 +218,7 @@ std::optional<TDBulletinAction> KSBulletinBannerItem::_defaultBBAction() const {
         return ks_nonPluginDefaultAction(*_seedBulletin);
     }
     const std::string& bundleID = _seedBulletin->sectionID;
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
+    const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto model = iconController ? iconController->model() : nullptr;
     const auto icon = model ? model->leafIconForIdentifier(bundleID) : nullptr;
     if (!icon || !model->isIconVisible(icon.get())) {
@@ -244,7 +244,7 @@ bool KSBulletinBannerItem::_runBannerAction(const std::optional<TDBulletinAction
     const std::int64_t behavior = action ? action->behavior : 0;
     const bool authenticationRequired = action && action->authenticationRequired;
     if (activationMode == TDBulletinAction::ActivationModeBackground) {
-        if (const auto bannerController = KSShellServices::current().bannerControllerIfExists()) {
+        if (const auto bannerController = KSShellServices::current().banners().bannerControllerIfExists()) {
             bannerController->invalidateLockScreenActionContext();
         }
     }
@@ -362,6 +362,6 @@ KSBulletinBannerItem::lockScreenActionContextWithContext(const std::shared_ptr<O
     (void)context;
     if (!_seedBulletin)
         return nullptr;
-    return KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
+    return KSShellServices::current().lock().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
         _seedBulletin, _defaultBBAction(), kBannerActionOrigin, false, nullptr);
 }

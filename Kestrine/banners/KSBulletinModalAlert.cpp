@@ -51,7 +51,7 @@ KSBulletinModalAlert::KSBulletinModalAlert(TDBulletinRef bulletin,
 }
 
 KSBulletinModalAlert::~KSBulletinModalAlert() {
-    if (const auto controller = KSShellServices::current().bulletinModalControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().banners().bulletinModalControllerIfExists()) {
         controller->destroyingAlertWithBulletin(this, _bulletin);
     }
 }
@@ -200,7 +200,7 @@ void KSBulletinModalAlert::_handleAction(const Entry& pressed) {
     auto completion = [weakSelf, action, block, bulletin](bool success) {
         if (success) {
             if (action.hasInteractiveAction()) {
-                KSShellServices::current().bulletinBannerController()->modallyPresentBannerForBulletinAction(
+                KSShellServices::current().banners().bulletinBannerController()->modallyPresentBannerForBulletinAction(
                     bulletin, action);
             } else if (block) {
                 block();
@@ -232,7 +232,7 @@ void KSBulletinModalAlert::willActivate() {
     }
     _sound = soundWithTDSound(_bulletin->sound ? &*_bulletin->sound : nullptr);
     _playedSound =
-        _sound && KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(_sound);
+        _sound && KSShellServices::current().backlight().soundController()->playSoundWithDefaultEnvironment(_sound);
 }
 
 void KSBulletinModalAlert::didActivate() {
@@ -244,7 +244,7 @@ void KSBulletinModalAlert::didActivate() {
 
 void KSBulletinModalAlert::_killSound() {
     if (_sound) {
-        if (const auto controller = KSShellServices::current().soundControllerIfExists()) {
+        if (const auto controller = KSShellServices::current().backlight().soundControllerIfExists()) {
             controller->stopSound(_sound);
         }
     }
@@ -260,6 +260,6 @@ void KSBulletinModalAlert::deactivateForReason(KSAlertItemDeactivateReason reaso
     if (reason != KSAlertItemDeactivateReason::Pended) {
         _killSound();
     }
-    KSShellServices::current().alertItemsController()->deactivateAlertItemReason(
+    KSShellServices::current().alerts().alertItemsController()->deactivateAlertItemReason(
         sharedFromThis<KSBulletinModalAlert>(), reason);
 }

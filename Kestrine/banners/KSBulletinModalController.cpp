@@ -38,7 +38,7 @@ std::uint64_t& testBulletinCounter() {
 
 } // namespace
 
-std::shared_ptr<KSBulletinModalController> KSShellServices::bulletinModalController() {
+std::shared_ptr<KSBulletinModalController> KSBannerServices::bulletinModalController() {
     KS_ASSERT_MAIN_THREAD();
     return _made(_bulletinModalController, [] {
         KSTracePoint(kTracePointWillMake);
@@ -56,7 +56,7 @@ std::shared_ptr<KSBulletinModalController> KSBulletinModalController::create() {
 
 void KSBulletinModalController::_init() {
     const auto self = sharedFromThis<KSBulletinModalController>();
-    KSShellServices::current().bulletinWindowController()->addBusyClient(self);
+    KSShellServices::current().banners().bulletinWindowController()->addBusyClient(self);
     _observer = std::make_shared<TDObserver>();
     const std::weak_ptr<KSBulletinModalController> weakSelf = self;
     const auto center = NotificationCenter::defaultCenter();
@@ -90,12 +90,12 @@ KSBulletinModalController::~KSBulletinModalController() {
 // --- State
 
 bool KSBulletinModalController::isDeviceUILocked() const {
-    return (KSShellServices::current().lockStateAggregator()->lockState() &
+    return (KSShellServices::current().lock().lockStateAggregator()->lockState() &
             (KSLockStateAggregator::kUILocked | KSLockStateAggregator::kBlocked)) != 0;
 }
 
 bool KSBulletinModalController::isDevicePasscodeLocked() const {
-    return (KSShellServices::current().lockStateAggregator()->lockState() &
+    return (KSShellServices::current().lock().lockStateAggregator()->lockState() &
             KSLockStateAggregator::kPasscodeLocked) != 0;
 }
 
@@ -104,7 +104,7 @@ bool KSBulletinModalController::isLockScreenActive() const {
 }
 
 bool KSBulletinModalController::isBulletinWindowBusy() const {
-    const auto windowController = KSShellServices::current().bulletinWindowControllerIfExists();
+    const auto windowController = KSShellServices::current().banners().bulletinWindowControllerIfExists();
     return windowController && windowController->isBusy();
 }
 
@@ -171,7 +171,7 @@ void KSBulletinModalController::_addBulletin(const TDBulletinRef& bulletin) {
         (_quietModeEnabled && !bulletin->bulletinAlertShouldOverrideQuietMode)) {
         return;
     }
-    const auto& agent = KSShellServices::current().modalBulletinAlertAgent();
+    const auto& agent = KSShellServices::current().banners().modalBulletinAlertAgent();
     if (!agent) {
         KSLogCommon().error("No user agent for the modal alert of bulletin %{public}@", bulletin->bulletinID);
         return;
@@ -183,7 +183,7 @@ void KSBulletinModalController::_addBulletin(const TDBulletinRef& bulletin) {
             for (const auto& candidate : *handlers) {
                 if (candidate && candidate->bindBulletinForRegistry(bulletin, *registry)) {
                     plugin = candidate;
-                    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+                    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
                     if (!lockManager || !lockManager->isUILocked()) {
                         _syncDismissalForBulletin(bulletin);
                     }
@@ -200,7 +200,7 @@ void KSBulletinModalController::_addBulletin(const TDBulletinRef& bulletin) {
 void KSBulletinModalController::_sendEventToBoundHandler(KSBulletinAlertHandlerEvent event,
                                                          const TDBulletinRef& bulletin) {
     const auto handler = handlerForBulletinID(bulletin->bulletinID);
-    const auto& agent = KSShellServices::current().modalBulletinAlertAgent();
+    const auto& agent = KSShellServices::current().banners().modalBulletinAlertAgent();
     if (!handler || !agent) {
         return;
     }
@@ -239,7 +239,7 @@ void KSBulletinModalController::handleEventWithBulletinForRegistry(KSBulletinAle
         const auto superseded = alertForBulletinID(bulletin->bulletinID);
         const auto alert = KSBulletinModalAlert::withBulletinSupersededAlert(bulletin, superseded);
         _alertsByBulletinID[bulletin->bulletinID] = alert;
-        if (const auto& agent = KSShellServices::current().modalBulletinAlertAgent()) {
+        if (const auto& agent = KSShellServices::current().banners().modalBulletinAlertAgent()) {
             agent->activateModalBulletinAlert(alert);
         }
         break;

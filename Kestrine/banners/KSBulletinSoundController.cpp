@@ -35,7 +35,7 @@ std::string describe(const TDBulletinRef& bulletin) {
 
 } // namespace
 
-std::shared_ptr<KSBulletinSoundController> KSShellServices::bulletinSoundController() {
+std::shared_ptr<KSBulletinSoundController> KSBannerServices::bulletinSoundController() {
     KS_ASSERT_MAIN_THREAD();
     return _made(_bulletinSoundController, [] {
         KSTracePoint(KSBulletinSoundController::kTracePointWillMake);
@@ -53,14 +53,14 @@ std::shared_ptr<KSBulletinSoundController> KSBulletinSoundController::create() {
 
 void KSBulletinSoundController::_init() {
     const auto self = sharedFromThis<KSBulletinSoundController>();
-    KSShellServices::current().bulletinWindowController()->addBusyClient(self);
+    KSShellServices::current().banners().bulletinWindowController()->addBusyClient(self);
     const std::weak_ptr<KSBulletinSoundController> weakSelf = self;
     const auto center = NotificationCenter::defaultCenter();
     center->addObserver(self, std::string(KSAggregateLockStateDidChangeNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto strong = weakSelf.lock()) {
                                 strong->_deviceIsLocked =
-                                    KSShellServices::current().lockStateAggregator()->hasAnyLockState();
+                                    KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState();
                             }
                         });
     for (const auto name : {KSLockButtonPressedNotification, KSMenuButtonPressedNotification}) {
@@ -74,7 +74,7 @@ void KSBulletinSoundController::_init() {
 
 KSBulletinSoundController::~KSBulletinSoundController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto windowController = KSShellServices::current().bulletinWindowControllerIfExists()) {
+    if (const auto windowController = KSShellServices::current().banners().bulletinWindowControllerIfExists()) {
         windowController->removeBusyClient(std::shared_ptr<KSBulletinBusyClient>(std::shared_ptr<void>(), this));
     }
 }
@@ -106,7 +106,7 @@ bool KSBulletinSoundController::_playSoundForBulletinPlayedInternally(const TDBu
     }
     const std::string identifier = bulletin->bulletinID;
     const std::weak_ptr<KSBulletinSoundController> weakSelf = sharedFromThis<KSBulletinSoundController>();
-    const bool played = KSShellServices::current().soundController()->playSoundEnvironmentsCompletion(
+    const bool played = KSShellServices::current().backlight().soundController()->playSoundEnvironmentsCompletion(
         sound, KSSoundEnvironmentDevice, [weakSelf, identifier] {
             if (const auto self = weakSelf.lock()) {
                 self->_playingSounds.erase(identifier);
@@ -138,7 +138,7 @@ void KSBulletinSoundController::_stopSoundWithIDInternalOnly(const std::string& 
     _playingSounds.erase(found);
     _internalBulletinsWePlayedSoundsFor.erase(identifier);
     _bulletinsRequiringExplicitKill.erase(identifier);
-    KSShellServices::current().soundController()->stopSound(sound);
+    KSShellServices::current().backlight().soundController()->stopSound(sound);
 }
 
 void KSBulletinSoundController::killSounds() {
@@ -152,7 +152,7 @@ void KSBulletinSoundController::killSounds() {
     for (const auto& [identifier, sound] : silenceable) {
         _playingSounds.erase(identifier);
         _internalBulletinsWePlayedSoundsFor.erase(identifier);
-        KSShellServices::current().soundController()->stopSound(sound);
+        KSShellServices::current().backlight().soundController()->stopSound(sound);
     }
     TonesAndVibrationsService::sharedInstance()->stopAllAlerts();
 }
@@ -162,7 +162,7 @@ bool KSBulletinSoundController::_shouldHonorPlaySoundRequestForBulletin(const TD
 }
 
 bool KSBulletinSoundController::isDeviceUILocked() const {
-    const auto aggregator = KSShellServices::current().lockStateAggregator();
+    const auto aggregator = KSShellServices::current().lock().lockStateAggregator();
     return (aggregator->lockState() & (KSLockStateAggregator::kUILocked | KSLockStateAggregator::kBlocked)) != 0;
 }
 
@@ -184,7 +184,7 @@ bool KSBulletinSoundController::_feedSoundsElsewhere(std::uint64_t feed) const {
         }
         return (feed & kFeedBanner) != 0 && (feed & kFeedModalAlert) != 0;
     }
-    if (KSShellServices::current().uiPluginManager()->suppressingNotifications()) {
+    if (KSShellServices::current().assistant().uiPluginManager()->suppressingNotifications()) {
         return (feed & kFeedBanner) != 0;
     }
     return (feed & (kFeedLockScreen | kFeedBanner)) != 0;
@@ -214,7 +214,7 @@ void KSBulletinSoundController::observerAddBulletinForFeedPlayLightsAndSirensWit
 
 void KSBulletinSoundController::_enqueueBlockForFeedBulletin(std::function<void()> block, std::uint64_t feed,
                                                              const TDBulletinRef& bulletin) {
-    if (KSShellServices::current().bulletinWindowController()->isBusy()) {
+    if (KSShellServices::current().banners().bulletinWindowController()->isBusy()) {
         _blockQueue.push_back(std::make_shared<KSBulletinEvent>(bulletin, feed, std::move(block)));
         return;
     }

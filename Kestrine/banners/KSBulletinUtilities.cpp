@@ -140,7 +140,7 @@ std::shared_ptr<TKImage> KSIconImageForSection(const std::string& sectionIdentif
         }
     }
     if (!image) {
-        if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
+        if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
             if (const auto& model = iconController->model()) {
                 if (const auto leaf = model->applicationIconForBundleIdentifier(sectionIdentifier)) {
                     image = leaf->getIconImage(format);
@@ -149,7 +149,7 @@ std::shared_ptr<TKImage> KSIconImageForSection(const std::string& sectionIdentif
         }
     }
     if (!image) {
-        if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
+        if (const auto applications = KSShellServices::current().applications().applicationControllerIfExists()) {
             if (const auto application = applications->applicationWithBundleIdentifier(sectionIdentifier)) {
                 image = KSApplicationIconImageForFormatOptions(*application, format, 0);
             }
@@ -175,7 +175,7 @@ std::shared_ptr<TKImage> sectionIconImageWithFormat(const TDBulletin& bulletin, 
 }
 
 std::optional<std::string> ks_applicationDisplayName(const TDBulletin& bulletin) {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = applications ? applications->applicationWithBundleIdentifier(bulletin.sectionID) : nullptr;
     if (!application) {
         return std::nullopt;

@@ -4,20 +4,20 @@
 #include "base/KSShellServices.h"
 
 bool KSBulletinWindow::canBecomeKeyWindow() const {
-    const auto controller = KSShellServices::current().bulletinWindowControllerIfExists();
+    const auto controller = KSShellServices::current().banners().bulletinWindowControllerIfExists();
     return controller && controller->hasKeyClients();
 }
 
 void KSBulletinWindow::becomeKeyWindow() {
     KSWindow::becomeKeyWindow();
-    if (const auto controller = KSShellServices::current().bulletinWindowControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().banners().bulletinWindowControllerIfExists()) {
         controller->didBecomeKeyWindow();
     }
 }
 
 void KSBulletinWindow::resignKeyWindow() {
     KSWindow::resignKeyWindow();
-    if (const auto controller = KSShellServices::current().bulletinWindowControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().banners().bulletinWindowControllerIfExists()) {
         controller->didResignKeyWindow();
     }
 }

@@ -40,11 +40,11 @@ std::string refusalReason(const std::string& explanation) {
 std::shared_ptr<KSBulletinWindowController> KSBulletinWindowController::create() {
     KS_ASSERT_MAIN_THREAD();
     auto controller = std::make_shared<KSBulletinWindowController>();
-    KSShellServices::current().setBulletinWindowBusyState(controller);
+    KSShellServices::current().workspace().setBulletinWindowBusyState(controller);
     return controller;
 }
 
-std::shared_ptr<KSBulletinWindowController> KSShellServices::bulletinWindowController() {
+std::shared_ptr<KSBulletinWindowController> KSBannerServices::bulletinWindowController() {
     return _made(_bulletinWindowController, &KSBulletinWindowController::create);
 }
 
@@ -185,21 +185,21 @@ bool KSBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
         log.info("Not allowing transition because: %@", refusalReason(explanation));
         return false;
     }
-    const auto lockState = KSShellServices::current().lockStateAggregator();
+    const auto lockState = KSShellServices::current().lock().lockStateAggregator();
     if (lockState && lockState->hasAnyLockState() &&
         !policy->allowsCapabilityExplanation(KSPolicyAggregatorCapability::LockScreenNotificationCenter,
                                              &explanation)) {
         log.info("Not allowing transition while locked because: %@", refusalReason(explanation));
         return false;
     }
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
     if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible()) {
         log.info("Not allowing gesture because NC is already showing (and the grabber isn't visible).");
         return false;
     }
     if (!fromBanner) {
-        const auto bannerController = KSShellServices::current().bannerControllerIfExists();
-        const auto& host = KSShellServices::current().presentationHost();
+        const auto bannerController = KSShellServices::current().banners().bannerControllerIfExists();
+        const auto& host = KSShellServices::current().workspace().presentationHost();
         const auto dispatcher = host ? host->notificationDispatcher() : nullptr;
         const auto bannerDestination = dispatcher ? dispatcher->bannerDestination() : nullptr;
         if ((bannerController && bannerController->isShowingBanner()) ||
@@ -217,13 +217,13 @@ bool KSBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
 }
 
 bool KSBulletinWindowController::allowsHideNotificationsGesture() const {
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-    const auto bannerController = KSShellServices::current().bannerControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+    const auto bannerController = KSShellServices::current().banners().bannerControllerIfExists();
     return notificationCenter && notificationCenter->isVisible() && !notificationCenter->isTransitioning() &&
            !(bannerController && bannerController->isShowingModalBanner());
 }
 
 bool KSBulletinWindowController::allowsDismissBannerGesture() const {
-    const auto bannerController = KSShellServices::current().bannerControllerIfExists();
+    const auto bannerController = KSShellServices::current().banners().bannerControllerIfExists();
     return bannerController && bannerController->isShowingBanner();
 }

@@ -38,7 +38,7 @@ void KSBulletinWindowPresentationController::
     if (viewController && viewController == presentedViewController()) {
         target = viewController->preferredInterfaceOrientationForPresentation();
     } else {
-        const auto& host = KSShellServices::current().windowHost();
+        const auto& host = KSShellServices::current().base().windowHost();
         target = host ? host->activeInterfaceOrientation() : current;
     }
     if (current == target) {

@@ -79,7 +79,7 @@ KSDefaultBannerTextView::KSDefaultBannerTextView(const Rect& frame) : TKView(fra
 
 KSDefaultBannerTextView::~KSDefaultBannerTextView() {
     if (_relevanceDateLabel) {
-        KSShellServices::current().relativeDateLabelFactory()->recycleLabel(_relevanceDateLabel);
+        KSShellServices::current().banners().relativeDateLabelFactory()->recycleLabel(_relevanceDateLabel);
     }
 }
 
@@ -225,7 +225,7 @@ void KSDefaultBannerTextView::setAlternateSecondaryTextAlpha(double alpha) {
 }
 
 void KSDefaultBannerTextView::setRelevanceDate(std::optional<Date> date) {
-    const auto factory = KSShellServices::current().relativeDateLabelFactory();
+    const auto factory = KSShellServices::current().banners().relativeDateLabelFactory();
     if (date) {
         if (_relevanceDateLabel) {
             _relevanceDateLabel->setStartDateWithTimeZone(*date, std::nullopt);

@@ -15,7 +15,7 @@ constexpr long kVibrantGraphicsQuality = 11;
 std::shared_ptr<const TKColor> grey(double white, double alpha) { return TKColor::withWhiteAlpha(white, alpha); }
 
 std::shared_ptr<KSNotificationCenterSettings> tunables() {
-    return KSShellServices::current().notificationCenterController()->settings();
+    return KSShellServices::current().notifications().notificationCenterController()->settings();
 }
 
 // The action and edit buttons differ only in the overlay's title colours on

@@ -102,7 +102,7 @@ std::shared_ptr<KSRelativeDateLabelFactory> KSRelativeDateLabelFactory::create()
     return std::make_shared<KSRelativeDateLabelFactory>();
 }
 
-std::shared_ptr<KSRelativeDateLabelFactory> KSShellServices::relativeDateLabelFactory() {
+std::shared_ptr<KSRelativeDateLabelFactory> KSBannerServices::relativeDateLabelFactory() {
     return _made(_relativeDateLabelFactory, &KSRelativeDateLabelFactory::create);
 }
 

@@ -49,7 +49,7 @@ std::shared_ptr<TKView> KSActiveInterfaceOrientationFollowingWindow::hitTestWith
 
 void KSActiveInterfaceOrientationFollowingWindow::setHidden(bool hidden) {
     KSSecureWindow::setHidden(hidden);
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     if (!host) {
         return;
     }
@@ -67,7 +67,7 @@ void KSActiveInterfaceOrientationFollowingWindow::
     KSLogCommon().info("Attempting to rotate active interface orientation following window (%@) to orientation: "
                        "%d from orientation %d.",
                        description(), static_cast<int>(orientation), static_cast<int>(fromOrientation));
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     if (std::abs(rotationDegrees(fromOrientation, orientation)) > 90 && host &&
         duration > host->windowRotationDuration()) {
         duration /= 2;
@@ -77,7 +77,7 @@ void KSActiveInterfaceOrientationFollowingWindow::
 
 void KSActiveInterfaceOrientationFollowingWindow::_updateInterfaceOrientationToCurrentActiveInterfaceOrientationWithDuration(
     double duration) {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     if (!host) {
         return;
     }

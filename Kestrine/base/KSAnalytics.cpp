@@ -10,7 +10,7 @@ std::shared_ptr<KSAnalytics> KSAnalytics::create() {
     return std::make_shared<KSAnalytics>();
 }
 
-std::shared_ptr<KSAnalytics> KSShellServices::analytics() {
+std::shared_ptr<KSAnalytics> KSBaseServices::analytics() {
     return _made(_analytics, &KSAnalytics::create);
 }
 

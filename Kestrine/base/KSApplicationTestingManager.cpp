@@ -10,11 +10,11 @@ std::shared_ptr<KSApplicationTestingManager> KSApplicationTestingManager::create
     return std::make_shared<KSApplicationTestingManager>();
 }
 
-std::shared_ptr<KSApplicationTestingManager> KSShellServices::applicationTestingManager() {
+std::shared_ptr<KSApplicationTestingManager> KSBaseServices::applicationTestingManager() {
     return _made(_applicationTestingManager, &KSApplicationTestingManager::create);
 }
 
 bool KSApplicationTestingManager::isCurrentTest(const std::string& name) {
-    const auto manager = KSShellServices::current().applicationTestingManagerIfExists();
+    const auto manager = KSShellServices::current().base().applicationTestingManagerIfExists();
     return manager && manager->currentTestName() == name;
 }

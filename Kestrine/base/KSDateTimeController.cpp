@@ -13,7 +13,7 @@ std::shared_ptr<KSDateTimeController> KSDateTimeController::create() {
     return std::make_shared<KSDateTimeController>();
 }
 
-std::shared_ptr<KSDateTimeController> KSShellServices::dateTimeController() {
+std::shared_ptr<KSDateTimeController> KSBaseServices::dateTimeController() {
     return _made(_dateTimeController, &KSDateTimeController::create);
 }
 

@@ -9,7 +9,7 @@ std::shared_ptr<KSDefaultWindowLayoutStrategy> KSDefaultWindowLayoutStrategy::cr
     return std::make_shared<KSDefaultWindowLayoutStrategy>();
 }
 
-std::shared_ptr<KSDefaultWindowLayoutStrategy> KSShellServices::defaultWindowLayoutStrategy() {
+std::shared_ptr<KSDefaultWindowLayoutStrategy> KSBaseServices::defaultWindowLayoutStrategy() {
     return _made(_defaultWindowLayoutStrategy, &KSDefaultWindowLayoutStrategy::create);
 }
 

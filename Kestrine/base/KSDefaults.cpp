@@ -2,10 +2,10 @@
 
 #include "base/KSShellServices.h"
 
-std::shared_ptr<KSLocalDefaults> KSShellServices::localDefaults() {
+std::shared_ptr<KSLocalDefaults> KSBaseServices::localDefaults() {
     return _made(_localDefaults, [] { return std::make_shared<KSLocalDefaults>(); });
 }
 
-std::shared_ptr<KSExternalDefaults> KSShellServices::externalDefaults() {
+std::shared_ptr<KSExternalDefaults> KSBaseServices::externalDefaults() {
     return _made(_externalDefaults, [] { return std::make_shared<KSExternalDefaults>(); });
 }

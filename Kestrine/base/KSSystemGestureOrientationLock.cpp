@@ -32,7 +32,7 @@ TKInterfaceOrientation KSSystemGestureInterfaceOrientation() {
     if (state.orientation != TKInterfaceOrientation::Unknown && state.expiry > now()) {
         return state.orientation;
     }
-    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().windowHost();
+    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 

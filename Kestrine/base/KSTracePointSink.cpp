@@ -8,7 +8,7 @@ std::shared_ptr<KSTracePointSink> KSTracePointSink::create() {
     return std::make_shared<KSTracePointSink>();
 }
 
-std::shared_ptr<KSTracePointSink> KSShellServices::tracePointSink() {
+std::shared_ptr<KSTracePointSink> KSBaseServices::tracePointSink() {
     return _made(_tracePointSink, &KSTracePointSink::create);
 }
 
@@ -36,5 +36,5 @@ std::vector<KSTracePointSink::Arguments> KSTracePointSink::emittedArguments() co
 }
 
 void KSTracePoint(std::uint32_t code, const KSTracePointSink::Arguments& arguments) {
-    KSShellServices::current().tracePointSink()->emit(code, arguments);
+    KSShellServices::current().base().tracePointSink()->emit(code, arguments);
 }

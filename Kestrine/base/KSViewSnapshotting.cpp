@@ -102,7 +102,7 @@ std::shared_ptr<TKView> ks_mainScreenSnapshotView(const std::vector<std::shared_
 
 std::shared_ptr<TKView> ks_snapshotViewImmediatelyFramedForPortrait() {
     static constexpr const char* kReason = "KSPortraitFramedSnapshot";
-    const std::shared_ptr<KSWindowHost> host = KSShellServices::current().windowHost();
+    const std::shared_ptr<KSWindowHost> host = KSShellServices::current().base().windowHost();
     if (host) {
         host->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::Portrait, kReason);
     }

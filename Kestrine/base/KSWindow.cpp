@@ -23,7 +23,7 @@ bool isRotatable(const std::shared_ptr<TKScreen>& screen) {
 }
 
 TKInterfaceOrientation applicationInterfaceOrientation() {
-    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().windowHost();
+    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
@@ -32,7 +32,7 @@ TKInterfaceOrientation applicationInterfaceOrientation() {
 KSWindow::KSWindow() : _layoutStrategy(defaultLayoutStrategy()) {}
 
 std::shared_ptr<KSWindowLayoutStrategy> KSWindow::defaultLayoutStrategy() {
-    return KSShellServices::current().defaultWindowLayoutStrategy();
+    return KSShellServices::current().base().defaultWindowLayoutStrategy();
 }
 
 void KSWindow::_initWithScreenLayoutStrategyDebugNameRootViewControllerScene(
@@ -159,7 +159,7 @@ void KSWindow::setScreen(std::shared_ptr<TKScreen> screen) {
 }
 
 void KSWindow::_noteWithWindowHost() {
-    if (const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().windowHost()) {
+    if (const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().base().windowHost()) {
         host->windowIsOnScreen(sharedFromThis<KSWindow>(), screen());
     }
 }

@@ -54,7 +54,7 @@ std::optional<std::string> displayNameForBundleIdentifier(const std::string& bun
         const std::string key = LogFormat::format("LAUNCHER_NAME-%@", {bundleIdentifier});
         return KSIconLocalizedStringFromTable(key, "CarDisplay");
     }
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application =
         applications ? applications->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
     if (!application) {
@@ -83,13 +83,13 @@ std::shared_ptr<KSApplicationRoadlinkService> KSApplicationRoadlinkService::crea
     return std::make_shared<KSApplicationRoadlinkService>();
 }
 
-std::shared_ptr<KSApplicationRoadlinkService> KSShellServices::applicationRoadlinkService() {
+std::shared_ptr<KSApplicationRoadlinkService> KSCarServices::applicationRoadlinkService() {
     return _made(_applicationRoadlinkService, &KSApplicationRoadlinkService::create);
 }
 
 std::shared_ptr<KSCorvidIconController>
 KSApplicationRoadlinkService::_iconControllerForVehicleId(const std::string& vehicleId) const {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto manager = KSShellServices::current().car().corvidScreenManagerIfExists();
     const auto active = manager ? manager->activeScreenController() : nullptr;
     if (const auto launcher = active ? active->iconController() : nullptr;
         launcher && launcher->configuration()->layoutId() == vehicleId) {
@@ -103,7 +103,7 @@ KSApplicationRoadlinkService::_iconControllerForVehicleId(const std::string& veh
 
 void KSApplicationRoadlinkService::_releaseIconController(
     const std::shared_ptr<KSCorvidIconController>& launcher) {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto manager = KSShellServices::current().car().corvidScreenManagerIfExists();
     const auto active = manager ? manager->activeScreenController() : nullptr;
     if (launcher && (!active || active->iconController() != launcher)) {
         // Its built-in icons hold it as their data source until then.

@@ -16,7 +16,7 @@
 namespace {
 
 std::shared_ptr<KSCorvidScreenController> screenControllerFor(const std::shared_ptr<WKSDisplay>& display) {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto manager = KSShellServices::current().car().corvidScreenManagerIfExists();
     return manager ? manager->screenControllerForDisplay(display) : nullptr;
 }
 

@@ -55,7 +55,7 @@ KSUIBannerActionBlock KSCorvidAlertItemBannerItem::_deactivation() const {
     const std::weak_ptr<KSAlertItem> weakAlertItem = _alertItem;
     return [weakAlertItem](const std::shared_ptr<KSUIBannerContext>&, const std::shared_ptr<Object>&) {
         if (const auto alertItem = weakAlertItem.lock()) {
-            KSShellServices::current().alertItemsController()->deactivateAlertItemReason(
+            KSShellServices::current().alerts().alertItemsController()->deactivateAlertItemReason(
                 alertItem, KSAlertItemDeactivateReason::MenuButton);
         }
     };
@@ -74,7 +74,7 @@ KSUIBannerActionBlock KSCorvidAlertItemBannerItem::action() const {
     return [request, deactivation = _deactivation()](const std::shared_ptr<KSUIBannerContext>& context,
                                                      const std::shared_ptr<Object>& argument) {
         if (request) {
-            KSShellServices::current().assistantController()->activatePluginForEventEventSourceContext(
+            KSShellServices::current().assistant().assistantController()->activatePluginForEventEventSourceContext(
                 kCarNotificationAssistantEvent, 0, request);
         }
         deactivation(context, argument);

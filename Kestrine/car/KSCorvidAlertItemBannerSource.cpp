@@ -9,7 +9,7 @@
 
 void KSCorvidAlertItemBannerSource::_startObserving() {
     KSCorvidBannerSource::_startObserving();
-    KSShellServices::current().alertItemsController()->addObserver(
+    KSShellServices::current().alerts().alertItemsController()->addObserver(
         sharedFromThis<KSCorvidAlertItemBannerSource>());
 }
 
@@ -20,7 +20,7 @@ void KSCorvidAlertItemBannerSource::alertItemsControllerWillActivateAlertItem(
         return;
     }
     alertItem->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(
-        KSShellServices::current().lockScreenManager()->isUILocked(), false);
+        KSShellServices::current().lock().lockScreenManager()->isUILocked(), false);
     enqueueItem(KSCorvidAlertItemBannerItem::withAlertItemConfiguration(alertItem, configuration()));
 }
 

@@ -93,7 +93,7 @@ void KSCorvidAppToAlertWorkspaceTransaction::_begin() {
     }
     if (_animation) {
         addChildTransaction(_animation);
-    } else if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
+    } else if (const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists()) {
         assistant->dismissAssistantViewForAlertActivation(KSAssistantViewTypeCorvidScreen,
                                                           _activatingAlert->activationSettings());
     }

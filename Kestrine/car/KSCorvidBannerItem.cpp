@@ -35,8 +35,8 @@ void KSCorvidBannerItem::_observeCallState() {
 }
 
 bool KSCorvidBannerItem::_inCallOrVidlink() {
-    const auto telephony = KSShellServices::current().telephonyManager();
-    return (telephony && telephony->inCall()) || KSShellServices::current().conferenceManager()->inVidlink();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
+    return (telephony && telephony->inCall()) || KSShellServices::current().telephony().conferenceManager()->inVidlink();
 }
 
 KSCorvidBannerDefaultActionType KSCorvidBannerItem::effectiveDefaultActionType() const {

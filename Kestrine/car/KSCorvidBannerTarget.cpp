@@ -316,7 +316,7 @@ void KSCorvidBannerTarget::_playSoundForContext(const std::shared_ptr<KSUIBanner
     }
     const std::weak_ptr<KSCorvidBannerTarget> weakSelf = sharedFromThis<KSCorvidBannerTarget>();
     const std::weak_ptr<KSUIBannerContext> weakContext = context;
-    const bool playing = KSShellServices::current().soundController()->playSoundEnvironmentsCompletion(
+    const bool playing = KSShellServices::current().backlight().soundController()->playSoundEnvironmentsCompletion(
         _currentSound, KSSoundEnvironmentCar, [weakSelf, weakContext] {
             const auto self = weakSelf.lock();
             const auto context = weakContext.lock();
@@ -333,6 +333,6 @@ void KSCorvidBannerTarget::_playSoundForContext(const std::shared_ptr<KSUIBanner
 
 void KSCorvidBannerTarget::_stopSound(const std::shared_ptr<KSUISound>& sound) {
     if (sound) {
-        KSShellServices::current().soundController()->stopSound(sound);
+        KSShellServices::current().backlight().soundController()->stopSound(sound);
     }
 }

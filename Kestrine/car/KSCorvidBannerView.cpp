@@ -62,7 +62,7 @@ KSCorvidBannerView::KSCorvidBannerView(std::shared_ptr<KSCorvidSessionConfigurin
 KSCorvidBannerView::~KSCorvidBannerView() {
     _bannerItem->removeObserver(this);
     if (_relevanceDateLabel) {
-        KSShellServices::current().relativeDateLabelFactory()->recycleLabel(_relevanceDateLabel);
+        KSShellServices::current().banners().relativeDateLabelFactory()->recycleLabel(_relevanceDateLabel);
     }
 }
 
@@ -126,7 +126,7 @@ void KSCorvidBannerView::_setRelevanceDate(std::optional<Date> date) {
     if (!date) {
         if (_relevanceDateLabel) {
             _relevanceDateLabel->setDelegate(nullptr);
-            KSShellServices::current().relativeDateLabelFactory()->recycleLabel(_relevanceDateLabel);
+            KSShellServices::current().banners().relativeDateLabelFactory()->recycleLabel(_relevanceDateLabel);
             _relevanceDateLabel = nullptr;
         }
         return;
@@ -137,7 +137,7 @@ void KSCorvidBannerView::_setRelevanceDate(std::optional<Date> date) {
     } else {
         _relevanceDateLabel =
             KSShellServices::current()
-                .relativeDateLabelFactory()
+                .banners().relativeDateLabelFactory()
                 ->startLabelWithStartDateEndDateTimeZoneAllDayStyle(*date, *date, std::nullopt, false, 1);
         _relevanceDateLabel->setFont(TKFont::systemFontOfSize(kSmallFontSize));
         _relevanceDateLabel->setTextColor(_configuration->isAmbientBrightnessNighttime()

@@ -48,7 +48,7 @@ bool KSCorvidBulletinBannerItem::matchesContext(const Object& context) const {
 
 std::string KSCorvidBulletinBannerItem::appName() const {
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             _bulletin->sectionID);
     return application ? application->displayName() : std::string();
 }
@@ -112,7 +112,7 @@ std::string titleOf(const TDBulletinAction& action) {
 
 std::shared_ptr<RLAppPolicy> KSCorvidBulletinBannerItem::_policy() const {
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             _bulletin->sectionID);
     return application ? configuration()->policyForApp(*application) : nullptr;
 }
@@ -197,7 +197,7 @@ KSUIBannerActionBlock KSCorvidBulletinBannerItem::action() const {
     case KSCorvidBannerDefaultActionType::Assistant:
         return [bulletin](const std::shared_ptr<KSUIBannerContext>&, const std::shared_ptr<Object>&) {
             // The assistant reads the bulletin it is handed; it never changes it.
-            KSShellServices::current().assistantController()->activatePluginForEventEventSourceContext(
+            KSShellServices::current().assistant().assistantController()->activatePluginForEventEventSourceContext(
                 kCarNotificationAssistantEvent, kNoEventSource,
                 std::const_pointer_cast<TDBulletin>(bulletin));
         };

@@ -15,7 +15,7 @@ constexpr std::int64_t kTextToneAlertType = 2;
 } // namespace
 
 KSCorvidBulletinBannerSource::~KSCorvidBulletinBannerSource() {
-    if (const auto& settings = KSShellServices::current().settingsHost()) {
+    if (const auto& settings = KSShellServices::current().settings().settingsHost()) {
         settings->removeVolumePressBandit(this);
     }
 }
@@ -29,7 +29,7 @@ void KSCorvidBulletinBannerSource::showTestBanner(const std::string& title) {
     TDBulletinAction snooze;
     snooze.handler = [](std::int64_t) { return true; };
     bulletin->snoozeAction = std::move(snooze);
-    if (KSShellServices::current().localDefaults()->notificationDefaults()->shouldTestBannerPlayTextTone()) {
+    if (KSShellServices::current().base().localDefaults()->notificationDefaults()->shouldTestBannerPlayTextTone()) {
         bulletin->sound = TDSound::withToneAlert(kTextToneAlertType);
     }
     enqueueItem(KSCorvidBulletinBannerItem::withBulletinFeedConfiguration(bulletin, kTestBannerFeed, configuration()));

@@ -37,7 +37,7 @@ std::shared_ptr<KSApplication> applicationOfScene(const WKScene& scene) {
     if (!process || !process->isApplicationProcess()) {
         return nullptr;
     }
-    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         process->bundleIdentifier());
 }
 
@@ -157,7 +157,7 @@ void KSCorvidConnectWorkspaceTransaction::_begin() {
             KSWorkspaceApplication::entityForApplication(front));
         _screenController->setEffectiveTopDisplayActualTopDisplay(nullptr, front, false, nullptr);
     }
-    if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
+    if (const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists()) {
         assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeMainScreen);
     }
     KSMainWorkspaceTransaction::_begin();

@@ -34,7 +34,7 @@ KSCorvidDisconnectWorkspaceTransaction::KSCorvidDisconnectWorkspaceTransaction(
 void KSCorvidDisconnectWorkspaceTransaction::_begin() {
     const auto& carDisplay = _screenController->dizDisplay();
     const auto carManager =
-        KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(carDisplay);
+        KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(carDisplay);
     std::vector<std::shared_ptr<WKScene>> doomed;
     if (carManager) {
         for (const auto& scene : *carManager->externalApplicationScenes()) {
@@ -45,7 +45,7 @@ void KSCorvidDisconnectWorkspaceTransaction::_begin() {
         }
     }
     const auto sceneHost = WKSceneManager::sharedInstance();
-    const auto applications = KSShellServices::current().applicationController();
+    const auto applications = KSShellServices::current().applications().applicationController();
     sceneHost->enumerateScenesWithBlock([&](const std::shared_ptr<WKScene>& scene) {
         const auto& process = scene->clientProcess();
         if (!process || process->isSystemApplicationProcess()) {

@@ -89,7 +89,7 @@ KSCorvidIconController::KSCorvidIconController(
 
 KSCorvidIconController::~KSCorvidIconController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
+    if (const auto applications = KSShellServices::current().applications().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->removeObserver(this);
         }
@@ -116,7 +116,7 @@ void KSCorvidIconController::_initWithConfiguration() {
         });
     _legibilitySettings = std::make_shared<const TKLegibilitySettings>(0, TKColor::whiteColor());
     iconsView();
-    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
+    if (const auto applications = KSShellServices::current().applications().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->addObserver(sharedFromThis<KSCorvidIconController>());
         }
@@ -473,7 +473,7 @@ std::size_t KSCorvidIconController::maxColCountForListInRootFolderWithInterfaceO
 std::shared_ptr<KSApplication>
 KSCorvidIconController::iconModelApplicationWithBundleIdentifier(KSIconModel&,
                                                                  const std::string& bundleIdentifier) const {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     return applications ? applications->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -606,7 +606,7 @@ bool KSCorvidIconController::iconViewDisplaysBadges(const KSIconView& iconView) 
     if (!policy || !policy->isCarSupported()) {
         return false;
     }
-    const auto home = KSShellServices::current().iconControllerIfExists();
+    const auto home = KSShellServices::current().homeScreen().iconControllerIfExists();
     return home && home->iconViewDisplaysBadges(iconView);
 }
 

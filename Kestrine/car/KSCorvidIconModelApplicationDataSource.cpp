@@ -24,11 +24,11 @@ KSCorvidIconModelApplicationDataSource::KSCorvidIconModelApplicationDataSource(
     std::shared_ptr<KSPlatformController> platformController)
     : _configuration(required(std::move(configuration))),
       _platformController(platformController ? std::move(platformController)
-                                             : KSShellServices::current().platformController()) {}
+                                             : KSShellServices::current().applications().platformController()) {}
 
 std::vector<std::shared_ptr<KSApplication>> KSCorvidIconModelApplicationDataSource::allApplications() const {
     std::vector<std::shared_ptr<KSApplication>> supported;
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     if (!applications) {
         return supported;
     }

@@ -186,7 +186,7 @@ void KSCorvidLockOutViewController::setLockOutModeAnimated(std::int64_t mode, bo
 }
 
 void KSCorvidLockOutViewController::_updateLayoutWindowHosting() {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager =
         coordinator ? coordinator->sceneManagerForDisplay(_configuration->display()) : nullptr;
     const auto window = manager ? manager->window() : nullptr;

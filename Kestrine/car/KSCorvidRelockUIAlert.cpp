@@ -82,11 +82,11 @@ void KSCorvidRelockUIAlert::activate() {
         }
         content->setAlpha(1);
     });
-    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
+    if (const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists()) {
         controlCenter->dismissAnimated(true);
     }
     NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterDismissRequestNotification));
-    if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
+    if (const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists()) {
         assistant->dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(
             KSAssistantViewTypeMainScreen, 1, factory, nullptr);
     }
@@ -129,22 +129,22 @@ void KSCorvidRelockUIAlert::_animateDismiss() {
 void KSCorvidRelockUIAlert::_dismissAndLock() {
     _cancelScheduledDismissAndLock();
     const std::weak_ptr<KSCorvidRelockUIAlert> weak = sharedFromThis<KSCorvidRelockUIAlert>();
-    KSShellServices::current().screenFadeAnimationController()->fadeOutForSourceCompletion(
+    KSShellServices::current().lock().screenFadeAnimationController()->fadeOutForSourceCompletion(
         KSBacklightChangeSourceCar, [weak] {
             const auto alert = weak.lock();
             if (!alert) {
                 return;
             }
             // The user woke the screen again while it faded: no lock.
-            const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
+            const auto fade = KSShellServices::current().lock().screenFadeAnimationControllerIfExists();
             if (fade && fade->isFadeInAnimationInProgress()) {
                 alert->_animateDismiss();
                 return;
             }
             alert->dismissAlert();
-            KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+            KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(
                 KSLockSource::Corvid, {.animateLockScreenActivation = false, .forceLock = true});
-            KSShellServices::current().backlightController()->setBacklightFactor(0,
+            KSShellServices::current().backlight().backlightController()->setBacklightFactor(0,
                                                                                  KSBacklightChangeSourceCar);
         });
 }

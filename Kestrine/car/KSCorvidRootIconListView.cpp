@@ -23,7 +23,7 @@ std::size_t KSCorvidRootIconListView::iconColumnsForScreenWidth(double width) {
 }
 
 std::size_t KSCorvidRootIconListView::iconColumnsForInterfaceOrientation(TKInterfaceOrientation) {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto manager = KSShellServices::current().car().corvidScreenManagerIfExists();
     const auto controller = manager ? manager->currentScreenController() : nullptr;
     if (!controller) {
         return kKSRoadlinkDefaultColumnCount;

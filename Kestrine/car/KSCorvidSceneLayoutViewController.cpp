@@ -26,7 +26,7 @@ Rect KSCorvidSceneLayoutViewController::_referenceFrameForApplicationIdentifier(
     if (!shown) {
         return bounds;
     }
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application =
         applications ? applications->applicationWithBundleIdentifier(std::string(identifier)) : nullptr;
     if (application && application->classic().disablesJailForDisplay(shown)) {

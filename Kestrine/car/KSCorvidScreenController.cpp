@@ -135,7 +135,7 @@ KSCorvidScreenController::~KSCorvidScreenController() {
 void KSCorvidScreenController::_initWithConfiguration() {
     const auto self = sharedFromThis<KSCorvidScreenController>();
     _makeFocusController();
-    if (const auto prototypes = KSShellServices::current().prototypeController()) {
+    if (const auto prototypes = KSShellServices::current().settings().prototypeController()) {
         _settings = prototypes->rootSettings()->carDisplaySettings();
         if (prototypes->isPrototypingEnabled()) {
             _settings->addKeyObserver(self);
@@ -349,10 +349,10 @@ KSCorvidLockOutMode KSCorvidScreenController::_computedLockOutMode() const {
     if (lockOut->isBlocked()) {
         return KSCorvidLockOutMode::PasscodeBlocked;
     }
-    if (KSShellServices::current().setupManager()->isInSetupMode()) {
+    if (KSShellServices::current().update().setupManager()->isInSetupMode()) {
         return KSCorvidLockOutMode::SetupShowing;
     }
-    if (KSShellServices::current().assistantController()->supportedAndEnabled()) {
+    if (KSShellServices::current().assistant().assistantController()->supportedAndEnabled()) {
         return KSCorvidLockOutMode::None;
     }
     return KSCorvidLockOutMode::AssistantOff;
@@ -615,7 +615,7 @@ void KSCorvidScreenController::_tearDownSceneManagerIfAppropriate() {
         return;
     }
     // Never made again here: this also runs while the process tears down.
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     if (!coordinator) {
         return;
     }

@@ -63,13 +63,13 @@ void KSCorvidScreenController::_createFakeIconOperationController() {
 }
 
 void KSCorvidScreenController::_launchNowPlaying() {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     if (!applications) {
         return;
     }
     const auto music = applications->musicApplication();
     std::shared_ptr<KSApplication> application =
-        KSShellServices::current().mediaController()->nowPlayingApplication();
+        KSShellServices::current().statusBar().mediaController()->nowPlayingApplication();
     if (!application) {
         // The media controller answers only for a running now-playing
         // application: a paused one in the background is the service's answer.

@@ -325,7 +325,7 @@ void KSCorvidScreenController::handleLongBackPress() {
 
 void KSCorvidScreenController::handleEndCallButtonPress() {
     if (KSAssistantController::isAssistantVisible()) {
-        KSShellServices::current().uiPluginManager()->handleButtonTapFromSource(kEndCallButtonSource);
+        KSShellServices::current().assistant().uiPluginManager()->handleButtonTapFromSource(kEndCallButtonSource);
     }
 }
 
@@ -380,11 +380,11 @@ void KSCorvidScreenController::_handleMenuEventAndTakeScreen(bool take) {
 
 void KSCorvidScreenController::_handleSuspendTopMost() {
     if (KSAssistantController::isAssistantVisible()) {
-        KSShellServices::current().uiPluginManager()->handleButtonTapFromSource(kHomeButtonSource);
+        KSShellServices::current().assistant().uiPluginManager()->handleButtonTapFromSource(kHomeButtonSource);
         return;
     }
     bool carShowsApplication = false;
-    if (const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists()) {
+    if (const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists()) {
         const auto manager = coordinator->sceneManagerForDisplay(_dizDisplay);
         const auto layoutController = manager ? manager->layoutController() : nullptr;
         const auto layout = layoutController ? layoutController->layoutState() : nullptr;
@@ -472,7 +472,7 @@ void KSCorvidScreenController::_moveFocusOutOfStatusBar() {
     _dropFocus(kStatusBarFocusReason);
     const auto previous = _previouslyFocusedScene.lock();
     _previouslyFocusedScene.reset();
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(_dizDisplay) : nullptr;
     if (!previous || !manager) {
         return;
@@ -507,7 +507,7 @@ bool KSCorvidScreenController::_allowInCallOverrideStyle() const {
 }
 
 bool KSCorvidScreenController::_allowNavigationOverrideStyle() const {
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const auto maps = registry ? registry->applicationWithBundleIdentifier(kMapsBundleIdentifier) : nullptr;
     const auto policy = maps ? _configuration->policyForApp(*maps) : nullptr;
     return policy && policy->canDisplayOnCarScreen() && maps != _effectiveTopDisplay;
@@ -526,13 +526,13 @@ std::int64_t KSCorvidScreenController::statusBarStyleForRequestedStyleOverrides(
 
 void KSCorvidScreenController::statusBarDidTriggerButtonTypeWithAction(std::int64_t buttonType,
                                                                       std::int64_t action) {
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     switch (buttonType) {
     case 0: // home
         if (action == 0 || action == 1) {
             _handleMenuEventAndTakeScreen(true);
         } else if (action == 2) {
-            const auto assistant = KSShellServices::current().assistantController();
+            const auto assistant = KSShellServices::current().assistant().assistantController();
             double interval = 0;
             if (assistant->pluginWantsActivationEventEventSourceInterval(kCarVeskaButtonEvent, kHomeButtonSource,
                                                                          &interval)) {
@@ -546,7 +546,7 @@ void KSCorvidScreenController::statusBarDidTriggerButtonTypeWithAction(std::int6
         if (action == 0) {
             _collectRoadlinkDiagnostics();
         } else if (action == 2) {
-            if (const auto& host = KSShellServices::current().hardwareButtonsHost(); host && host->screenshotManager()) {
+            if (const auto& host = KSShellServices::current().hardware().hardwareButtonsHost(); host && host->screenshotManager()) {
                 host->screenshotManager()->saveScreenshots();
             }
         }
@@ -564,7 +564,7 @@ void KSCorvidScreenController::statusBarDidTriggerButtonTypeWithAction(std::int6
 }
 
 void KSCorvidScreenController::_collectRoadlinkDiagnostics() {
-    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
     if (!host || !host->screenshotManager()) {
         return;
     }
@@ -580,12 +580,12 @@ void KSCorvidScreenController::_collectRoadlinkDiagnostics() {
                     mainScreenshot = image;
                 }
             }
-            KSShellServices::current().alertItemsController()->activateAlertItem(
+            KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
                 std::make_shared<KSCorvidInitiateLoggingAlertItem>());
             DispatchQueue::global(QualityOfService::Utility)->async([mainScreenshot, carScreenshot] {
                 RLDiagnostics::collectDiagnosticsWithScreenshots(mainScreenshot, carScreenshot);
                 DispatchQueue::main()->async([] {
-                    KSShellServices::current().alertItemsController()->activateAlertItem(
+                    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
                         std::make_shared<KSCorvidCompleteLoggingAlertItem>());
                 });
             });
@@ -647,7 +647,7 @@ void KSCorvidScreenController::carDeviceShowUIForURL(const std::shared_ptr<RLCar
 void KSCorvidScreenController::carDeviceAssistantRequest(const std::shared_ptr<RLCarDevice>&, std::int64_t action) {
     DispatchQueue::main()->async([action] {
         KSLogCommon().info("VeskaRequestedAction: %d", static_cast<int>(action));
-        const auto assistant = KSShellServices::current().assistantController();
+        const auto assistant = KSShellServices::current().assistant().assistantController();
         switch (action) {
         case 0:
             assistant->handleVeskaPreheatCommand();

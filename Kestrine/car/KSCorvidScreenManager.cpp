@@ -48,16 +48,16 @@ std::shared_ptr<KSFAuthenticationAssertion> newAuthenticationAssertion(const cha
 
 } // namespace
 
-std::shared_ptr<KSCorvidScreenManager> KSShellServices::corvidScreenManager() {
+std::shared_ptr<KSCorvidScreenManager> KSCarServices::corvidScreenManager() {
     KS_ASSERT_MAIN_THREAD();
-    if (!platformController()->isCorvidDevice()) {
+    if (!_shellServices().applications().platformController()->isCorvidDevice()) {
         return nullptr;
     }
     return _madeInPlace(_corvidScreenManager, [this](const Placement<KSCorvidScreenManager>& place) {
         return KSCorvidScreenManager::create(
-            *screenManager(), [this, &place](const std::shared_ptr<KSCorvidScreenManager>& manager) {
+            *_shellServices().backlight().screenManager(), [this, &place](const std::shared_ptr<KSCorvidScreenManager>& manager) {
                 place(manager);
-                setCorvidScreenActivity(manager);
+                _shellServices().hardware().setCorvidScreenActivity(manager);
             });
     });
 }
@@ -331,8 +331,8 @@ void KSCorvidScreenManager::_promptConnectionSteps() {
         promptRelockUIIfAppropriate();
         return;
     }
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     if (backlight->screenIsOn()) {
         lockScreen->setPasscodeVisibleAnimated(true, true);
     } else {
@@ -371,7 +371,7 @@ bool KSCorvidScreenManager::promptRelockUIIfAppropriate() {
         return false;
     }
     _hasShownConnectedAlert = true;
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
     if (lockScreen->isUILocked() && lockScreen->isPasscodeVisible()) {
         _delayUpdatingLockOutMode = true;
         lockScreen->setPasscodeVisibleAnimated(false, true);

@@ -56,9 +56,9 @@ std::shared_ptr<KSCorvidStatusBarStateProvider> KSCorvidStatusBarStateProvider::
 KSCorvidStatusBarStateProvider::KSCorvidStatusBarStateProvider(
     std::shared_ptr<KSCorvidSessionConfiguring> configuration)
     : _sessionConfiguration(std::move(configuration)) {
-    const auto defaults = KSShellServices::current().localDefaults()->statusBarDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->statusBarDefaults();
     _showOptimalCellData = defaults->showOptimalCellDataForRoadlink();
-    const auto platform = KSShellServices::current().platformController();
+    const auto platform = KSShellServices::current().applications().platformController();
     _showProblemReportItem = platform->isInternalInstall() && defaults->showProblemReportItemForRoadlink();
     _disableBattery = !_sessionConfiguration || !_sessionConfiguration->isConnectedWirelessly();
 }

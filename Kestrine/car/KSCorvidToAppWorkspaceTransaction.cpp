@@ -90,7 +90,7 @@ void KSCorvidToAppWorkspaceTransaction::transactionWillBeginLayoutTransition(
 void KSCorvidToAppWorkspaceTransaction::transactionDidEndLayoutTransitionWithContinuation(
     const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& transaction, Continuation continuation) {
     if (_fromAssistant) {
-        if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
+        if (const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists()) {
             assistant->dismissAssistantViewIfNecessaryWithAnimation(KSAssistantViewTypeCorvidScreen, 1);
         }
     }
@@ -155,7 +155,7 @@ void KSCorvidToAppWorkspaceTransaction::_updateTopDisplayWithAnimationFactory(
 
 bool KSCorvidToAppWorkspaceTransaction::_carShowsApplicationInForeground(
     const KSApplication& application) const {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto& display = corvidScreenController()->dizDisplay();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(display) : nullptr;
     if (!manager) {

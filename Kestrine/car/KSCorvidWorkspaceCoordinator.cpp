@@ -219,7 +219,7 @@ void KSCorvidWorkspaceCoordinator::activateAlert(
     }
     if (const auto impersonated = alert->_impersonatesApplicationWithBundleID()) {
         if (const auto application =
-                KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                     *impersonated)) {
             KSApplicationSetAlertImpersonatorForWorkspaceType(*application, alert, kKSWorkspaceTypeCorvid);
         }
@@ -251,7 +251,7 @@ void KSCorvidWorkspaceCoordinator::deactivateAlert(
     // Once its dismissal is asked for, the alert stands in for its application no more.
     if (const auto impersonated = alert->_impersonatesApplicationWithBundleID()) {
         if (const auto application =
-                KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                     *impersonated);
             application &&
             KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid) == alert) {
@@ -356,7 +356,7 @@ KSCorvidWorkspaceCoordinator::transactionForAppActivationRequest(const Request& 
     if (carAlert && carChanges && !dismissalRequested && !fromCorvid) {
         markToDeactivateAfterLaunch(*carAlert, activating != nullptr);
     }
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
     const bool underLock = lockScreen->isUILocked() && (dismissalRequested || fromCorvid);
     if (!mainAlert) {
         const auto main = std::make_shared<KSAppToAppWorkspaceTransaction>(request);
@@ -396,7 +396,7 @@ void KSCorvidWorkspaceCoordinator::addChildForAppExited(
     const std::shared_ptr<KSMainWorkspaceTransaction>& main,
     const std::shared_ptr<KSWorkspaceApplication>& application) {
     const auto controller = _activeScreenController();
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager =
         controller && coordinator ? coordinator->sceneManagerForDisplay(controller->dizDisplay()) : nullptr;
     const auto layout = manager ? manager->layoutController() : nullptr;
@@ -543,9 +543,9 @@ void KSCorvidWorkspaceCoordinator::_fixUpStartAppForScreenController(
         WKLogWorkspace().info("corvid fixup: do nothing because transaction is somehow out of date");
         return;
     }
-    const auto defaults = KSShellServices::current().localDefaults()->roadlinkDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->roadlinkDefaults();
     defaults->setRoadlinkEndApplicationIdentifier(std::nullopt);
-    if (KSShellServices::current().lockScreenManager()->isUILocked()) {
+    if (KSShellServices::current().lock().lockScreenManager()->isUILocked()) {
         const auto front = KSWorkspaceFrontmostApplication();
         const std::string exit = front ? front->bundleIdentifier() : std::string(kHomeScreenFixupIdentifier);
         defaults->setRoadlinkEndApplicationIdentifier(exit);
@@ -563,7 +563,7 @@ void KSCorvidWorkspaceCoordinator::_fixUpStartAppForScreenController(
                         return;
                     }
                     KSShellServices::current()
-                        .localDefaults()
+                        .base().localDefaults()
                         ->roadlinkDefaults()
                         ->setRoadlinkEndApplicationIdentifier(std::nullopt);
                     WKLogWorkspace().info("corvid fixup: removing end app for ui unlock");
@@ -587,7 +587,7 @@ void KSCorvidWorkspaceCoordinator::_fixUpStartAppForScreenController(
 
 void KSCorvidWorkspaceCoordinator::_fixUpExitAppForScreenController(
     const std::shared_ptr<KSCorvidSessionConfiguration>& configuration) {
-    const auto defaults = KSShellServices::current().localDefaults()->roadlinkDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->roadlinkDefaults();
     const auto front = KSWorkspaceFrontmostApplication();
     std::optional<std::string> start;
     if (belongsInTheCar(configuration, front)) {
@@ -597,7 +597,7 @@ void KSCorvidWorkspaceCoordinator::_fixUpExitAppForScreenController(
     }
     defaults->setRoadlinkStartApplicationIdentifier(start);
     WKLogWorkspace().info("corvid fixup: saving start app as %{public}@", described(start));
-    if (KSShellServices::current().lockScreenManager()->isUILocked()) {
+    if (KSShellServices::current().lock().lockScreenManager()->isUILocked()) {
         const std::optional<std::string> end = defaults->roadlinkEndApplicationIdentifier();
         if (!_restoreUnderLockScreenFromFixup(
                 end, "exit app", [](const auto& application) { return application != nullptr; })) {

@@ -15,7 +15,7 @@ KSCorvidWorkspaceTransitionRequest::requestWithScreenController(
 
 KSCorvidWorkspaceTransitionRequest::KSCorvidWorkspaceTransitionRequest(
     ConstructionToken token, std::shared_ptr<KSCorvidScreenController> screenController)
-    : KSWorkspaceTransitionRequest(token, KSShellServices::current().mainWorkspace(),
+    : KSWorkspaceTransitionRequest(token, KSShellServices::current().workspace().mainWorkspace(),
                                    screenController ? screenController->dizDisplay() : nullptr),
       _screenController(std::move(screenController)) {
     KS_PARAMETER_ASSERT(_screenController);

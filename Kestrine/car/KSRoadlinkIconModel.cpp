@@ -43,7 +43,7 @@ Value KSRoadlinkIconModel::iconModelMetadata() const {
 
 void KSRoadlinkIconModel::didUnarchiveMetadata(const Value& metadata) {
     KSIconModel::didUnarchiveMetadata(metadata);
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     std::set<std::string> installed;
     const Value& stored = metadata[KSIconStateArchiver::kKSRoadlinkHiddenIconKey];
     for (std::size_t i = 0; stored.isArray() && i < stored.count(); ++i) {

@@ -95,7 +95,7 @@ void KSUICorvidDosidoAnimation::commonInitFromViewToViewAlertToDisplay(ViewSourc
     _fromAssistant = toDisplayFromAssistant;
     const auto bundleIdentifier =
         _alertImpersonator ? _alertImpersonator->_impersonatesApplicationWithBundleID() : std::nullopt;
-    const auto controller = bundleIdentifier ? KSShellServices::current().applicationController() : nullptr;
+    const auto controller = bundleIdentifier ? KSShellServices::current().applications().applicationController() : nullptr;
     const auto impersonated =
         controller ? controller->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
     if (impersonated && impersonated != applicationOf(activatingApp()) &&
@@ -153,7 +153,7 @@ std::shared_ptr<const SWAnimationSettings> KSUICorvidDosidoAnimation::animationS
 }
 
 std::shared_ptr<SWUIAnimationFactory> KSUICorvidDosidoAnimation::_animationFactory() const {
-    const auto root = KSShellServices::current().prototypeController()->rootSettings();
+    const auto root = KSShellServices::current().settings().prototypeController()->rootSettings();
     if (reduceMotionEnabled()) {
         return SWUIAnimationFactory::factoryWithSettings(root->rootAnimationSettings()
                                                              ->reducedMotionSettings()
@@ -182,7 +182,7 @@ void KSUICorvidDosidoAnimation::startAnimation() {
     };
     if (_fromAssistant) {
         KSShellServices::current()
-            .assistantController()
+            .assistant().assistantController()
             ->dismissAssistantViewIfNecessaryWithAnimationCompletion(KSAssistantViewTypeCorvidScreen, 1,
                                                                      swap);
     } else {

@@ -36,7 +36,7 @@
 namespace {
 
 const KSRootAnimationSettings& rootAnimationSettings() {
-    return *KSShellServices::current().prototypeController()->rootSettings()->rootAnimationSettings();
+    return *KSShellServices::current().settings().prototypeController()->rootSettings()->rootAnimationSettings();
 }
 
 } // namespace
@@ -169,7 +169,7 @@ void KSUICorvidLauncherZoomAnimation::startAnimation() {
     };
     if (_fromAssistant) {
         KSShellServices::current()
-            .assistantController()
+            .assistant().assistantController()
             ->dismissAssistantViewIfNecessaryWithAnimationCompletion(KSAssistantViewTypeCorvidScreen, 1,
                                                                      zoom);
     } else {

@@ -90,7 +90,7 @@ KSUICorvidScreenAnimationController::_addFakeStatusBarWithStyle(std::int64_t sty
 }
 
 void KSUICorvidScreenAnimationController::_hideTransitioningFromPrimaryElementView() const {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager =
         coordinator ? coordinator->sceneManagerForDisplay(_corvidScreenController->dizDisplay()) : nullptr;
     const auto layout = manager ? manager->layoutController() : nullptr;

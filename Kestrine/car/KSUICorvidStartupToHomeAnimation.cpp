@@ -37,7 +37,7 @@ constexpr double kFakeStatusBarSlideDelay = 0.25;
 
 std::shared_ptr<KSIconAnimationSettings> iconAnimationSettings() {
     const auto& root =
-        KSShellServices::current().prototypeController()->rootSettings()->rootAnimationSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->rootAnimationSettings();
     if (KSUICorvidScreenAnimationController::reduceMotionEnabled()) {
         return root->reducedMotionSettings();
     }

@@ -66,17 +66,17 @@ Logger& gestureLog() {
 }
 
 bool isAppSwitcherShowing() {
-    const auto& host = KSShellServices::current().controlCenterPresentationHost();
+    const auto& host = KSShellServices::current().controlCenter().controlCenterPresentationHost();
     return host && host->isAppSwitcherShowing();
 }
 
 std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return manager ? manager->lockScreenViewController() : nullptr;
 }
 
 bool lockScreenManagerSaysUILocked() {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return manager && manager->isUILocked();
 }
 
@@ -97,12 +97,12 @@ std::shared_ptr<KSControlCenterController> KSControlCenterController::create() {
             self->_releaseWindow();
         }
     });
-    KSShellServices::current().setControlCenterPanel(controller);
+    KSShellServices::current().workspace().setControlCenterPanel(controller);
     KSTracePoint(kTracePointSharedInstanceEnd);
     return controller;
 }
 
-std::shared_ptr<KSControlCenterController> KSShellServices::controlCenterController() {
+std::shared_ptr<KSControlCenterController> KSControlCenterServices::controlCenterController() {
     return _made(_controlCenterController, &KSControlCenterController::create);
 }
 
@@ -149,7 +149,7 @@ void KSControlCenterController::_init() {
     KSSetStylusTouchesAllowed(*_controlCenterGestureRecognizer, false);
     _controlCenterGestureRecognizer->setDelegate(
         std::dynamic_pointer_cast<TKGestureRecognizerDelegate>(shared_from_this()));
-    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
+    KSShellServices::current().hardware().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
         _controlCenterGestureRecognizer, KSSystemGestureTypeShowControlCenter);
 
     _resignActiveAssertion = std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
@@ -251,7 +251,7 @@ void KSControlCenterController::setPresented(bool presented) {
     _presented = presented;
     _observers.notify(presented ? &KSControlCenterObserver::controlCenterWillPresent
                                 : &KSControlCenterObserver::controlCenterDidDismiss);
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         presented, std::string(kOrientationLockReason));
     if (const auto foyer = _foyer()) {
         foyer->outsideParties().externalPresentationProviderPresentationChanged(
@@ -306,7 +306,7 @@ void KSControlCenterController::_clearCoveredContentSnapshot() {
 // --- The lock
 
 std::shared_ptr<KSFoyerViewController> KSControlCenterController::_foyer() const {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return manager ? manager->foyerViewController() : nullptr;
 }
 
@@ -362,24 +362,24 @@ bool KSControlCenterController::allowShowTransition() const {
         gestureLog().info(format, reason.empty() ? std::string("(unknown reason)") : reason);
         return false;
     };
-    const auto& host = KSShellServices::current().controlCenterPresentationHost();
+    const auto& host = KSShellServices::current().controlCenter().controlCenterPresentationHost();
     if (const auto policy = host ? host->mainDisplayPolicy() : nullptr) {
         std::string explanation;
         if (!policy(false, &explanation)) {
             return refuse("Not allowing transition because: %@", explanation);
         }
         explanation.clear();
-        if (KSShellServices::current().lockStateAggregator()->hasAnyLockState() &&
+        if (KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState() &&
             !policy(true, &explanation)) {
             return refuse("Not allowing transition while locked because: %@", explanation);
         }
     }
-    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    if (const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
         notificationCenter && notificationCenter->isVisible()) {
         gestureLog().info("Not allowing transition because the NC is already showing.");
         return false;
     }
-    if (const auto banners = KSShellServices::current().bannerControllerIfExists();
+    if (const auto banners = KSShellServices::current().banners().bannerControllerIfExists();
         banners && banners->isShowingModalBanner()) {
         gestureLog().info("Not allowing transition because a modal banner is showing.");
         return false;
@@ -397,7 +397,7 @@ bool KSControlCenterController::allowShowTransition() const {
             return false;
         }
     }
-    if (const auto& host = KSShellServices::current().controlCenterPresentationHost();
+    if (const auto& host = KSShellServices::current().controlCenter().controlCenterPresentationHost();
         host && host->isTypingActive()) {
         gestureLog().info("Not allowing transition because kbd says typing is active.");
         return false;
@@ -434,7 +434,7 @@ void KSControlCenterController::_setupViewForPresentation() {
         _window->setHidden(true);
         _feedbackBehavior = std::make_shared<TKEdgeFeedbackBehavior>(0);
     }
-    if (const auto& windowHost = KSShellServices::current().windowHost()) {
+    if (const auto& windowHost = KSShellServices::current().base().windowHost()) {
         _orientation = windowHost->activeInterfaceOrientation();
     }
     // The window does not autorotate: it is turned to the interface's
@@ -449,7 +449,7 @@ void KSControlCenterController::_beginPresentation() {
     _window->setHidden(false);
     _tellFoyerBehaviorChanged();
     _feedbackBehavior->userInteractionStarted();
-    if (const auto& host = KSShellServices::current().controlCenterPresentationHost()) {
+    if (const auto& host = KSShellServices::current().controlCenter().controlCenterPresentationHost()) {
         host->showWindow(_window);
     }
     if (_presented || _transitioning) {
@@ -461,9 +461,9 @@ void KSControlCenterController::_beginPresentation() {
         panelView->setHidden(true);
         return;
     }
-    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(
+    KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(
         true, std::string(kRevealReason));
-    KSShellServices::current().bulletinWindowController()->setBusyForReason(true, std::string(kRevealReason));
+    KSShellServices::current().banners().bulletinWindowController()->setBusyForReason(true, std::string(kRevealReason));
     _resignActiveAssertion->acquire();
     _displayLayoutElement->activateWithBuilder([](WKSDisplayLayoutElement& element) {
         element.setFillsDisplayBounds(true);
@@ -569,9 +569,9 @@ void KSControlCenterController::_finishPresentingCompletion(bool open, std::func
     if (_presented) {
         _fullyRevealed = open;
         _viewController->setRevealPercentage(open ? 1 : 0);
-        KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(
+        KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(
             false, std::string(kRevealReason));
-        KSShellServices::current().bulletinWindowController()->setBusyForReason(false,
+        KSShellServices::current().banners().bulletinWindowController()->setBusyForReason(false,
                                                                                 std::string(kRevealReason));
         if (!open) {
             _viewController->beginAppearanceTransitionAnimated(false, false);

@@ -71,11 +71,11 @@ const char* yesOrNo(bool value) {
 }
 
 std::shared_ptr<KSControlCenterSettings> settings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->controlCenterSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->controlCenterSettings();
 }
 
 bool isAppSwitcherShowing() {
-    const auto& host = KSShellServices::current().controlCenterPresentationHost();
+    const auto& host = KSShellServices::current().controlCenter().controlCenterPresentationHost();
     return host && host->isAppSwitcherShowing();
 }
 
@@ -124,7 +124,7 @@ bool KSControlCenterController::shouldShowGrabberOnFirstSwipe() const {
     if (KSWorkspaceActiveAlert()) {
         return false;
     }
-    if (const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists();
+    if (const auto switcher = KSShellServices::current().switcher().mainSwitcherViewControllerIfExists();
         switcher && switcher->isVisible()) {
         return switcher->requiresGrabberForControlCenterGesture();
     }
@@ -161,11 +161,11 @@ bool KSControlCenterController::gestureRecognizerShouldBegin(const std::shared_p
     }
     _updateShouldShowGrabberOnFirstSwipe();
     const bool generallyAllowed =
-        KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
+        KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
             KSSystemGestureTypeShowControlCenter);
     const bool ccAllows = allowShowTransitionSystemGesture();
     bool lockScreenAllows = true;
-    if (const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    if (const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
         manager && manager->isUILocked()) {
         const auto& lockScreen = manager->lockScreenViewController();
         lockScreenAllows =
@@ -206,7 +206,7 @@ void KSControlCenterController::_handleShowControlCenterGesture(TKGestureRecogni
 }
 
 void KSControlCenterController::_showControlCenterGestureBeganWithGestureRecognizer(TKGestureRecognizer& recognizer) {
-    if (const auto icons = KSShellServices::current().iconControllerIfExists(); icons && icons->isEditing()) {
+    if (const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists(); icons && icons->isEditing()) {
         icons->setIsEditing(false);
     }
     _controlCenterGestureStartTime = Clock::current().mediaTime();
@@ -414,7 +414,7 @@ void KSControlCenterController::_updateRevealPercentage(double percentage) {
     _revealObservers.notify(&KSControlCenterRevealObserver::controlCenterRevealedHeightDidChange,
                             open * percentage);
     const double alpha = std::max(1 - percentage, 0.0);
-    if (const auto icons = KSShellServices::current().iconControllerIfExists();
+    if (const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
         icons && !icons->searchPresentation().isShowingTodayView()) {
         if (const auto& root = icons->_rootFolderController()) {
             root->contentView()->setPageControlAlpha(alpha);
@@ -624,7 +624,7 @@ void KSControlCenterController::_cleanupAnimator() {
 }
 
 void KSControlCenterController::_setLockHUDHidden(bool hidden) {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr) {
         lockScreen->setLockHUDAndBottomGrabberHiddenForRequester(hidden, std::string(kRevealReason));
     }

@@ -29,7 +29,7 @@
 namespace {
 
 bool isPasscodeLocked() {
-    return (KSShellServices::current().lockStateAggregator()->lockState() &
+    return (KSShellServices::current().lock().lockStateAggregator()->lockState() &
             KSLockStateAggregator::kPasscodeLocked) != 0;
 }
 
@@ -43,24 +43,24 @@ std::shared_ptr<const KSLockScreenUnlockRequest> unlockRequest(std::string_view 
 
 // Airplane mode belongs to telephony, which reads and sets it.
 std::shared_ptr<KSTelephonyManager> telephonyManager() {
-    return KSShellServices::current().telephonyManager();
+    return KSShellServices::current().telephony().telephonyManager();
 }
 
 } // namespace
 
 std::shared_ptr<KSControlCenterSettings> KSControlCenterSystemAgent::prototypeSettings() const {
-    return KSShellServices::current().prototypeController()->rootSettings()->controlCenterSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->controlCenterSettings();
 }
 
 std::shared_ptr<KSNotificationAndCCMaterialSettings> KSControlCenterSystemAgent::materialSettings() const {
     return KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->notificationAndCCMaterialSettings();
 }
 
 void KSControlCenterSystemAgent::dismissAnimatedCompletion(bool animated, std::function<void()> completion) const {
-    KSShellServices::current().controlCenterController()->dismissAnimatedWithAdditionalAnimationsCompletion(
+    KSShellServices::current().controlCenter().controlCenterController()->dismissAnimatedWithAdditionalAnimationsCompletion(
         animated, nullptr, std::move(completion));
 }
 
@@ -78,7 +78,7 @@ void KSControlCenterSystemAgent::activateAppWithDisplayIDURLUnlockIfNecessary(co
         return;
     }
     dismissAnimatedCompletion(true, [launch = std::move(launch)] {
-        KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(
+        KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(
             unlockRequest(kAppLaunchUnlockName, KSLockScreenUnlockRequest::AuthenticateAndDismiss), launch);
     });
 }
@@ -91,10 +91,10 @@ void KSControlCenterSystemAgent::promptForUnlockIfNecessary(std::function<void(b
         return;
     }
     dismissAnimatedCompletion(true, [completion = std::move(completion)] {
-        KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(
+        KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(
             unlockRequest(kAuthenticatedUIUnlockName, KSLockScreenUnlockRequest::AuthenticateOnly),
             [completion](bool unlocked) {
-                const auto controlCenter = KSShellServices::current().controlCenterController();
+                const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
                 if (unlocked && !controlCenter->isPresented()) {
                     controlCenter->presentAnimatedCompletion(true, [completion] {
                         if (completion) {
@@ -112,27 +112,27 @@ void KSControlCenterSystemAgent::promptForUnlockIfNecessary(std::function<void(b
 
 bool KSControlCenterSystemAgent::isRingerMuted() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSShellServices::current().mediaController()->isRingerMuted();
+    return KSShellServices::current().statusBar().mediaController()->isRingerMuted();
 }
 
 void KSControlCenterSystemAgent::setRingerMuted(bool muted) const {
     KS_ASSERT_MAIN_THREAD();
-    KSShellServices::current().mediaController()->setRingerMuted(muted);
+    KSShellServices::current().statusBar().mediaController()->setRingerMuted(muted);
 }
 
 void KSControlCenterSystemAgent::lockOrientation() const {
     KS_ASSERT_MAIN_THREAD();
-    KSShellServices::current().orientationLockManager()->lock();
+    KSShellServices::current().backlight().orientationLockManager()->lock();
 }
 
 void KSControlCenterSystemAgent::unlockOrientation() const {
     KS_ASSERT_MAIN_THREAD();
-    KSShellServices::current().orientationLockManager()->unlock();
+    KSShellServices::current().backlight().orientationLockManager()->unlock();
 }
 
 bool KSControlCenterSystemAgent::isOrientationLocked() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSShellServices::current().orientationLockManager()->isUserLocked();
+    return KSShellServices::current().backlight().orientationLockManager()->isUserLocked();
 }
 
 bool KSControlCenterSystemAgent::isInAirplaneMode() const {
@@ -156,41 +156,41 @@ void KSControlCenterSystemAgent::setInAirplaneMode(bool enabled) const {
 
 void KSControlCenterSystemAgent::updateWifiDevicePresence() const {
     KS_ASSERT_MAIN_THREAD();
-    KSShellServices::current().wiFiManager()->updateDevicePresence();
+    KSShellServices::current().statusBar().wiFiManager()->updateDevicePresence();
 }
 
 void KSControlCenterSystemAgent::setWifiPowered(bool powered) const {
     KS_ASSERT_MAIN_THREAD();
-    KSShellServices::current().wiFiManager()->setPowered(powered);
+    KSShellServices::current().statusBar().wiFiManager()->setPowered(powered);
 }
 
 bool KSControlCenterSystemAgent::wifiDevicePresent() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSShellServices::current().wiFiManager()->devicePresent();
+    return KSShellServices::current().statusBar().wiFiManager()->devicePresent();
 }
 
 bool KSControlCenterSystemAgent::wifiIsPowered() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSShellServices::current().wiFiManager()->isPowered();
+    return KSShellServices::current().statusBar().wiFiManager()->isPowered();
 }
 
 bool KSControlCenterSystemAgent::handsetRouteIsSelected() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSShellServices::current().mediaController()->handsetRouteIsSelected();
+    return KSShellServices::current().statusBar().mediaController()->handsetRouteIsSelected();
 }
 
 std::string KSControlCenterSystemAgent::nameOfPickedRoute() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSShellServices::current().mediaController()->nameOfPickedRoute();
+    return KSShellServices::current().statusBar().mediaController()->nameOfPickedRoute();
 }
 
 bool KSControlCenterSystemAgent::wirelessDisplayRouteIsPicked() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSShellServices::current().mediaController()->wirelessDisplayRouteIsPicked();
+    return KSShellServices::current().statusBar().mediaController()->wirelessDisplayRouteIsPicked();
 }
 
 bool KSControlCenterSystemAgent::isMediaPlaying() const {
-    return KSShellServices::current().mediaController()->isPlaying();
+    return KSShellServices::current().statusBar().mediaController()->isPlaying();
 }
 
 float KSControlCenterSystemAgent::brightness() const {
@@ -202,11 +202,11 @@ void KSControlCenterSystemAgent::setBrightness(float brightness) const {
 }
 
 float KSControlCenterSystemAgent::volume() const {
-    return KSShellServices::current().mediaController()->volumeIncludingPendingChange();
+    return KSShellServices::current().statusBar().mediaController()->volumeIncludingPendingChange();
 }
 
 void KSControlCenterSystemAgent::setVolume(float volume) const {
-    KSShellServices::current().mediaController()->setVolume(volume);
+    KSShellServices::current().statusBar().mediaController()->setVolume(volume);
 }
 
 std::vector<std::string> KSControlCenterSystemAgent::getFGSceneIdentifiers() const {
@@ -225,7 +225,7 @@ std::string KSControlCenterSystemAgent::frontmostApplicationDisplayID() const {
 }
 
 bool KSControlCenterSystemAgent::isUILocked() const {
-    return (KSShellServices::current().lockStateAggregator()->lockState() &
+    return (KSShellServices::current().lock().lockStateAggregator()->lockState() &
             KSLockStateAggregator::kUILocked) != 0;
 }
 

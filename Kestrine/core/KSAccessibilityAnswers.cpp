@@ -22,7 +22,7 @@ std::shared_ptr<Object> KSAccessibilityAnswers::topDisplay() const {
 }
 
 std::vector<std::shared_ptr<KSApplication>> KSAccessibilityAnswers::runningApplications() const {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->runningApplications() : std::vector<std::shared_ptr<KSApplication>>{};
 }
 
@@ -36,17 +36,17 @@ bool KSAccessibilityAnswers::shouldAllowIconLaunch() const {
 
 bool KSAccessibilityAnswers::systemGesturesDisabledByAccessibility() const {
     return KSShellServices::current()
-        .mainDisplaySystemGestureManager()
+        .hardware().mainDisplaySystemGestureManager()
         ->areSystemGesturesDisabledForAccessibility();
 }
 
 void KSAccessibilityAnswers::setSystemGesturesDisabledByAccessibility(bool disabled) const {
-    KSShellServices::current().mainDisplaySystemGestureManager()->setSystemGesturesDisabledForAccessibility(
+    KSShellServices::current().hardware().mainDisplaySystemGestureManager()->setSystemGesturesDisabledForAccessibility(
         disabled);
 }
 
 bool KSAccessibilityAnswers::isSystemGestureActive() const {
-    return KSShellServices::current().mainDisplaySystemGestureManager()->isAnyTouchGestureRunning();
+    return KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isAnyTouchGestureRunning();
 }
 
 bool KSAccessibilityAnswers::objectWithinProximity() const {

@@ -136,7 +136,7 @@ public:
     }
 
     std::optional<TKInterfaceOrientation> pluginInterfaceOrientationOverride() override {
-        const auto plugins = KSShellServices::current().uiPluginManagerIfExists();
+        const auto plugins = KSShellServices::current().assistant().uiPluginManagerIfExists();
         TKInterfaceOrientation orientation = TKInterfaceOrientation::Unknown;
         if (plugins && plugins->overrideInterfaceOrientation(&orientation)) {
             return orientation;
@@ -354,7 +354,7 @@ public:
     bool launchFromLockScreenPluginWithURLBundleIDAllowUnlockAnimate(const std::optional<std::string>& url,
                                                                     const std::optional<std::string>& bundleIdentifier,
                                                                     bool allowUnlock, bool animate) override {
-        return KSShellServices::current().userAgent()->launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate(
+        return KSShellServices::current().servers().userAgent()->launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate(
             url, bundleIdentifier, allowUnlock, animate);
     }
 };
@@ -435,12 +435,12 @@ public:
 } // namespace
 
 void KSInstallApplicationHosts() {
-    KSShellServices::current().setInterfaceOrientationHost(std::make_shared<KSShellInterfaceOrientationHost>());
-    KSShellServices::current().setDeviceAccessHost(std::make_shared<KSShellDeviceAccessHost>());
-    KSShellServices::current().setRestartHost(std::make_shared<KSShellRestartHost>());
-    KSShellServices::current().setPresentationHost(std::make_shared<KSShellPresentationHost>());
-    KSShellServices::current().setHardwareButtonsHost(std::make_shared<KSShellHardwareButtonsHost>());
-    KSShellServices::current().setURLOpeningHost(std::make_shared<KSShellURLOpeningHost>());
-    KSShellServices::current().setApplicationActivityHost(std::make_shared<KSShellApplicationActivityHost>());
-    KSShellServices::current().setShellStateHost(std::make_shared<KSApplicationObjectStateHost>());
+    KSShellServices::current().workspace().setInterfaceOrientationHost(std::make_shared<KSShellInterfaceOrientationHost>());
+    KSShellServices::current().workspace().setDeviceAccessHost(std::make_shared<KSShellDeviceAccessHost>());
+    KSShellServices::current().workspace().setRestartHost(std::make_shared<KSShellRestartHost>());
+    KSShellServices::current().workspace().setPresentationHost(std::make_shared<KSShellPresentationHost>());
+    KSShellServices::current().hardware().setHardwareButtonsHost(std::make_shared<KSShellHardwareButtonsHost>());
+    KSShellServices::current().workspace().setURLOpeningHost(std::make_shared<KSShellURLOpeningHost>());
+    KSShellServices::current().workspace().setApplicationActivityHost(std::make_shared<KSShellApplicationActivityHost>());
+    KSShellServices::current().workspace().setShellStateHost(std::make_shared<KSApplicationObjectStateHost>());
 }

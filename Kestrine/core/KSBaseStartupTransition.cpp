@@ -15,7 +15,7 @@
 KSBaseStartupTransition::KSBaseStartupTransition(KSStartupTransitionDestination destination,
                                                  std::shared_ptr<const KSStartupTransitionContext> context)
     : _destination(destination), _context(std::move(context)),
-      _mainWorkspace(KSShellServices::current().mainWorkspace()) {}
+      _mainWorkspace(KSShellServices::current().workspace().mainWorkspace()) {}
 
 void KSBaseStartupTransition::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {
     KS_PARAMETER_ASSERT(completionBlock && "completionBlock");

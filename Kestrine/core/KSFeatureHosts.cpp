@@ -33,7 +33,7 @@ public:
 class KSShellLockStateProvider final : public KSLockStateProvider {
 public:
     bool isUILocked() override {
-        return (KSShellServices::current().lockStateAggregator()->lockState() &
+        return (KSShellServices::current().lock().lockStateAggregator()->lockState() &
                 KSLockStateAggregator::kUILocked) != 0;
     }
 };
@@ -42,7 +42,7 @@ class KSShellSwitcherBackgroundSuppression final : public KSSwitcherBackgroundSu
 public:
     bool suppressSwitcherBackgroundForReason(const std::string& reason) override {
         const std::shared_ptr<KSMainSwitcherViewController> switcher =
-            KSShellServices::current().mainSwitcherViewControllerIfExists();
+            KSShellServices::current().switcher().mainSwitcherViewControllerIfExists();
         if (switcher) {
             switcher->suppressBackgroundForReason(reason);
         }
@@ -51,7 +51,7 @@ public:
 
     void stopSuppressingSwitcherBackgroundForReason(const std::string& reason) override {
         if (const std::shared_ptr<KSMainSwitcherViewController> switcher =
-                KSShellServices::current().mainSwitcherViewControllerIfExists()) {
+                KSShellServices::current().switcher().mainSwitcherViewControllerIfExists()) {
             switcher->stopSuppressingBackgroundForReason(reason);
         }
     }
@@ -60,10 +60,10 @@ public:
 } // namespace
 
 void KSInstallFeatureHosts() {
-    KSShellServices::current().setSceneManagerFactory(std::make_shared<KSShellSceneManagerFactory>());
-    KSShellServices::current().setLockStateProvider(std::make_shared<KSShellLockStateProvider>());
+    KSShellServices::current().scenes().setSceneManagerFactory(std::make_shared<KSShellSceneManagerFactory>());
+    KSShellServices::current().scenes().setLockStateProvider(std::make_shared<KSShellLockStateProvider>());
     KSInstallHomeScreenQuesaPresenter();
-    KSShellServices::current().setSwitcherBackgroundSuppression(
+    KSShellServices::current().animations().setSwitcherBackgroundSuppression(
         std::make_shared<KSShellSwitcherBackgroundSuppression>());
     KSInstallMultitaskingAnimationHosts();
 }

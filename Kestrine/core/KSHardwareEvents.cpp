@@ -120,7 +120,7 @@ bool wakesWithoutSwallowing(std::uint32_t usage) {
 }
 
 bool inSetupMode() {
-    const auto setup = KSShellServices::current().setupManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManagerIfExists();
     return setup && setup->isInSetupMode();
 }
 
@@ -216,7 +216,7 @@ bool KSHardwareEvents::handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
     const std::int32_t source = event->source();
     KSLogCommon().info("usagePage: 0x%x usage: 0x%x downEvent: %d", page, usage, down ? 1 : 0);
     logReliabilityInfoForEvent(*event);
-    const auto media = [] { return KSShellServices::current().mediaController(); };
+    const auto media = [] { return KSShellServices::current().statusBar().mediaController(); };
     switch (key(page, usage)) {
     case key(kRWSHIDPageTelephony, kRWSHIDUsageTelephonyFlash):
         if (fromCarDisplay(*event)) {
@@ -237,7 +237,7 @@ bool KSHardwareEvents::handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBrightnessDown):
     case key(kRWSHIDPageVendorBrightness, kRWSHIDUsageVendorBrightnessUp):
     case key(kRWSHIDPageVendorBrightness, kRWSHIDUsageVendorBrightnessDown):
-        KSShellServices::current().brightnessController()->handleBrightnessEvent(*event);
+        KSShellServices::current().backlight().brightnessController()->handleBrightnessEvent(*event);
         return true;
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerFastForward):
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerRewind):
@@ -284,7 +284,7 @@ bool KSHardwareEvents::handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
             KSLogCommon().log("Unknown Veska Button: %@ ignored (source = %d)", downText(down), source);
             return true;
         }
-        const auto assistant = KSShellServices::current().assistantController();
+        const auto assistant = KSShellServices::current().assistant().assistantController();
         if (down) {
             assistant->handleVeskaButtonDownEventFromSourceActivationEvent(assistantSource, assistantSource);
         } else {
@@ -297,13 +297,13 @@ bool KSHardwareEvents::handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
         return volumeChanged(event);
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerMute):
         if (down) {
-            KSShellServices::current().volumeControl()->toggleMute();
+            KSShellServices::current().backlight().volumeControl()->toggleMute();
         }
         return true;
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerHome):
         if (fromCarDisplay(*event)) {
             KSLogCommon().log("Roadlink home button %@", downText(down));
-            const auto manager = KSShellServices::current().corvidScreenManager();
+            const auto manager = KSShellServices::current().car().corvidScreenManager();
             const auto controller = manager ? manager->currentScreenController() : nullptr;
             if (controller && !down) {
                 controller->handleACHomeUp();
@@ -323,7 +323,7 @@ bool KSHardwareEvents::handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
         KSLogCommon().log("Unknown-source home button %@ -- ignoring", downText(down));
         return true;
     case key(kRWSHIDPageVendorHeadset, kRWSHIDUsageVendorHeadsetAvailability):
-        KSShellServices::current().voiceControlController()->headsetAvailabilityChanged();
+        KSShellServices::current().assistant().voiceControlController()->headsetAvailabilityChanged();
         setDeferredHeadsetButtonDownEvent(nullptr);
         return true;
     case key(kRWSHIDPageVendorCover, 0x01):
@@ -378,7 +378,7 @@ bool KSHardwareEvents::handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
         break;
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerSlideshow):
         if (down) {
-            const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+            const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
             if (const auto controller = manager ? manager->lockScreenViewController() : nullptr) {
                 controller->handleSlideshowHardwareButton();
             }
@@ -446,23 +446,23 @@ void KSHardwareEvents::logReliabilityInfoForEvent(const RWSHIDEvent& event) cons
 }
 
 void KSHardwareEvents::startSeekWithDirection(std::int32_t direction) {
-    KSShellServices::current().mediaController()->beginSeek(direction);
+    KSShellServices::current().statusBar().mediaController()->beginSeek(direction);
     _isSeekingInMedia = true;
 }
 
 void KSHardwareEvents::headsetButtonDown(const std::shared_ptr<const RWSHIDEvent>& event) {
     KSLogCommon().log("headset button down");
     _headsetButtonDownTime = Date::now().timeIntervalSinceReferenceDate();
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     if (telephony && telephony->callCount() != 0) {
         return;
     }
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     if (lockScreen && lockScreen->isUILocked() && backlight->screenIsOn()) {
         backlight->resetLockScreenIdleTimer();
     }
-    KSShellServices::current().voiceControlController()->handleHeadsetButtonDownWithClickCount(
+    KSShellServices::current().assistant().voiceControlController()->handleHeadsetButtonDownWithClickCount(
         static_cast<unsigned>(_headsetClickCount));
     if (_headsetClickCount != 0) {
         if (!inSetupMode()) {
@@ -474,7 +474,7 @@ void KSHardwareEvents::headsetButtonDown(const std::shared_ptr<const RWSHIDEvent
 }
 
 void KSHardwareEvents::headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>& event) {
-    const auto voiceControl = KSShellServices::current().voiceControlController();
+    const auto voiceControl = KSShellServices::current().assistant().voiceControlController();
     const bool takenByVoiceControl = voiceControl->handleHeadsetButtonUp();
     ++_headsetClickCount;
     const std::uint64_t token = ++_headsetClickTimeoutToken;
@@ -492,16 +492,16 @@ void KSHardwareEvents::headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>&
         NotificationCenter::defaultCenter()->post(
             std::string(KSHeadsetButtonUpNotification), nullptr,
             Value{{kKSNotificationKeyHeadsetButtonLongPress, longPress}});
-        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
-        const auto conference = KSShellServices::current().conferenceManager();
+        const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
+        const auto conference = KSShellServices::current().telephony().conferenceManager();
         if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
             alert && alert->handleHeadsetButtonPressed(longPress)) {
             KSLogCommon().log("Ignoring headset press: already handled by alert");
         } else if (conference->inVidlink() && !conference->vidlinkInvitationExists()) {
-            playHeadsetSoundThen([] { KSShellServices::current().conferenceManager()->endVidlink(); });
+            playHeadsetSoundThen([] { KSShellServices::current().telephony().conferenceManager()->endVidlink(); });
         } else if (telephony && telephony->inCall()) {
             const auto disconnect = [] {
-                KSShellServices::current().telephonyManager()->disconnectCallAndActivateHeld();
+                KSShellServices::current().telephony().telephonyManager()->disconnectCallAndActivateHeld();
             };
             if (telephony->activeCallExists() && telephony->heldCallExists()) {
                 if (longPress) {
@@ -524,7 +524,7 @@ void KSHardwareEvents::headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>&
                     DeviceInfo::capabilityAnswer("delay-sleep-for-headset-click").boolValue();
             }
             if (*_shouldDelaySleepForHeadsetClick) {
-                KSShellServices::current().backlightController()->preventIdleSleepForNumberOfSeconds(
+                KSShellServices::current().backlight().backlightController()->preventIdleSleepForNumberOfSeconds(
                     kHeadsetClickSleepDelay);
             }
         }
@@ -569,7 +569,7 @@ bool KSHardwareEvents::shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDE
     }
     if (wakes) {
         DispatchQueue::main()->async([] {
-            KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+            KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
                 KSBacklightChangeSourceUnknownUserEvent);
         });
     }
@@ -582,15 +582,15 @@ void KSHardwareEvents::keyboardAvailabilityChanged() {
     }
     // No key of a keyboard that went will ever come up.
     if (_isSeekingInMedia) {
-        KSShellServices::current().mediaController()->endSeek(_mediaSeekDirection);
+        KSShellServices::current().statusBar().mediaController()->endSeek(_mediaSeekDirection);
         _isSeekingInMedia = false;
     } else if (_pendingSeekDirection == _mediaSeekDirection) {
         _pendingSeekDirection = 0;
     }
     _keysDownCount = 0;
     _swallowingKeyEvents = false;
-    KSShellServices::current().brightnessController()->cancelBrightnessEvent();
-    KSShellServices::current().uiController()->cancelVolumeEvent();
+    KSShellServices::current().backlight().brightnessController()->cancelBrightnessEvent();
+    KSShellServices::current().homeScreen().uiController()->cancelVolumeEvent();
 }
 
 void KSHardwareEvents::toggleSearch() {
@@ -598,16 +598,16 @@ void KSHardwareEvents::toggleSearch() {
     const auto policy = manager ? manager->policyAggregator() : nullptr;
     if (!policy || !policy->allowsCapability(KSPolicyAggregatorCapability::Quesa) ||
         !policy->allowsCapability(KSPolicyAggregatorCapability::NotificationCenter) ||
-        KSShellServices::current().lockStateAggregator()->lockState() != 0) {
+        KSShellServices::current().lock().lockStateAggregator()->lockState() != 0) {
         return;
     }
     const auto queue = WKWorkspaceEventQueue::sharedInstance();
     queue->cancelEventsWithName(kSearchRevealEventName);
     queue->cancelEventsWithName(kSearchRevealSetupEventName);
-    const auto icons = KSShellServices::current().iconController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     const bool showingSearchOrToday = icons->isShowingQuesaOrTodayView();
     if (KSSearchEtceteraIsSearchVisible()) {
-        const auto notificationCenter = KSShellServices::current().notificationCenterController();
+        const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
         if (notificationCenter->isVisible()) {
             notificationCenter->dismissAnimated(true);
         } else if (showingSearchOrToday) {
@@ -618,7 +618,7 @@ void KSHardwareEvents::toggleSearch() {
     const std::weak_ptr<KSHardwareEvents> weakSelf = sharedFromThis<KSHardwareEvents>();
     queue->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler(kSearchRevealSetupEventName, [weakSelf] {
-            if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
+            if (const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists()) {
                 assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeEither);
             }
             const auto self = weakSelf.lock();
@@ -626,23 +626,23 @@ void KSHardwareEvents::toggleSearch() {
             if (const auto banners = dispatcher ? dispatcher->bannerDestination() : nullptr) {
                 banners->_dismissPresentedBannerAnimated(true);
             }
-            KSShellServices::current().controlCenterController()->dismissAnimated(true);
+            KSShellServices::current().controlCenter().controlCenterController()->dismissAnimated(true);
         }));
     queue->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler(kSearchRevealEventName, [showingSearchOrToday] {
             if (showingSearchOrToday) {
-                KSShellServices::current().iconController()->presentQuesaFromSourceFromBreadcrumbAnimated(
+                KSShellServices::current().homeScreen().iconController()->presentQuesaFromSourceFromBreadcrumbAnimated(
                     KSSearchPresentationSource::TodayView, false, true);
             } else {
                 KSShellServices::current()
-                    .notificationCenterController()
+                    .notifications().notificationCenterController()
                     ->presentAnimatedPresentationTypeCompletion(true, 1, nullptr);
             }
         }));
 }
 
 void KSHardwareEvents::ringerChanged(const std::shared_ptr<const RWSHIDEvent>& event) {
-    const auto prototypes = KSShellServices::current().prototypeControllerIfExists();
+    const auto prototypes = KSShellServices::current().settings().prototypeControllerIfExists();
     if (prototypes && prototypes->isPrototypingEnabled() && prototypes->activeTestRecipe()) {
         prototypes->showOrHide();
         return;
@@ -662,8 +662,8 @@ void KSHardwareEvents::updateRingerStateWithVisualsUpdatePreferenceRegister(std:
     if (updatePreferenceRegister) {
         KSSSetSideSwitchPreference(asLock ? 1 : 0);
     }
-    const auto rotationLock = KSShellServices::current().orientationLockManager();
-    const auto media = KSShellServices::current().mediaController();
+    const auto rotationLock = KSShellServices::current().backlight().orientationLockManager();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     if (asLock) {
         const bool wantsLock = state == 0;
         if (rotationLock->isUserLocked() != wantsLock) {
@@ -694,7 +694,7 @@ void KSHardwareEvents::updateRingerStateWithVisualsUpdatePreferenceRegister(std:
 }
 
 void KSHardwareEvents::setSystemVolumeHUDEnabledForAudioCategory(bool enabled, const std::string& category) {
-    const auto volume = KSShellServices::current().volumeControl();
+    const auto volume = KSShellServices::current().backlight().volumeControl();
     if (enabled) {
         volume->removeAlwaysHiddenCategory(category);
     } else {
@@ -750,11 +750,11 @@ bool KSHardwareEvents::volumeChanged(const std::shared_ptr<const RWSHIDEvent>& e
         }
     }
     _shellHandlesVolumePress = down;
-    KSShellServices::current().uiController()->handleVolumeEvent(event);
-    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
+    KSShellServices::current().homeScreen().uiController()->handleVolumeEvent(event);
+    if (const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         alertItems->noteVolumeOrLockPressedOverLockedAlerts();
     }
-    const float volume = KSShellServices::current().mediaController()->volume();
+    const float volume = KSShellServices::current().statusBar().mediaController()->volume();
     NotificationCenter::defaultCenter()->post(
         std::string(KSVolumeChangedNotification),
         std::make_shared<BoxedValue>(Value{{std::string(kKSNotificationKeyCurrentVolume), Value(volume)}}));
@@ -802,9 +802,9 @@ void KSHardwareEvents::computeVolumeButtonsHavePrecedenceWithHandler(
     std::function<void(std::uint64_t precedence)> handler) {
     KS_ASSERT_MAIN_THREAD();
     PrecedenceInputs inputs;
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
     inputs.locked = lockScreen && lockScreen->isUILocked();
-    inputs.screenOn = KSShellServices::current().backlightController()->screenIsOn();
+    inputs.screenOn = KSShellServices::current().backlight().backlightController()->screenIsOn();
     inputs.audioPlaying = AudioSystemController::sharedInstance()->isAudioPlayingSomewhere();
     if (inputs.locked && !inputs.screenOn) {
         const auto alert = KSWorkspaceActiveAlert();
@@ -875,7 +875,7 @@ void runHoldingTheQueue(const std::string& reason, const std::function<void()>& 
 } // namespace
 
 bool KSHardwareEvents::allowCaseLatchLockAndUnlock() const {
-    return KSShellServices::current().localDefaults()->securityDefaults()->allowLockAndUnlockWithCase();
+    return KSShellServices::current().base().localDefaults()->securityDefaults()->allowLockAndUnlockWithCase();
 }
 
 void KSHardwareEvents::enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
@@ -909,7 +909,7 @@ void KSHardwareEvents::keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource so
     const std::weak_ptr<KSHardwareEvents> weakSelf = sharedFromThis<KSHardwareEvents>();
     enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
         [source] {
-            const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+            const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
             if (lockScreen && lockScreen->isUILocked()) {
                 lockScreen->unlockUIFromSourceWithOptions(source, {.turnOnScreenFirst = true});
             }
@@ -923,7 +923,7 @@ void KSHardwareEvents::keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource so
 }
 
 void KSHardwareEvents::noteCaseHardwarePresent() {
-    const auto hardware = KSShellServices::current().localDefaults()->hardwareDefaults();
+    const auto hardware = KSShellServices::current().base().localDefaults()->hardwareDefaults();
     if (!hardware->hasSeenACaseLatchCoverOnce()) {
         hardware->setHasSeenACaseLatchCoverOnce(true);
         SystemNotificationCenter::sharedInstance()->post(kHasSeenACaseLatchCoverNotification);
@@ -935,7 +935,7 @@ void KSHardwareEvents::caseLatchWantsToAttemptLock() {
     if (!allowCaseLatchLockAndUnlock()) {
         return;
     }
-    const auto sync = KSShellServices::current().syncControllerIfExists();
+    const auto sync = KSShellServices::current().update().syncControllerIfExists();
     const auto& restartManager = _application.restartManager();
     if (_application.shouldNeverLock() || (sync && (sync->isRestoring() || sync->isResetting())) ||
         (restartManager && restartManager->isPendingExit())) {
@@ -951,15 +951,15 @@ void KSHardwareEvents::caseLatchWantsToAttemptLock() {
             return;
         }
         runHoldingTheQueue(kLockFromLidfold, [&self] {
-            const auto lockScreen = KSShellServices::current().lockScreenManager();
+            const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
             if (lockScreen->shouldPlayLockSound()) {
-                KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
+                KSShellServices::current().backlight().soundController()->playSoundWithDefaultEnvironment(
                     KSUISound::soundWithFeedbackEventType(kLockSoundFeedbackEventType));
             }
             if (self->_application.powerDown().isPowerDownAlertFrontmost()) {
                 self->_application.powerDown().dismissPowerDownAlertWithCompletionHandler(nullptr);
             }
-            KSShellServices::current().backlightController()->setBacklightFactor(
+            KSShellServices::current().backlight().backlightController()->setBacklightFactor(
                 0.0F, KSBacklightChangeSourceFennickCover);
             lockScreen->lockUIFromSourceWithOptions(KSLockSource::Cover, {});
         });

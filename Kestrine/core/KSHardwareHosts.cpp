@@ -15,13 +15,13 @@ class KSShellNotificationsOnScreen final : public KSNotificationsOnScreen {
 public:
     bool isNotificationCenterVisible(bool makingIt) override {
         const auto notificationCenter =
-            makingIt ? KSShellServices::current().notificationCenterController()
-                     : KSShellServices::current().notificationCenterControllerIfExists();
+            makingIt ? KSShellServices::current().notifications().notificationCenterController()
+                     : KSShellServices::current().notifications().notificationCenterControllerIfExists();
         return notificationCenter && notificationCenter->isVisible();
     }
 
     bool notificationCenterHandlesMenuButtonTap() override {
-        const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+        const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
         return notificationCenter && notificationCenter->handleMenuButtonTap();
     }
 
@@ -35,5 +35,5 @@ public:
 } // namespace
 
 void KSInstallHardwareHosts() {
-    KSShellServices::current().setNotificationsOnScreen(std::make_shared<KSShellNotificationsOnScreen>());
+    KSShellServices::current().hardware().setNotificationsOnScreen(std::make_shared<KSShellNotificationsOnScreen>());
 }

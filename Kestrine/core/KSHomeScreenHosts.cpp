@@ -43,7 +43,7 @@ private:
 class KSShellLoginSessionState final : public KSLoginSessionState {
 public:
     bool isLoginSession() override {
-        const auto session = KSShellServices::current().userSessionControllerIfExists();
+        const auto session = KSShellServices::current().update().userSessionControllerIfExists();
         return session && session->isLoginSession();
     }
 };
@@ -54,7 +54,7 @@ public:
     std::optional<std::vector<KSSApplicationShortcutItem>>
     dynamicApplicationShortcutItems(const std::string& bundleIdentifier, std::uint64_t version) override {
         return KSShellServices::current()
-            .applicationShortcutStoreManager()
+            .servers().applicationShortcutStoreManager()
             ->applicationShortcutItemsForBundleIdentifierWithVersion(bundleIdentifier, version);
     }
 };
@@ -62,25 +62,25 @@ public:
 // The home screen's root interface controller, while it exists; none is made.
 class KSShellHomeScreenRootInterface final : public KSHomeScreenRootInterface {
 public:
-    bool exists() override { return KSShellServices::current().uiControllerIfExists() != nullptr; }
+    bool exists() override { return KSShellServices::current().homeScreen().uiControllerIfExists() != nullptr; }
     std::shared_ptr<KSHomeScreenWindow> homeScreenWindow() override {
-        const auto ui = KSShellServices::current().uiControllerIfExists();
+        const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
         return ui ? ui->window() : nullptr;
     }
     std::shared_ptr<TKView> homeScreenContentView() override {
-        const auto ui = KSShellServices::current().uiControllerIfExists();
+        const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
         return ui ? ui->contentView() : nullptr;
     }
     bool isAppSwitcherShowing() override {
-        const auto ui = KSShellServices::current().uiControllerIfExists();
+        const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
         return ui && ui->isAppSwitcherShowing();
     }
     void setAllowIconRotationForReason(bool allow, const std::string& reason) override {
-        if (const auto ui = KSShellServices::current().uiControllerIfExists())
+        if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists())
             ui->setAllowIconRotationForReason(allow, reason);
     }
     std::shared_ptr<const TKStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(std::int64_t style) override {
-        const auto ui = KSShellServices::current().uiControllerIfExists();
+        const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
         return ui ? ui->fakeStatusBarStyleRequestForStyle(style) : nullptr;
     }
     double homeScreenStatusBarHeight() override {
@@ -140,13 +140,13 @@ public:
 } // namespace
 
 void KSInstallHomeScreenHosts() {
-    KSShellServices::current().setHomeScreenCapabilityPolicy(
+    KSShellServices::current().homeScreen().setHomeScreenCapabilityPolicy(
         std::make_shared<KSShellHomeScreenCapabilityPolicy>());
-    KSShellServices::current().setLoginSessionState(std::make_shared<KSShellLoginSessionState>());
-    KSShellServices::current().setApplicationShortcutItemsSource(
+    KSShellServices::current().base().setLoginSessionState(std::make_shared<KSShellLoginSessionState>());
+    KSShellServices::current().homeScreen().setApplicationShortcutItemsSource(
         std::make_shared<KSShellApplicationShortcutItemsSource>());
-    KSShellServices::current().setNotificationCenterPresenting(
+    KSShellServices::current().homeScreen().setNotificationCenterPresenting(
         std::make_shared<KSNotificationCenterHomeScreenPresenting>());
-    KSShellServices::current().setHomeScreenRootInterface(std::make_shared<KSShellHomeScreenRootInterface>());
-    KSShellServices::current().setHomeScreenRotationHost(std::make_shared<KSShellHomeScreenRotationHost>());
+    KSShellServices::current().homeScreen().setHomeScreenRootInterface(std::make_shared<KSShellHomeScreenRootInterface>());
+    KSShellServices::current().homeScreen().setHomeScreenRotationHost(std::make_shared<KSShellHomeScreenRotationHost>());
 }

@@ -49,44 +49,44 @@ void KSLockAfterCall::lockAfterCallDidEndForLockPress(bool forLockPress) {
     _dontLockOnNextLockUp = false;
     KSWorkspaceClearInterruptedByPhoneFlag();
     KSLogCommon().info("locking after call");
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     if (telephony->isEmergencyCallbackModeEnabled())
         return;
     const auto activeAlert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
     const bool lockScreenActive = activeAlert && activeAlert->isKindOf<KSLockScreenViewControllerBase>();
     const bool inCallAlertActive =
         activeAlert &&
-        KSShellServices::current().inCallAlertManager()->currentActiveInCallAlert() == activeAlert;
+        KSShellServices::current().telephony().inCallAlertManager()->currentActiveInCallAlert() == activeAlert;
     const bool callExists =
-        telephony->inCall() || KSShellServices::current().conferenceManager()->inVidlink();
-    if (lockScreenActive && KSShellServices::current().lockScreenManager()->isUILocked()) {
+        telephony->inCall() || KSShellServices::current().telephony().conferenceManager()->inVidlink();
+    if (lockScreenActive && KSShellServices::current().lock().lockScreenManager()->isUILocked()) {
         if (forLockPress)
-            KSShellServices::current().backlightController()->setBacklightFactor(
+            KSShellServices::current().backlight().backlightController()->setBacklightFactor(
                 0, KSBacklightChangeSourceFullScreenAlert);
         return;
     }
     const bool animate = inCallAlertActive && callExists && !lockScreenActive;
     const bool shouldDim = forLockPress && animate;
     const auto lock = [animate, shouldDim, forLockPress] {
-        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+        KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(
             KSLockSource::AfterCall, {.animateLockScreenActivation = animate,
                                       .animateLockScreenActivationShouldDim = shouldDim,
                                       .lockAutomatically = true,
                                       .useScreenOffMode = forLockPress,
                                       .forceLock = true,
                                       .afterCall = true});
-        if (KSShellServices::current().setupManager()->isInSetupMode())
+        if (KSShellServices::current().update().setupManager()->isInSetupMode())
             relaunchSetupApplicationUnderLockScreen();
     };
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
-    if (shouldDim || !forLockPress || !KSShellServices::current().backlightController()->screenIsOn() ||
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
+    if (shouldDim || !forLockPress || !KSShellServices::current().backlight().backlightController()->screenIsOn() ||
         fade->isFadeOutAnimationInProgress()) {
         lock();
         return;
     }
     fade->fadeOutForSourceCompletion(KSBacklightChangeSourceFullScreenAlert, [lock] {
         // A fade back in that began meanwhile means the user is back: no lock.
-        if (!KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress())
+        if (!KSShellServices::current().lock().screenFadeAnimationController()->isFadeInAnimationInProgress())
             lock();
     });
 }
@@ -101,7 +101,7 @@ void KSLockAfterCall::noteBacklightControllerUndimming() {
 void KSLockAfterCall::proximityChanged(const Notification& notification) {
     const bool near = notification.userInfo()[std::string(kKSNotificationKeyState)].boolValue();
     KSLogCommon().info("Object is within proximity notification: %s", near ? "TRUE" : "FALSE");
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     if (near) {
         backlight->setBacklightFactorToZeroForProx();
     } else {
@@ -138,8 +138,8 @@ void KSLockAfterCall::updateProximitySettings() {
 }
 
 void KSLockAfterCall::relaunchSetupApplicationUnderLockScreen() {
-    const auto setup = KSShellServices::current().applicationController()->setupApplication();
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto setup = KSShellServices::current().applications().applicationController()->setupApplication();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (!setup || !workspace)
         return;
     const auto entity = KSWorkspaceApplication::entityForApplication(setup);

@@ -29,7 +29,7 @@ void handleLowDiskEvent(LowDiskState& state) {
         return;
     }
     const double now = Clock::current().mediaTime();
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     // A clock that went back (earlier than the last alert) counts as a new period.
     const bool spaced = now < state.lastAlertTime || now - state.lastAlertTime > kMinimumAlertSpacing;
     if (spaced && !alertItems->hasAlertOfClass<KSDiskSpaceAlertItem>()) {

@@ -39,11 +39,11 @@ Value languagesValue(const std::vector<std::string>& languages) {
 // setup application resets the language itself and says so with the
 // reset-ready notification, which does the relaunch.
 bool setupDefersLanguageChange() {
-    if (!KSShellServices::current().setupManager()->isInSetupMode()) {
+    if (!KSShellServices::current().update().setupManager()->isInSetupMode()) {
         return false;
     }
     std::shared_ptr<KSLockScreenManager> lockScreenManager =
-        KSShellServices::current().lockScreenManagerIfExists();
+        KSShellServices::current().lock().lockScreenManagerIfExists();
     return lockScreenManager && lockScreenManager->hasUIEverBeenLocked() && !lockScreenManager->isUILocked();
 }
 

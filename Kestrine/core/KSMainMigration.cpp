@@ -212,7 +212,7 @@ std::shared_ptr<const KSFBuildVersion> KSCurrentSystemBuildVersion() {
 }
 
 void performKestrineMigrationIfNeeded() {
-    std::shared_ptr<KSBootDefaults> bootDefaults = KSShellServices::current().localDefaults()->bootDefaults();
+    std::shared_ptr<KSBootDefaults> bootDefaults = KSShellServices::current().base().localDefaults()->bootDefaults();
     std::shared_ptr<const KSFBuildVersion> currentBuild = KSCurrentSystemBuildVersion();
     const std::optional<std::string> lastBuild = bootDefaults->lastSystemBuildVersion();
     std::shared_ptr<const KSFBuildVersion> previousBuild =
@@ -271,5 +271,5 @@ void performBuildMigration(const std::shared_ptr<const KSFBuildVersion>& previou
         }
     }
 
-    KSShellServices::current().localDefaults()->migrateAndRemoveOldDefaults();
+    KSShellServices::current().base().localDefaults()->migrateAndRemoveOldDefaults();
 }

@@ -39,7 +39,7 @@ void KSPowerDownAlert::dismissPowerDownAlertWithCompletionHandler(const std::fun
 }
 
 void KSPowerDownAlert::powerDownRequested(const std::shared_ptr<KSPowerDownController>& /*controller*/) {
-    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     _application.restartManager()->shutdownForReason("Powerdown UI");
 }
 

@@ -206,7 +206,7 @@ void KSRestartManager::_presentOverlayForRestart(const KSRestartTransitionReques
 void KSRestartManager::_persistStartupTransitionContextFromRestartRequest(
     const KSRestartTransitionRequest& request) const {
     // The lock screen is the alert in front whenever the UI is locked.
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const bool fromLocked = lockScreenManager && lockScreenManager->isUILocked();
     std::optional<std::string> fromApplication;
     if (const auto application = KSWorkspaceForegroundPrimaryApplication()) {

@@ -183,25 +183,25 @@ void countMiniAlertsWith(const std::shared_ptr<KSModalAlertPresenter>& presenter
 KSAnimationProviders KSShellAnimationProviders(KSShellServices& services) {
     return {
         .notificationCenter = std::make_shared<KSNotificationCenterDismissableOverlay>(
-            [&services] { return services.notificationCenterControllerIfExists(); }),
+            [&services] { return services.notifications().notificationCenterControllerIfExists(); }),
         .controlCenter = std::make_shared<KSControlCenterDismissableOverlay>(
-            [&services] { return services.controlCenterControllerIfExists(); }),
+            [&services] { return services.controlCenter().controlCenterControllerIfExists(); }),
         .assistant = std::make_shared<KSAssistantDismissableOverlay>(
-            [&services] { return services.assistantController(); }),
+            [&services] { return services.assistant().assistantController(); }),
         .commandTab = std::make_shared<KSCommandTabDismissableOverlay>(
-            [&services] { return services.commandTabControllerIfExists(); }),
+            [&services] { return services.assistant().commandTabControllerIfExists(); }),
         .banners = std::make_shared<KSBannerTransitionSide>(KSBannerTransitionSide::Lookups{
-            .bannerController = [&services] { return services.bannerControllerIfExists(); },
-            .bulletinWindowController = [&services] { return services.bulletinWindowController(); },
+            .bannerController = [&services] { return services.banners().bannerControllerIfExists(); },
+            .bulletinWindowController = [&services] { return services.banners().bulletinWindowController(); },
             .notificationDispatcher =
                 [&services] {
-                    const auto& host = services.presentationHost();
+                    const auto& host = services.workspace().presentationHost();
                     return host ? host->notificationDispatcher() : nullptr;
                 }}),
         .homeScreen = std::make_shared<KSHomeScreenTransitionSide>(KSHomeScreenTransitionSide::Lookups{
-            .existingUIController = [&services] { return services.uiControllerIfExists(); },
-            .uiController = [&services] { return services.uiController(); },
-            .existingIconController = [&services] { return services.iconControllerIfExists(); }}),
+            .existingUIController = [&services] { return services.homeScreen().uiControllerIfExists(); },
+            .uiController = [&services] { return services.homeScreen().uiController(); },
+            .existingIconController = [&services] { return services.homeScreen().iconControllerIfExists(); }}),
     };
 }
 
@@ -210,8 +210,8 @@ namespace {
 // What the features provide the workspace, each made over the workspace it
 // serves; the car screen manager is made before the workspace.
 KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
-    auto corvidScreens = services.corvidScreenManager();
-    return {.corvid = KSCorvidWorkspaceCoordinator::make(services.mainWorkspace(), std::move(corvidScreens)),
+    auto corvidScreens = services.car().corvidScreenManager();
+    return {.corvid = KSCorvidWorkspaceCoordinator::make(services.workspace().mainWorkspace(), std::move(corvidScreens)),
             .animations = KSShellAnimationProviders(services)};
 }
 
@@ -241,29 +241,29 @@ KSShell::KSShell(const Options& options) {
     KSCommonInitialize();
 
     // 1. The defaults, the stored data, the switches.
-    services.localDefaults();
-    services.externalDefaults();
+    services.base().localDefaults();
+    services.base().externalDefaults();
     if (KSDataRecoveryController recovery; recovery.dataRecoveryRequired()) {
         recovery.performDataRecovery();
     }
     host.readStartupHardwareState();
 
     // 2. The ambrel, then the cloud's critical data.
-    services.ambrelController();
+    services.statusBar().ambrelController();
     host.waitForCloudCriticalData();
 
     // 3. Scenes (over the applications they show), the shell's modal alerts,
     // the user session.
-    services.platformController();
-    services.applicationController();
-    services.sceneManagerCoordinator();
+    services.applications().platformController();
+    services.applications().applicationController();
+    services.scenes().sceneManagerCoordinator();
     _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
     _systemModalAlertPresenter = KSModalAlertPresenter::makeForSystemApplication();
     _modalAlertPresentationCoordinator->setDelegate(host.modalAlertPresentationDelegate());
     _modalAlertPresentationCoordinator->_setKestrinePresenter(_systemModalAlertPresenter);
     countMiniAlertsWith(_systemModalAlertPresenter);
     KSStartHIDButtonSystemGestures();
-    services.userSessionController();
+    services.update().userSessionController();
     _accountStoreController = KSAccountStoreManager::make();
     host.observeTetherState();
 
@@ -277,53 +277,53 @@ KSShell::KSShell(const Options& options) {
     // 5. The wallpapers, the workspace, the services' ports, the status bar.
     migrateWallpaperConfiguration();
     KSMainWorkspace::start(workspaceProviders(services));
-    services.orientationTallydLogger();
+    services.backlight().orientationTallydLogger();
     KSRegisterServicesPorts();
     KSStartServicesServerQueues();
-    services.remoteAlertServer();
-    services.statusBarStateAggregator()->beginCoalescentBlock();
-    services.thermalController();
-    services.mainStatusBarStateProvider();
-    services.statusBarStyleOverridesAssertionManager();
+    services.alerts().remoteAlertServer();
+    services.statusBar().statusBarStateAggregator()->beginCoalescentBlock();
+    services.backlight().thermalController();
+    services.statusBar().mainStatusBarStateProvider();
+    services.statusBar().statusBarStyleOverridesAssertionManager();
     SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
     host.followHomeScreenRotation();
 
     // 6. What the home screen and the switcher show.
-    services.orientationLockManager()->restoreStateFromPrefs();
-    services.wallpaperController();
+    services.backlight().orientationLockManager()->restoreStateFromPrefs();
+    services.wallpaper().wallpaperController();
     SWDateFormatterCache::sharedInstance();
-    services.iconController();
-    services.appSwitcherModel();
-    services.appStatusBarManager();
-    services.uiController();
+    services.homeScreen().iconController();
+    services.switcher().appSwitcherModel();
+    services.statusBar().appStatusBarManager();
+    services.homeScreen().uiController();
     host.restoreRingerState();
 
     // 7. The lock (with the suggestion its lock screen offers), the
     // restrictions, the backlight.
-    services.appSuggestionManager();
-    const auto lockScreenManager = services.lockScreenManager();
-    services.lockStateAggregator();
-    KSUISetUserAgent(services.userAgent());
+    services.switcher().appSuggestionManager();
+    const auto lockScreenManager = services.lock().lockScreenManager();
+    services.lock().lockStateAggregator();
+    KSUISetUserAgent(services.servers().userAgent());
     KSUILockScreenDisableAssertion::setLockScreenDisableAssertionClass<KSLockScreenDisableAssertion>();
     KSUIBiometricResource::sharedInstance()->setAuthenticationPolicy(std::make_shared<KSBiometricAuthenticationPolicy>());
-    services.eventObserverRegistry();
+    services.lock().eventObserverRegistry();
     KSUserNotificationCenter::startUserNotificationCenter();
-    services.applicationController()->restrictionController()->beginPostingChanges();
+    services.applications().applicationController()->restrictionController()->beginPostingChanges();
     host.observeRestrictions();
     KSApplyStoredTimeZone();
-    services.backlightController();
+    services.backlight().backlightController();
     host.observeStartupNotifications();
 
     // 8. The watchers, the application and hardware services, the buttons.
-    services.liquidDetectionManager();
-    services.thermalController()->startListeningForThermalEvents();
-    services.touchRegionManager();
-    services.bluetoothAccessoryBatteryMonitor();
-    services.applicationAmbrelService();
-    services.applicationRemovabilityService();
-    services.applicationShortcutService();
-    services.biometricsService();
-    services.hardwareButtonService();
+    services.backlight().liquidDetectionManager();
+    services.backlight().thermalController()->startListeningForThermalEvents();
+    services.hardware().touchRegionManager();
+    services.statusBar().bluetoothAccessoryBatteryMonitor();
+    services.servers().applicationAmbrelService();
+    services.servers().applicationRemovabilityService();
+    services.servers().applicationShortcutService();
+    services.hardware().biometricsService();
+    services.hardware().hardwareButtonService();
     const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
     _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(screenshotGestureRecognizer);
     _lockHardwareButton = KSLockHardwareButton::lockHardwareButton(screenshotGestureRecognizer);
@@ -332,13 +332,13 @@ KSShell::KSShell(const Options& options) {
     _screenshotManager = std::make_shared<KSScreenshotManager>(std::make_shared<KSScreenshotManagerDataSource>());
     _volumeIncrementSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("VolumeUp");
     _volumeDecrementSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("VolumeDown");
-    services.appStatusBarManager()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
-    const auto alertItemsController = services.alertItemsController();
+    services.statusBar().appStatusBarManager()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
+    const auto alertItemsController = services.alerts().alertItemsController();
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
     KSTracePoint(kTracePointStartupAlertsPending);
 
     // 9. The first screen (the lock screen it may lock asks about calls).
-    services.conferenceManager();
+    services.telephony().conferenceManager();
     if (lockScreenManager->isUILocked()) {
         RaiseInternalInconsistencyIn("Unexpected state: UI locked during boot unexpectedly.",
                                      "applicationDidFinishLaunching:");
@@ -348,17 +348,17 @@ KSShell::KSShell(const Options& options) {
     state->setHasPasscodeSet(_authenticationController->hasPasscodeSet());
     state->setInLostMode(lockScreenManager->isInLostMode());
     state->setBlocked(_lockOutController->isBlocked());
-    state->setRequiresSetup(services.setupManager()->updateInSetupMode());
+    state->setRequiresSetup(services.update().setupManager()->updateInSetupMode());
     state->setShouldNeverLock(host.shouldNeverLock());
-    state->setCurrentUserLoginUser(services.userSessionController()->isLoginSession());
-    state->setBootDefaults(services.localDefaults()->bootDefaults());
+    state->setCurrentUserLoginUser(services.update().userSessionController()->isLoginSession());
+    state->setBootDefaults(services.base().localDefaults()->bootDefaults());
     _restartManager = std::make_shared<KSRestartManager>(std::move(state));
     host.startStartupTransition(*_restartManager);
 
     // 10. What runs while the first screen comes up.
     _oneTurnLater([this, &host] { _startDeferredItems(host); });
     _startBulletinServer();
-    services.bannerController();
+    services.banners().bannerController();
     host.performDeferredLaunchWorkUnlessInSetup();
     if (TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode()) {
         KSLogCommon().log("Cleaning up photo-library for store demo-mode.");
@@ -367,13 +367,13 @@ KSShell::KSShell(const Options& options) {
     KSWorkspaceLoadUsageDefaults();
     KSWorkspaceNoteSystemBootComplete();
     host.observeSystemState();
-    services.backgroundMultitaskingManager();
-    services.externalDisplayController();
-    services.vistageApplicationController();
-    services.applicationShortcutStoreManager();
+    services.assistant().backgroundMultitaskingManager();
+    services.assistant().externalDisplayController();
+    services.applications().vistageApplicationController();
+    services.servers().applicationShortcutStoreManager();
     host.noteTimeAtBoot();
-    services.backlightController()->autoLockPrefsChanged();
-    if (const auto iconController = services.iconController()) {
+    services.backlight().backlightController()->autoLockPrefsChanged();
+    if (const auto iconController = services.homeScreen().iconController()) {
         DispatchQueue::main()->after(kCarrierDebuggingCheckDelay,
                                      [weakIconController = std::weak_ptr<KSIconController>(iconController)] {
                                          if (const auto controller = weakIconController.lock()) {
@@ -382,21 +382,21 @@ KSShell::KSShell(const Options& options) {
                                      });
     }
     postFinishedStartup();
-    services.appSuggestionManager()->_handleInitialKestrineLaunch();
-    if (services.localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
+    services.switcher().appSuggestionManager()->_handleInitialKestrineLaunch();
+    if (services.base().localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
     }
     host.finishStartupWork();
-    services.controlCenterController();
-    services.pipController();
+    services.controlCenter().controlCenterController();
+    services.multitasking().pipController();
     host.observeHomeScreenPresenceAndDefaults();
     host.didFinishLaunching();
     KSInstallModalAlertItemPresenters(*alertItemsController, _lockOutController);
     alertItemsController->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     host.announceBootComplete();
-    services.statusBarStateAggregator()->endCoalescentBlock();
+    services.statusBar().statusBarStateAggregator()->endCoalescentBlock();
     TKStatusBar::applicationStatusBar().setSuppressesHiddenSideEffects(true);
-    services.mainStatusBarStateProvider()->forceUpdateLocalStatusBarData();
+    services.statusBar().mainStatusBarStateProvider()->forceUpdateLocalStatusBarData();
     host.holdStatusBarBackstop();
     KSTracePoint(kTracePointDidFinishLaunchingEnd);
 }
@@ -412,11 +412,11 @@ void KSShell::_oneTurnLater(std::function<void()> work) {
 void KSShell::_startDeferredItems(Host& host) {
     auto& services = KSShellServices::current();
     KSTracePoint(kTracePointDeferredItemsBegin);
-    services.syncController()->startObserving();
-    services.telephonyManager();
+    services.update().syncController()->startObserving();
+    services.telephony().telephonyManager();
     startTelephonyAlerts();
     if (DeviceInfo::capabilityAnswer(KSPlatformController::kBluetoothCapability).boolValue()) {
-        services.bluetoothController()->startWatchingForDevices();
+        services.statusBar().bluetoothController()->startWatchingForDevices();
     }
     _oneTurnLater([this, &host] { _makeDeferredServices(host); });
     host.observeAudioRoutes();
@@ -426,14 +426,14 @@ void KSShell::_startDeferredItems(Host& host) {
 
 void KSShell::_makeDeferredServices(Host& host) {
     auto& services = KSShellServices::current();
-    services.voiceControlController()->configureVoiceControl();
-    services.volumeControl();
-    services.wiFiManager();
+    services.assistant().voiceControlController()->configureVoiceControl();
+    services.backlight().volumeControl();
+    services.statusBar().wiFiManager();
     KSStartLowDiskWatcher();
-    services.vodController();
-    services.batteryWidgetVisibilityController();
+    services.statusBar().vodController();
+    services.statusBar().batteryWidgetVisibilityController();
     host.announceFrontDisplayAndLoadPlugins();
-    services.softwareUpdateController();
+    services.update().softwareUpdateController();
     KSTracePoint(kTracePointDeferredItemsBlockEnd);
 }
 
@@ -448,9 +448,9 @@ void KSShell::startTelephonyAlerts() {
 void KSShell::_makeWhatTheWorkspaceStandsOn() {
     auto& services = KSShellServices::current();
     KSCommonInitialize();
-    services.localDefaults();
-    services.externalDefaults();
-    services.sceneManagerCoordinator();
+    services.base().localDefaults();
+    services.base().externalDefaults();
+    services.scenes().sceneManagerCoordinator();
     KSMainWorkspace::start(workspaceProviders(services));
 }
 
@@ -466,23 +466,23 @@ void KSShell::_startBulletinServer() {
         std::make_shared<TDDataProviderConnection>(std::string(kTidingsDataProviderServiceName), _tidingsQueue);
     // The notification centre and the clock's notifications are made with the
     // workspace and the lock screen in a boot that has them.
-    services.notificationCenterController();
-    services.bulletinBannerController();
-    services.bulletinModalController();
-    services.bulletinSystemStateAdapter();
+    services.notifications().notificationCenterController();
+    services.banners().bulletinBannerController();
+    services.banners().bulletinModalController();
+    services.notifications().bulletinSystemStateAdapter();
     UserNotificationServer::sharedInstance()->startWithSystemStateProvider(
         std::make_shared<KSUserNotificationSystemStateProvider>());
-    services.clockNotificationManager();
-    services.clockDataProvider();
-    services.settingsDataProvider();
-    services.bulletinLocalObserverGateway();
+    services.notifications().clockNotificationManager();
+    services.statusBar().clockDataProvider();
+    services.notifications().settingsDataProvider();
+    services.notifications().bulletinLocalObserverGateway();
     _notificationDispatcher = KSNCNotificationDispatcher::make({
-        .backlightController = services.backlightController(),
-        .lockScreenManager = services.lockScreenManager(),
-        .lockStateAggregator = services.lockStateAggregator(),
-        .notificationCenterController = services.notificationCenterController(),
-        .setupManager = services.setupManager(),
-        .alertItemsController = services.alertItemsController(),
+        .backlightController = services.backlight().backlightController(),
+        .lockScreenManager = services.lock().lockScreenManager(),
+        .lockStateAggregator = services.lock().lockStateAggregator(),
+        .notificationCenterController = services.notifications().notificationCenterController(),
+        .setupManager = services.update().setupManager(),
+        .alertItemsController = services.alerts().alertItemsController(),
     });
     TDServerSetAllowsPublication(true);
     _cardItemsController = std::make_shared<KSCardItemsController>();

@@ -16,14 +16,14 @@
 namespace {
 
 std::shared_ptr<KSCorvidScreenController> currentCorvidScreenController() {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto manager = KSShellServices::current().car().corvidScreenManagerIfExists();
     return manager ? manager->currentScreenController() : nullptr;
 }
 
 } // namespace
 
 bool KSShellAssistantCorvidScreenHost::isCorvidActive() {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto manager = KSShellServices::current().car().corvidScreenManagerIfExists();
     return manager && manager->isCorvidActive();
 }
 
@@ -45,33 +45,33 @@ std::string KSShellAssistantCorvidScreenHost::corvidClientIdentifier() {
 }
 
 bool KSShellAssistantNotificationCenterHost::isNotificationCenterShowing() {
-    const auto center = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto center = KSShellServices::current().notifications().notificationCenterControllerIfExists();
     return center && center->isVisible() &&
            (center->isTransitioning() ? !center->viewController()->isGrabberLocked()
                                       : !center->isGrabberVisible());
 }
 
 Rect KSShellAssistantNotificationCenterHost::notificationCenterContentFrame() {
-    const auto center = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto center = KSShellServices::current().notifications().notificationCenterControllerIfExists();
     return center ? center->viewController()->contentFrame() : Rect{};
 }
 
 void KSShellAssistantNotificationCenterHost::dismissNotificationCenterWithStepperCompletion(
     std::function<void(double)> stepper, std::function<void()> completion) {
-    if (const auto center = KSShellServices::current().notificationCenterControllerIfExists()) {
+    if (const auto center = KSShellServices::current().notifications().notificationCenterControllerIfExists()) {
         center->dismissAnimatedFromCurrentStateWithStepperCompletion(true, false, std::move(stepper),
                                                                      std::move(completion));
     }
 }
 
 void KSShellAssistantNotificationCenterHost::setBannerWindowAboveAssistant(bool above) {
-    if (const auto controller = KSShellServices::current().bulletinWindowControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().banners().bulletinWindowControllerIfExists()) {
         controller->setWindowAboveAssistant(above);
     }
 }
 
 TKInterfaceOrientation KSShellAssistantNotificationCenterHost::bannerWindowOrientation() {
-    const auto controller = KSShellServices::current().bulletinWindowControllerIfExists();
+    const auto controller = KSShellServices::current().banners().bulletinWindowControllerIfExists();
     const auto window = controller ? controller->window() : nullptr;
     return window ? window->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }

@@ -148,7 +148,7 @@ public:
     }
 
     void setIdleTimerDisabledForReason(bool disabled, const std::string& reason) override {
-        KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(disabled, reason);
+        KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(disabled, reason);
     }
 
     std::shared_ptr<TKWindow> makeSecureWindow(const std::string& debugName) override {
@@ -156,11 +156,11 @@ public:
     }
 
     void setAlphaForWindow(double alpha, const std::shared_ptr<TKWindow>& window) override {
-        KSShellServices::current().windowHidingManager()->setAlphaForWindow(alpha, window);
+        KSShellServices::current().scenes().windowHidingManager()->setAlphaForWindow(alpha, window);
     }
 
     float whitePointAdaptationStrength(std::int64_t style) override {
-        if (const auto controller = KSShellServices::current().ambrelControllerIfExists()) {
+        if (const auto controller = KSShellServices::current().statusBar().ambrelControllerIfExists()) {
             return controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(style);
         }
         // The settings come before the display's controller at start-up, and
@@ -173,13 +173,13 @@ public:
 
     void setWhitePointAdaptationStrength(float strength, std::int64_t style) override {
         KSShellServices::current()
-            .ambrelController()
+            .statusBar().ambrelController()
             ->setWhitePointAdaptationStrengthForWhitePointAdaptivityStyle(strength, style);
     }
 
     // Nothing where the display cannot adapt.
     void updateWhitePointAdaptationStrength() override {
-        if (const auto controller = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+        if (const auto controller = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
             controller->updateWhitePointAdaptationStrength();
         }
     }
@@ -201,7 +201,7 @@ public:
         const KSTestRecipeClass* recipeClass = KSTestRecipeClass::classNamed(className);
         return recipeClass ? recipeClass->newRecipe() : nullptr;
     }
-    void publishTestBulletin() override { KSShellServices::current().testDataProvider()->publish(); }
+    void publishTestBulletin() override { KSShellServices::current().testing().testDataProvider()->publish(); }
     std::vector<std::int64_t> alertItemTestCases() override { return KSTestableAlertItemTestRecipe::testCases(); }
     std::string alertItemTestCaseName(std::int64_t testCase) override {
         return KSTestableAlertItemTestRecipe::nameForCase(testCase);
@@ -210,20 +210,20 @@ public:
         return KSTestableAlertItemTestRecipe().alertForIndex(index);
     }
 
-    float volume() override { return KSShellServices::current().mediaController()->volume(); }
-    void setVolume(float volume) override { KSShellServices::current().mediaController()->setVolume(volume); }
+    float volume() override { return KSShellServices::current().statusBar().mediaController()->volume(); }
+    void setVolume(float volume) override { KSShellServices::current().statusBar().mediaController()->setVolume(volume); }
 
     bool isInternalInstall() override {
-        return KSShellServices::current().platformController()->isInternalInstall();
+        return KSShellServices::current().applications().platformController()->isInternalInstall();
     }
     std::optional<std::string> productType() override {
-        return KSShellServices::current().platformController()->productType();
+        return KSShellServices::current().applications().platformController()->productType();
     }
     bool isTrellisDevice() override {
-        return KSShellServices::current().platformController()->isTrellisDevice();
+        return KSShellServices::current().applications().platformController()->isTrellisDevice();
     }
     bool supportsAllTrellisFeatures() override {
-        return KSShellServices::current().platformController()->supportsAllTrellisFeatures();
+        return KSShellServices::current().applications().platformController()->supportsAllTrellisFeatures();
     }
 };
 
@@ -241,7 +241,7 @@ public:
 
     bool isInCall() override {
         const std::shared_ptr<KSTelephonyManager> telephony =
-            KSShellServices::current().telephonyManagerIfExists();
+            KSShellServices::current().telephony().telephonyManagerIfExists();
         return telephony && telephony->inCall();
     }
 
@@ -253,74 +253,74 @@ public:
 
     bool isIconEditing() override {
         const std::shared_ptr<KSIconController> controller =
-            KSShellServices::current().iconControllerIfExists();
+            KSShellServices::current().homeScreen().iconControllerIfExists();
         return controller && controller->isEditing();
     }
 
     bool isUILocked() override {
         const std::shared_ptr<KSLockScreenManager> manager =
-            KSShellServices::current().lockScreenManagerIfExists();
+            KSShellServices::current().lock().lockScreenManagerIfExists();
         return manager && manager->isUILocked();
     }
 
     void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>& observer) override {
-        KSShellServices::current().controlCenterController()->addObserver(observer);
+        KSShellServices::current().controlCenter().controlCenterController()->addObserver(observer);
     }
 
     void removeControlCenterObserver(const CCUIControlCenterObserver* observer) override {
-        if (const auto controller = KSShellServices::current().controlCenterControllerIfExists()) {
+        if (const auto controller = KSShellServices::current().controlCenter().controlCenterControllerIfExists()) {
             controller->removeObserver(observer);
         }
     }
 
     std::shared_ptr<TKView> newLockScreenPreviewViewWithFrame(const Rect& frame) override {
-        return KSLockScreenPreviewView::withFrame(frame, KSShellServices::current().wallpaperController());
+        return KSLockScreenPreviewView::withFrame(frame, KSShellServices::current().wallpaper().wallpaperController());
     }
 
     std::shared_ptr<TKView> newHomeScreenPreviewViewWithFrame(const Rect& frame) override {
-        return KSHomeScreenPreviewView::withFrame(frame, KSShellServices::current().iconControllerIfExists(),
-                                                  KSShellServices::current().wallpaperController());
+        return KSHomeScreenPreviewView::withFrame(frame, KSShellServices::current().homeScreen().iconControllerIfExists(),
+                                                  KSShellServices::current().wallpaper().wallpaperController());
     }
 
     void resetHomeScreenIconListViews() override {
-        const auto controller = KSShellServices::current().iconControllerIfExists();
+        const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
         const auto& root = controller ? controller->_rootFolderController() : nullptr;
         if (const auto view = root ? root->contentView() : nullptr) view->resetIconListViews();
     }
 
     std::shared_ptr<KSWindow> homeScreenWindow() override {
-        const auto controller = KSShellServices::current().uiControllerIfExists();
+        const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
         return controller ? controller->window() : nullptr;
     }
 
     std::shared_ptr<TKView> homeScreenContentView() override {
-        const auto controller = KSShellServices::current().uiControllerIfExists();
+        const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
         return controller ? controller->contentView() : nullptr;
     }
 
     std::shared_ptr<KSIconModel> homeScreenIconModel() override {
-        return KSShellServices::current().iconController()->model();
+        return KSShellServices::current().homeScreen().iconController()->model();
     }
 
     bool iconViewDisplaysBadges(const KSIconView& view) override {
-        return KSShellServices::current().iconController()->iconViewDisplaysBadges(view);
+        return KSShellServices::current().homeScreen().iconController()->iconViewDisplaysBadges(view);
     }
 
     std::shared_ptr<KSReusableViewMapDelegate> homeScreenAccessoryViewMapDelegate() override {
-        const auto icons = KSShellServices::current().iconControllerIfExists();
+        const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
         return icons ? icons->sharedPart(icons->iconViewMapDelegate()) : nullptr;
     }
 
     void resetIdleTimerAndUndim() override {
-        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+        KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
             KSBacklightChangeSourceProgrammatic);
     }
 
     void applicationDidExit(const std::shared_ptr<KSApplication>& application) override {
-        if (const auto sheets = KSShellServices::current().sheetControllerIfExists()) {
+        if (const auto sheets = KSShellServices::current().scenes().sheetControllerIfExists()) {
             sheets->dismissSheetsForApplication(application);
         }
-        KSShellServices::current().remoteViewsController()->unregisterRemoteViewsForApplication(application);
+        KSShellServices::current().scenes().remoteViewsController()->unregisterRemoteViewsForApplication(application);
         const std::shared_ptr<Kestrine> shell = KSApp();
         if (!shell) {
             return;
@@ -364,13 +364,13 @@ public:
 
     bool hasApplicationDownloads() override {
         return !KSShellServices::current()
-                    .applicationPlaceholderController()
+                    .homeScreen().applicationPlaceholderController()
                     ->placeholdersByDisplayID()
                     .empty();
     }
 
     void deactivateReachability() override {
-        KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
+        KSShellServices::current().hardware().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
     }
 
     void setApplicationNowLocating(const std::shared_ptr<KSApplication>& application, bool locating) override {
@@ -385,7 +385,7 @@ public:
 
     void invalidateStatusBarStyleOverridesAssertions(const KSStatusBarStyleOverridesAssertionSet& assertions) override {
         if (const auto manager =
-                KSShellServices::current().statusBarStyleOverridesAssertionManagerIfExists()) {
+                KSShellServices::current().statusBar().statusBarStyleOverridesAssertionManagerIfExists()) {
             manager->invalidateStatusBarStyleOverridesAssertions(assertions);
         }
     }
@@ -438,12 +438,12 @@ public:
 
     NetworkConditions networkConditions() override {
         NetworkConditions conditions;
-        if (const auto telephony = KSShellServices::current().telephonyManagerIfExists()) {
+        if (const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists()) {
             conditions.airplaneMode = telephony->isInAirplaneMode();
             conditions.dataConnectionType = telephony->dataConnectionType();
             conditions.telephonyCallCount = telephony->telephonyCallCount();
         }
-        if (const auto wiFi = KSShellServices::current().wiFiManagerIfExists()) {
+        if (const auto wiFi = KSShellServices::current().statusBar().wiFiManagerIfExists()) {
             conditions.wiFiPowered = wiFi->isPowered();
         }
         return conditions;
@@ -457,12 +457,12 @@ public:
     void presentSilentRingerHUD() override {
         auto ringer = std::make_shared<KSRingerHUDView>();
         ringer->setSilent(true);
-        KSShellServices::current().hudController()->presentHUDViewAutoDismissWithDelay(ringer,
+        KSShellServices::current().backlight().hudController()->presentHUDViewAutoDismissWithDelay(ringer,
                                                                                        kSilentRingerHUDDelay);
     }
 
     bool isScreenOn() override {
-        const auto backlight = KSShellServices::current().backlightControllerIfExists();
+        const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
         return !backlight || backlight->screenIsOn();
     }
 
@@ -498,7 +498,7 @@ public:
     }
 
     // --- The application records' calls, video calls and orientation, alerts and car launches.
-    bool isInVidlink() override { return KSShellServices::current().conferenceManager()->inVidlink(); }
+    bool isInVidlink() override { return KSShellServices::current().telephony().conferenceManager()->inVidlink(); }
 
     std::int64_t interfaceOrientationForCurrentDeviceOrientation() override {
         const std::shared_ptr<Kestrine> shell = KSApp();
@@ -516,7 +516,7 @@ public:
 
     bool show32BitDeprecationAlertForApplication(const std::shared_ptr<KSApplication>& application,
                                                  std::function<void()> dismissed) override {
-        KSShellServices::current().alertItemsController()->activateAlertItem(
+        KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
             std::make_shared<KSApplication32BitDeprecationAlertItem>(application, std::move(dismissed)));
         return true;
     }
@@ -538,7 +538,7 @@ public:
         if (!KSAssistantController::supportedAndEnabled()) {
             return false;
         }
-        const auto assistant = KSShellServices::current().assistantController();
+        const auto assistant = KSShellServices::current().assistant().assistantController();
         double interval = 0;
         if (!assistant->pluginWantsActivationEventEventSourceInterval(KSUIPluginActivationEventCorvidApplicationLaunch,
                                                                       kCarLaunchEventSource, &interval)) {
@@ -551,7 +551,7 @@ public:
             {std::string(KSUIPluginContextOptionBundleId), Value(application->bundleIdentifier())},
             {std::string(KSUIPluginContextOptionSupportsCarFullScreen), Value(policy.canDisplayOnCarScreen)}});
         auto activate = [context] {
-            KSShellServices::current().assistantController()->activatePluginForEventEventSourceContext(
+            KSShellServices::current().assistant().assistantController()->activatePluginForEventEventSourceContext(
                 KSUIPluginActivationEventCorvidApplicationLaunch, kCarLaunchEventSource, context);
         };
         if (interval <= 0) {
@@ -571,25 +571,25 @@ public:
     void dismissBannerForLock() override {
         // Banners leave the screen for the lock screen with this reason.
         constexpr KSBannerDismissReason kBannerDismissReasonLock = 2;
-        if (const auto banners = KSShellServices::current().bannerControllerIfExists()) {
+        if (const auto banners = KSShellServices::current().banners().bannerControllerIfExists()) {
             banners->dismissBannerWithAnimationReason(false, kBannerDismissReasonLock);
         }
     }
 
     void dismissNotificationCenterForLock() override {
         if (const auto notificationCenter =
-                KSShellServices::current().notificationCenterControllerIfExists()) {
+                KSShellServices::current().notifications().notificationCenterControllerIfExists()) {
             notificationCenter->dismissAnimated(false);
         }
     }
 
     bool isShowingModalBanner() override {
-        const auto banners = KSShellServices::current().bannerControllerIfExists();
+        const auto banners = KSShellServices::current().banners().bannerControllerIfExists();
         return banners && banners->isShowingModalBanner();
     }
 
     void setBulletinWindowBusyForReason(bool busy, const std::string& reason) override {
-        KSShellServices::current().bulletinWindowController()->setBusyForReason(busy, reason);
+        KSShellServices::current().banners().bulletinWindowController()->setBusyForReason(busy, reason);
     }
 };
 
@@ -635,7 +635,7 @@ public:
     }
 
     bool isAppSwitcherShowing() override {
-        const auto ui = KSShellServices::current().uiControllerIfExists();
+        const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
         return ui && ui->isAppSwitcherShowing();
     }
 
@@ -645,7 +645,7 @@ public:
     }
 
     void showWindow(const std::shared_ptr<TKWindow>& window) override {
-        KSShellServices::current().windowHidingManager()->setAlphaForWindow(1, window);
+        KSShellServices::current().scenes().windowHidingManager()->setAlphaForWindow(1, window);
     }
 };
 
@@ -662,11 +662,11 @@ public:
 class KSShellNotificationsStatusBarHost final : public KSNotificationsStatusBarHost {
 public:
     void setQuietModeStateAggregator(const std::shared_ptr<KSQuietModeStateAggregator>& aggregator) override {
-        KSShellServices::current().statusBarStateAggregator()->setQuietModeStateAggregator(aggregator);
+        KSShellServices::current().statusBar().statusBarStateAggregator()->setQuietModeStateAggregator(aggregator);
     }
 
     void setAlarmEnabled(bool enabled) override {
-        KSShellServices::current().statusBarStateAggregator()->setAlarmEnabled(enabled);
+        KSShellServices::current().statusBar().statusBarStateAggregator()->setAlarmEnabled(enabled);
     }
 
     std::shared_ptr<Object> hideShellStatusBar(unsigned level, const std::string& reason) override {
@@ -716,7 +716,7 @@ public:
 
     void windowIsOnScreen(const std::shared_ptr<KSWindow>& window, const std::shared_ptr<TKScreen>& screen) override {
         if (const std::shared_ptr<KSWindowHidingManager> manager =
-                KSShellServices::current().windowHidingManagerIfExists()) {
+                KSShellServices::current().scenes().windowHidingManagerIfExists()) {
             manager->takeNoteOfWindowOnScreen(window, screen);
         }
     }
@@ -724,10 +724,10 @@ public:
 
 class KSShellAlertItemsSessionHost final : public KSAlertItemsSessionHost {
 public:
-    bool isInSetupMode() override { return KSShellServices::current().setupManager()->isInSetupMode(); }
+    bool isInSetupMode() override { return KSShellServices::current().update().setupManager()->isInSetupMode(); }
 
     std::function<bool()> loginSessionQuery() override {
-        return [session = KSShellServices::current().userSessionController()] {
+        return [session = KSShellServices::current().update().userSessionController()] {
             return session->isLoginSession();
         };
     }
@@ -737,22 +737,22 @@ public:
 class KSShellModalBulletinAlertAgent final : public KSModalBulletinAlertAgent {
 public:
     std::shared_ptr<KSBulletinAlertHandlerRegistry> modalBulletinAlertHandlerRegistry() override {
-        return KSShellServices::current().userAgent()->modalBulletinAlertHandlerRegistry();
+        return KSShellServices::current().servers().userAgent()->modalBulletinAlertHandlerRegistry();
     }
 
     void activateModalBulletinAlert(const std::shared_ptr<KSAlertItem>& alert) override {
-        KSShellServices::current().userAgent()->activateModalBulletinAlert(alert);
+        KSShellServices::current().servers().userAgent()->activateModalBulletinAlert(alert);
     }
 };
 
 class KSShellBacklightHost final : public KSBacklightHost {
 public:
     bool isScreenFadingOut() override {
-        return KSShellServices::current().screenFadeAnimationController()->isFadeOutAnimationInProgress();
+        return KSShellServices::current().lock().screenFadeAnimationController()->isFadeOutAnimationInProgress();
     }
 
     bool isScreenFadingIn() override {
-        return KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress();
+        return KSShellServices::current().lock().screenFadeAnimationController()->isFadeInAnimationInProgress();
     }
 
     double screenFadeOutDurationForSource(KSBacklightChangeSource source) override {
@@ -760,13 +760,13 @@ public:
     }
 
     bool isOverlayVisibleOverLockScreen() override {
-        const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-        const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+        const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+        const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
         return (notificationCenter && notificationCenter->isVisible()) || (controlCenter && controlCenter->isVisible());
     }
 
     bool isRestoringOrResetting() override {
-        const auto sync = KSShellServices::current().syncControllerIfExists();
+        const auto sync = KSShellServices::current().update().syncControllerIfExists();
         return sync && (sync->isRestoring() || sync->isResetting());
     }
 
@@ -778,13 +778,13 @@ public:
     }
 
     bool isInSetupMode() override {
-        const auto setup = KSShellServices::current().setupManagerIfExists();
+        const auto setup = KSShellServices::current().update().setupManagerIfExists();
         return setup && setup->isInSetupMode();
     }
 
     bool allowsScreenshotOfDisplay(const std::shared_ptr<WKSDisplay>& display, std::string* explanation) override {
         const auto sceneManager =
-            KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display);
+            KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(display);
         if (!sceneManager) {
             *explanation = kNoSceneManagerExplanation;
             return false;
@@ -796,7 +796,7 @@ public:
     std::vector<std::shared_ptr<WKScene>>
     foregroundApplicationScenesOfDisplay(const std::shared_ptr<WKSDisplay>& display) override {
         const auto sceneManager =
-            KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display);
+            KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(display);
         return sceneManager ? *sceneManager->externalForegroundApplicationScenes() : std::vector<std::shared_ptr<WKScene>>{};
     }
 
@@ -819,7 +819,7 @@ public:
 
 private:
     static std::shared_ptr<KSCorvidScreenController> currentCarScreenController() {
-        const auto manager = KSShellServices::current().corvidScreenManager();
+        const auto manager = KSShellServices::current().car().corvidScreenManager();
         return manager ? manager->currentScreenController() : nullptr;
     }
 };
@@ -833,17 +833,17 @@ public:
     }
 
     bool isShowingSheetsForApplication(const std::shared_ptr<KSApplication>& application) override {
-        const auto sheets = KSShellServices::current().sheetControllerIfExists();
+        const auto sheets = KSShellServices::current().scenes().sheetControllerIfExists();
         return sheets && sheets->isShowingSheetsForApplication(application);
     }
 
     bool isBluetoothTetheringConnected() override {
-        const auto bluetooth = KSShellServices::current().bluetoothControllerIfExists();
+        const auto bluetooth = KSShellServices::current().statusBar().bluetoothControllerIfExists();
         return bluetooth && bluetooth->tetheringConnected();
     }
 
     std::function<bool()> wiFiInUseCheck() override {
-        return [wifi = KSShellServices::current().wiFiManager()] {
+        return [wifi = KSShellServices::current().statusBar().wiFiManager()] {
             if (!wifi->isPowered() || !wifi->isPrimaryInterface()) {
                 return false;
             }
@@ -860,28 +860,28 @@ public:
 } // namespace
 
 void KSInstallShellHosts() {
-    KSShellServices::current().setSettingsHost(std::make_shared<KSShellSettingsHost>());
-    KSShellServices::current().setModelsHost(std::make_shared<KSShellModelsHost>());
-    KSShellServices::current().setHomeScreenWallpaperSource(
+    KSShellServices::current().settings().setSettingsHost(std::make_shared<KSShellSettingsHost>());
+    KSShellServices::current().icons().setModelsHost(std::make_shared<KSShellModelsHost>());
+    KSShellServices::current().icons().setHomeScreenWallpaperSource(
         std::make_shared<KSWallpaperIconBackgroundSource>());
-    KSShellServices::current().setWindowHost(std::make_shared<KSShellWindowHost>());
-    KSShellServices::current().setStatusBarHost(std::make_shared<KSShellStatusBarHost>());
-    KSShellServices::current().setAssistantCorvidScreenHost(
+    KSShellServices::current().base().setWindowHost(std::make_shared<KSShellWindowHost>());
+    KSShellServices::current().statusBar().setStatusBarHost(std::make_shared<KSShellStatusBarHost>());
+    KSShellServices::current().assistant().setAssistantCorvidScreenHost(
         std::make_shared<KSShellAssistantCorvidScreenHost>());
-    KSShellServices::current().setAssistantNotificationCenterHost(
+    KSShellServices::current().assistant().setAssistantNotificationCenterHost(
         std::make_shared<KSShellAssistantNotificationCenterHost>());
-    KSShellServices::current().setAlertItemsSessionHost(std::make_shared<KSShellAlertItemsSessionHost>());
-    KSShellServices::current().setModalBulletinAlertAgent(std::make_shared<KSShellModalBulletinAlertAgent>());
+    KSShellServices::current().alerts().setAlertItemsSessionHost(std::make_shared<KSShellAlertItemsSessionHost>());
+    KSShellServices::current().banners().setModalBulletinAlertAgent(std::make_shared<KSShellModalBulletinAlertAgent>());
     KSInstallHomeScreenHosts();
     KSInstallFeatureHosts();
-    KSShellServices::current().setTelephonyHost(std::make_shared<KSShellTelephonyHost>());
-    KSShellServices::current().setBacklightHost(std::make_shared<KSShellBacklightHost>());
-    KSShellServices::current().setLockScreenOverlaysHost(std::make_shared<KSShellLockScreenOverlaysHost>());
-    KSShellServices::current().setHomeButtonReleaseHost(std::make_shared<KSShellHomeButtonReleaseHost>());
-    KSShellServices::current().setControlCenterPresentationHost(
+    KSShellServices::current().telephony().setTelephonyHost(std::make_shared<KSShellTelephonyHost>());
+    KSShellServices::current().backlight().setBacklightHost(std::make_shared<KSShellBacklightHost>());
+    KSShellServices::current().lock().setLockScreenOverlaysHost(std::make_shared<KSShellLockScreenOverlaysHost>());
+    KSShellServices::current().lock().setHomeButtonReleaseHost(std::make_shared<KSShellHomeButtonReleaseHost>());
+    KSShellServices::current().controlCenter().setControlCenterPresentationHost(
         std::make_shared<KSShellControlCenterPresentationHost>());
-    KSShellServices::current().setLockScreenPolicyHost(std::make_shared<KSShellLockScreenPolicyHost>());
-    KSShellServices::current().setNotificationsStatusBarHost(
+    KSShellServices::current().lock().setLockScreenPolicyHost(std::make_shared<KSShellLockScreenPolicyHost>());
+    KSShellServices::current().notifications().setNotificationsStatusBarHost(
         std::make_shared<KSShellNotificationsStatusBarHost>());
     KSInstallWorkspaceHosts();
     KSInstallHardwareHosts();

@@ -26,7 +26,7 @@ void KSShellNowPlaying::setAppDisabledNowPlayingHUDBundleIdentifier(bool disable
 }
 
 bool KSShellNowPlaying::isNowPlayingAppPlaying() const {
-    const auto media = KSShellServices::current().mediaControllerIfExists();
+    const auto media = KSShellServices::current().statusBar().mediaControllerIfExists();
     return _nowPlayingProcessPID != 0 && media && media->isPlaying();
 }
 

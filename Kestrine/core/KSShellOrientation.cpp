@@ -86,9 +86,9 @@ TKInterfaceOrientation KSShellOrientation::interfaceOrientationForCurrentDeviceO
     const int rotationStyle = KSIconListView::homeScreenRotationStyle();
     const bool tablet = KSIconListView::isTabletClass();
     if ((rotationStyle == 1 || rotationStyle == 2) && !tablet &&
-        KSShellServices::current().setupManager()->isInSetupMode())
+        KSShellServices::current().update().setupManager()->isInSetupMode())
         return TKInterfaceOrientation::Portrait;
-    const auto lockManager = KSShellServices::current().orientationLockManager();
+    const auto lockManager = KSShellServices::current().backlight().orientationLockManager();
     if (lockManager->isUserLocked())
         return lockManager->userLockOrientation();
     const auto deviceOrientation = RWSOrientationService::sharedInstance()->nonFlatDeviceOrientation();
@@ -154,7 +154,7 @@ void KSShellOrientation::enqueueDeviceOrientationChangedEvent(
                 return;
             }
             KSShellOrientation& self = application->orientation();
-            const auto lock = KSShellServices::current().orientationLockManager();
+            const auto lock = KSShellServices::current().backlight().orientationLockManager();
             if (lock->isEffectivelyLocked() &&
                 static_cast<int>(lock->effectiveLockedOrientation()) != orientation) {
                 RWLogOrientationDevice().log("Ignoring device orientation to: %d because we're device "
@@ -187,7 +187,7 @@ TKInterfaceOrientation KSShellOrientation::alertInterfaceOrientation() const {
 }
 
 bool KSShellOrientation::statusBarOrientationFollowsWindow(const TKWindow& window) const {
-    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
     return ui && ui->window().get() == &window;
 }
 
@@ -379,15 +379,15 @@ void KSShellOrientation::noteInterfaceOrientationChangedDurationUpdateMirroredDi
     const auto toolkit = TKApplicationOrientationNotes::sharedInstance();
     toolkit->noteActiveInterfaceOrientationWillChangeToOrientation(orientation);
     // Applications showing sheets turn their status bars with the shell.
-    if (const auto sheets = KSShellServices::current().sheetControllerIfExists()) {
+    if (const auto sheets = KSShellServices::current().scenes().sheetControllerIfExists()) {
         sheets->sendStatusBarOrientationWillChangeToSheetsDuration(orientation, duration);
     }
     const TKInterfaceOrientation oldOrientation = std::exchange(_activeInterfaceOrientation, orientation);
-    if (KSShellServices::current().localDefaults()->rotationDefaults()->isVideoRotationEnabled()) {
+    if (KSShellServices::current().base().localDefaults()->rotationDefaults()->isVideoRotationEnabled()) {
         configureAccessoryPowerModeForOrientation(orientation);
     }
     RWSDisplayServicesUpdateTetheredDisplayOrientationIfNecessary(orientation);
-    if (const auto hud = KSShellServices::current().hudControllerIfExists()) {
+    if (const auto hud = KSShellServices::current().backlight().hudControllerIfExists()) {
         hud->reorientHUDIfNeeded(true);
     }
     if (updateMirroredDisplays) {
@@ -395,10 +395,10 @@ void KSShellOrientation::noteInterfaceOrientationChangedDurationUpdateMirroredDi
     }
     KSSetDeviceInterfaceOrientation(orientation);
     if (!force && KSWorkspaceIsSystemBootComplete()) {
-        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+        KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
             KSBacklightChangeSourceProgrammatic);
     }
-    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
+    if (const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists()) {
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
     _activeOrientationObservers.notify(
@@ -423,7 +423,7 @@ void KSShellOrientation::updateOrientationDetectionSettings() {
     std::optional<std::string> client;
     std::string explanation;
     bool wanted = false;
-    const auto sheets = KSShellServices::current().sheetControllerIfExists();
+    const auto sheets = KSShellServices::current().scenes().sheetControllerIfExists();
     const auto topSheetApplication =
         sheets && sheets->isShowingSheets() ? sheets->applicationForTopSheet() : nullptr;
     const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());

@@ -24,7 +24,7 @@ namespace {
 constexpr std::uint32_t kRecordingStatusBarStyleOverride = 4;
 
 std::shared_ptr<KSApplication> applicationWithPID(std::int64_t pid) {
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     return registry && pid > 0 ? registry->applicationWithPid(static_cast<int>(pid)) : nullptr;
 }
 

@@ -21,8 +21,8 @@
 #include <utility>
 
 std::optional<bool> KSShellStatusBarHost::lockScreenShowsStatusBarTime() {
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (lockScreen && lockScreen->isUILocked() && workspace) {
         const auto controller = lockScreen->lockScreenViewController();
         if (controller && workspace->alertManager()->activeAlert() == controller) {
@@ -33,11 +33,11 @@ std::optional<bool> KSShellStatusBarHost::lockScreenShowsStatusBarTime() {
 }
 
 void KSShellStatusBarHost::lockUIForClockWithOptions(const KSUILockOptions& options) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Clock, options);
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Clock, options);
 }
 
 std::optional<std::string> KSShellStatusBarHost::signedInUserDisplayName() {
-    const auto session = KSShellServices::current().userSessionControllerIfExists();
+    const auto session = KSShellServices::current().update().userSessionControllerIfExists();
     if (!session || !session->isMultiUserSupported()) {
         return std::nullopt;
     }
@@ -50,12 +50,12 @@ std::optional<std::string> KSShellStatusBarHost::signedInUserDisplayName() {
 }
 
 bool KSShellStatusBarHost::areApplicationDownloadsUsingNetwork() {
-    const auto placeholders = KSShellServices::current().applicationPlaceholderControllerIfExists();
+    const auto placeholders = KSShellServices::current().homeScreen().applicationPlaceholderControllerIfExists();
     return placeholders && placeholders->isUsingNetwork();
 }
 
 bool KSShellStatusBarHost::shouldShowRoadlinkStatusBarItem() {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto manager = KSShellServices::current().car().corvidScreenManagerIfExists();
     return manager && manager->shouldShowRoadlinkStatusBarItem();
 }
 
@@ -71,15 +71,15 @@ bool KSShellStatusBarHost::isAssistantRunningHidden() {
 
 void KSShellStatusBarHost::bluetoothDeviceInitiatedVoiceControl(
     const std::optional<BluetoothDevice>& device) {
-    KSShellServices::current().voiceControlController()->bluetoothDeviceInitiatedVoiceControl(device);
+    KSShellServices::current().assistant().voiceControlController()->bluetoothDeviceInitiatedVoiceControl(device);
 }
 
 void KSShellStatusBarHost::bluetoothDeviceEndedVoiceControl(const std::optional<BluetoothDevice>& device) {
-    KSShellServices::current().voiceControlController()->bluetoothDeviceEndedVoiceControl(device);
+    KSShellServices::current().assistant().voiceControlController()->bluetoothDeviceEndedVoiceControl(device);
 }
 
 void KSShellStatusBarHost::activateLowPowerAlertForAccessory(const std::string& accessoryName,
                                                              std::int64_t batteryLevel) {
-    KSShellServices::current().alertItemsController()->activateAlertItem(
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
         std::make_shared<KSBluetoothAccessoryLowPowerAlertItem>(accessoryName, batteryLevel));
 }

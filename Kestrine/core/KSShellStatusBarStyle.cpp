@@ -53,7 +53,7 @@ std::int64_t KSShellStatusBarStyle::currentHomescreenStatusBarStyleWithoutConsid
 }
 
 bool KSShellStatusBarStyle::isKestrineStatusBarHidden() const {
-    return KSShellServices::current().appStatusBarManager()->isStatusBarHidden();
+    return KSShellServices::current().statusBar().appStatusBarManager()->isStatusBarHidden();
 }
 
 bool KSShellStatusBarStyle::handleDoubleHeightStatusBarTap(std::int64_t overrideKind) const {

@@ -47,10 +47,10 @@ bool KSShellTestingEntryPoints::runTestOptions(const std::string& name, const Va
         return false;
     }
     KSLogCommon().log("Running test %{public}@", name);
-    KSShellServices::current().applicationTestingManager()->setCurrentTestName(name);
+    KSShellServices::current().base().applicationTestingManager()->setCurrentTestName(name);
     // The home screen acts its own tests out; the others are driven from
     // outside while the shell watches for their name.
-    const auto icons = KSShellServices::current().iconController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     if (name == "FolderOpen") {
         icons->performanceTests().runFolderOpenTest();
     } else if (name == "FolderClose") {
@@ -67,13 +67,13 @@ void KSShellTestingEntryPoints::failedTestWithResults(const std::optional<std::s
                                                       const Value& results) {
     KS_ASSERT_MAIN_THREAD();
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
-    const auto testing = KSShellServices::current().applicationTestingManager();
+    const auto testing = KSShellServices::current().base().applicationTestingManager();
     const std::optional<std::string> test =
         name ? name : (tests->runningTest() ? tests->runningTest() : testing->currentTestName());
     if (test) {
         tests->failedTestWithFailure(*test, results.isNull() ? std::string() : results.description());
     }
-    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
+    KSShellServices::current().alerts().alertItemsController()->setForceAlertsToPendForReason(
         false, kPerformanceTestPendReason);
     testing->setCurrentTestName(std::nullopt);
 }
@@ -81,12 +81,12 @@ void KSShellTestingEntryPoints::failedTestWithResults(const std::optional<std::s
 void KSShellTestingEntryPoints::performanceTestDidChange(const Notification& notification) {
     const Value& info = notification.userInfo();
     const bool started = info[TKApplicationPerformanceTests::kTestStartedKey].boolValue();
-    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
+    KSShellServices::current().alerts().alertItemsController()->setForceAlertsToPendForReason(
         started, kPerformanceTestPendReason);
     if (started) {
         return;
     }
-    const auto testing = KSShellServices::current().applicationTestingManager();
+    const auto testing = KSShellServices::current().base().applicationTestingManager();
     if (testing->currentTestName() == info[TKApplicationPerformanceTests::kTestNameKey].stringValue()) {
         testing->setCurrentTestName(std::nullopt);
     }

@@ -30,7 +30,7 @@ void KSStartupTransitionToApp::_launchInOverlayOrientationIfItFits(
     KSWorkspaceApplicationTransitionContext& applicationContext, KSWorkspaceApplication& entity,
     const std::shared_ptr<RWSDisplayRenderOverlay>& overlay) {
     const TKInterfaceOrientation orientation = overlay ? overlay->interfaceOrientation() : TKInterfaceOrientation::Unknown;
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = entity.application() ? entity.application()
                              : registry && entity.bundleIdentifier()
                                  ? registry->applicationWithBundleIdentifier(*entity.bundleIdentifier())

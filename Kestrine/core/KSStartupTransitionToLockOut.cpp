@@ -14,7 +14,7 @@ KSStartupTransitionToLockOut::KSStartupTransitionToLockOut(std::shared_ptr<const
 KSStartupTransitionToLockOut::KSStartupTransitionToLockOut(
     KSStartupTransitionDestination destination, std::shared_ptr<const KSStartupTransitionContext> context)
     : KSBaseStartupTransition(destination, std::move(context)),
-      _lockScreenManager(*KSShellServices::current().lockScreenManager()),
+      _lockScreenManager(*KSShellServices::current().lock().lockScreenManager()),
       _authController(_applicationAuthenticationController()) {}
 
 void KSStartupTransitionToLockOut::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {

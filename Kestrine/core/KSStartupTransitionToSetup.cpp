@@ -28,11 +28,11 @@ KSStartupTransitionToSetup::KSStartupTransitionToSetup(
     std::shared_ptr<const KSInitialRestartState> initialRestartState)
     : KSBaseStartupTransition(KSStartupTransitionDestination::Setup, std::move(context)),
       _authController(_applicationAuthenticationController()),
-      _bulletinWindowController(*KSShellServices::current().bulletinWindowController()),
-      _orientationLockManager(*KSShellServices::current().orientationLockManager()),
-      _appController(*KSShellServices::current().applicationController()),
-      _setupManager(*KSShellServices::current().setupManager()),
-      _lockScreenManager(*KSShellServices::current().lockScreenManager()),
+      _bulletinWindowController(*KSShellServices::current().banners().bulletinWindowController()),
+      _orientationLockManager(*KSShellServices::current().backlight().orientationLockManager()),
+      _appController(*KSShellServices::current().applications().applicationController()),
+      _setupManager(*KSShellServices::current().update().setupManager()),
+      _lockScreenManager(*KSShellServices::current().lock().lockScreenManager()),
       _initialRestartState(std::move(initialRestartState)) {
     KS_PARAMETER_ASSERT(_initialRestartState && _initialRestartState->bootDefaults() && "initialRestartState");
 }

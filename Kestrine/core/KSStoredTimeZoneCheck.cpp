@@ -51,7 +51,7 @@ bool KSIsTimeZoneDatabaseName(std::string_view name) {
 }
 
 void KSApplyStoredTimeZone() {
-    if (KSShellServices::current().dateTimeController()->isAutomaticTimeZoneEnabled()) {
+    if (KSShellServices::current().base().dateTimeController()->isAutomaticTimeZoneEnabled()) {
         return;
     }
     const auto name = UserDefaults::forDomain(kDateTimeDomain)->stringForKey(kTimeZoneKey);

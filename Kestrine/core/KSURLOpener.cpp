@@ -84,7 +84,7 @@ bool isFileScheme(const std::string& url) {
 // The person is asked with a new alert of `Item`, in place of any earlier one.
 template <class Item>
 void askPermissionWithAlertItem(const std::string& url, std::function<void(bool)> completion) {
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     alertItems->deactivateAlertItemsOfClass<Item>();
     alertItems->activateAlertItem(std::make_shared<Item>(url, std::move(completion)));
 }
@@ -130,7 +130,7 @@ void openDocumentURLInContainer(KSURLOpener& opener, const std::string& url,
         return;
     }
     const auto done = [completion](bool) { completion(nullptr); };
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     if (candidates.size() == 1) {
         const std::string bundleIdentifier = candidates.front()->bundleIdentifier();
         if (const auto error =
@@ -253,7 +253,7 @@ void KSURLOpener::applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActiva
     const KSWorkspaceDialRequest dialRequest = KSWorkspaceDialRequestForURL(url);
     if (dialRequest.service != kKSDialRequestServiceTelephoneCall) {
         if (!application && isTestURL(url)) {
-            if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+            if (const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
                 lockScreen && lockScreen->isUILocked()) {
                 // A test URL runs with the shell's rights: never past the lock.
                 result(openError(WKSOpenApplicationErrorCode::DeviceLockedOrInSetup,
@@ -271,17 +271,17 @@ void KSURLOpener::applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActiva
             relockUIIfNecessaryAfterTelephonyURLFailed();
             return;
         }
-        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+        const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
         if (telephony && telephony->isInAirplaneMode()) {
             auto alert = std::make_shared<KSTelephonyAirplaneModeAlertItem>();
             const bool authenticated = isUserAuthenticated();
             alert->setWasDeviceLocked(!authenticated);
-            const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+            const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
             if (authenticated || !lockScreen || !lockScreen->isUIUnlocking()) {
-                KSShellServices::current().alertItemsController()->activateAlertItem(alert);
+                KSShellServices::current().alerts().alertItemsController()->activateAlertItem(alert);
             } else {
                 DispatchQueue::main()->after(1.0, [alert] {
-                    KSShellServices::current().alertItemsController()->activateAlertItem(alert);
+                    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(alert);
                 });
             }
             result(openError(KSOpenURLErrorCodeDeviceInAirplaneMode, "Device is in airplane mode"));
@@ -313,7 +313,7 @@ void KSURLOpener::openURLCoreDisplayAnimatingActivationSettingsWithResult(
         std::string(KSApplicationURLWillOpenNotification), nullptr,
         Value{{std::string(kKSNotificationKeyApplicationURL), url},
               {std::string(kKSNotificationKeyDisplayIdentifier), application->bundleIdentifier()}});
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto request = workspace->createRequestForApplicationActivationOptions(
         KSWorkspaceApplication::entityForApplication(application), 0);
     if (const auto context = request->applicationContext()) {
@@ -334,7 +334,7 @@ bool KSURLOpener::requestPermissionToOpenURLCompletion(const std::string& url,
         return true;
     }
     // A video call asks only where the device can place one now.
-    const auto conference = KSShellServices::current().conferenceManager();
+    const auto conference = KSShellServices::current().telephony().conferenceManager();
     if (dialRequest.service == kKSDialRequestServiceVideoCall && conference->hasVidlinkCapability() &&
         conference->canStartVidlink()) {
         askPermissionWithAlertItem<KSVideoPermissionAlertItem>(url, std::move(completion));
@@ -344,7 +344,7 @@ bool KSURLOpener::requestPermissionToOpenURLCompletion(const std::string& url,
 }
 
 bool KSURLOpener::isTestURL(const std::string& url) const {
-    const auto platform = KSShellServices::current().platformControllerIfExists();
+    const auto platform = KSShellServices::current().applications().platformControllerIfExists();
     return lowercasedScheme(url) == kTestScheme && platform && platform->isInternalInstall();
 }
 
@@ -393,7 +393,7 @@ void KSURLOpener::showAlertForUnhandledURLError(const std::string& url, KSWorksp
         KSIconLocalizedStringFromTable(restricted ? "RESTRICTED_URL_BODY" : "UNHANDLED_URL_BODY",
                                        KSIconStringTable),
         shown);
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     alertItems->deactivateAlertItemsOfClass<KSUnsupportedURLAlertItem>();
     alertItems->activateAlertItem(std::make_shared<KSUnsupportedURLAlertItem>(title, body));
 }
@@ -412,7 +412,7 @@ void KSURLOpener::handleDocumentsAndDataURLCompletion(const std::string& url,
 }
 
 void KSURLOpener::relockUIIfNecessaryAfterTelephonyURLFailed() {
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (isUserAuthenticated() || !lockScreen || !lockScreen->isUIUnlocking()) {
         return;
     }
@@ -420,7 +420,7 @@ void KSURLOpener::relockUIIfNecessaryAfterTelephonyURLFailed() {
     DispatchQueue::main()->async([] {
         WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
             SWEventQueueEvent::eventWithNameHandler(kRelockAfterTelephonyURLFailedEventName, [] {
-                KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+                KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(
                     KSLockSource::AfterCall, {.useScreenOffMode = false, .forceLock = true});
             }));
     });

@@ -35,7 +35,7 @@ std::shared_ptr<KSVistageApplicationController> KSVistageApplicationController::
     return controller;
 }
 
-std::shared_ptr<KSVistageApplicationController> KSShellServices::vistageApplicationController() {
+std::shared_ptr<KSVistageApplicationController> KSApplicationServices::vistageApplicationController() {
     return _made(_vistageApplicationController, &KSVistageApplicationController::create);
 }
 

@@ -21,33 +21,33 @@ namespace {
 class KSShellWorkspaceInCallAlerts final : public KSWorkspaceInCallAlerts {
 public:
     std::shared_ptr<KSFullScreenAlert> currentActiveInCallAlert() override {
-        return KSShellServices::current().inCallAlertManager()->currentActiveInCallAlert();
+        return KSShellServices::current().telephony().inCallAlertManager()->currentActiveInCallAlert();
     }
 
     void noteActivatedInCallAlert(std::shared_ptr<KSFullScreenAlert> alert) override {
-        KSShellServices::current().inCallAlertManager()->noteActivatedInCallAlert(
+        KSShellServices::current().telephony().inCallAlertManager()->noteActivatedInCallAlert(
             KSAlert::fromWorkspace(alert));
     }
 
     void reactivateInCallAlertFromStatusBarTap() override {
-        KSShellServices::current().inCallAlertManager()->reactivateAlertFromStatusBarTap();
+        KSShellServices::current().telephony().inCallAlertManager()->reactivateAlertFromStatusBarTap();
     }
 
     void maybeLockUIAfterCallEnded() override {
-        KSShellServices::current().inCallAlertManager()->maybeLockUIAfterCallEnded();
+        KSShellServices::current().telephony().inCallAlertManager()->maybeLockUIAfterCallEnded();
     }
 };
 
 class KSShellWorkspaceStatusBarUpdating final : public KSWorkspaceStatusBarUpdating {
 public:
     void updateTimeEnabled() override {
-        KSShellServices::current().mainStatusBarStateProvider()->updateTimeEnabled();
+        KSShellServices::current().statusBar().mainStatusBarStateProvider()->updateTimeEnabled();
     }
     void willTransitionToShell() override {
-        KSShellServices::current().appStatusBarManager()->willTransitionToKestrine();
+        KSShellServices::current().statusBar().appStatusBarManager()->willTransitionToKestrine();
     }
     void didTransitionFromShell() override {
-        KSShellServices::current().appStatusBarManager()->didTransitionFromKestrine();
+        KSShellServices::current().statusBar().appStatusBarManager()->didTransitionFromKestrine();
     }
 };
 
@@ -55,7 +55,7 @@ class KSShellSwitcherTransitionAnimations final : public KSSwitcherTransitionAni
 public:
     void setPreviousLayoutStateWithTopAlert(const std::shared_ptr<KSMainDisplayLayoutState>& layoutState,
                                             const std::shared_ptr<KSFullScreenAlert>& topAlert) override {
-        KSShellServices::current().mainSwitcherViewController()->_setPreviousLayoutStateWithTopAlert(
+        KSShellServices::current().switcher().mainSwitcherViewController()->_setPreviousLayoutStateWithTopAlert(
             layoutState, KSAlert::fromWorkspace(topAlert));
     }
 
@@ -77,9 +77,9 @@ public:
 } // namespace
 
 void KSInstallWorkspaceHosts() {
-    KSShellServices::current().setWorkspaceInCallAlerts(std::make_shared<KSShellWorkspaceInCallAlerts>());
-    KSShellServices::current().setWorkspaceStatusBarUpdating(
+    KSShellServices::current().workspace().setWorkspaceInCallAlerts(std::make_shared<KSShellWorkspaceInCallAlerts>());
+    KSShellServices::current().workspace().setWorkspaceStatusBarUpdating(
         std::make_shared<KSShellWorkspaceStatusBarUpdating>());
-    KSShellServices::current().setSwitcherTransitionAnimations(
+    KSShellServices::current().workspace().setSwitcherTransitionAnimations(
         std::make_shared<KSShellSwitcherTransitionAnimations>());
 }

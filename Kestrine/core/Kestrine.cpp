@@ -389,8 +389,8 @@ void Kestrine::registerApplicationClass() {
 
 void Kestrine::initializeSystemServices() {
     WKSystemApp::initializeSystemServices();
-    KSShellServices::current().applicationServer()->setRoadlinkDelegate(
-        KSShellServices::current().applicationRoadlinkService());
+    KSShellServices::current().servers().applicationServer()->setRoadlinkDelegate(
+        KSShellServices::current().car().applicationRoadlinkService());
 }
 
 WKApplicationLibrary::ApplicationInfoFactory Kestrine::_applicationInfoClass() {
@@ -443,11 +443,11 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
 }
 
 std::shared_ptr<KSUserSessionController> Kestrine::userSessionController() const {
-    return KSShellServices::current().userSessionControllerIfExists();
+    return KSShellServices::current().update().userSessionControllerIfExists();
 }
 
 std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> Kestrine::bluetoothBatteryMonitor() const {
-    return KSShellServices::current().bluetoothAccessoryBatteryMonitorIfExists();
+    return KSShellServices::current().statusBar().bluetoothAccessoryBatteryMonitorIfExists();
 }
 
 void Kestrine::shellDidBegin(KSShell& shell) {
@@ -490,7 +490,7 @@ void Kestrine::restoreRingerState() {
     _hardwareEvents->updateRingerStateWithVisualsUpdatePreferenceRegister(
         _hardwareEvents->ringerSwitchState(), false, true);
     // Without a ringer switch to say, the mute is the one saved.
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     media->setRingerMuted(!KSUIHasHIDRingerSwitch() || KSUIUseHIDRingerAsOrientationLock()
                               ? media->lastSavedRingerMutedState()
                               : media->isRingerMuted());
@@ -520,13 +520,13 @@ void Kestrine::startStartupTransition(KSRestartManager& restartManager) {
                     self->orientation().activeInterfaceOrientationWithoutConsideringAlerts(), true,
                     "Finishing our initialization of orientation at startup.");
             }
-            if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
+            if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists()) {
                 ui->playConnectedToPowerSoundIfNecessary();
             }
-            KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+            KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
         });
         observer.addTransactionDidBeginBlock([](const std::shared_ptr<SWTransaction>&) {
-            KSShellServices::current().lockScreenManager()->noteStartupTransitionDidBegin();
+            KSShellServices::current().lock().lockScreenManager()->noteStartupTransitionDidBegin();
         });
         observer.addTransactionDidCompleteBlock([weakSelf](const std::shared_ptr<SWTransaction>&) {
             if (const auto self = weakSelf.lock()) {
@@ -592,10 +592,10 @@ void Kestrine::finishStartupWork() {
     // The screen comes on at boot, unless the lid is folded shut over it or
     // the device booted dark.
     if (_hardwareEvents->lidfoldIsClosed()) {
-        KSShellServices::current().backlightController()->setBacklightFactor(0.0F,
+        KSShellServices::current().backlight().backlightController()->setBacklightFactor(0.0F,
                                                                              KSBacklightChangeSourceBoot);
     } else if (!_darkBootUndimAssertion) {
-        KSShellServices::current().backlightController()->setBacklightFactor(1.0F,
+        KSShellServices::current().backlight().backlightController()->setBacklightFactor(1.0F,
                                                                              KSBacklightChangeSourceBoot);
     }
     _memoryPressure->startObserving();
@@ -626,9 +626,9 @@ void Kestrine::holdStatusBarBackstop() {
 void Kestrine::_performDeferredLaunchWork() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointDeferredLaunchWorkBegin);
-    KSShellServices::current().applicationPlaceholderController();
-    KSShellServices::current().applicationController()->autoLaunchAppsIfNecessaryAfterBoot();
-    KSShellServices::current().voiceControlController()->configureVoiceControl();
+    KSShellServices::current().homeScreen().applicationPlaceholderController();
+    KSShellServices::current().applications().applicationController()->autoLaunchAppsIfNecessaryAfterBoot();
+    KSShellServices::current().assistant().voiceControlController()->configureVoiceControl();
     KSTracePoint(kTracePointDeferredLaunchWorkEnd);
 }
 
@@ -650,7 +650,7 @@ void Kestrine::observeAudioRoutes() {
 }
 
 void Kestrine::systemControllerRouteChanged(const Notification&) {
-    KSShellServices::current().backlightController()->resetIdleTimer();
+    KSShellServices::current().backlight().backlightController()->resetIdleTimer();
 }
 
 void Kestrine::announceFrontDisplayAndLoadPlugins() {
@@ -664,7 +664,7 @@ void Kestrine::announceFrontDisplayAndLoadPlugins() {
 
 void Kestrine::_startupTransitionDidComplete() {
     _orientation->deliverPendingDeviceOrientationChangeEvent();
-    const auto alertItemsController = KSShellServices::current().alertItemsController();
+    const auto alertItemsController = KSShellServices::current().alerts().alertItemsController();
     WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
         std::string(kUnpendStartupAlertItemsEventName), [alertItemsController] {
             DispatchQueue::main()->after(kUnpendStartupAlertItemsDelay, [alertItemsController] {
@@ -676,21 +676,21 @@ void Kestrine::_startupTransitionDidComplete() {
     if (_startupTransitionDestination != KSStartupTransitionDestination::LockOut) {
         RWSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
     }
-    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(false);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setComingFromUserPowerDown(false);
     // The idle timer starts once the first screen has been committed; a dark
     // boot then gives up its hold on the screen, which keeps the brightness
     // the event server has unless something asked for one meanwhile.
     std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     TKLayerTransaction::addCommitHandler([weakSelf] {
         DispatchQueue::main()->async([weakSelf] {
-            KSShellServices::current().backlightController()->startAllowingIdleTimer();
+            KSShellServices::current().backlight().backlightController()->startAllowingIdleTimer();
             const auto self = weakSelf.lock();
             if (!self || !self->_darkBootUndimAssertion) {
                 return;
             }
             std::exchange(self->_darkBootUndimAssertion, nullptr)->invalidate();
             if (KSBacklightFactor() == -1.0F) {
-                KSShellServices::current().backlightController()->setBacklightFactor(
+                KSShellServices::current().backlight().backlightController()->setBacklightFactor(
                     RWSHIDServicesGetBacklightFactor(), KSBacklightChangeSourceBoot);
             }
         });
@@ -726,7 +726,7 @@ void Kestrine::_observeRestrictions() {
             self->_restrictionDisabledApplications = disabled;
         }
     });
-    KSShellServices::current().applicationController()->restrictionController()->addObserver(
+    KSShellServices::current().applications().applicationController()->restrictionController()->addObserver(
         _restrictionObserver);
 }
 
@@ -745,13 +745,13 @@ double Kestrine::windowRotationDuration() const {
 
 void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
     KS_ASSERT_MAIN_THREAD();
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     if (backlight->screenIsOn()) {
         backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
     }
     _orientation->updateOrientationDetectionSettings();
     _lockAfterCall.updateProximitySettings();
-    KSShellServices::current().sheetController()->dismissAllSheets();
+    KSShellServices::current().scenes().sheetController()->dismissAllSheets();
     noteSubstantialTransitionOccured();
     NotificationCenter::defaultCenter()->post(std::string(KSFrontmostDisplayChangedNotification), nullptr,
                                               display ? Value{{std::string(KSFrontmostDisplayKey), Value(display)}}
@@ -765,7 +765,7 @@ void Kestrine::_observeTetherState() {
     systemCenter->registerDispatch(std::string(kRWSDisplayServicesTetherStateChangedNotification),
                                    DispatchQueue::main(), [](int) { _tetherStateChanged(); });
     const auto displayState = RWSDisplayState::sharedInstance();
-    const auto power = KSShellServices::current().localDefaults()->powerDefaults();
+    const auto power = KSShellServices::current().base().localDefaults()->powerDefaults();
     if (displayState->tetherPreferencesNeedImmediateUpdate()) {
         _tetherPreferencesNeedUpdate();
     } else if (power->hideACPower() && !displayState->isDisplayTethered()) {
@@ -778,20 +778,20 @@ void Kestrine::_observeTetherState() {
 // screen over its display port, on external power without saying so, bright,
 // without keyboard and calendar sounds, and not showing its phone number.
 void Kestrine::_tetherPreferencesNeedUpdate() {
-    const auto localDefaults = KSShellServices::current().localDefaults();
+    const auto localDefaults = KSShellServices::current().base().localDefaults();
     const auto power = localDefaults->powerDefaults();
     power->setDisableIdleSleep(!DeviceInfo::capabilityAnswer(kDisplayPortCapability).boolValue());
     power->setHideACPower(true);
     localDefaults->miscellaneousDefaults()->setBacklightLevel(0.9);
     localDefaults->soundDefaults()->setCalendarAlarmPath(std::string());
-    const auto externalDefaults = KSShellServices::current().externalDefaults();
+    const auto externalDefaults = KSShellServices::current().base().externalDefaults();
     externalDefaults->soundDefaults()->setKeyboardPlaysSounds(false);
     externalDefaults->phoneDefaults()->setHideMyPhoneNumber(true);
 }
 
 void Kestrine::_tetherStateChanged() {
     const bool tethered = RWSDisplayState::sharedInstance()->isDisplayTethered();
-    const auto power = KSShellServices::current().localDefaults()->powerDefaults();
+    const auto power = KSShellServices::current().base().localDefaults()->powerDefaults();
     power->setHideACPower(tethered);
     power->setDisableIdleSleep(tethered);
     power->synchronizeDefaults();
@@ -827,7 +827,7 @@ std::string Kestrine::_settingLanguageStringForNewLanguage() const {
     constexpr std::string_view kKey = "SETTING_LANGUAGE";
     // The shell's bundle in the resources folder.
     constexpr std::string_view kShellBundleFolder = "Kestrine";
-    const auto languages = KSShellServices::current().externalDefaults()->globalDefaults()->languages();
+    const auto languages = KSShellServices::current().base().externalDefaults()->globalDefaults()->languages();
     const auto resources = ResourceDirectory::path();
     if (languages && !languages->empty() && resources) {
         return StringTable::load(FileManager::join(*resources, std::string(kShellBundleFolder)),
@@ -839,7 +839,7 @@ std::string Kestrine::_settingLanguageStringForNewLanguage() const {
 
 void Kestrine::languageChanged() {
     KS_ASSERT_MAIN_THREAD();
-    const bool locked = MessageOr(KSShellServices::current().lockScreenManagerIfExists(),
+    const bool locked = MessageOr(KSShellServices::current().lock().lockScreenManagerIfExists(),
                                   &KSLockScreenManager::isUILocked, false);
     const auto primary = KSWorkspaceForegroundPrimaryApplication();
     const bool forSetup = primary && primary->bundleIdentifier() == kSetupBundleIdentifier;
@@ -847,10 +847,10 @@ void Kestrine::languageChanged() {
                           boolText(locked), boolText(forSetup));
     if (locked) {
         // The lock screen tells, in the new language, why the shell goes.
-        const auto backlight = KSShellServices::current().backlightController();
+        const auto backlight = KSShellServices::current().backlight().backlightController();
         backlight->cancelLockScreenIdleTimer();
         backlight->setBacklightFactor(1.0F, KSBacklightChangeSourceLanguageChange);
-        KSShellServices::current().alertItemsController()->activateAlertItem(
+        KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
             std::make_shared<KSGreetelLockScreenDismissOnlyAlertItem>(_settingLanguageStringForNewLanguage(),
                                                                       std::nullopt));
     }
@@ -877,7 +877,7 @@ void Kestrine::_handleShutDownAndReboot() {
         _hideStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
             true, kShutdownStatusBarLevel, std::string(kShutdownReason));
     }
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         true, std::string(kShutdownReason));
 }
 
@@ -903,17 +903,17 @@ void Kestrine::restartManagerExitImminent(const std::shared_ptr<KSRestartManager
     KS_ASSERT_MAIN_THREAD();
     (void)restartManager;
     KSWorkspaceSaveUsageDefaults();
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto lockScreenViewController =
         lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (lockScreenViewController && lockScreenViewController->isShowingOverheatUI()) {
         KSThermalController::logThermalEvent("ThermalUIAlertExit");
     }
     // Objects not made by now have nothing to finish or write.
-    if (const auto applicationController = KSShellServices::current().applicationControllerIfExists()) {
+    if (const auto applicationController = KSShellServices::current().applications().applicationControllerIfExists()) {
         applicationController->waitForUninstallsToComplete();
     }
-    if (const auto shortcutStore = KSShellServices::current().applicationShortcutStoreManagerIfExists()) {
+    if (const auto shortcutStore = KSShellServices::current().servers().applicationShortcutStoreManagerIfExists()) {
         shortcutStore->saveSynchronously();
     }
 }
@@ -949,24 +949,24 @@ bool Kestrine::applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& appl
 void Kestrine::userDefaultsDidChange(const std::string& key) {
     WKSystemApp::userDefaultsDidChange(key);
     if (key == kIconStateDefaultsKey) {
-        if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
+        if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
             iconController->noteIconStateChangedExternally();
         }
     }
 }
 
 bool Kestrine::isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     const auto& restrictions = controller ? controller->restrictionController() : nullptr;
     return restrictions && restrictions->isApplicationIdentifierRestricted(bundleIdentifier);
 }
 
 std::shared_ptr<KSWidgetController> Kestrine::widgetController() {
-    return KSShellServices::current().widgetController();
+    return KSShellServices::current().search().widgetController();
 }
 
 bool Kestrine::isLocked() const {
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
     return lockScreen && lockScreen->isUILocked();
 }
 
@@ -975,11 +975,11 @@ void Kestrine::requestDeviceUnlock() {
     request->setSource(KSUnlockSource::DeviceUnlockRequest);
     request->setIntent(kRequestDeviceUnlockIntent);
     request->setName("-[TKApplication requestDeviceUnlock]");
-    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, nullptr);
+    KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(request, nullptr);
 }
 
 void Kestrine::wipeDeviceNowWithReason(const std::string& reason) {
-    const auto resetManager = KSShellServices::current().resetManager();
+    const auto resetManager = KSShellServices::current().update().resetManager();
     resetManager->prepareToResetInMode(kWipeDeviceLegacyResetMode);
     resetManager->setReason(reason);
     resetManager->beginReset();

@@ -39,11 +39,11 @@ bool Kestrine::isShowingHomescreen() const {
     if (!KSWorkspaceIsHomeScreenVisible()) {
         return false;
     }
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockScreen && lockScreen->isUILocked()) {
         return false;
     }
-    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
     return !(ui && ui->isAppSwitcherShowing());
 }
 
@@ -74,7 +74,7 @@ void Kestrine::_initializeAndStartObservingDefaultsIfNecessary() {
     if (!_defaultsObservations.empty()) {
         return;
     }
-    const auto localDefaults = KSShellServices::current().localDefaults();
+    const auto localDefaults = KSShellServices::current().base().localDefaults();
     const auto security = localDefaults->securityDefaults();
     _dontLockEver = security->dontLockEver();
     const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
@@ -82,7 +82,7 @@ void Kestrine::_initializeAndStartObservingDefaultsIfNecessary() {
         security->observeDefaultOnQueueWithBlock("dontLockEver", DispatchQueue::main(), [weakSelf] {
             if (const auto self = weakSelf.lock()) {
                 self->_dontLockEver =
-                    KSShellServices::current().localDefaults()->securityDefaults()->dontLockEver();
+                    KSShellServices::current().base().localDefaults()->securityDefaults()->dontLockEver();
             }
         }));
     _defaultsObservations.push_back(localDefaults->hardwareDefaults()->observeDefaultOnQueueWithBlock(

@@ -58,17 +58,17 @@ bool Kestrine::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event
     if (_hardwareEvents->shouldSwallowHIDEvent(event)) {
         return true;
     }
-    if (KSShellServices::current().prototypeController()->handleKeyHIDEvent(event)) {
+    if (KSShellServices::current().settings().prototypeController()->handleKeyHIDEvent(event)) {
         return true;
     }
-    if (KSShellServices::current().lockScreenManager()->handleKeyHIDEvent(event)) {
+    if (KSShellServices::current().lock().lockScreenManager()->handleKeyHIDEvent(event)) {
         return true;
     }
     return WKSystemApp::handleKeyHIDEvent(event);
 }
 
 bool Kestrine::handleKeyUIEvent(const TKKeyEvent& event) {
-    const auto commandTab = KSShellServices::current().commandTabController();
+    const auto commandTab = KSShellServices::current().assistant().commandTabController();
     const auto bar = commandTab->commandTabViewController();
     // While the bar is first responder the key commands' actions reach it.
     const bool barResponds = bar && bar->isFirstResponder();
@@ -103,16 +103,16 @@ bool Kestrine::handleKeyUIEvent(const TKKeyEvent& event) {
 }
 
 void Kestrine::_handleGotoHomeScreenShortcut() {
-    if (KSShellServices::current().lockStateAggregator()->hasAnyLockState() || KSWorkspaceActiveAlert()) {
+    if (KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState() || KSWorkspaceActiveAlert()) {
         return;
     }
     if (KSWorkspaceMainDisplayHasForegroundApplications()) {
         KSWorkspaceActivateKestrine();
         return;
     }
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     if (notificationCenter && notificationCenter->isVisible()) {
         notificationCenter->dismissAnimated(true);
     } else if (controlCenter && controlCenter->isVisible()) {
@@ -125,7 +125,7 @@ void Kestrine::_handleGotoHomeScreenShortcut() {
 }
 
 void Kestrine::_handleScreenShotShortcut() {
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto& viewController = lockScreen ? lockScreen->lockScreenViewController() : nullptr;
     if (viewController && viewController->isInScreenOffMode()) {
         return;
@@ -136,13 +136,13 @@ void Kestrine::_handleScreenShotShortcut() {
 }
 
 std::shared_ptr<TKWindow> Kestrine::_keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const {
-    const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists();
     const auto& corvidController = corvid ? corvid->currentScreenController() : nullptr;
     if (corvidController && screen && corvidController->screen() == screen) {
         return corvidController->focusWindow();
     }
     const auto keyWindow = WKSystemApp::_keyWindowForScreen(screen);
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
     if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible()) {
         const auto window = notificationCenter->window();
         if (window && (!keyWindow || window->windowLevel() > keyWindow->windowLevel())) {

@@ -52,7 +52,7 @@ void Kestrine::setTypingActive(bool typingActive) {
     }
     _typingActive = typingActive;
     if (typingActive) {
-        if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
+        if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists()) {
             ui->failMultitaskingGesturesForReason("typing is active");
         }
     }
@@ -76,7 +76,7 @@ bool Kestrine::canShowLockScreenCameraGrabber() const {
 }
 
 void Kestrine::profileConnectionDidReceivePasscodePolicyChangedNotification() {
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
         backlight->autoLockPrefsChanged();
     }
     NotificationCenter::defaultCenter()->post("KSPasscodePolicyChangedNotification");
@@ -116,7 +116,7 @@ std::string Kestrine::formattedDecimalStringForNumber(double number) {
 }
 
 void Kestrine::runFieldTestScript() {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application =
         controller ? controller->applicationWithBundleIdentifier(std::string(kFieldTestBundleIdentifier)) : nullptr;
     if (!application) {
@@ -128,7 +128,7 @@ void Kestrine::runFieldTestScript() {
 
 bool Kestrine::launchApplicationWithIdentifierSuspended(const std::string& bundleIdentifier, bool suspended) {
     KS_ASSERT_MAIN_THREAD();
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
     if (!application) {
         return false;
@@ -138,7 +138,7 @@ bool Kestrine::launchApplicationWithIdentifierSuspended(const std::string& bundl
 }
 
 void Kestrine::_imagesMounted() {
-    const auto setup = KSShellServices::current().setupManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManagerIfExists();
     if (KSWorkspaceActiveAlert() || (setup && setup->isInSetupMode())) {
         return;
     }
@@ -146,7 +146,7 @@ void Kestrine::_imagesMounted() {
 }
 
 void Kestrine::batteryStatusDidChange(const Value& status) {
-    KSShellServices::current().uiController()->updateBatteryState(status);
+    KSShellServices::current().homeScreen().uiController()->updateBatteryState(status);
 }
 
 void Kestrine::_refreshAccessoryExtendedMode() {

@@ -44,14 +44,14 @@ constexpr std::string_view kSoundPreferencesChangedNotification = "com.orvane.pr
 constexpr std::string_view kMediaNowPlayingAppChangedNotification = "KSMediaNowPlayingAppChangedNotification";
 
 void stackshotTaken() {
-    if (KSShellServices::current().localDefaults()->miscellaneousDefaults()->showStackshotUIFeedback()) {
-        KSShellServices::current().mainScreenFlasher()->flashColorWithCompletion(TKColor::blackColor(),
+    if (KSShellServices::current().base().localDefaults()->miscellaneousDefaults()->showStackshotUIFeedback()) {
+        KSShellServices::current().backlight().mainScreenFlasher()->flashColorWithCompletion(TKColor::blackColor(),
                                                                                  nullptr);
     }
 }
 
 void trafficWakeRequested(std::int32_t pid) {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = controller ? controller->applicationWithPid(pid) : nullptr;
     if (!application) {
         KSLogCommon().error("spd wakeup for nonexistent app: %d", pid);
@@ -120,14 +120,14 @@ void Kestrine::_startTrafficWakeSession() {
 }
 
 void Kestrine::noteBacklightLevelChanged() {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     if (backlight && backlight->screenIsOn()) {
         TKStatusBar::applicationStatusBar().setPersistentAnimationsEnabled(true);
     }
 }
 
 void Kestrine::noteBacklightFadeFinished() {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     if (backlight && !backlight->screenIsOn()) {
         TKStatusBar::applicationStatusBar().setPersistentAnimationsEnabled(false);
     }

@@ -20,7 +20,7 @@ void Kestrine::significantTimeChange() {
         return;
     }
     WKSystemApp::significantTimeChange();
-    if (const auto provider = KSShellServices::current().mainStatusBarStateProviderIfExists()) {
+    if (const auto provider = KSShellServices::current().statusBar().mainStatusBarStateProviderIfExists()) {
         provider->setTimeCloaked(false);
     }
     auto& delayed = RunLoop::main().delayedMessages();

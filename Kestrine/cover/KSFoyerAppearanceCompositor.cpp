@@ -603,7 +603,7 @@ void KSFoyerAppearanceCompositor::_updateWallpaperEffectView() {
         return;
     }
     const auto component = activeComponent(KSFoyerComponentType::Wallpaper);
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     if (!component || component->isHidden()) {
         wallpaper->resumeWallpaperAnimationForReason(_foyer.foyerIdentifier());
         view->setWallpaperEffectView(nullptr);

@@ -194,7 +194,7 @@ void KSFoyerBehaviorCompositor::_updateNotificationsAndTodayViewBehavior() {
 }
 
 void KSFoyerBehaviorCompositor::_updateSetupBehavior() {
-    const auto setup = KSShellServices::current().setupManager();
+    const auto setup = KSShellServices::current().update().setupManager();
     if (!setup->isInSetupMode()) {
         _setupBehavior = nullptr;
         return;

@@ -86,7 +86,7 @@ bool KSFoyerCameraPageViewController::handleEvent(const std::shared_ptr<const KS
         return event->isConsumable();
     case KSFoyerEventType::WillDisappear:
         // A video call coming in takes the screen: leave the camera.
-        if (KSShellServices::current().conferenceManager()->inVidlink()) {
+        if (KSShellServices::current().telephony().conferenceManager()->inVidlink()) {
             dismiss();
         }
         return false;
@@ -117,7 +117,7 @@ void KSFoyerCameraPageViewController::aggregateBehavior(KSFoyerBehavior& behavio
     if (_appViewController) {
         behavior.unionBehavior(_appViewController.get());
     }
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (workspace && workspace->wantsIdleTimerDisabled()) {
         behavior.setIdleTimerDuration(KSFoyerIdleTimerDuration::NoTimeout);
         behavior.setIdleWarnMode(KSFoyerIdleWarnMode::Disabled);
@@ -160,7 +160,7 @@ void KSFoyerCameraPageViewController::loadView() {
     pageView->addSubview(_maskView);
     if (isLockScreenCameraSupported()) {
         const auto camera = KSWorkspaceApplication::entityForApplication(
-            KSShellServices::current().applicationController()->cameraApplication());
+            KSShellServices::current().applications().applicationController()->cameraApplication());
         if (camera) {
             _appViewController = KSFoyerHostedAppViewController::withApplication(camera);
             _appViewController->setOptions(kCameraDisplayOptions);

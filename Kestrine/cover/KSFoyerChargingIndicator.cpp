@@ -45,7 +45,7 @@ KSFoyerChargingIndicator::~KSFoyerChargingIndicator() {
 }
 
 void KSFoyerChargingIndicator::_powerStatusChangedToConnectedState(bool connected) {
-    if (KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress()) {
+    if (KSShellServices::current().lock().screenFadeAnimationController()->isFadeInAnimationInProgress()) {
         return;
     }
     transitionToVisibleShowBatteryAnimated(connected, true, true);

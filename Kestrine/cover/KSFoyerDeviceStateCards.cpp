@@ -43,7 +43,7 @@ template <class Card> void KSFoyerDeviceStateCards::_addOrRemoveCardAnimated(boo
 
 void KSFoyerDeviceStateCards::_addOrRemoveThermalTrapViewIfNecessaryAnimated(bool animated) {
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
     _addOrRemoveCardAnimated<KSFoyerTemperatureWarningViewController>(
         KSFLockOutController::sharedInstance()->isThermallyBlocked() || settings->showThermalTrap(),
         animated);
@@ -51,12 +51,12 @@ void KSFoyerDeviceStateCards::_addOrRemoveThermalTrapViewIfNecessaryAnimated(boo
 
 void KSFoyerDeviceStateCards::_addOrRemoveBlockedViewIfNecessaryAnimated(bool animated) {
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
     const auto lockOut = KSFLockOutController::sharedInstance();
     const bool shown = (lockOut->isBlocked() && !lockOut->isThermallyBlocked()) || settings->showBlockedUI();
     if (shown && !_foyer.layers().isPresentingModalViewControllerWithIdentifier(
                      Object::demangledName(typeid(KSFoyerDeviceBlockViewController)))) {
-        if (const auto media = KSShellServices::current().mediaControllerIfExists()) {
+        if (const auto media = KSShellServices::current().statusBar().mediaControllerIfExists()) {
             media->setPlaying(false);
         }
     }
@@ -65,15 +65,15 @@ void KSFoyerDeviceStateCards::_addOrRemoveBlockedViewIfNecessaryAnimated(bool an
 
 void KSFoyerDeviceStateCards::_addOrRemoveResetRestoreViewIfNecessaryAnimated(bool animated) {
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
-    const auto sync = KSShellServices::current().syncControllerIfExists();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
+    const auto sync = KSShellServices::current().update().syncControllerIfExists();
     _addOrRemoveCardAnimated<KSFoyerResetRestoreViewController>(
         (sync && (sync->isRestoring() || sync->isResetting())) || settings->showResetRestore(), animated);
 }
 
 void KSFoyerDeviceStateCards::addOrRemoveSetupViewIfNecessaryAnimated(bool animated) {
     if (_foyer.behaviors().setupBehavior() &&
-        !KSShellServices::current().setupManager()->fromOTASoftwareUpdate()) {
+        !KSShellServices::current().update().setupManager()->fromOTASoftwareUpdate()) {
         if (!_setupController) {
             _setupController = KSFoyerSetupViewController::make();
         }

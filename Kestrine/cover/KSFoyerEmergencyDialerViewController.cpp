@@ -98,7 +98,7 @@ void KSFoyerEmergencyDialerViewController::_activateEmergencyDialerController() 
         return;
     }
     KSLogFoyer().log("Activating emergency dialer controller...");
-    _callCenter = KSShellServices::current().telephonyManager();
+    _callCenter = KSShellServices::current().telephony().telephonyManager();
     const std::weak_ptr<KSFoyerEmergencyDialerViewController> weakSelf =
         sharedFromThis<KSFoyerEmergencyDialerViewController>();
     const auto center = NotificationCenter::defaultCenter();

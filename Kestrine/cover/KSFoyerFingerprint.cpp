@@ -23,8 +23,8 @@ void KSFoyerFingerprint::start() {
     const auto foyer = _foyer.sharedFromThis<KSFoyerViewController>();
     _tesselUnlockBehaviorConfiguration = KSFoyerTesselUnlockBehaviorConfiguration::
         withFoyerViewControllerLiftToWakeControllerLockScreenPrototypeSettings(
-            foyer, KSShellServices::current().liftToWakeController(),
-            KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings());
+            foyer, KSShellServices::current().lock().liftToWakeController(),
+            KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings());
     _tesselUnlockBehaviorConfiguration->setDelegate(
         std::shared_ptr<KSFoyerTesselUnlockBehaviorConfigurationDelegate>(foyer, this));
     tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);

@@ -28,7 +28,7 @@ constexpr TKApplicationSceneDeactivationReason kResignActiveReason = 7;
 const char* yesOrNoText(bool value) { return value ? "YES" : "NO"; }
 
 std::shared_ptr<KSFUserAuthenticationController> authenticationController() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     return host && host->authenticationController() ? host->authenticationController()
                                                   : KSUserAuthenticationController::sharedInstance();
 }

@@ -127,7 +127,7 @@ KSFoyerIdleTimerFactory::idleTimerSettingsForProviderLogBuilder(const KSFoyerIdl
 
 bool KSFoyerIdleTimerFactory::updateSettingsForSecurityDefaultsLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                           KSDeferredWorkBuilder& logBuilder) const {
-    if (!KSShellServices::current().localDefaults()->securityDefaults()->dontLockEver()) {
+    if (!KSShellServices::current().base().localDefaults()->securityDefaults()->dontLockEver()) {
         return false;
     }
     settings->warnInterval = settings->totalInterval = NEVER_IDLE;
@@ -184,7 +184,7 @@ bool KSFoyerIdleTimerFactory::updateSettingsForProfileLogBuilder(KSFoyerIdleTime
 
 bool KSFoyerIdleTimerFactory::updateSettingsForPrototypeSettingsLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                            KSDeferredWorkBuilder& logBuilder) const {
-    const auto root = KSShellServices::current().prototypeController()->rootSettings();
+    const auto root = KSShellServices::current().settings().prototypeController()->rootSettings();
     if (!root || !root->prototypeControllerSettings()->preventLockover()) {
         return false;
     }
@@ -241,9 +241,9 @@ bool KSFoyerIdleTimerFactory::updateSettingsForDefaultWarnIntervalLogBuilder(KSF
 
 bool KSFoyerIdleTimerFactory::updateSettingsForWorkspaceLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                    KSDeferredWorkBuilder& logBuilder) const {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     // Before the workspace starts no application can hold the screen on.
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     const double lockTime = workspace ? workspace->autoLockTime() : backlight->autoLockTime();
     const double dimTime = workspace ? workspace->autoDimTime() : backlight->autoDimTime();
     if (SWFloatGreaterThanOrEqualToFloat(lockTime, 0)) {
@@ -274,7 +274,7 @@ bool KSFoyerIdleTimerFactory::updateSettingsForWorkspaceLogBuilder(KSFoyerIdleTi
 
 bool KSFoyerIdleTimerFactory::updateSettingsForUnlockedWithTesselLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                             KSDeferredWorkBuilder& logBuilder) const {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (!workspace || !workspace->isKestrineActive() ||
         !KSUIBiometricResource::sharedInstance()->hasBiometricAuthenticationCapabilityEnabled()) {
         return false;
@@ -292,7 +292,7 @@ bool KSFoyerIdleTimerFactory::updateSettingsForUnlockedWithTesselLogBuilder(KSFo
 
 bool KSFoyerIdleTimerFactory::updateSettingsForBatterySaverModeLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                           KSDeferredWorkBuilder& logBuilder) const {
-    const auto& models = KSShellServices::current().modelsHost();
+    const auto& models = KSShellServices::current().icons().modelsHost();
     if (!models || !models->isBatterySaverModeActive()) {
         return false;
     }
@@ -327,7 +327,7 @@ bool KSFoyerIdleTimerFactory::updateSettingsForBatterySaverModeLogBuilder(KSFoye
 
 bool KSFoyerIdleTimerFactory::updateSettingsForFaceDownLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                   KSDeferredWorkBuilder&) const {
-    if (KSShellServices::current().pocketStateMonitor()->pocketState() != kPocketStateFaceDown) {
+    if (KSShellServices::current().backlight().pocketStateMonitor()->pocketState() != kPocketStateFaceDown) {
         return false;
     }
     settings->totalInterval *= kFaceDownFactor;
@@ -386,7 +386,7 @@ bool KSFoyerIdleTimerFactory::sanitizeSettingsForLockscreenDefaultsLogBuilder(KS
         return false;
     }
     const double minimum =
-        KSShellServices::current().localDefaults()->idleTimerDefaults()->minimumLockscreenIdleTime();
+        KSShellServices::current().base().localDefaults()->idleTimerDefaults()->minimumLockscreenIdleTime();
     settings->totalInterval = std::max(total, minimum);
     logBuilder.addStep([total, minimum] {
         KSLogIdleTimer().info("totalInterval (%.2f) is gte 0; setting totalInterval to at least minLockscreenDuration "

@@ -4,7 +4,7 @@
 #include "wallpaper/KSWallpaperController.h"
 
 std::shared_ptr<KSFoyerLegibilityProvider> KSFoyerLegibilityProvider::make() {
-    return withWallpaperController(KSShellServices::current().wallpaperController());
+    return withWallpaperController(KSShellServices::current().wallpaper().wallpaperController());
 }
 
 std::shared_ptr<KSFoyerLegibilityProvider>

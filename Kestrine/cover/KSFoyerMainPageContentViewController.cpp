@@ -50,7 +50,7 @@ std::string currentLanguageCode() {
 
 KSFoyerMainPageContentViewController::KSFoyerMainPageContentViewController()
     : _notificationViewController(std::make_shared<KSFoyerNotificationListViewController>()),
-      _testSettings(KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()),
+      _testSettings(KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings()),
       _cachedTesselFailureText(KSIconLocalizedString("AWAY_LOCK_TRY_AGAIN")) {}
 
 KSFoyerMainPageContentViewController::~KSFoyerMainPageContentViewController() {
@@ -86,7 +86,7 @@ void KSFoyerMainPageContentViewController::viewDidLoad() {
     _addCallToAction();
     _addSlideUpAppGrabberView();
     _nowPlayingController =
-        std::make_shared<KSFoyerNowPlayingController>(KSShellServices::current().mediaController());
+        std::make_shared<KSFoyerNowPlayingController>(KSShellServices::current().statusBar().mediaController());
     _nowPlayingController->setDelegate(_weakSelf().lock());
     _nowPlayingState = 0;
     registerViewForRole(view(), KSFoyerRegionRole::Accessory);

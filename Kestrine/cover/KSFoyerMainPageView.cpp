@@ -38,7 +38,7 @@ std::int64_t styleOf(const std::shared_ptr<const TKLegibilitySettings>& settings
 }
 
 const KSLegibilitySettings& legibilityTunables() {
-    return *KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
+    return *KSShellServices::current().settings().prototypeController()->rootSettings()->legibilitySettings();
 }
 
 std::shared_ptr<TKView> makeShakeContainer() {

@@ -41,7 +41,7 @@ bool KSFoyerNotificationDispatcher::interceptsQueueRequest(const NCNotificationR
     if (temporary && !requestsFullScreen(request)) {
         return false;
     }
-    const auto car = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto car = KSShellServices::current().car().corvidScreenManagerIfExists();
     return !(car && car->corvidScreenIsAttached() &&
              request->requestDestinations().contains(NCNotificationDestinationCorvid));
 }

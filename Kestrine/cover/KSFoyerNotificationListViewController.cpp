@@ -351,16 +351,16 @@ void KSFoyerNotificationListViewController::notificationListViewControllerShould
     unlock->setSource(KSUnlockSource::Notification);
     unlock->setIntent(kUnlockIntentAuthenticate);
     unlock->setName(className());
-    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(unlock,
+    KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(unlock,
                                                                                 std::move(completion));
 }
 
 bool KSFoyerNotificationListViewController::notificationListViewControllerShouldAllowInteractionsForNotificationRequest(
     NCNotificationPriorityListViewController&, const NCNotificationRequestRef&) {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto authentication = host ? host->authenticationController() : nullptr;
     return authentication && authentication->hasAuthenticatedAtLeastOnceSinceBoot() &&
-           !KSShellServices::current().setupManager()->isInSetupMode();
+           !KSShellServices::current().update().setupManager()->isInSetupMode();
 }
 
 bool KSFoyerNotificationListViewController::notificationListViewControllerShowSupplementaryActionsForNotificationRequest(
@@ -417,7 +417,7 @@ Rect KSFoyerNotificationListViewController::notificationListViewControllerConver
 std::shared_ptr<Object>
 KSFoyerNotificationListViewController::notificationListViewControllerMaterialSettings(NCNotificationPriorityListViewController&) {
     return KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->notificationAndCCMaterialSettings();
 }
@@ -437,20 +437,20 @@ void KSFoyerNotificationListViewController::notificationListViewControllerRaiseG
 
 void KSFoyerNotificationListViewController::_startListeningToRaiseGesture() {
     NCLogDispatch().debug("%{public}@ is listening to raise gesture", className());
-    KSShellServices::current().motionGestureController()->addGestureObserver(
+    KSShellServices::current().backlight().motionGestureController()->addGestureObserver(
         sharedFromThis<KSFoyerNotificationListViewController>());
 }
 
 void KSFoyerNotificationListViewController::_stopListeningToRaiseGesture() {
     NCLogDispatch().debug("%{public}@ stopped listening to raise gesture", className());
-    KSShellServices::current().motionGestureController()->removeGestureObserver(
+    KSShellServices::current().backlight().motionGestureController()->removeGestureObserver(
         sharedFromThis<KSFoyerNotificationListViewController>());
 }
 
 void KSFoyerNotificationListViewController::didReceiveRaiseGesture() {
     NCLogDispatch().debug("%{public}@ received raise gesture", className());
     if (!_activeRaiseToListenNotificationRequest) return;
-    const auto& host = KSShellServices::current().presentationHost();
+    const auto& host = KSShellServices::current().workspace().presentationHost();
     const auto dispatcher = host ? host->notificationDispatcher() : nullptr;
     if (const auto banners = dispatcher ? dispatcher->bannerDestination() : nullptr) {
         banners->presentModalBannerAndExpandForNotificationRequest(_activeRaiseToListenNotificationRequest);

@@ -26,7 +26,7 @@ std::int64_t previewSetting(const NCNotificationRequestRef& request) {
 } // namespace
 
 bool KSFoyerNotificationListViewController::_isDeviceAuthenticated() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     return host && host->authenticationController() && host->authenticationController()->isAuthenticated();
 }
 

@@ -34,7 +34,7 @@ KSFoyerPagingGestures::KSFoyerPagingGestures(KSFoyerViewController& foyer) : _fo
 
 void KSFoyerPagingGestures::startWithFoyerView(const std::shared_ptr<KSFoyerView>& view) {
     _scrollGestureController = KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(
-        view, KSShellServices::current().mainDisplaySystemGestureManager());
+        view, KSShellServices::current().hardware().mainDisplaySystemGestureManager());
     // The gestures live as long as the controller: their handle shares the controller's.
     _scrollGestureController->setDelegate(std::shared_ptr<KSFoyerScrollGestureControllerDelegate>(
         _foyer.sharedFromThis<KSFoyerViewController>(), this));

@@ -69,7 +69,7 @@ std::string failedPasscodeWarning(const std::shared_ptr<KSFLockOutStatusProvider
 KSFoyerPasscodeViewController::KSFoyerPasscodeViewController(std::uint64_t options) : _options(options) {}
 
 KSFoyerPasscodeViewController::~KSFoyerPasscodeViewController() {
-    if (KSShellServices::current().lockScreenManagerIfExists()) {
+    if (KSShellServices::current().lock().lockScreenManagerIfExists()) {
         _setBiometricAutoUnlockingDisabled(false);
     }
     _invalidateAssertions();
@@ -179,7 +179,7 @@ void KSFoyerPasscodeViewController::_passcodeLockViewPasscodeEnteredViaTessel(bo
     }
     _attemptingUnlock = true;
     const std::weak_ptr<KSFoyerPasscodeViewController> weakSelf = sharedFromThis<KSFoyerPasscodeViewController>();
-    const std::shared_ptr<KSLockScreenManager> manager = KSShellServices::current().lockScreenManager();
+    const std::shared_ptr<KSLockScreenManager> manager = KSShellServices::current().lock().lockScreenManager();
     const std::weak_ptr<KSLockScreenManager> weakManager = manager;
     auto completion = [weakSelf, weakManager](bool success) {
         const auto self = weakSelf.lock();
@@ -229,7 +229,7 @@ void KSFoyerPasscodeViewController::_setBiometricAutoUnlockingDisabled(bool disa
     if (_autoUnlockReason.empty()) {
         return;
     }
-    if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         manager->setBiometricAutoUnlockingDisabledForReason(disabled, _autoUnlockReason);
     }
 }
@@ -250,7 +250,7 @@ void KSFoyerPasscodeViewController::loadView() {
     _passcodeLockView = KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle();
     KSUIPasscodeViewWithLockScreenStyle::applyLockScreenStyleToPasscodeView(*_passcodeLockView);
     const auto authentication = KSUserAuthenticationController::sharedInstance();
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     _passcodeLockView->setShowsEmergencyCallButton((_options & KSFoyerPasscodeOptionHideEmergencyCallButton) == 0 &&
                                                    telephony && telephony->emergencyCallSupported());
     _passcodeLockView->noteDeviceHasBeenUnlockedOnceSinceBoot(authentication->hasAuthenticatedAtLeastOnceSinceBoot());
@@ -299,7 +299,7 @@ void KSFoyerPasscodeViewController::viewDidAppear(bool animated) {
 void KSFoyerPasscodeViewController::viewWillDisappear(bool animated) {
     KSFoyerViewControllerBase::viewWillDisappear(animated);
     if (animated) startSubTestAfterCommit(kDismissedSubTest);
-    if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         manager->setPasscodeVisibleAnimated(false, animated);
     }
     _setTesselEnabledForTransientAppearanceTransition(false);

@@ -163,7 +163,7 @@ bool KSFoyerPluginPresenter::pluginManagerPluginHandleAction(KSLockScreenPluginM
                                                             const std::shared_ptr<KSLockScreenPlugin>& plugin,
                                                             const std::shared_ptr<const KSLockScreenPluginAction>& action) {
     const auto context =
-        KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForAction(action,
+        KSShellServices::current().lock().lockScreenActionContextFactory()->lockScreenActionContextForAction(action,
                                                                                                       plugin);
     const auto content = _viewController;
     const bool handled = context && content;

@@ -27,7 +27,7 @@ KSFoyerPowerChangeObserver::~KSFoyerPowerChangeObserver() {
 }
 
 bool KSFoyerPowerChangeObserver::_currentPowerState() {
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     return controller && controller->isConnectedToExternalChargingSource();
 }
 

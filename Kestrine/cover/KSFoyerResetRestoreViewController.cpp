@@ -19,7 +19,7 @@ void KSFoyerResetRestoreViewController::viewDidLoad() {
 }
 
 std::optional<std::string> KSFoyerResetRestoreViewController::currentTextForResetOrRestoreState() {
-    const auto sync = KSShellServices::current().syncController();
+    const auto sync = KSShellServices::current().update().syncController();
     if (sync->isRestoring()) {
         switch (sync->restoreState()) {
         case 1:

@@ -34,7 +34,7 @@ KSFoyerScreenFadeIn::KSFoyerScreenFadeIn(KSFoyerViewController& foyer) : _foyer(
 
 void KSFoyerScreenFadeIn::startForSource(KSUnlockSource source) {
     _foyer.compositor().updateActiveAppearanceForReason("StartFadeInAnimation");
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     const bool screenOn = backlight && backlight->screenIsOn();
     KSLogFoyer().info("isScreenOn: %{public}@", screenOn ? "YES" : "NO");
     auto& charging = _foyer.charging();
@@ -57,12 +57,12 @@ void KSFoyerScreenFadeIn::startForSource(KSUnlockSource source) {
 
 void KSFoyerScreenFadeIn::_startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source,
                                                                             bool fadingToBatteryView) {
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
     if (fade->isFadeInAnimationInProgress() || !_foyer.isViewLoaded()) {
         return;
     }
     KSTracePoint(kFadeInStartTraceCode);
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         true, kFadeInOrientationLockReason);
     double timeAlpha = 0;
     double dateAlpha = 0;
@@ -90,9 +90,9 @@ void KSFoyerScreenFadeIn::_startFadeInAnimationForSourceFadingToBatteryView(KSBa
             }
             const auto& dateViewController = foyer->dateViewController();
             if (const auto date = dateViewController ? dateViewController->dateViewIfExists() : nullptr) {
-                date->setDate(KSShellServices::current().dateTimeController()->currentDate());
+                date->setDate(KSShellServices::current().base().dateTimeController()->currentDate());
             }
-            KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+            KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
                 false, kFadeInOrientationLockReason);
             KSTracePoint(kFadeInCompletionTraceCode);
             KSTracePoint(kFadeInEndTraceCode);

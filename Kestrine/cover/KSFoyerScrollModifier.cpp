@@ -27,7 +27,7 @@ double sigmoid(double base, double range, double pivot, double alpha, double val
 
 std::shared_ptr<KSFoyerScrollModifier> KSFoyerScrollModifier::withView(const std::shared_ptr<TKView>& targetView) {
     return withViewSettings(targetView, KSShellServices::current()
-                                            .prototypeController()
+                                            .settings().prototypeController()
                                             ->rootSettings()
                                             ->lockScreenSettings()
                                             ->foyerScrollModifierSettings());

@@ -77,7 +77,7 @@ constexpr std::string_view kAssistantAllowedFeature = "allowAssistant";
 using State = KSFoyerSlideUpToAppController::State;
 
 bool isAuthenticated() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto authentication = host ? host->authenticationController() : nullptr;
     return authentication && authentication->isAuthenticated();
 }
@@ -134,14 +134,14 @@ KSFoyerSlideUpToAppController::create(std::weak_ptr<KSFoyerViewDelegate> transit
                                                              self->suggestedAppDidChange();
                                                          }
                                                      });
-    KSShellServices::current().assistantController()->addObserver(controller);
+    KSShellServices::current().assistant().assistantController()->addObserver(controller);
     return controller;
 }
 
 KSFoyerSlideUpToAppController::KSFoyerSlideUpToAppController(std::weak_ptr<KSFoyerViewDelegate> transitions)
-    : _testSettings(KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()),
+    : _testSettings(KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings()),
       _bounceSettings(KSShellServices::current()
-                          .prototypeController()
+                          .settings().prototypeController()
                           ->rootSettings()
                           ->notificationCenterSettings()
                           ->bounceSettings()),
@@ -294,7 +294,7 @@ void KSFoyerSlideUpToAppController::suggestedAppDidChange() {
 void KSFoyerSlideUpToAppController::_updateSlideUpToAppControllerWithCurrentSuggestedApp() {
     std::shared_ptr<KSBestAppSuggestion> suggestion;
     std::shared_ptr<KSApplication> application;
-    KSShellServices::current().appSuggestionManager()->performWithCurrentSuggestedAppAndApplication(
+    KSShellServices::current().switcher().appSuggestionManager()->performWithCurrentSuggestedAppAndApplication(
         [&](const std::shared_ptr<const KSBestAppSuggestion>& best,
             const std::shared_ptr<KSApplication>& installed) {
             // Suggestions are never changed once made; the hand-over action keeps this one as it is.
@@ -317,7 +317,7 @@ void KSFoyerSlideUpToAppController::_updateSlideUpToAppControllerWithCurrentSugg
         _setTargetAppWithAppSuggestion(nullptr, std::make_shared<KSVeskaTestSuggestion>());
         break;
     case kPellisIconTypeMusic:
-        _setTargetAppWithAppSuggestion(KSShellServices::current().applicationController()->musicApplication(),
+        _setTargetAppWithAppSuggestion(KSShellServices::current().applications().applicationController()->musicApplication(),
                                        nullptr);
         break;
     default:
@@ -363,7 +363,7 @@ void KSFoyerSlideUpToAppController::_setTargetAppWithAppSuggestion(
         return;
     }
     if (!suggestion && _targetAppInfo) {
-        KSShellServices::current().appSuggestionManager()->noteNotActivatingForAppSuggestionFromSource(
+        KSShellServices::current().switcher().appSuggestionManager()->noteNotActivatingForAppSuggestionFromSource(
             _targetAppInfo, KSAppSuggestionManager::Source::LockScreen);
     }
     if (application != _targetApp || suggestion != _targetAppInfo) {
@@ -387,7 +387,7 @@ void KSFoyerSlideUpToAppController::_beginSlideWithYTranslation(double translati
         transitions->transitionSourceWillBeginWithType(*this, kTransitionTypeSlide);
     }
     if (_targetAppInfo) {
-        KSShellServices::current().appSuggestionManager()->startFetchingPayloadForAppSuggestion(
+        KSShellServices::current().switcher().appSuggestionManager()->startFetchingPayloadForAppSuggestion(
             _targetAppInfo);
     }
     _prepareForSlideUpAnimation();
@@ -413,7 +413,7 @@ void KSFoyerSlideUpToAppController::_prepareForSlideUpAnimation() {
     _removeContent();
     const Rect screen = _screenBounds();
     if (_isAssistantSuggestion()) {
-        const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
+        const auto cover = KSShellServices::current().lock().lockScreenManager()->foyerViewController();
         const auto veska = _veskaViewController();
         if (cover && veska) {
             _appDefaultImageView = KSSlideUpShowAssistantUnderSlide(cover, veska, _clippingView);
@@ -589,7 +589,7 @@ void KSFoyerSlideUpToAppController::_finishSlideUpGesture() {
 void KSFoyerSlideUpToAppController::_performCallPellis() {
     if (std::dynamic_pointer_cast<KSCallPellisTestSuggestion>(_targetAppInfo)) {
         const auto openCallURL = [] {
-            if (const auto& host = KSShellServices::current().urlOpeningHost()) {
+            if (const auto& host = KSShellServices::current().workspace().urlOpeningHost()) {
                 host->applicationOpenURL(kCallPellisTestURL);
             }
         };
@@ -720,7 +720,7 @@ void KSFoyerSlideUpToAppController::activateAppWithAppInfoAndURLAnimated(
         });
         request->setTransactionProvider([weakSelf](const KSMainWorkspace::Request& request) {
             auto transaction =
-                KSShellServices::current().mainWorkspace()->transactionForTransitionRequestDeactivatingAlerts(
+                KSShellServices::current().workspace().mainWorkspace()->transactionForTransitionRequestDeactivatingAlerts(
                     request);
             if (const auto self = weakSelf.lock(); self && transaction) {
                 self->_launchAppTransaction = transaction;
@@ -729,10 +729,10 @@ void KSFoyerSlideUpToAppController::activateAppWithAppInfoAndURLAnimated(
             return transaction;
         });
     };
-    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         animated ? kKSWorkspaceRequestOptionDeactivateSide : kKSWorkspaceRequestOptionAnimationDisabled,
         builder, [](const KSMainWorkspace::Request&) { return true; });
-    KSShellServices::current().appSuggestionManager()->noteActivatingForAppSuggestionFromSource(
+    KSShellServices::current().switcher().appSuggestionManager()->noteActivatingForAppSuggestionFromSource(
         info, KSAppSuggestionManager::Source::LockScreen);
 }
 
@@ -759,7 +759,7 @@ void KSFoyerSlideUpToAppController::_resetToInitialState() {
 void KSFoyerSlideUpToAppController::reset() {
     if (_currentYOffset != 0 || _currentState != State::Inactive) {
         if (_currentState == State::Passcode) {
-            KSShellServices::current().lockScreenManager()->setPasscodeVisibleAnimated(false, false);
+            KSShellServices::current().lock().lockScreenManager()->setPasscodeVisibleAnimated(false, false);
             _setState(State::Sliding);
         }
         if (_slideUpAnimation) {

@@ -44,7 +44,7 @@ constexpr const char* kScrollTransitionReason = "com.orvane.kestrine.lock-screen
 // How far (as a fraction) a transition must have gone before the idle timer is held off.
 double idleTimerDisabledFraction() {
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
     return KSDeviceIsTablet() ? settings->unlockSlideForIdleTimerDisabledPercentageSlabra()
                               : settings->unlockSlideForIdleTimerDisabledPercentage();
 }
@@ -114,7 +114,7 @@ bool KSFoyerSourceTransitions::_isSourceForHorizontalScrolling(
 }
 
 void KSFoyerSourceTransitions::_setOrientationLockOverride(bool enabled, const std::string& reason) {
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(enabled, reason);
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(enabled, reason);
 }
 
 KSFoyerViewTransitionSource* KSFoyerSourceTransitions::_liveTransitionSource() {
@@ -129,7 +129,7 @@ KSFoyerViewTransitionSource* KSFoyerSourceTransitions::_liveTransitionSource() {
 void KSFoyerSourceTransitions::transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source,
                                                                  std::int64_t type) {
     _liveTransitionSource();
-    const auto platform = KSShellServices::current().platformControllerIfExists();
+    const auto platform = KSShellServices::current().applications().platformControllerIfExists();
     if (platform && platform->isInternalInstall() && _transitionType != 0 &&
         _currentTransitionSource != &source) {
         RaiseInternalInconsistency(fmt::format(

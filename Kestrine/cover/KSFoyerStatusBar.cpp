@@ -57,7 +57,7 @@ void KSFoyerStatusBar::update() {
         if (!self) {
             return;
         }
-        const auto stateProvider = KSShellServices::current().mainStatusBarStateProvider();
+        const auto stateProvider = KSShellServices::current().statusBar().mainStatusBarStateProvider();
         if (self->statusBar()._inLockdownForTeardown) {
             stateProvider->updateTimeEnabled();
             if (self->statusBar()._assertion) {
@@ -118,7 +118,7 @@ void KSFoyerStatusBar::_setFakeEnabled(bool enabled) {
         TKStatusBarOverrideData time;
         time.overrideItem(TKStatusBarView::kTimeItem, _foyer.shouldShowLockStatusBarTime());
         _fakeView->setLocalDataOverrides(time);
-        const auto& windows = KSShellServices::current().windowHost();
+        const auto& windows = KSShellServices::current().base().windowHost();
         _fakeView->setOrientation(windows ? windows->activeInterfaceOrientation()
                                                    : TKInterfaceOrientation::Portrait);
         _fakeView->setStyleRequest(_foyer.statusBarStyleRequest());

@@ -147,7 +147,7 @@ void KSFoyerStatusTextView::_updateTextLabel(const std::shared_ptr<TKLabel>& lab
 void KSFoyerStatusTextView::_updateLegibilityStrength() {
     const std::int64_t style = _legibilitySettings ? _legibilitySettings->style() : 0;
     _strength = KSShellServices::current()
-                    .prototypeController()
+                    .settings().prototypeController()
                     ->rootSettings()
                     ->legibilitySettings()
                     ->statusTextStrengthForStyle(style);
@@ -157,7 +157,7 @@ void KSFoyerStatusTextView::_updateLegibilityStrength() {
 }
 
 double KSFoyerStatusTextView::_spacingBetweenLabels() const {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     const bool landscapeTablet =
         KSDeviceIsTablet() && host && !TKInterfaceOrientationIsPortrait(host->activeInterfaceOrientation());
     const double spacing = landscapeTablet ? kTabletLandscapeParagraphSpacing : kParagraphSpacing;

@@ -19,11 +19,11 @@ namespace {
 constexpr std::string_view kInternalStringTable = "Kestrine-Internal";
 
 bool lockScreenShowsSupervisionText() {
-    return KSShellServices::current().localDefaults()->lockScreenDefaults()->showSupervisionText();
+    return KSShellServices::current().base().localDefaults()->lockScreenDefaults()->showSupervisionText();
 }
 
 bool lockScreenShowsLegalText() {
-    return KSShellServices::current().localDefaults()->lockScreenDefaults()->showLegalText();
+    return KSShellServices::current().base().localDefaults()->lockScreenDefaults()->showLegalText();
 }
 
 } // namespace
@@ -114,7 +114,7 @@ void KSFoyerStatusTextViewController::_updateTextForSupervision() {
 }
 
 void KSFoyerStatusTextViewController::_updateTextForLegal() {
-    const auto platform = KSShellServices::current().platformController();
+    const auto platform = KSShellServices::current().applications().platformController();
     statusTextView()->setInternalLegalText(platform->isInternalInstall() && lockScreenShowsLegalText()
                                                ? std::optional<std::string>(legalString())
                                                : std::nullopt);

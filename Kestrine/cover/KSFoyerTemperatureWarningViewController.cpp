@@ -29,7 +29,7 @@ void KSFoyerTemperatureWarningViewController::viewDidLoad() {
     card->setSubtitleText(KSIconLocalizedString(
         SWPlatform::sharedInstance()->modelSpecificLocalizedStringKeyForKey("THERMAL_ALERT_STRING")));
     card->setSecondaryActionButtonText(KSIconLocalizedString("FOYER_BLOCK_EMERGENCY_BUTTON"));
-    card->setImage(KSResourceImageNamed("cover", KSShellServices::current().thermalController()->level() < 0
+    card->setImage(KSResourceImageNamed("cover", KSShellServices::current().backlight().thermalController()->level() < 0
                                                      ? "TemperatureCold"
                                                      : "Temperature"));
     KSFoyerModalViewControllerBase::viewDidLoad();

@@ -44,7 +44,7 @@ std::shared_ptr<KSHomeHardwareButton> KSFoyerTesselUnlockBehavior::_getHomeHardw
     if (_homeHardwareButton) {
         return _homeHardwareButton;
     }
-    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
     return host ? host->homeHardwareButton() : nullptr;
 }
 
@@ -79,7 +79,7 @@ void KSFoyerTesselUnlockBehavior::handleBiometricEvent(std::uint64_t event) {
             }
         }
         if (_tesselSettings->flashRedOnPasscodeRequiredEvents()) {
-            KSShellServices::current().mainScreenFlasher()->flashColorWithCompletion(
+            KSShellServices::current().backlight().mainScreenFlasher()->flashColorWithCompletion(
                 TKColor::withRedGreenBlueAlpha(1, 0, 0, 1), nullptr);
         }
     } else if (KSUIBiometricEventIsMatchFailure(event)) {

@@ -34,7 +34,7 @@ void KSFoyerUserPictureView::setLegibilitySettings(const std::shared_ptr<const T
     }
     _legibilitySettings = settings;
     _legibilityStrength = KSShellServices::current()
-                              .prototypeController()
+                              .settings().prototypeController()
                               ->rootSettings()
                               ->legibilitySettings()
                               ->userPictureStrengthForStyle(settings ? settings->style() : 0);

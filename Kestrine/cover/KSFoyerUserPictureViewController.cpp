@@ -8,11 +8,11 @@
 #include "update/KSUserSessionController.h"
 
 bool KSFoyerUserPictureViewController::isUserPictureSupported() {
-    return KSShellServices::current().userSessionController()->isMultiUserSupported();
+    return KSShellServices::current().update().userSessionController()->isMultiUserSupported();
 }
 
 KSFoyerUserPictureViewController::KSFoyerUserPictureViewController() {
-    const auto sessions = KSShellServices::current().userSessionController();
+    const auto sessions = KSShellServices::current().update().userSessionController();
     _user = CNContact{sessions->currentUserGivenName(), sessions->currentUserFamilyName()};
 }
 

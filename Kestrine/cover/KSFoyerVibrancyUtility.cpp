@@ -21,7 +21,7 @@ bool KSFoyerVibrancyUtility::supportsVibrancy() {
 
 void KSFoyerVibrancyUtility::updateVibrantViewBackgroundView(KSUIVibrantView& view,
                                                              const std::shared_ptr<TKView>& backgroundView) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const auto color = wallpaper->averageColorForVariant(KSFoyerVibrancyWallpaperVariant);
     view.setBackgroundColor(color);
     view.setBackgroundView(backgroundView);

@@ -329,7 +329,7 @@ void KSFoyerView::scrollViewWillBeginDragging(KSPagedScrollView& scrollView) {
 
 void KSFoyerView::_setSearchUserInteractionDisabled(bool disabled) {
     // Touches on the today page's search do not fight the paging.
-    if (const auto search = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists()) {
+    if (const auto search = KSShellServices::current().search().searchEtceteraIsolatedViewControllerIfExists()) {
         search->setUserInteractionDisabledForReason(disabled, kCurrentlyScrollingReason);
     }
 }

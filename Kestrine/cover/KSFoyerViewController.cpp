@@ -163,7 +163,7 @@ void KSFoyerViewController::_finishConstruction() {
                 std::shared_ptr<KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate>(self, &_pages));
         }
     }
-    KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()->addKeyObserver(
+    KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings()->addKeyObserver(
         self);
     const std::weak_ptr<KSFoyerViewController> weakSelf = self;
     const auto center = NotificationCenter::defaultCenter();
@@ -462,7 +462,7 @@ void KSFoyerViewController::_deactivateLayoutElement() {
 bool KSFoyerViewController::handleEventType(KSFoyerEventType type) {
     const bool homeOrLock = type == KSFoyerEventType::HomeButton || type == KSFoyerEventType::LockButton;
     if (homeOrLock) {
-        const auto fade = KSShellServices::current().screenFadeAnimationController();
+        const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
         if (_screenOffMode || fade->isFadeInAnimationInProgress() ||
             _transitions.isTransitioningInteractively()) {
             return false;
@@ -1000,7 +1000,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
         _transitions.cancelRunningTransition();
         _countdown->timerViewController()->setEnabled(false);
     } else {
-        if (!KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress() &&
+        if (!KSShellServices::current().lock().screenFadeAnimationController()->isFadeInAnimationInProgress() &&
             _dateViewController) {
             if (const auto date = _dateViewController->dateViewIfExists()) {
                 date->setDate(Date::now());
@@ -1068,6 +1068,6 @@ void KSFoyerViewController::startLockScreenFadeInAnimationForSource(KSUnlockSour
 
 void KSFoyerViewController::launchInCallAlert() {
     KSShellServices::current()
-        .inCallAlertManager()
+        .telephony().inCallAlertManager()
         ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(false, false);
 }

@@ -26,7 +26,7 @@ constexpr double kAngleTolerance = 0.001;
 
 std::shared_ptr<KSHorizontalScrollFailureRecognizerSettings> recognizerSettings() {
     return KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->lockScreenSettings()
         ->horizontalScrollFailureRecognizerSettings();
@@ -69,7 +69,7 @@ KSHorizontalScrollFailureRecognizer::KSHorizontalScrollFailureRecognizer(std::sh
 KSHorizontalScrollFailureRecognizer::~KSHorizontalScrollFailureRecognizer() {
     _removeDebugViews();
     // Never made again on the way out: the settings may be going away too.
-    if (const auto prototypes = KSShellServices::current().prototypeControllerIfExists()) {
+    if (const auto prototypes = KSShellServices::current().settings().prototypeControllerIfExists()) {
         prototypes->rootSettings()->lockScreenSettings()->horizontalScrollFailureRecognizerSettings()->removeKeyObserver(
             this);
     }

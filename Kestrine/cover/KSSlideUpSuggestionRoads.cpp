@@ -27,7 +27,7 @@ constexpr std::string_view kAssistantWhileLockedAllowedFeature = "allowAssistant
 
 // None while the shell has no assistant or the assistant is not loaded.
 std::shared_ptr<KSUIPluginController> assistantPlugin() {
-    const auto assistant = KSShellServices::current().assistantController();
+    const auto assistant = KSShellServices::current().assistant().assistantController();
     return assistant ? assistant->pluginController() : nullptr;
 }
 
@@ -84,7 +84,7 @@ void KSSlideUpTakeOverContinuedCall(const KSBestAppSuggestion& suggestion) {
         KSLogFoyer().error("A call hand-over without a valid activity identifier cannot be taken over");
         return;
     }
-    if (const auto inCall = KSShellServices::current().inCallAlertManager()) {
+    if (const auto inCall = KSShellServices::current().telephony().inCallAlertManager()) {
         inCall->reactivateAlertForActivityContinuationWithActivityIdentifier(*identifier);
     }
 }

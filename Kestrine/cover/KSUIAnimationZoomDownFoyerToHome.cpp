@@ -35,7 +35,7 @@ void KSUIAnimationZoomDownFoyerToHome::_prepareAnimation() {
     // The overlay stays over the wallpaper while the cover's picture zooms away.
     _wallpaperOverlay = _overlayLender->lendWallpaperOverlay();
     if (_wallpaperOverlay) {
-        KSShellServices::current().wallpaperController()->startHostingWallpaperOverlay(_wallpaperOverlay);
+        KSShellServices::current().wallpaper().wallpaperController()->startHostingWallpaperOverlay(_wallpaperOverlay);
     }
 }
 
@@ -50,7 +50,7 @@ void KSUIAnimationZoomDownFoyerToHome::startAnimation() {
 
 void KSUIAnimationZoomDownFoyerToHome::_cleanupAnimation() {
     if (const auto overlay = std::exchange(_wallpaperOverlay, nullptr)) {
-        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
             wallpaper->relinquishHostingOfWallpaperOverlay();
         }
         _overlayLender->takeBackWallpaperOverlay(overlay);

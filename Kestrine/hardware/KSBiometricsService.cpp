@@ -25,12 +25,12 @@ constexpr std::uint32_t kTracePointServiceMade = 730083148;
 std::shared_ptr<KSBiometricsService> KSBiometricsService::create() {
     KSTracePoint(kTracePointServiceWillBeMade);
     auto service = std::make_shared<KSBiometricsService>();
-    KSShellServices::current().systemServiceServer()->setBiometricsDelegate(service);
+    KSShellServices::current().hardware().systemServiceServer()->setBiometricsDelegate(service);
     KSTracePoint(kTracePointServiceMade);
     return service;
 }
 
-std::shared_ptr<KSBiometricsService> KSShellServices::biometricsService() {
+std::shared_ptr<KSBiometricsService> KSHardwareServices::biometricsService() {
     return _made(_biometricsService, &KSBiometricsService::create);
 }
 

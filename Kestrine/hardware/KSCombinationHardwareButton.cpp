@@ -45,7 +45,7 @@ void KSCombinationHardwareButton::_configureGestureRecognizers() {
         }
     });
     _screenshotGestureRecognizer->setDelegate(self);
-    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
+    KSShellServices::current().hardware().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
         _screenshotGestureRecognizer, kScreenshotGestureType);
 }
 

@@ -10,12 +10,12 @@
 
 void KSCombinationHardwareButtonActions::performTakeScreenshotAction() {
     KS_ASSERT_MAIN_THREAD();
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto controller = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (controller && controller->isInScreenOffMode()) {
         return;
     }
-    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
     if (const auto manager = host ? host->screenshotManager() : nullptr) {
         manager->saveScreenshots();
     }

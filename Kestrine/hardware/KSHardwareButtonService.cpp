@@ -22,7 +22,7 @@
 namespace {
 
 std::shared_ptr<KSHomeHardwareButton> homeButton() {
-    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
     return host ? host->homeHardwareButton() : nullptr;
 }
 
@@ -61,11 +61,11 @@ std::string KSButtonConsumerClientInfo::description() const {
 
 std::shared_ptr<KSHardwareButtonService> KSHardwareButtonService::create() {
     auto service = std::make_shared<KSHardwareButtonService>();
-    KSShellServices::current().systemServiceServer()->setHardwareButtonDelegate(service);
+    KSShellServices::current().hardware().systemServiceServer()->setHardwareButtonDelegate(service);
     return service;
 }
 
-std::shared_ptr<KSHardwareButtonService> KSShellServices::hardwareButtonService() {
+std::shared_ptr<KSHardwareButtonService> KSHardwareServices::hardwareButtonService() {
     return _made(_hardwareButtonService, &KSHardwareButtonService::create);
 }
 
@@ -102,7 +102,7 @@ bool KSHardwareButtonService::_sendEventWithPriority(std::int64_t eventType, std
             KSLogCommon().info("Client doesn't handle this event");
             continue;
         }
-        KSShellServices::current().systemServiceServer()->sendMessageWithTypeToClients(
+        KSShellServices::current().hardware().systemServiceServer()->sendMessageWithTypeToClients(
             kKSSHardwareButtonServiceEventMessageType,
             Value{{std::string(kKSSHardwareButtonServiceMessageKeyEventType), Value(eventType)},
                   {std::string(kKSSHardwareButtonServiceMessageKeyButtonKind), Value(kButtonKindHome)},

@@ -85,7 +85,7 @@ std::uint64_t gEmulationGeneration = 0;
 std::uint64_t gLastEmulatedSenderID = 0;
 
 std::shared_ptr<KSHardwareDefaults> hardwareDefaults() {
-    return KSShellServices::current().localDefaults()->hardwareDefaults();
+    return KSShellServices::current().base().localDefaults()->hardwareDefaults();
 }
 
 std::string stateName(const TKGestureRecognizer& recognizer) {
@@ -98,16 +98,16 @@ bool hasEnded(const TKGestureRecognizer& recognizer) {
 
 bool reachabilitySupportedAndEnabled() {
     return KSReachabilityManager::reachabilitySupported() &&
-           KSShellServices::current().reachabilityManager()->reachabilityEnabled();
+           KSShellServices::current().hardware().reachabilityManager()->reachabilityEnabled();
 }
 
 bool isBlocked() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     return host && host->lockOutController() && host->lockOutController()->isBlocked();
 }
 
 bool isInSetupMode() {
-    const auto setup = KSShellServices::current().setupManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManagerIfExists();
     return setup && setup->isInSetupMode();
 }
 
@@ -129,7 +129,7 @@ void cancelGestureRecognizer(TKGestureRecognizer& recognizer) {
 } // namespace
 
 KSHomeHardwareButtonGestureRecognizerConfiguration::KSHomeHardwareButtonGestureRecognizerConfiguration()
-    : systemGestureManager(KSShellServices::current().mainDisplaySystemGestureManager()),
+    : systemGestureManager(KSShellServices::current().hardware().mainDisplaySystemGestureManager()),
       initialButtonDownGestureRecognizer(std::make_shared<KSHBInitialPressDownGestureRecognizer>()),
       initialButtonUpGestureRecognizer(std::make_shared<KSHBInitialPressUpGestureRecognizer>()),
       singlePressUpGestureRecognizer(std::make_shared<KSHBSinglePressUpGestureRecognizer>()),
@@ -270,7 +270,7 @@ void KSHomeHardwareButton::_reconfigureHomeButton() {
         maximumLongPress = _longPressDurationOverride;
         KSLogHome().info("maximumLongPressDuration override from alerts is:%g", maximumLongPress);
     } else if (double pluginInterval = -1.0;
-               KSShellServices::current().uiPluginManager()->wantsActivationEventEventSourceInterval(
+               KSShellServices::current().assistant().uiPluginManager()->wantsActivationEventEventSourceInterval(
                    KSUIPluginActivationEventHomeButton, 1, &pluginInterval) &&
                pluginInterval > 0) {
         maximumLongPress = pluginInterval;
@@ -362,7 +362,7 @@ void KSHomeHardwareButton::_startObservingReconfigurationTriggers() {
         [reconfigure] { reconfigure("reconfiguring due to KS prefs change"); });
     _setFingerDetectionEnabled(reachabilitySupportedAndEnabled());
     _reachabilityDefaultsObservation =
-        KSShellServices::current().localDefaults()->accessibilityDefaults()->observeDefaultOnQueueWithBlock(
+        KSShellServices::current().base().localDefaults()->accessibilityDefaults()->observeDefaultOnQueueWithBlock(
             "allowReachability", DispatchQueue::main(), [weakSelf] {
                 if (auto self = weakSelf.lock()) {
                     const bool enabled = reachabilitySupportedAndEnabled();
@@ -372,7 +372,7 @@ void KSHomeHardwareButton::_startObservingReconfigurationTriggers() {
                     self->_reconfigureHomeButton();
                 }
             });
-    if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    if (const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
         workspace && workspace->alertManager()) {
         workspace->alertManager()->addObserver(sharedFromThis<KSHomeHardwareButton>());
     }
@@ -483,7 +483,7 @@ bool KSHomeHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         KSLogHome().info("Ignoring menu button event because user default disables home button");
         return false;
     }
-    const auto& restart = KSShellServices::current().restartHost();
+    const auto& restart = KSShellServices::current().workspace().restartHost();
     const auto startupTransition = restart ? restart->runningStartupTransitionDescription() : std::nullopt;
     if (!restart || !restart->hasRestartManager() || startupTransition) {
         KSLogHome().info("Ignoring menu button event because we're in a startup transition: %{public}@",
@@ -523,7 +523,7 @@ bool KSHomeHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         if (blocked || setup || (sleeping && !wakeStarted)) {
             return false;
         }
-        const auto sync = KSShellServices::current().syncControllerIfExists();
+        const auto sync = KSShellServices::current().update().syncControllerIfExists();
         return !(sync && sync->isInUse());
     }
     return true;
@@ -536,17 +536,17 @@ bool KSHomeHardwareButton::_isMenuDoublePressAllowed(std::string* reason) const 
         }
         return false;
     };
-    if (const auto sync = KSShellServices::current().syncControllerIfExists(); sync && sync->isInUse()) {
+    if (const auto sync = KSShellServices::current().update().syncControllerIfExists(); sync && sync->isInUse()) {
         return refuse("syncing data");
     }
     if (isBlocked()) {
         return refuse("blocked");
     }
-    if (const auto inCall = KSShellServices::current().inCallAlertManager();
+    if (const auto inCall = KSShellServices::current().telephony().inCallAlertManager();
         inCall && inCall->isEndingCallForLockButtonPress()) {
         return refuse("ending call for lock button press");
     }
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const bool authenticated =
         host && host->authenticationController() && host->authenticationController()->isAuthenticated();
     // An application shown under something that covers it (an occluded
@@ -573,11 +573,11 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (isHintSuppressed()) {
         return no(" -- 'hint' suppression assertions: " + std::to_string(_hintSuppressionAssertions.size()));
     }
-    const auto iconController = KSShellServices::current().homeScreenInteractionIfExists();
+    const auto iconController = KSShellServices::current().hardware().homeScreenInteractionIfExists();
     if (iconController && iconController->isEditing()) {
         return no(" because currently editing");
     }
-    const auto& buttons = KSShellServices::current().hardwareButtonsHost();
+    const auto& buttons = KSShellServices::current().hardware().hardwareButtonsHost();
     const auto lockButton = buttons ? buttons->lockHardwareButton() : nullptr;
     if (lockButton && lockButton->isButtonDown()) {
         return no(" because the lock button is down");
@@ -591,11 +591,11 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (KSWorkspaceActiveAlert()) {
         return no(" because an KSAlert is up");
     }
-    if (const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
+    if (const auto controlCenter = KSShellServices::current().workspace().controlCenterPanelIfExists();
         controlCenter && controlCenter->isVisible()) {
         return no(" because Control Center is up");
     }
-    const auto& notifications = KSShellServices::current().notificationsOnScreen();
+    const auto& notifications = KSShellServices::current().hardware().notificationsOnScreen();
     if (notifications && notifications->isNotificationCenterVisible(true)) {
         return no(" because Notification Center is down");
     }
@@ -613,7 +613,7 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
             return no(" -- transitioning from the app switcher");
         }
     }
-    const auto& presentation = KSShellServices::current().presentationHost();
+    const auto& presentation = KSShellServices::current().workspace().presentationHost();
     if (const auto modalAlerts = presentation ? presentation->modalAlertPresentationCoordinator() : nullptr;
         modalAlerts && modalAlerts->isShowingSystemModalAlert()) {
         return no(" -- system modal alert");
@@ -621,18 +621,18 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (isInSetupMode()) {
         return no(" -- in Setup");
     }
-    const auto& activity = KSShellServices::current().applicationActivityHost();
+    const auto& activity = KSShellServices::current().workspace().applicationActivityHost();
     if (const auto interceptApp = activity ? activity->menuButtonInterceptApp() : nullptr) {
         return no(" -- intercept app:" + interceptApp->bundleIdentifier());
     }
-    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
+    if (const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists();
         reachability && reachability->reachabilityModeActive()) {
         return no(" -- reachability is open");
     }
-    if (KSShellServices::current().hardwareButtonService()->hasConsumersForHomeButtonPresses()) {
+    if (KSShellServices::current().hardware().hardwareButtonService()->hasConsumersForHomeButtonPresses()) {
         return no(" -- external button consumers exist");
     }
-    if (const auto assistant = KSShellServices::current().assistantControllerIfExists();
+    if (const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists();
         (assistant && assistant->isPluginVisible()) || KSVoiceControlController::isVoiceControlVisible()) {
         return no(std::string(" -- ") + (assistant && assistant->isPluginVisible() ? "Veska" : "Voice Control") +
                   " is visible");
@@ -726,7 +726,7 @@ void KSHomeHardwareButton::_endRefusedDoublePress() {
 }
 
 void KSHomeHardwareButton::_singlePressUp() {
-    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
     if (host && host->lockHardwareButton()) {
         host->lockHardwareButton()->cancelLongPress();
     }

@@ -78,43 +78,43 @@ void count(const char* key) {
 }
 
 bool isUILocked() {
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
     return lockScreen && lockScreen->isUILocked();
 }
 
 std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() {
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
     return lockScreen ? lockScreen->lockScreenViewController() : nullptr;
 }
 
 bool isInSetupMode() {
-    const auto setup = KSShellServices::current().setupManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManagerIfExists();
     return setup && setup->isInSetupMode();
 }
 
 bool isBlocked() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     return host && host->lockOutController() && host->lockOutController()->isBlocked();
 }
 
 bool isOnCallInSetupMode() {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     return isInSetupMode() && telephony && telephony->inCall();
 }
 
 // The emergency callback mode, and while it lasts a call of the kind asked for.
 bool isInEmergencyCallbackModeWith(bool (*call)(const KSTelephonyManager&)) {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     return telephony && telephony->isInEmergencyCallbackMode() && call(*telephony);
 }
 
 bool isAnyTouchGestureRunning() {
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     return manager && manager->isAnyTouchGestureRunning();
 }
 
 bool isScreenFading(const KSBacklightController& backlight) {
-    const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationControllerIfExists();
     const bool fadingOut = fade && fade->isFadeOutAnimationInProgress();
     const bool fadingIn = fade && fade->isFadeInAnimationInProgress();
     return (!backlight.screenIsOn() || fadingOut) && !fadingIn;
@@ -167,7 +167,7 @@ KSHomeHardwareButtonActions::KSHomeHardwareButtonActions(std::weak_ptr<TKAccessi
       }()),
       _buttonUpActions(std::make_shared<KSHardwareButtonActionList>()),
       _buttonUpPostActions(std::make_shared<KSHardwareButtonActionList>()),
-      _hardwareButtonService(*KSShellServices::current().hardwareButtonService()) {
+      _hardwareButtonService(*KSShellServices::current().hardware().hardwareButtonService()) {
     const auto center = NotificationCenter::defaultCenter();
     for (const auto& [name, active] : {std::pair{TKAccessibilitySettings::kOnefoldWasActivatedNotification, true},
                                        std::pair{TKAccessibilitySettings::kOnefoldWasDeactivatedNotification, false}}) {
@@ -212,7 +212,7 @@ void KSHomeHardwareButtonActions::performAfterMenuButtonUpIsHandledUsingBlock(st
 
 bool KSHomeHardwareButtonActions::_shouldIgnorePressesDueToProxOrIdle(std::string& reason) const {
     reason.clear();
-    if (!_screenWasDimOnMenuDown && !KSShellServices::current().backlightController()->screenIsDim()) {
+    if (!_screenWasDimOnMenuDown && !KSShellServices::current().backlight().backlightController()->screenIsDim()) {
         return false;
     }
     if (const auto settings = _accessibility.lock(); settings && settings->isScreenReaderRunning()) {
@@ -250,14 +250,14 @@ bool KSHomeHardwareButtonActions::_performButtonPreflightActions(const char* ope
     if (const auto voiceControlAlert = KSVoiceControlAlert::pendingOrActiveAlert()) {
         voiceControlAlert->cancelIfNotActivated();
     }
-    if (const auto sync = KSShellServices::current().syncControllerIfExists();
+    if (const auto sync = KSShellServices::current().update().syncControllerIfExists();
         sync && (sync->isRestoring() || sync->isResetting())) {
         _cancelPreheatingOfPlugin();
     }
     // A press while the icons jiggle ends the editing and nothing else.
     if (KSWorkspaceIsHomeScreenVisible()) {
-        const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
-        const auto icons = KSShellServices::current().homeScreenInteractionIfExists();
+        const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists();
+        const auto icons = KSShellServices::current().hardware().homeScreenInteractionIfExists();
         if (!(alertItems && alertItems->hasVisibleAlert()) && icons && icons->isEditing()) {
             icons->setIsEditing(false);
             _cancelPreheatingOfPlugin();
@@ -269,30 +269,30 @@ bool KSHomeHardwareButtonActions::_performButtonPreflightActions(const char* ope
 }
 
 void KSHomeHardwareButtonActions::_preheatPluginForPresentationAfterInterval(double interval) {
-    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
     if (host && host->isPowerDownAlertFrontmost()) {
         return;
     }
     KSLogHome().debug("Sending assistant prepare activation event with interval %g", interval);
-    const auto plugins = KSShellServices::current().uiPluginManager();
+    const auto plugins = KSShellServices::current().assistant().uiPluginManager();
     if (plugins->wantsActivationEventEventSourceInterval(KSUIPluginActivationEventHomeButton, kHomeButtonSource,
                                                          nullptr)) {
         plugins->prepareForActivationEventEventSourceAfterInterval(KSUIPluginActivationEventHomeButton,
                                                                    kHomeButtonSource, interval);
-        KSShellServices::current().voiceControlController()->preheatForMenuButtonWithFireDate(
+        KSShellServices::current().assistant().voiceControlController()->preheatForMenuButtonWithFireDate(
             Clock::current().now().dateByAddingTimeInterval(interval));
     }
 }
 
 void KSHomeHardwareButtonActions::_cancelPreheatingOfPlugin() {
     KSLogHome().debug("Sending assistant a cancellation pending activation event");
-    KSShellServices::current().uiPluginManager()->cancelPendingActivationEvent(
+    KSShellServices::current().assistant().uiPluginManager()->cancelPendingActivationEvent(
         KSUIPluginActivationEventHomeButton);
-    KSShellServices::current().voiceControlController()->preheatForMenuButtonWithFireDate(std::nullopt);
+    KSShellServices::current().assistant().voiceControlController()->preheatForMenuButtonWithFireDate(std::nullopt);
 }
 
 void KSHomeHardwareButtonActions::_unlockWithHomeButton(bool turnOnScreenFirst, bool startFadeIn) {
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(
         KSUnlockSource::HomeButton,
         {.turnOnScreenFirst = turnOnScreenFirst, .startFadeInAnimation = startFadeIn});
 }
@@ -321,18 +321,18 @@ void KSHomeHardwareButtonActions::performInitialButtonDownActions() {
         return;
     }
     if (KSProximityIsActive()) {
-        KSShellServices::current().proximitySensorManager()->resetProximityCalibration();
+        KSShellServices::current().backlight().proximitySensorManager()->resetProximityCalibration();
     }
     if (isAnyTouchGestureRunning()) {
         logResult(kInitialButtonDownOperation, "system gesture running");
         return;
     }
     _cancelPreheatingOfPlugin();
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     _screenWasDimOnMenuDown = backlight->screenIsDim();
     std::string reason;
     if (_shouldIgnorePressesDueToProxOrIdle(reason)) {
-        const auto& host = KSShellServices::current().hardwareButtonsHost();
+        const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
         const auto& lockButton = host ? host->lockHardwareButton() : nullptr;
         if (lockButton && lockButton->reverseFadeOutIfNeeded()) {
             logResult(kInitialButtonDownOperation, "reversed lock fadeout because " + reason);
@@ -346,11 +346,11 @@ void KSHomeHardwareButtonActions::performInitialButtonDownActions() {
         _unlockWithHomeButton(true, true);
         _dontUnlockOnButtonUp = true;
     }
-    const auto plugins = KSShellServices::current().uiPluginManager();
+    const auto plugins = KSShellServices::current().assistant().uiPluginManager();
     const bool pluginTookDown = plugins->handleButtonDownEventFromSource(kHomeButtonSource);
     KSLogHome().debug("Down action delivered to assistant.");
     performWhenMenuButtonIsUpUsingBlock([] {
-        KSShellServices::current().uiPluginManager()->handleButtonUpEventFromSource(kHomeButtonSource);
+        KSShellServices::current().assistant().uiPluginManager()->handleButtonUpEventFromSource(kHomeButtonSource);
         KSLogHome().debug("Up action delivered to assistant.");
     });
     if (!pluginTookDown) {
@@ -372,7 +372,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         return;
     }
     if (isUILocked()) {
-        KSShellServices::current().lockScreenManager()->noteMenuButtonSinglePress();
+        KSShellServices::current().lock().lockScreenManager()->noteMenuButtonSinglePress();
     }
     _cancelPreheatingOfPlugin();
     std::string reason;
@@ -381,7 +381,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         logResult(kSinglePressUpOperation, "ignored because " + reason);
     }
     if (!handled) {
-        const auto banners = KSShellServices::current().bannerPresenterIfExists();
+        const auto banners = KSShellServices::current().workspace().bannerPresenterIfExists();
         if (banners && banners->isShowingModalBanner()) {
             banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonHomeButton, true);
             logResult(kSinglePressUpOperation, "dismissing modal banner");
@@ -404,28 +404,28 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
     if (handled) {
         return;
     }
-    if (const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
+    if (const auto commandTab = KSShellServices::current().assistant().commandTabControllerIfExists();
         commandTab && commandTab->isVisible()) {
         commandTab->dismiss();
         logResult(kSinglePressUpOperation, "dismissing command-tab UI");
         return;
     }
-    if (const auto& notifications = KSShellServices::current().notificationsOnScreen();
+    if (const auto& notifications = KSShellServices::current().hardware().notificationsOnScreen();
         notifications && notifications->notificationCenterHandlesMenuButtonTap()) {
         logResult(kSinglePressUpOperation, "notification center handled it");
         return;
     }
-    if (const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
+    if (const auto controlCenter = KSShellServices::current().workspace().controlCenterPanelIfExists();
         controlCenter && controlCenter->handleMenuButtonTap()) {
         logResult(kSinglePressUpOperation, "control center handled it");
         return;
     }
-    if (KSShellServices::current().uiPluginManager()->handleButtonTapFromSource(kHomeButtonSource)) {
+    if (KSShellServices::current().assistant().uiPluginManager()->handleButtonTapFromSource(kHomeButtonSource)) {
         logResult(kSinglePressUpOperation, "assistant handled it");
         return;
     }
     if (KSWorkspaceIsHomeScreenVisibleOnDisplayType(0)) {
-        if (const auto icons = KSShellServices::current().homeScreenInteractionIfExists();
+        if (const auto icons = KSShellServices::current().hardware().homeScreenInteractionIfExists();
             icons && icons->dismissQuesaOrTodayViewAnimated(true)) {
             logResult(kSinglePressUpOperation, "dismissing quesa/todayView");
             return;
@@ -445,18 +445,18 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
                    alert && alert->handleMenuButtonTap()) {
             KSLogHome().info("%{public}@ result: Frontmost alert (%{public}@) handled it",
                              std::string(kSinglePressUpOperation), alert->description());
-        } else if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
+        } else if (const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists();
                    alertItems && alertItems->hasLockScreenModalAlert()) {
             // The modal alert on the lock screen keeps the press.
         } else {
             logResult(kSinglePressUpOperation, "attempting unlock with home button source");
-            const auto backlight = KSShellServices::current().backlightController();
+            const auto backlight = KSShellServices::current().backlight().backlightController();
             _unlockWithHomeButton(!backlight->screenIsOn(), isScreenFading(*backlight));
         }
         _dontUnlockOnButtonUp = false;
         return;
     }
-    const auto uiController = KSShellServices::current().uiController();
+    const auto uiController = KSShellServices::current().homeScreen().uiController();
     if (uiController->dismissAppSwitcherForHomeButtonPress()) {
         logResult(kSinglePressUpOperation, "KSUIController handled it");
         return;
@@ -486,8 +486,8 @@ void KSHomeHardwareButtonActions::performLongPressActions() {
         logResult(kLongPressOperation, "onefold");
         return;
     }
-    const auto& buttons = KSShellServices::current().hardwareButtonsHost();
-    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto& buttons = KSShellServices::current().hardware().hardwareButtonsHost();
+    const auto& access = KSShellServices::current().workspace().deviceAccessHost();
     const auto lockOut = access ? access->lockOutController() : nullptr;
     if (buttons && buttons->isPowerDownAlertFrontmost() && !(lockOut && lockOut->isLockedOut())) {
         logResult(kLongPressOperation, "dismissing powerdown");
@@ -502,8 +502,8 @@ void KSHomeHardwareButtonActions::performLongPressActions() {
             return;
         }
     }
-    const auto plugins = KSShellServices::current().uiPluginManager();
-    const auto corvid = KSShellServices::current().corvidScreenActivityIfExists();
+    const auto plugins = KSShellServices::current().assistant().uiPluginManager();
+    const auto corvid = KSShellServices::current().hardware().corvidScreenActivityIfExists();
     if (corvid && corvid->isCorvidActive() &&
         plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventCorvidHomeButton,
                                                              kHomeButtonSource, nullptr)) {
@@ -512,13 +512,13 @@ void KSHomeHardwareButtonActions::performLongPressActions() {
         if (plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventHomeButton,
                                                                  kHomeButtonSource, nullptr)) {
             logResult(kLongPressOperation, "assistant handled it for home button activation");
-        } else if (KSShellServices::current().voiceControlController()->handleHomeButtonHeld()) {
+        } else if (KSShellServices::current().assistant().voiceControlController()->handleHomeButtonHeld()) {
             logResult(kLongPressOperation, "voice control handled it");
         } else {
             logResult(kLongPressOperation, "ignored because nothing handled it");
             return;
         }
-        if (const auto commandTab = KSShellServices::current().commandTabControllerIfExists()) {
+        if (const auto commandTab = KSShellServices::current().assistant().commandTabControllerIfExists()) {
             commandTab->dismiss();
         }
     }
@@ -534,7 +534,7 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
         return;
     }
     if (isUILocked()) {
-        KSShellServices::current().lockScreenManager()->noteMenuButtonDoublePress();
+        KSShellServices::current().lock().lockScreenManager()->noteMenuButtonDoublePress();
     }
     _cancelPreheatingOfPlugin();
     std::string reason;
@@ -557,7 +557,7 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
             return;
         }
     } else {
-        const auto uiController = KSShellServices::current().uiController();
+        const auto uiController = KSShellServices::current().homeScreen().uiController();
         const auto alert = KSWorkspaceActiveAlert();
         const auto remoteAlert = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
         if (alert && !uiController->isAppSwitcherShowing() &&
@@ -605,7 +605,7 @@ void KSHomeHardwareButtonActions::performTriplePressUpActions() {
 
 void KSHomeHardwareButtonActions::performDoubleTapUpActions() {
     KSLogHome().info("Performing double tap up actions");
-    const auto reachability = KSShellServices::current().reachabilityManager();
+    const auto reachability = KSShellServices::current().hardware().reachabilityManager();
     if (KSReachabilityManager::reachabilitySupported() && reachability->reachabilityEnabled()) {
         reachability->toggleReachability();
         KSLogHome().info("%{public}@ result: reachability handled it", std::string("performDoubleTapUpActions"));

@@ -65,7 +65,7 @@ void sendHIDEventToApplication(const std::shared_ptr<const RWSHIDEvent>& event, 
 
 // The emergency sequence's configuration the SOS defaults ask for.
 std::int64_t sosConfiguration() {
-    return KSShellServices::current().localDefaults()->sosDefaults()->hasIndiaConfiguration()
+    return KSShellServices::current().base().localDefaults()->sosDefaults()->hasIndiaConfiguration()
                ? KSSOSTriggerObserver::kRegionalConfiguration
                : KSSOSTriggerObserver::kStandardConfiguration;
 }
@@ -117,7 +117,7 @@ void KSLockHardwareButton::_createGestureRecognizers() {
             }
         };
     };
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     const auto install = [&](const std::shared_ptr<TKGestureRecognizer>& recognizer, KSSystemGestureType type) {
         recognizer->setAllowedPressTypes({TKPressType::LockButton});
         recognizer->setDelegate(self);
@@ -145,7 +145,7 @@ void KSLockHardwareButton::_createGestureRecognizers() {
     install(_longPressGestureRecognizer, kLongPressGestureType);
 
     _sosPressCountObservation =
-        KSShellServices::current().localDefaults()->sosDefaults()->observeDefaultOnQueueWithBlock(
+        KSShellServices::current().base().localDefaults()->sosDefaults()->observeDefaultOnQueueWithBlock(
             "numberOfPressesToTrigger", DispatchQueue::main(), [weakSelf] {
                 if (const auto button = weakSelf.lock()) {
                     button->_resetSOSConfiguration();
@@ -217,13 +217,13 @@ bool KSLockHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         return true;
     }
     if (KSProximityIsActive()) {
-        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+        const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
         if (telephony && telephony->inCall() && shouldHandleVolumeAndPowerButtonPriorities()) {
             KSLogLock().info("Ignoring lock button event because object in proximity");
             return false;
         }
     }
-    const auto& restart = KSShellServices::current().restartHost();
+    const auto& restart = KSShellServices::current().workspace().restartHost();
     const auto startupTransition = restart ? restart->runningStartupTransitionDescription() : std::nullopt;
     if (!restart || !restart->hasRestartManager() || startupTransition) {
         KSLogLock().info("Ignoring lock button events because we're in a startup transition: %@",
@@ -231,10 +231,10 @@ bool KSLockHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         return false;
     }
     if (recognizer && recognizer == _sosGestureRecognizer) {
-        return !KSShellServices::current().localDefaults()->sosDefaults()->disablesForAccessibility() &&
+        return !KSShellServices::current().base().localDefaults()->sosDefaults()->disablesForAccessibility() &&
                KSDeviceSupportsSOS();
     }
-    const auto& buttons = KSShellServices::current().hardwareButtonsHost();
+    const auto& buttons = KSShellServices::current().hardware().hardwareButtonsHost();
     if (restart->isPendingExit() || (buttons && buttons->isPowerDownAlertFrontmost())) {
         const auto request = restart->pendingRestartTransitionRequest();
         KSLogLock().info("Ignoring lock button event because we are pending a restart.: %@",
@@ -332,7 +332,7 @@ void KSLockHardwareButton::sosTriggerDidBecomeInactive(KSSOSTriggerObserver&) {
 }
 
 bool KSLockHardwareButton::_tryToSendButtonDownEventsToAppForRecognizer(TKGestureRecognizer& recognizer) {
-    const auto& buttons = KSShellServices::current().hardwareButtonsHost();
+    const auto& buttons = KSShellServices::current().hardware().hardwareButtonsHost();
     const std::shared_ptr<KSApplication> candidate =
         buttons ? buttons->firstAppRegisteredForLockButtonEvents() : nullptr;
     if (!candidate || candidate != KSWorkspaceFrontmostApplication()) {

@@ -55,7 +55,7 @@ KSUIUnlockOptions fadeInUnlockOptions() {
 }
 
 bool caseIsEnabledAndLatched() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     return host && host->caseIsEnabledAndLatched();
 }
 
@@ -63,7 +63,7 @@ bool caseIsEnabledAndLatched() {
 
 KSLockHardwareButtonActions::KSLockHardwareButtonActions()
     : _useFoyer([] {
-          const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+          const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
           return lockScreenManager && lockScreenManager->foyerViewController() != nullptr;
       }()) {}
 
@@ -74,7 +74,7 @@ bool KSLockHardwareButtonActions::performButtonDownPreActions() {
     // Off the press's own turn: the now-playing service is the main thread's.
     DispatchQueue::main()->async([] { KSMediaController::sendResetPlaybackTimeoutCommand(); });
     if (KSProximityIsActive()) {
-        KSShellServices::current().proximitySensorManager()->resetProximityCalibration();
+        KSShellServices::current().backlight().proximitySensorManager()->resetProximityCalibration();
     }
     if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
         _dontLockOnNextLockUp = alert->handleLockButtonPressed();
@@ -89,12 +89,12 @@ bool KSLockHardwareButtonActions::performButtonDownPreActions() {
 
 void KSLockHardwareButtonActions::performButtonDownActions() {
     KS_ASSERT_MAIN_THREAD();
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     if (host && host->shouldNeverLock()) {
         logDown("ignoring because user default says we should never lock.");
         return;
     }
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     if (!backlight->screenIsDim()) {
         logDown("ignoring because the screen is not dimmed.");
         return;
@@ -107,7 +107,7 @@ void KSLockHardwareButtonActions::performButtonDownActions() {
         logDown("ended fade-out to lock early, and told the screen to fade-in back in right away.");
     } else {
         backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
-        const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+        const auto lockScreenManager = KSShellServices::current().lock().lockScreenManager();
         if (lockScreenManager->isUILocked()) {
             logDown("Unlocking from lock button source with fade-in animation: " +
                     std::to_string(KSUnlockSourceValue(KSUnlockSource::LockButton)));
@@ -130,11 +130,11 @@ bool KSLockHardwareButtonActions::performButtonUpPreActions() {
 
 void KSLockHardwareButtonActions::performSinglePressAction() {
     KS_ASSERT_MAIN_THREAD();
-    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
+    if (const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         alertItems->noteVolumeOrLockPressedOverLockedAlerts();
     }
     NotificationCenter::defaultCenter()->post(std::string(KSLockButtonPressedNotification), nullptr);
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const bool neverLock = host && host->shouldNeverLock();
     if (_dontLockOnNextLockUp || neverLock || caseIsEnabledAndLatched() || _sosGestureIsActive) {
         if (_dontLockOnNextLockUp || neverLock) {
@@ -142,7 +142,7 @@ void KSLockHardwareButtonActions::performSinglePressAction() {
                                             : "ignored due to [KSApp shouldNeverLock]");
             if (!_useFoyer) {
                 logSingle("resetting idle timer and undimming for lock button source");
-                KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+                KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
                     KSBacklightChangeSourceLockButton);
             }
         } else {
@@ -155,13 +155,13 @@ void KSLockHardwareButtonActions::performSinglePressAction() {
 }
 
 void KSLockHardwareButtonActions::_lock() {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManager();
     const bool lockAfterCall = lockScreenManager->shouldLockUIAfterEndingCall();
     _playLockSound();
-    if (const auto banners = KSShellServices::current().bannerPresenterIfExists()) {
+    if (const auto banners = KSShellServices::current().workspace().bannerPresenterIfExists()) {
         banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonLockButton, true);
     }
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
     if (lockAfterCall) {
         logSingle("locking after ending a call with lock button source");
         lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -170,7 +170,7 @@ void KSLockHardwareButtonActions::_lock() {
     } else {
         logSingle("locking the device with lock button source and animating fade-out");
         _fadeOutInProgressFromLockButtonWhileUnlocked = !lockScreenManager->isUILocked();
-        KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
             true, kScreenFadeOutOrientationLockReason);
         std::weak_ptr<KSLockHardwareButtonActions> weakSelf = sharedFromThis<KSLockHardwareButtonActions>();
         fade->fadeOutForSourceCompletion(KSBacklightChangeSourceLockButton, [weakSelf] {
@@ -185,23 +185,23 @@ void KSLockHardwareButtonActions::_fadeOutCompleted() {
     _fadeOutInProgressFromLockButtonWhileUnlocked = false;
     if (_undidFadeOutFromLockButton) {
         logSingle("fadeout undone");
-    } else if (!KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress()) {
-        const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    } else if (!KSShellServices::current().lock().screenFadeAnimationController()->isFadeInAnimationInProgress()) {
+        const auto lockScreenManager = KSShellServices::current().lock().lockScreenManager();
         if (const auto& controller = lockScreenManager->lockScreenViewController()) {
             controller->setInScreenOffMode(true);
         }
         lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     }
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         false, kScreenFadeOutOrientationLockReason);
     _didPlayLockSound = false;
 }
 
 void KSLockHardwareButtonActions::_playLockSound() {
-    if (_didPlayLockSound || !KSShellServices::current().lockScreenManager()->shouldPlayLockSound()) {
+    if (_didPlayLockSound || !KSShellServices::current().lock().lockScreenManager()->shouldPlayLockSound()) {
         return;
     }
-    KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
+    KSShellServices::current().backlight().soundController()->playSoundWithDefaultEnvironment(
         KSUISound::soundWithFeedbackEventType(kFeedbackEventLock));
     _didPlayLockSound = true;
 }
@@ -212,7 +212,7 @@ bool KSLockHardwareButtonActions::reverseFadeOutIfNeeded() {
         return false;
     }
     _undidFadeOutFromLockButton = true;
-    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManager();
     lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     lockScreenManager->unlockUIFromSourceWithOptions(KSUnlockSource::LockButton, fadeInUnlockOptions());
     _undidFadeOutFromLockButton = false;
@@ -226,16 +226,16 @@ void KSLockHardwareButtonActions::performLongPressActions() {
         logLong("ignored because we're sleeping");
         return;
     }
-    if (const auto sync = KSShellServices::current().syncControllerIfExists(); sync && sync->isRestoring()) {
+    if (const auto sync = KSShellServices::current().update().syncControllerIfExists(); sync && sync->isRestoring()) {
         logLong("ignored because we're restoring");
         return;
     }
-    if (const auto sync = KSShellServices::current().syncControllerIfExists(); sync && sync->isResetting()) {
+    if (const auto sync = KSShellServices::current().update().syncControllerIfExists(); sync && sync->isResetting()) {
         logLong("ignored because we're resetting");
         return;
     }
     _dontLockOnNextLockUp = true;
-    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
     if (!host) {
         return;
     }

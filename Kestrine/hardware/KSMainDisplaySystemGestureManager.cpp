@@ -46,7 +46,7 @@ void KSMainDisplaySystemGestureManager::_startObservingPreferences() {
     std::weak_ptr<KSMainDisplaySystemGestureManager> weakSelf =
         sharedFromThis<KSMainDisplaySystemGestureManager>();
     _preferenceObservation =
-        KSShellServices::current().localDefaults()->gestureDefaults()->observeDefaultOnQueueWithBlock(
+        KSShellServices::current().base().localDefaults()->gestureDefaults()->observeDefaultOnQueueWithBlock(
             "systemGesturesAllowed", DispatchQueue::main(), [weakSelf] {
                 if (auto self = weakSelf.lock()) {
                     self->evaluateEnablement();
@@ -64,7 +64,7 @@ void KSMainDisplaySystemGestureManager::_startObservingPreferences() {
 void KSMainDisplaySystemGestureManager::_updateUserPreferences() {
     _multitaskingGesturesEnabled =
         deviceHasCapability("multitasking-gestures") &&
-        KSShellServices::current().localDefaults()->gestureDefaults()->isSystemGesturesAllowed();
+        KSShellServices::current().base().localDefaults()->gestureDefaults()->isSystemGesturesAllowed();
 }
 
 void KSMainDisplaySystemGestureManager::evaluateEnablement() {
@@ -73,7 +73,7 @@ void KSMainDisplaySystemGestureManager::evaluateEnablement() {
 }
 
 bool KSMainDisplaySystemGestureManager::_isGestureWithTypeAllowed(KSSystemGestureType type) const {
-    auto iconController = KSShellServices::current().homeScreenInteractionIfExists();
+    auto iconController = KSShellServices::current().hardware().homeScreenInteractionIfExists();
     if (type == KSSystemGestureTypeSwitcherForcePress && iconController && iconController->isScrolling()) {
         KSLogSystemGestureDetail().info("(Display - %{public}@) Not allowing system gestures because we are "
                                         "scrolling the icon controller",
@@ -102,7 +102,7 @@ bool KSMainDisplaySystemGestureManager::_shouldEnableSystemGestureWithType(KSSys
         return deviceHasCapability("hasSphelCapability");
     default:
         if (type >= KSSystemGestureTypeSceneResize && type <= KSSystemGestureTypeSideSwitcherGrabberPress) {
-            const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+            const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
             return workspace && workspace->isTrellisEnabled();
         }
         return true;

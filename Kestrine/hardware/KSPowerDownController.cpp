@@ -112,7 +112,7 @@ void KSPowerDownController::activate() {
 void KSPowerDownController::_restoreIconListIfNecessary() {
     if (KSWorkspaceActiveAlert().get() == this && !KSWorkspaceHasStackedAlerts() &&
         !KSWorkspaceForegroundPrimaryApplication()) {
-        KSShellServices::current().uiController()->restoreContentAndUnscatterIconsAnimated(false);
+        KSShellServices::current().homeScreen().uiController()->restoreContentAndUnscatterIconsAnimated(false);
     }
 }
 

@@ -119,7 +119,7 @@ constexpr const char* kLockScreenForegroundRequester = "PowerDown";
 
 // The older lock screen's view while the UI is locked under it; none under the cover pages.
 std::shared_ptr<KSLockScreenForeground> lockScreenView() {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (!lockScreenManager || !lockScreenManager->isUILocked()) {
         return nullptr;
     }

@@ -68,7 +68,7 @@ void KSPressSequenceQMXLogger::_noteSequenceEnded(const KSPressSequence& sequenc
         record.setValue("didTriggerSOS", true);
         record.setValue(
             "clickMax",
-            KSShellServices::current().localDefaults()->sosDefaults()->numberOfPressesToTrigger());
+            KSShellServices::current().base().localDefaults()->sosDefaults()->numberOfPressesToTrigger());
         _didTriggerSOS = false;
     }
     if (!sequence.empty()) {

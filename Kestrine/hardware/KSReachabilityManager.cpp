@@ -44,7 +44,7 @@ constexpr std::string_view kDismissesByTimeoutAfterInteractionKey =
 constexpr std::string_view kDismissesByFullTimeoutKey = "com.orvane.kestrine.reachability.dismissesByFullTimeout";
 
 std::shared_ptr<KSReachabilitySettings> settings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->reachabilitySettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->reachabilitySettings();
 }
 
 void count(std::string_view key) {
@@ -62,27 +62,27 @@ const char* yesNo(bool value) {
 // Why a request to enter or leave the mode cannot be honoured now; none when it can.
 std::optional<std::string> refusal(const std::set<std::string>& temporaryDisabledReasons) {
     const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
-    const auto& notifications = KSShellServices::current().notificationsOnScreen();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
+    const auto& notifications = KSShellServices::current().hardware().notificationsOnScreen();
     const bool lockScreenAlert = lockScreen && alert &&
                                  std::static_pointer_cast<const Object>(alert) ==
                                      std::static_pointer_cast<const Object>(lockScreen->lockScreenViewController());
     if (alert && !lockScreenAlert && !(notifications && notifications->isNotificationCenterVisible(false))) {
         return "Can't enter reachability mode with an KSAlert other than the new lockscreen active";
     }
-    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists();
     if (alertItems && alertItems->hasVisibleAlert()) {
         return "Can't enter reachability mode with an KSAlertItem visible";
     }
-    const auto assistant = KSShellServices::current().assistantControllerIfExists();
+    const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists();
     if (assistant && assistant->isPluginRunning()) {
         return "Can't enter reachability mode with Veska active";
     }
-    const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
+    const auto controlCenter = KSShellServices::current().workspace().controlCenterPanelIfExists();
     if (controlCenter && controlCenter->isVisible()) {
         return "Can't enter reachability mode while control center is visible";
     }
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     if (host && host->activeInterfaceOrientation() != TKInterfaceOrientation::Portrait) {
         return "Can't enter reachability mode in a non-portrait orientation";
     }
@@ -106,7 +106,7 @@ bool KSReachabilityManager::reachabilitySupported() {
         !settings()->allowOnAllDevices()) {
         return false;
     }
-    return !KSShellServices::current().localDefaults()->accessibilityDefaults()->reallyDisableReachability();
+    return !KSShellServices::current().base().localDefaults()->accessibilityDefaults()->reallyDisableReachability();
 }
 
 std::shared_ptr<KSReachabilityManager> KSReachabilityManager::create() {
@@ -131,20 +131,20 @@ std::shared_ptr<KSReachabilityManager> KSReachabilityManager::create() {
         });
         observe(KSSignificantTimeChangedNotification, [](KSReachabilityManager&) {
             storeEnabled(
-                KSShellServices::current().localDefaults()->accessibilityDefaults()->allowReachability());
+                KSShellServices::current().base().localDefaults()->accessibilityDefaults()->allowReachability());
         });
     }
     return manager;
 }
 
-std::shared_ptr<KSReachabilityManager> KSShellServices::reachabilityManager() {
+std::shared_ptr<KSReachabilityManager> KSHardwareServices::reachabilityManager() {
     return _made(_reachabilityManager, &KSReachabilityManager::create);
 }
 
 KSReachabilityManager::KSReachabilityManager() {
     if (reachabilitySupported()) {
         _reachabilityModeEnabled =
-            KSShellServices::current().localDefaults()->accessibilityDefaults()->allowReachability();
+            KSShellServices::current().base().localDefaults()->accessibilityDefaults()->allowReachability();
     }
 }
 
@@ -161,7 +161,7 @@ void KSReachabilityManager::setReachabilityEnabled(bool enabled) {
         deactivateReachabilityModeForObserver(nullptr);
     }
     _reachabilityModeEnabled = enabled;
-    KSShellServices::current().localDefaults()->accessibilityDefaults()->setAllowReachability(enabled);
+    KSShellServices::current().base().localDefaults()->accessibilityDefaults()->setAllowReachability(enabled);
 }
 
 void KSReachabilityManager::toggleReachability() {

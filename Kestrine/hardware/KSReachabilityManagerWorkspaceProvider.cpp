@@ -6,7 +6,7 @@
 namespace {
 
 std::shared_ptr<KSReachabilityManager> reachabilityManager() {
-    return KSShellServices::current().reachabilityManager();
+    return KSShellServices::current().hardware().reachabilityManager();
 }
 
 } // namespace

@@ -34,7 +34,7 @@ Point KSScreenEdgePanGestureRecognizer::_locationForTouch(const std::shared_ptr<
 }
 
 TKInterfaceOrientation KSScreenEdgePanGestureRecognizer::_touchInterfaceOrientation() const {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKScreenEdgePanGestureRecognizer::_touchInterfaceOrientation();
 }
 

@@ -20,7 +20,7 @@
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSystemGestureManager.h"
 
-std::shared_ptr<KSSystemGestureManager> KSShellServices::mainDisplaySystemGestureManager() {
+std::shared_ptr<KSSystemGestureManager> KSHardwareServices::mainDisplaySystemGestureManager() {
     KS_ASSERT_MAIN_THREAD();
     return _made(_mainDisplaySystemGestureManager, [] {
         return KSMainDisplaySystemGestureManager::create(WKDisplayManager::sharedInstance()->mainDisplay());
@@ -150,7 +150,7 @@ void KSSystemGestureManager::_systemGestureChanged(TKGestureRecognizer& recogniz
 }
 
 bool KSSystemGestureManager::_isGestureWithTypeAllowed(KSSystemGestureType) const {
-    auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(_display) : nullptr;
     std::string explanation;
     if (sceneManager && !sceneManager->policyAggregator()->allowsCapabilityExplanation(

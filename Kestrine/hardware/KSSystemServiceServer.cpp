@@ -16,7 +16,7 @@ std::shared_ptr<KSSystemServiceServer> KSSystemServiceServer::create() {
     return std::make_shared<KSSystemServiceServer>();
 }
 
-std::shared_ptr<KSSystemServiceServer> KSShellServices::systemServiceServer() {
+std::shared_ptr<KSSystemServiceServer> KSHardwareServices::systemServiceServer() {
     return _made(_systemServiceServer, &KSSystemServiceServer::create);
 }
 

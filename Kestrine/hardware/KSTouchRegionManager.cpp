@@ -80,7 +80,7 @@ std::shared_ptr<KSTouchRegionManager> KSTouchRegionManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSTouchRegionManager> KSShellServices::touchRegionManager() {
+std::shared_ptr<KSTouchRegionManager> KSHardwareServices::touchRegionManager() {
     return _made(_touchRegionManager, &KSTouchRegionManager::create);
 }
 
@@ -133,7 +133,7 @@ std::shared_ptr<WKDisplayLayoutMonitor> KSTouchRegionManager::displayLayoutMonit
 
 double KSTouchRegionManager::touchRegionBuffer() {
     return KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->trellisSettings()
         ->gapSwipeBuffer();

@@ -74,7 +74,7 @@ void recordStep(WKAppLibraryLogger& log, bool forInstall, bool success, const st
 
 std::shared_ptr<KSIconModel> homeScreenModel() {
     const std::shared_ptr<KSIconController> iconController =
-        KSShellServices::current().iconControllerIfExists();
+        KSShellServices::current().homeScreen().iconControllerIfExists();
     return iconController ? iconController->model() : nullptr;
 }
 
@@ -89,15 +89,15 @@ std::shared_ptr<KSApplicationPlaceholderController> KSApplicationPlaceholderCont
     return controller;
 }
 
-std::shared_ptr<KSApplicationPlaceholderController> KSShellServices::applicationPlaceholderController() {
+std::shared_ptr<KSApplicationPlaceholderController> KSHomeScreenServices::applicationPlaceholderController() {
     return _made(_applicationPlaceholderController, &KSApplicationPlaceholderController::create);
 }
 
 KSApplicationPlaceholderController::KSApplicationPlaceholderController()
     : _placeholderEnvironment(std::make_shared<const KSApplicationPlaceholderEnvironment>(
           SystemNotificationCenter::sharedInstance(), KSApplicationController::installationLogger())),
-      _appController(*KSShellServices::current().applicationController()),
-      _libraryObserver(*KSShellServices::current().applicationLibraryObserver()) {}
+      _appController(*KSShellServices::current().applications().applicationController()),
+      _libraryObserver(*KSShellServices::current().applications().applicationLibraryObserver()) {}
 
 KSApplicationPlaceholderController::~KSApplicationPlaceholderController() {
     for (const auto& observation : _dropObservations) {
@@ -170,13 +170,13 @@ void KSApplicationPlaceholderController::applicationPlaceholdersNetworkUsageChan
 
 void KSApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) {
     const std::shared_ptr<KSIconController> iconController =
-        KSShellServices::current().iconControllerIfExists();
+        KSShellServices::current().homeScreen().iconControllerIfExists();
     if (iconController && iconController->isEditing() &&
         iconController->uninstalling().isUninstallSupportedForIcon(icon)) {
         return;
     }
     const std::shared_ptr<KSAlertItemsController> alerts =
-        KSShellServices::current().alertItemsControllerIfExists();
+        KSShellServices::current().alerts().alertItemsControllerIfExists();
     if (!alerts) {
         return;
     }
@@ -190,7 +190,7 @@ void KSApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::sha
 
 bool KSApplicationPlaceholderController::placeholderShouldAllowPausing(const KSApplicationPlaceholder&) const {
     const std::shared_ptr<KSIconController> iconController =
-        KSShellServices::current().iconControllerIfExists();
+        KSShellServices::current().homeScreen().iconControllerIfExists();
     return iconController && iconController->isEditingAllowed();
 }
 
@@ -204,7 +204,7 @@ void KSApplicationPlaceholderController::_processPendingProxies() {
     }
     // While icons drop into or out of a folder, the folder's layout is in motion: try again shortly.
     const std::shared_ptr<KSIconController> iconController =
-        KSShellServices::current().iconControllerIfExists();
+        KSShellServices::current().homeScreen().iconControllerIfExists();
     if (iconController && iconController->dragAndDrop().isDroppingIconsInOrOutOfFolder()) {
         _delayedProcessing = std::make_shared<SWTimer>("KSApplicationPlaceholderController.processPending");
         const std::weak_ptr<KSApplicationPlaceholderController> weakSelf =
@@ -236,7 +236,7 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
     std::vector<std::shared_ptr<KSApplicationPlaceholder>> modified;
     std::vector<std::shared_ptr<KSIcon>> iconsToPlace;
     const std::shared_ptr<KSIconController> iconController =
-        KSShellServices::current().iconControllerIfExists();
+        KSShellServices::current().homeScreen().iconControllerIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
     std::shared_ptr<KSIcon> iconToReveal;
     for (const auto& proxy : proxies) {
@@ -302,7 +302,7 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
 
 void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const ProxySet& proxies, bool forInstall) {
     const std::shared_ptr<KSIconController> iconController =
-        KSShellServices::current().iconControllerIfExists();
+        KSShellServices::current().homeScreen().iconControllerIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
     const std::shared_ptr<KSIcon> iconToReveal =
         iconController ? iconController->placement().iconToReveal() : nullptr;
@@ -405,7 +405,7 @@ void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationI
     const std::shared_ptr<KSDownloadingIcon>& downloadingIcon, const std::shared_ptr<KSLeafIcon>& applicationIcon,
     const std::string& bundleIdentifier) {
     const std::shared_ptr<KSIconController> iconController =
-        KSShellServices::current().iconControllerIfExists();
+        KSShellServices::current().homeScreen().iconControllerIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
     if (!model) {
         return;
@@ -464,7 +464,7 @@ void KSApplicationPlaceholderController::_removeDownloadingIconsSaveState(
         }
         _dropGrabbedIconIfNecessaryCompletion(icon, [icon] {
             if (const std::shared_ptr<KSIconController> iconController =
-                    KSShellServices::current().iconControllerIfExists()) {
+                    KSShellServices::current().homeScreen().iconControllerIfExists()) {
                 iconController->uninstalling().uninstallIconAnimate(icon, icon->uninstalledByUser());
             } else if (const std::shared_ptr<KSIconModel> model = homeScreenModel()) {
                 model->removeIcon(icon);
@@ -493,7 +493,7 @@ void KSApplicationPlaceholderController::_finishPlaceholder(const std::shared_pt
 void KSApplicationPlaceholderController::_dropGrabbedIconIfNecessaryCompletion(const std::shared_ptr<KSIcon>& icon,
                                                                                 std::function<void()> completion) {
     const std::shared_ptr<KSIconController> iconController =
-        KSShellServices::current().iconControllerIfExists();
+        KSShellServices::current().homeScreen().iconControllerIfExists();
     if (iconController && iconController->dragAndDrop().grabbedIcon() == icon) {
         iconController->dragAndDrop().setGrabbedIcon(nullptr);
     }

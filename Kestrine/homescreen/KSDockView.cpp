@@ -44,7 +44,7 @@ void KSDockView::_setUp() {
     // The live blur follows the device's tilt; a snapshot, or a device that
     // cannot tilt it, shows a still crop of the blurred wallpaper instead.
     if (_forSnapshot || !TKMotionEffects::sharedInstance()->areMotionEffectsSupported()) {
-        KSShellServices::current().wallpaperController()->addObserverForVariant(sharedFromThis<KSDockView>(),
+        KSShellServices::current().wallpaper().wallpaperController()->addObserverForVariant(sharedFromThis<KSDockView>(),
                                                                                 KSWallpaperVariantHomeScreen);
         _backgroundImageView = std::make_shared<TKImageView>(_updatedBackgroundImage());
         insertSubviewAtIndex(_backgroundImageView, 0);
@@ -82,7 +82,7 @@ void KSDockView::_backgroundContrastDidChange() {
 KSDockView::~KSDockView() {
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (_backgroundImageView) {
-        if (auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
+        if (auto controller = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
             controller->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
         }
     }
@@ -139,7 +139,7 @@ void KSDockView::setBackgroundAlpha(double alpha) {
 
 std::shared_ptr<TKImage> KSDockView::_updatedBackgroundImage() const {
     std::shared_ptr<TKImage> image =
-        KSShellServices::current().wallpaperController()->homescreenLightForegroundBlurImage();
+        KSShellServices::current().wallpaper().wallpaperController()->homescreenLightForegroundBlurImage();
     const std::shared_ptr<TKScreen> screen = TKScreen::mainScreen();
     if (!image || !screen || screen->bounds().size.height <= 0) return image;
     // The bottom strip of the image, as tall against the image as the dock

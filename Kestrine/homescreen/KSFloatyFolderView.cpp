@@ -124,7 +124,7 @@ void KSFloatyFolderView::_setUpFloatyFolderView() {
     scalingView()->addSubview(_scrollClipView);
     scalingView()->addSubview(pageControl());
     addSubview(titleTextField());
-    if (const auto prototypes = KSShellServices::current().prototypeController()) {
+    if (const auto prototypes = KSShellServices::current().settings().prototypeController()) {
         _folderSettings = prototypes->rootSettings()->folderSettings();
     }
     if (_folderSettings)
@@ -258,7 +258,7 @@ void KSFloatyFolderView::handleReachabilityActivatedAnimatedCompletion(bool acti
     const auto window = this->window();
     const double targetY =
         (window ? window->bounds().height() : bounds().height()) * KSShellServices::current()
-                                                                       .prototypeController()
+                                                                       .settings().prototypeController()
                                                                        ->rootSettings()
                                                                        ->reachabilitySettings()
                                                                        ->yOffsetFactor();

@@ -607,11 +607,11 @@ void KSFolderController::_addFakeStatusBar() {
 void KSFolderController::_refreshFakeStatusBarSettings() {
     if (!_fakeStatusBar) return;
     _refreshFakeStatusBarFrame();
-    if (const auto& root = KSShellServices::current().homeScreenRootInterface(); root && root->exists()) {
+    if (const auto& root = KSShellServices::current().homeScreen().homeScreenRootInterface(); root && root->exists()) {
         _fakeStatusBar->setStyleRequest(
             root->fakeStatusBarStyleRequestForStyle(TKStatusBar::applicationStatusBar().style()));
     }
-    const auto& rotation = KSShellServices::current().homeScreenRotationHost();
+    const auto& rotation = KSShellServices::current().homeScreen().homeScreenRotationHost();
     if (const auto orientation = rotation ? rotation->activeInterfaceOrientation() : std::nullopt) {
         _fakeStatusBar->setOrientation(*orientation);
     }
@@ -621,7 +621,7 @@ void KSFolderController::_refreshFakeStatusBarSettings() {
 void KSFolderController::_refreshFakeStatusBarFrame() {
     if (!_fakeStatusBar) return;
     Rect frame = TKStatusBar::applicationStatusBar().windowFrame();
-    if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
+    if (const auto manager = KSShellServices::current().statusBar().appStatusBarManagerIfExists()) {
         frame = manager->statusBarEdgeInsets().insetRect(frame);
     }
     _fakeStatusBar->setFrame(frame);
@@ -906,7 +906,7 @@ void KSFolderController::unscatterAnimatedAfterDelayWithCompletion(bool animated
     if (const auto running = std::exchange(_iconAnimator, nullptr)) running->cleanup();
     if (!animated) return;
     const auto& settings =
-        KSShellServices::current().prototypeController()->rootSettings()->rootAnimationSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->rootAnimationSettings();
     const auto self = sharedFromThis<KSFolderController>();
     std::shared_ptr<KSIconAnimator> animator;
     if (KSReduceMotionEnabled()) {

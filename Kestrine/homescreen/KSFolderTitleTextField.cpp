@@ -142,7 +142,7 @@ void KSFolderTitleTextField::_updateLegibilityView() {
 
 double KSFolderTitleTextField::_legibilityStrength() const {
     const auto& settings =
-        KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->legibilitySettings();
     return settings ? settings->folderTitleStrengthForStyle(_legibilitySettings ? _legibilitySettings->style() : 0) : 0;
 }
 

@@ -383,7 +383,7 @@ void KSFolderView::resetContentOffsetToCurrentPage() {
 void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     if (_disableUpdatingCurrentIconListCount > 0 || !_scrollView) return;
     const bool oneColumn = KSShellServices::current()
-                               .prototypeController()
+                               .settings().prototypeController()
                                ->rootSettings()
                                ->folderSettings()
                                ->oneColumnAtATime();
@@ -556,7 +556,7 @@ void KSFolderView::setScrolling(bool scrolling) {
     if (scrolling == _isScrolling) return;
     _isScrolling = scrolling;
     KSLogIcon().info("%{public}@ %{public}@", "-[KSFolderView setScrolling:]", scrolling ? "YES" : "NO");
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     const auto delegate = _delegate.lock();
     if (scrolling) {
         noteUserIsInteractingWithIcons();
@@ -604,7 +604,7 @@ ScrollTestState& scrollTestState() {
 } // namespace
 
 void KSFolderView::_endScrollingTest() {
-    const auto testing = KSShellServices::current().applicationTestingManagerIfExists();
+    const auto testing = KSShellServices::current().base().applicationTestingManagerIfExists();
     const std::optional<std::string> test = testing ? testing->currentTestName() : std::nullopt;
     if (!test || (*test != kScrollIconListTestName && *test != KSIconPerformanceTests::kScrollFolderTestName))
         return;
@@ -634,7 +634,7 @@ void KSFolderView::_endScrollingTest() {
         const auto self = weakSelf.lock();
         if (!self) return;
         const std::string subTest = fmt::format("scrollPage{}to{}", from, to);
-        KSShellServices::current().applicationTestingManager()->setScrollTestActiveSubtest(subTest);
+        KSShellServices::current().base().applicationTestingManager()->setScrollTestActiveSubtest(subTest);
         self->setCurrentPageIndexAnimated(to, true);
         DispatchQueue::main()->async([test, subTest] {
             const auto tests = TKApplicationPerformanceTests::sharedInstance();
@@ -990,7 +990,7 @@ void KSFolderView::repositionForReachabilityActivatedAnimatedActionsCompletion(
     }
     SWUIAnimationFactory::animateWithFactoryActionsCompletion(
         KSShellServices::current()
-            .prototypeController()
+            .settings().prototypeController()
             ->rootSettings()
             ->reachabilitySettings()
             ->animationFactory(),
@@ -1003,7 +1003,7 @@ bool KSFolderView::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureR
         recognizer && (recognizer == _swipeToRevealNotificationCenter || recognizer == _tapToCancelReachability);
     if (!below && !above) return true;
     // Only while the content is down: the move back may still be running.
-    const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
+    const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists();
     if (!reachability || !reachability->reachabilityModeActive()) return false;
     const double y = recognizer->locationInView(sharedFromThis<KSFolderView>()).y;
     return above ? y <= reachabilityYOffset() : y >= reachabilityYOffset();
@@ -1012,7 +1012,7 @@ bool KSFolderView::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureR
 void KSFolderView::handleCancelReachabilityGesture() {
     const auto delegate = _delegate.lock();
     if (!delegate) return;
-    const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
+    const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists();
     if (reachability && reachability->reachabilityModeActive()) {
         AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch", 1);
     }
@@ -1020,7 +1020,7 @@ void KSFolderView::handleCancelReachabilityGesture() {
 }
 
 void KSFolderView::handleRevealNotificationCenterGesture() {
-    if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
+    if (const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists()) {
         icons->reachability().presentNotificationCenterForReachability();
     }
     KSFolderView::handleCancelReachabilityGesture();

@@ -40,7 +40,7 @@ void KSHomeScreenFolderControllerDelegate::folderControllerShouldCloseWithPinchG
     // A pinch drives the close: the request carries it to the navigation,
     // which follows it interactively.
     std::shared_ptr<KSWorkspaceTransitionRequest> request;
-    const auto workspace = pinch ? KSShellServices::current().mainWorkspaceIfExists() : nullptr;
+    const auto workspace = pinch ? KSShellServices::current().workspace().mainWorkspaceIfExists() : nullptr;
     if (workspace) {
         request = workspace->createRequestWithOptions(0);
         request->setInteractionContext(std::make_shared<KSWorkspaceInteractionContext>(pinch));

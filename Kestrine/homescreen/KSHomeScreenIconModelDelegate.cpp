@@ -31,7 +31,7 @@ KSHomeScreenIconModelDelegate::KSHomeScreenIconModelDelegate(KSIconController& i
 std::size_t KSHomeScreenIconModelDelegate::maxListCountForFolders() const {
     // Read once: every folder is made with it.
     static const std::size_t count = std::max<std::size_t>(
-        15, KSShellServices::current().localDefaults()->iconDefaults()->maxIconListCount());
+        15, KSShellServices::current().base().localDefaults()->iconDefaults()->maxIconListCount());
     return count;
 }
 
@@ -60,14 +60,14 @@ std::size_t KSHomeScreenIconModelDelegate::maxColCountForListInRootFolderWithInt
 
 std::shared_ptr<KSApplication>
 KSHomeScreenIconModelDelegate::iconModelApplicationWithBundleIdentifier(KSIconModel&, const std::string& bundleIdentifier) const {
-    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         bundleIdentifier);
 }
 
 std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
 KSHomeScreenIconModelDelegate::placeholdersByDisplayIDForIconModel(KSIconModel& iconModel) const {
     if (&iconModel != _icons.modelInUse().get()) return {};
-    return KSShellServices::current().applicationPlaceholderController()->placeholdersByDisplayID();
+    return KSShellServices::current().homeScreen().applicationPlaceholderController()->placeholdersByDisplayID();
 }
 
 std::optional<KSIndexPath> KSHomeScreenIconModelDelegate::iconModelCustomInsertionIndexPathForIconInRootFolder(KSIconModel&,

@@ -125,7 +125,7 @@ std::size_t KSHomeScreenIconViewMapDelegate::viewMapMaxRecycledViewsOfClass(KSRe
 }
 
 std::shared_ptr<KSWindow> KSHomeScreenIconViewMapDelegate::windowForRecycledViewsInViewMap(KSReusableViewMap&) {
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
+    const auto& ui = KSShellServices::current().homeScreen().homeScreenRootInterface();
     return ui ? ui->homeScreenWindow() : nullptr;
 }
 

@@ -20,7 +20,7 @@ public:
     void presentQuesaFromSourceFromBreadcrumb(KSSearchPresentationSource source,
                                               bool fromBreadcrumb) override {
         if (const std::shared_ptr<KSIconController> iconController =
-                KSShellServices::current().iconController()) {
+                KSShellServices::current().homeScreen().iconController()) {
             iconController->searchPresentation().presentQuesaFromSourceFromBreadcrumbAnimated(source, fromBreadcrumb, false);
         }
     }
@@ -29,5 +29,5 @@ public:
 } // namespace
 
 void KSInstallHomeScreenQuesaPresenter() {
-    KSShellServices::current().setQuesaPresenter(std::make_shared<KSHomeScreenQuesaPresenter>());
+    KSShellServices::current().scenes().setQuesaPresenter(std::make_shared<KSHomeScreenQuesaPresenter>());
 }

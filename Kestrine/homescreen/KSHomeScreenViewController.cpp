@@ -45,7 +45,7 @@ bool KSHomeScreenViewController::shouldAutorotate() const {
     if (!wantsToolkitRotation()) {
         return false;
     }
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     if (icons) {
         // Nor while a folder moves, opens or takes in dropped icons: their
         // frames are worked out for the orientation they started in.
@@ -92,7 +92,7 @@ void KSHomeScreenViewController::activeInterfaceOrientationDidChangeToOrientatio
 }
 
 void KSHomeScreenViewController::_updateInterfaceOrientationFromActiveInterfaceOrientation(bool animated) {
-    const auto rotation = KSShellServices::current().homeScreenRotationHost();
+    const auto rotation = KSShellServices::current().homeScreen().homeScreenRotationHost();
     const auto window = std::dynamic_pointer_cast<KSWindow>(viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
     // The home screen turns with the shell, not with an alert's window over it
     // (the lock screen keeps its own), so that it is already turned when the
@@ -124,27 +124,27 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
         return;
     }
     const TKInterfaceOrientation fromOrientation = window->activeInterfaceOrientation();
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     if (icons) {
         icons->_willRotateToInterfaceOrientationDuration(orientation, duration);
     }
     // The wallpaper hears the turn as the home screen's; it decides itself
     // whether it follows this source (it does not turn twice to one orientation).
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     const auto to = static_cast<std::int64_t>(orientation);
     if (wallpaper) {
         wallpaper->orientationSourceWillRotateToInterfaceOrientationDuration(
             KSWallpaperOrientationSource::KSUIController, to, duration);
     }
     // The screen does not shift down for one hand while it turns.
-    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
+    if (const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists()) {
         reachability->setReachabilityTemporarilyDisabledForReason(true, kMainWindowRotationReason);
     }
     window->_setRotatableViewOrientationDurationForce(orientation, duration, false);
     // The shell's interface stands as its home screen does: a turn of the home
     // screen alone is the shell's too (unless something holds the shell's
     // orientation still), and the window then takes the shell's orientation.
-    if (const auto& rotation = KSShellServices::current().homeScreenRotationHost()) {
+    if (const auto& rotation = KSShellServices::current().homeScreen().homeScreenRotationHost()) {
         const bool wasNoting = std::exchange(_notingOwnTurn, true);
         rotation->noteInterfaceOrientationChangedDurationLogMessage(orientation, duration, kTransitioningMessage);
         _notingOwnTurn = wasNoting;
@@ -155,7 +155,7 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
     TKView::animateWithDurationAnimationsCompletion(
         duration,
         [this, orientation, icons, wallpaper, to, duration] {
-            if (const auto& rotation = KSShellServices::current().homeScreenRotationHost()) {
+            if (const auto& rotation = KSShellServices::current().homeScreen().homeScreenRotationHost()) {
                 rotation->rotateViewToOrientation(view(), orientation);
             }
             if (wallpaper) {
@@ -175,8 +175,8 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
             if (icons) {
                 icons->_didRotateFromInterfaceOrientation(fromOrientation);
             }
-            KSShellServices::current().backlightController()->resetLockScreenIdleTimer();
-            if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
+            KSShellServices::current().backlight().backlightController()->resetLockScreenIdleTimer();
+            if (const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists()) {
                 reachability->setReachabilityTemporarilyDisabledForReason(false, kMainWindowRotationReason);
             }
         });

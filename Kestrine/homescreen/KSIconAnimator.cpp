@@ -150,7 +150,7 @@ void KSIconAnimator::_failPendedAnimationContexts() {
 }
 
 void KSIconAnimator::_allowRotationOnMainWindowIfNecessary(bool allow) const {
-    const auto& root = KSShellServices::current().homeScreenRootInterface();
+    const auto& root = KSShellServices::current().homeScreen().homeScreenRootInterface();
     const auto window = _animationContext ? _animationContext->animationWindow() : nullptr;
     if (root && root->exists() && window && root->homeScreenWindow().get() == window.get()) {
         root->setAllowIconRotationForReason(allow, instanceIdentifier());
@@ -209,7 +209,7 @@ void KSIconAnimator::setInvalidated(bool invalidated) {
         delegate->iconAnimatorWasInvalidated(*this);
     }
     DispatchQueue::main()->async([] {
-        if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
+        if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
             iconController->relayout();
         }
     });

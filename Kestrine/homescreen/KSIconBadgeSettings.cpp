@@ -21,7 +21,7 @@ KSIconBadgeSettings::~KSIconBadgeSettings() {
 
 void KSIconBadgeSettings::startObserving() {
     if (const auto stored = KSShellServices::current()
-                                .localDefaults()
+                                .base().localDefaults()
                                 ->notificationDefaults()
                                 ->displayIDsWithBadgingEnabled();
         stored && !stored->empty()) {
@@ -86,6 +86,6 @@ void KSIconBadgeSettings::_updateEnabledBadgesSetWithSections(const std::vector<
     if (_displayIDsWithBadgingEnabled) {
         stored.emplace(_displayIDsWithBadgingEnabled->begin(), _displayIDsWithBadgingEnabled->end());
     }
-    KSShellServices::current().localDefaults()->notificationDefaults()->setDisplayIDsWithBadgingEnabled(
+    KSShellServices::current().base().localDefaults()->notificationDefaults()->setDisplayIDsWithBadgingEnabled(
         stored);
 }

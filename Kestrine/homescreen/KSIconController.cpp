@@ -134,11 +134,11 @@ public:
     explicit HomeScreenApplicationDataSource(bool restricted) : _restricted(restricted) {}
 
     std::vector<std::shared_ptr<KSApplication>> allApplications() const override {
-        return KSShellServices::current().applicationController()->allApplications();
+        return KSShellServices::current().applications().applicationController()->allApplications();
     }
     Value defaultIconState() const override {
         return _restricted ? Value(Value::Dictionary{})
-                           : KSShellServices::current().platformController()->defaultIconState();
+                           : KSShellServices::current().applications().platformController()->defaultIconState();
     }
     std::set<std::string> firstPageLeafIdentifiers() const override {
         static const std::set<std::string> identifiers{
@@ -167,15 +167,15 @@ std::set<std::string> bundleIdentifiersOf(const Value& userInfo, std::string_vie
 
 // --- Creation
 
-std::shared_ptr<KSIconController> KSShellServices::iconController() {
+std::shared_ptr<KSIconController> KSHomeScreenServices::iconController() {
     KS_ASSERT_MAIN_THREAD();
-    const auto& session = loginSessionState();
+    const auto& session = _shellServices().base().loginSessionState();
     if (session && session->isLoginSession()) return nullptr;
     return _madeInPlace(_iconController, [this](const Placement<KSIconController>& place) {
-        return KSIconController::create(mainWorkspace()->launcher(),
+        return KSIconController::create(_shellServices().workspace().mainWorkspace()->launcher(),
                                         [this, &place](const std::shared_ptr<KSIconController>& controller) {
                                             place(controller);
-                                            setHomeScreenInteraction(controller);
+                                            _shellServices().hardware().setHomeScreenInteraction(controller);
                                         });
     });
 }
@@ -231,7 +231,7 @@ bool KSIconController::isAppIconFirmpressControllerPeekingOrShowing() const {
 
 KSIconController::~KSIconController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
+    if (const auto applications = KSShellServices::current().applications().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) restrictions->removeObserver(this);
     }
 }
@@ -265,8 +265,8 @@ void KSIconController::_startObserving() {
     }
     _uninstalling->updateAllowsUninstall();
     _badgeSettings->startObserving();
-    KSShellServices::current().reachabilityManager()->addObserver(sharedPart(*_reachability));
-    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
+    KSShellServices::current().hardware().reachabilityManager()->addObserver(sharedPart(*_reachability));
+    if (const auto applications = KSShellServices::current().applications().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->addObserver(sharedFromThis<KSIconController>());
         }
@@ -277,10 +277,10 @@ void KSIconController::_startObserving() {
 // --- View
 
 void KSIconController::loadView() {
-    const auto& rotation = KSShellServices::current().homeScreenRotationHost();
+    const auto& rotation = KSShellServices::current().homeScreen().homeScreenRotationHost();
     const TKInterfaceOrientation orientation =
         (rotation ? rotation->activeInterfaceOrientation() : std::nullopt).value_or(TKInterfaceOrientation::Portrait);
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
+    const auto& ui = KSShellServices::current().homeScreen().homeScreenRootInterface();
     auto view = std::make_shared<KSIconContentView>(
         orientation, ui ? ui->homeScreenStatusBarHeight() : TKStatusBar::kDefaultHeight);
     view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
@@ -342,7 +342,7 @@ void KSIconController::viewWillLayoutSubviews() {
 void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
                                                                 double duration) {
     _rotating = true;
-    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
+    if (const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists()) {
         // Every observer hears it, this one too: the pages come back up before they turn.
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
@@ -369,7 +369,7 @@ void KSIconController::_didRotateFromInterfaceOrientation(TKInterfaceOrientation
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->didRotateFromInterfaceOrientation(orientation);
     // The keyboard's turn ended with the animation that moved it.
     _rotatingKeyboard.reset();
-    KSShellServices::current().searchGesture()->updateForRotation();
+    KSShellServices::current().search().searchGesture()->updateForRotation();
     _rotating = false;
 }
 
@@ -447,7 +447,7 @@ void KSIconController::resetRootIconLists() {
     if (!root) return;
     _rootFolderControllerStorage = KSRootFolderController::make(root, _effectiveOrientation(), homescreenIconViewMap());
     {
-        const auto& ui = KSShellServices::current().homeScreenRootInterface();
+        const auto& ui = KSShellServices::current().homeScreen().homeScreenRootInterface();
         _rootFolderControllerStorage->setAnimationContext(
             KSFolderControllerAnimationContext::contextWithScreenAnimationWindowFallbackIconContainer(
                 TKScreen::mainScreen(), ui ? ui->homeScreenWindow() : nullptr,
@@ -615,7 +615,7 @@ std::shared_ptr<KSIconModelStore> KSIconController::_chooseStore(bool& restricte
     if (restricted) {
         if (auto store = KSIconModelMemoryStore::withTunevaleRepresentation(enforced)) return store;
     }
-    return KSShellServices::current().defaultIconModelStore();
+    return KSShellServices::current().icons().defaultIconModelStore();
 }
 
 void KSIconController::_observeModel(const std::shared_ptr<KSIconModel>& iconModel, bool observe) {
@@ -658,7 +658,7 @@ void KSIconController::_selectIconModel(bool layOutNow) {
     _iconModel = std::make_shared<KSIconModel>(store, std::make_shared<HomeScreenApplicationDataSource>(restricted));
     _iconModel->setDelegate(sharedPart(*_iconModelDelegate));
     _iconModel->setSortsIconsAlphabetically(KSShellServices::current()
-                                                .prototypeController()
+                                                .settings().prototypeController()
                                                 ->rootSettings()
                                                 ->folderSettings()
                                                 ->sortsIconsAlphabetically());
@@ -666,7 +666,7 @@ void KSIconController::_selectIconModel(bool layOutNow) {
     _observeModel(_iconModel, true);
     _visibilityService = KSIconVisibilityService::withIconModel(_iconModel);
     // The wallpaper's home-screen preview follows this model's icons.
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->previewCache()->setIconModel(_iconModel);
     }
     if (const auto root = _iconModel->rootFolder()) root->setOpen(true);
@@ -1277,7 +1277,7 @@ KSIconController::treeNodeViewControllerInteractionControllerForAnimationControl
     }
     const auto& context = _currentTransitionRequest ? _currentTransitionRequest->interactionContext() : nullptr;
     if (!context) return nullptr;
-    const auto prototypes = KSShellServices::current().prototypeController();
+    const auto prototypes = KSShellServices::current().settings().prototypeController();
     const auto& settings = prototypes->rootSettings();
     // A progress of its own drives the collapse; else a gesture still under
     // way gives one.
@@ -1317,7 +1317,7 @@ void KSIconController::treeNodeViewControllerWillPerformOperation(
         if (!self || !transition) return;
         const bool expanding = push && !context.isCancelled();
         if (leafChild && !transition->isInteractive()) {
-            if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+            if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
                 wallpaper->setHomescreenWallpaperScaleWithAnimationFactory(expanding ? kExpandedWallpaperScale : 1.0,
                                                                            transition->transitionAnimationFactory());
             }
@@ -1364,13 +1364,13 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
                 [](const TKViewControllerTransitionCoordinator&) { TKMotionEffects::sharedInstance()->recenter(); },
                 nullptr);
         }
-    } else if (const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    } else if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
                backlight && backlight->screenIsOn()) {
         duration = KSDeviceIsTablet() ? 0.5 : 0.4;
     }
     // Floating video keeps clear of the dock only while the root pages show.
     const bool root = toViewController && toViewController == _rootFolderControllerStorage;
-    if (const auto pip = KSShellServices::current().pipController()) {
+    if (const auto pip = KSShellServices::current().multitasking().pipController()) {
         pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0},
                                                            KSPIPInsetsSource::Dock, duration);
     }
@@ -1379,7 +1379,7 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
 std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSettingsForOperation(
     KSHomeScreenIconTransitionAnimator& animator, KSHomeScreenIconTransitionOperation operation,
     const std::shared_ptr<KSFolderController>&, const std::shared_ptr<KSTreeNodeViewController>&) {
-    const auto prototypes = KSShellServices::current().prototypeController();
+    const auto prototypes = KSShellServices::current().settings().prototypeController();
     const auto settings = prototypes ? prototypes->rootSettings()->rootAnimationSettings() : nullptr;
     if (!settings) return nullptr;
     const auto& iconAnimator = animator.iconAnimator();
@@ -1458,7 +1458,7 @@ void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool an
 
 void KSIconController::handleHomeButtonTap() {
     KS_ASSERT_MAIN_THREAD();
-    const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
+    const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists();
     if (reachability && reachability->reachabilityModeActive() && _reachability->isReachabilityModeActive()) {
         AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByHome", 1);
         reachability->deactivateReachabilityModeForObserver(nullptr);
@@ -1502,7 +1502,7 @@ void KSIconController::_noteFolderAnimationStateDidChange() {
     const bool animating = hasAnimatingFolder();
     if (animating != _isAnimatingSignficantly) {
         _isAnimatingSignficantly = animating;
-        const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
         if (animating) {
             KSNoteSignificantAnimationWillBegin();
             if (wallpaper) wallpaper->suspendColorSamplingForReason(kFolderAnimationColorSamplingReason);
@@ -1519,7 +1519,7 @@ void KSIconController::_noteFolderAnimationStateDidChange() {
     // A turn of the device held back while the folder moved takes effect
     // once the step that moved it has ended too.
     DispatchQueue::main()->async([] {
-        const auto& ui = KSShellServices::current().homeScreenRootInterface();
+        const auto& ui = KSShellServices::current().homeScreen().homeScreenRootInterface();
         const auto window = ui ? ui->homeScreenWindow() : nullptr;
         if (const auto homeScreen = window ? window->homeScreenViewController() : nullptr) {
             homeScreen->_updateInterfaceOrientationFromActiveInterfaceOrientation(true);
@@ -1539,12 +1539,12 @@ std::size_t KSIconController::_folderRowsForFolderInOrientation(const KSFolder& 
 // --- Editing
 
 bool KSIconController::isEditingAllowed() const {
-    const auto& policy = KSShellServices::current().homeScreenCapabilityPolicy();
+    const auto& policy = KSShellServices::current().homeScreen().homeScreenCapabilityPolicy();
     return policy && policy->allowsHomeScreenEditing();
 }
 
 bool KSIconController::_shouldLockItemsInStoreDemoMode() const {
-    return KSShellServices::current().externalDefaults()->demoDefaults()->shouldLockIconsInStoreDemoMode();
+    return KSShellServices::current().base().externalDefaults()->demoDefaults()->shouldLockIconsInStoreDemoMode();
 }
 
 bool KSIconController::_iconsLockedForStoreDemo() const {
@@ -1726,7 +1726,7 @@ void KSIconController::iconTapped(KSIconView& iconView) {
 void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
                                                               const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
     const auto icon = iconView.icon();
-    const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
+    const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists();
     // A press that opened quick actions is theirs.
     if (!icon || _iconsLockedForStoreDemo() || KSWorkspaceIsBusy() ||
         (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed() ||
@@ -1754,7 +1754,7 @@ bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
     if (_uninstalling->isUninstallSupportedForIcon(iconView.icon()))
         return true;
     return KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->iconColorSettings()
         ->closeBoxesEverywhere();
@@ -1766,7 +1766,7 @@ void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
     // A box shown only because every icon shows one does nothing.
     if (!_uninstalling->isUninstallSupportedForIcon(icon))
         return;
-    KSShellServices::current().alertItemsController()->activateAlertItem(
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
         std::make_shared<KSDeleteIconAlertItem>(icon));
 }
 
@@ -1777,7 +1777,7 @@ bool KSIconController::iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) {
 
 bool KSIconController::allowsNestedFolders() const {
     return KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->folderSettings()
         ->allowNestedFolders();
@@ -1794,7 +1794,7 @@ void KSIconController::removeAllIconAnimations() {
 void KSIconController::updateNumberOfRowsWithDuration(double duration) {
     KS_ASSERT_MAIN_THREAD();
     KSLogIcon().debug("Updating the number of rows over %f s", duration);
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
+    const auto& ui = KSShellServices::current().homeScreen().homeScreenRootInterface();
     if (const auto content = std::dynamic_pointer_cast<KSIconContentView>(viewIfLoaded()); content && ui && ui->exists()) {
         content->setStatusBarHeight(ui->homeScreenStatusBarHeight());
     }

@@ -16,7 +16,7 @@ constexpr std::string_view kCanForceDebuggingInfoCapability = "KSCanForceDebuggi
 } // namespace
 
 void KSIconController::showCarrierDebuggingAlertIfNeeded() {
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     // One already waiting to show is enough.
     if (KSCarrierDebuggingAlert::haveShownAlert() || alertItems->hasAlertOfClass<KSCarrierDebuggingAlert>()) {
         return;
@@ -25,7 +25,7 @@ void KSIconController::showCarrierDebuggingAlertIfNeeded() {
         alertItems->activateAlertItem(std::make_shared<KSCarrierDebuggingAlert>(
             KSIconLocalizedStringFromTable("CARRIER_DEBUGGING_TITLE", KSIconStringTable),
             KSIconLocalizedStringFromTable("CARRIER_DEBUGGING_BODY", KSIconStringTable)));
-    } else if (KSShellServices::current().platformController()->isInternalInstall()) {
+    } else if (KSShellServices::current().applications().platformController()->isInternalInstall()) {
         DiagnosticConfiguration::sharedInstance()->setInternalDebuggingEnabled(true);
         KSCarrierDebuggingAlert::noteAlertShownForCurrentBuild();
     }

@@ -634,7 +634,7 @@ void KSIconDragAndDrop::_iconDropDidFinish(const std::shared_ptr<KSIcon>& icon) 
 }
 
 void KSIconDragAndDrop::restoreScrollingAndRotationAfterUngrab() {
-    const auto& root = KSShellServices::current().homeScreenRootInterface();
+    const auto& root = KSShellServices::current().homeScreen().homeScreenRootInterface();
     const auto window = root ? root->homeScreenWindow() : nullptr;
     if (window)
         window->setAutorotatesForceUpdateInterfaceOrientation(true, true);

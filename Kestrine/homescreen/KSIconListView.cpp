@@ -77,7 +77,7 @@ bool KSIconListView::_allowsFocusToLeaveViaHeading(TKFocusHeading) const { retur
 
 const std::shared_ptr<KSIconViewMap>& KSIconListView::viewMap() const {
     if (!_viewMap)
-        _viewMap = KSShellServices::current().iconController()->homescreenIconViewMap();
+        _viewMap = KSShellServices::current().homeScreen().iconController()->homescreenIconViewMap();
     return _viewMap;
 }
 
@@ -224,7 +224,7 @@ void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
         delegate->iconListViewLayoutInvalidated(*this);
         return;
     }
-    const auto controller = KSShellServices::current().iconControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
     const std::shared_ptr<KSIcon> grabbed = controller ? controller->dragAndDrop().grabbedIcon() : nullptr;
     std::vector<std::shared_ptr<KSIcon>> entries = _model->icons();
     std::vector<std::size_t> order(entries.size());

@@ -433,14 +433,14 @@ void KSIconPlacement::finishInstallingIconAnimated(bool animated) {
 }
 
 void KSIconPlacement::showInfoAlertIfNeeded(bool force) {
-    if (KSShellServices::current().localDefaults()->iconDefaults()->didShowIconReorderAlert() ||
+    if (KSShellServices::current().base().localDefaults()->iconDefaults()->didShowIconReorderAlert() ||
         !_icons.isEditingAllowed())
         return;
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     if (alertItems->hasAlertOfClass<KSReorderInfoAlert>())
         return;
     if (!force) {
-        const auto placeholders = KSShellServices::current().applicationPlaceholderControllerIfExists();
+        const auto placeholders = KSShellServices::current().homeScreen().applicationPlaceholderControllerIfExists();
         if (!placeholders || !placeholders->hasDownloadedStoreApplication())
             return;
     }

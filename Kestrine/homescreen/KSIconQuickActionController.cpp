@@ -158,7 +158,7 @@ std::string KSIconQuickActionController::_aggregateLoggingAppKeyForIcon(const KS
     if (icon.isDownloadingIcon()) {
         // The application the download installs, as the device knows it.
         const auto bundleIdentifier = icon.applicationBundleID();
-        const auto controller = KSShellServices::current().applicationControllerIfExists();
+        const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
         const auto application =
             bundleIdentifier && controller ? controller->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
         if (!application) {
@@ -406,7 +406,7 @@ KSIconQuickActionController::_applicationShortcutItemsForApplicationIcon(const K
     }
     const std::vector<KSSApplicationShortcutItem> staticItems =
         KSSApplicationShortcutItem::itemsFromBundleDeclarations(application->info()->staticApplicationShortcutItems());
-    const auto& source = KSShellServices::current().applicationShortcutItemsSource();
+    const auto& source = KSShellServices::current().homeScreen().applicationShortcutItemsSource();
     const auto dynamicItems =
         source ? source->dynamicApplicationShortcutItems(application->bundleIdentifier(),
                                                          application->info()->dynamicApplicationShortcutItemsVersion())
@@ -419,7 +419,7 @@ KSIconQuickActionController::_applicationShortcutItemsForApplicationIcon(const K
         return items;
     }
     const auto* leaf = dynamic_cast<const KSLeafIcon*>(&icon);
-    const auto betaTesting = KSShellServices::current().applicationController()->probelarkApplication();
+    const auto betaTesting = KSShellServices::current().applications().applicationController()->probelarkApplication();
     if (leaf && application->iconIsBeta(*leaf) && betaTesting) {
         KSSApplicationShortcutItem feedback(std::string(kKSSApplicationShortcutItemTypeSendBetaFeedback),
                                             KSIconLocalizedStringFromTable(kSendBetaFeedbackTitleKey, kStringTable));
@@ -521,7 +521,7 @@ KSIconQuickActionController::_applicationShortcutItemsForDownloadingIcon(const K
         return {};
     }
     std::vector<KSSApplicationShortcutItem> items;
-    const auto placeholders = KSShellServices::current().applicationPlaceholderControllerIfExists();
+    const auto placeholders = KSShellServices::current().homeScreen().applicationPlaceholderControllerIfExists();
     if (placeholder->isPrioritizable() && placeholders && placeholders->placeholdersByDisplayID().size() > 1) {
         items.push_back(downloadItem(kShortcutItemTypePrioritizeDownload, "PRIORITIZE_DOWNLOAD_APPLICATION_SHORTCUT_ITEM_TITLE",
                                      "PrioritizeDownloadApplicationShortcutItemIcon"));
@@ -615,9 +615,9 @@ void KSIconQuickActionController::appIconFirmpressControllerWillPresentForGestur
     if (const auto& root = _icons._rootFolderController(); root && root->rootFolderView()) {
         root->rootFolderView()->_setScrollingDisabledForReason(true, kDisableScrollingForAppIconFirmpressReason);
     }
-    KSShellServices::current().searchGesture()->setDisabledForReason(
+    KSShellServices::current().search().searchGesture()->setDisabledForReason(
         true, kDisableScrollingForAppIconFirmpressReason);
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         true, kDisableRotationForAppIconFirmpressReason);
     if (KSIconView* pressed = iconViewOfRecognizer(recognizer)) {
         pressed->setIconImageAndAccessoryAlpha(0);
@@ -656,9 +656,9 @@ void KSIconQuickActionController::appIconFirmpressControllerDidDismissForGesture
     if (const auto& root = _icons._rootFolderController(); root && root->rootFolderView()) {
         root->rootFolderView()->_setScrollingDisabledForReason(false, kDisableScrollingForAppIconFirmpressReason);
     }
-    KSShellServices::current().searchGesture()->setDisabledForReason(
+    KSShellServices::current().search().searchGesture()->setDisabledForReason(
         false, kDisableScrollingForAppIconFirmpressReason);
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         false, kDisableRotationForAppIconFirmpressReason);
     if (!_appIconFirmpressSkipCancelAllTouches) {
         RWSHIDServicesCancelAllTouches();

@@ -26,7 +26,7 @@ void KSIconReachability::handleReachabilityModeActivated() {
     if (_shouldRespondToReachability()) {
         _performReachabilityTransactionForActivateImmediately(true, true);
     } else if (_shouldCancelFailedReachability()) {
-        KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
+        KSShellServices::current().hardware().reachabilityManager()->deactivateReachabilityModeForObserver(this);
     }
 }
 
@@ -37,10 +37,10 @@ void KSIconReachability::handleReachabilityModeDeactivated() {
 bool KSIconReachability::_shouldCancelFailedReachability() const { return _icons.hasAnimatingFolder(); }
 
 bool KSIconReachability::_shouldRespondToReachabilityForSearch(bool searchActivated) const {
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
-    const auto& notificationCenter = KSShellServices::current().notificationCenterPresenting();
+    const auto& ui = KSShellServices::current().homeScreen().homeScreenRootInterface();
+    const auto& notificationCenter = KSShellServices::current().homeScreen().notificationCenterPresenting();
     return !_icons.isEditing() && !(ui && ui->isAppSwitcherShowing()) &&
-           KSShellServices::current().searchGesture()->isActivated() == searchActivated &&
+           KSShellServices::current().search().searchGesture()->isActivated() == searchActivated &&
            !(notificationCenter && notificationCenter->isNotificationCenterVisible()) &&
            KSWorkspaceForegroundApplications().empty() && !_icons.hasAnimatingFolder() &&
            !KSUIIconFirmpressController::_isPeekingOrShowing() && !_icons.presentedViewController();
@@ -52,11 +52,11 @@ void KSIconReachability::disableReachabilityImmediately(bool immediately) {
 
 void KSIconReachability::folderControllerDidReceiveCancelReachabilityAction(KSFolderController&) {
     disableReachabilityImmediately(false);
-    KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
+    KSShellServices::current().hardware().reachabilityManager()->deactivateReachabilityModeForObserver(this);
 }
 
 void KSIconReachability::presentNotificationCenterForReachability() {
-    if (const auto& notificationCenter = KSShellServices::current().notificationCenterPresenting()) {
+    if (const auto& notificationCenter = KSShellServices::current().homeScreen().notificationCenterPresenting()) {
         notificationCenter->presentNotificationCenterIfGestureAllowed();
     }
 }
@@ -80,7 +80,7 @@ void KSIconReachability::_performReachabilityTransactionForActivateImmediately(b
             folder->handleReachabilityActivatedAnimatedCompletion(activate, true, [lock] { lock->relinquish(); });
         });
         if (!activate)
-            KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(
+            KSShellServices::current().hardware().reachabilityManager()->deactivateReachabilityModeForObserver(
                 self.get());
     });
     const auto queue = WKWorkspaceEventQueue::sharedInstance();

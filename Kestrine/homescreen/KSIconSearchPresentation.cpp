@@ -48,7 +48,7 @@ bool KSIconSearchPresentation::isShowingQuesaOrTodayView() const {
 bool KSIconSearchPresentation::isShowingTodayView() const { return _isShowingSearchableTodayView(); }
 
 void KSIconSearchPresentation::activateTodayViewWithCompletion(std::function<void()> completion) {
-    const auto& policy = KSShellServices::current().homeScreenCapabilityPolicy();
+    const auto& policy = KSShellServices::current().homeScreen().homeScreenCapabilityPolicy();
     const auto& root = _icons._rootFolderController();
     if (!policy || !policy->allowsTodayView() || !root) {
         if (completion) completion();
@@ -76,7 +76,7 @@ bool KSIconSearchPresentation::_presentTopEdgeQuesa(bool animated) {
     if (_isShowingPullDownSearch()) {
         return false;
     }
-    KSShellServices::current().searchGesture()->revealAnimated(animated);
+    KSShellServices::current().search().searchGesture()->revealAnimated(animated);
     return true;
 }
 
@@ -139,7 +139,7 @@ bool KSIconSearchPresentation::dismissTopEdgeQuesa(bool animated) {
     if (!view || !view->isPullDownSearchVisible()) {
         return false;
     }
-    KSShellServices::current().searchGesture()->resetAnimated(animated);
+    KSShellServices::current().search().searchGesture()->resetAnimated(animated);
     return true;
 }
 

@@ -37,7 +37,7 @@ bool KSIconUninstalling::isUninstallSupportedForIcon(const std::shared_ptr<KSIco
 }
 
 void KSIconUninstalling::updateUninstallingSystemAppsRestricted() {
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
+    const auto& ui = KSShellServices::current().homeScreen().homeScreenRootInterface();
     const auto primary = ui ? ui->primaryOrvaneAccount() : nullptr;
     const auto& store = SFAccountStore::defaultStore()->activeAccount();
     const bool primaryRestricted = primary && primary->isManaged();

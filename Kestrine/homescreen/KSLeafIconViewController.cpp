@@ -68,7 +68,7 @@ void KSLeafIconViewController::_updateSceneLayoutView() {
     const auto previousPrimary = context->previousEntityForLayoutRole(KSLayoutRole::Primary);
     const bool opening = !previousPrimary || previousPrimary->isHomeScreenEntity();
     const auto layoutState = opening ? context->layoutState() : context->previousLayoutState();
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(_transitionRequest->display()) : nullptr;
     const auto layout = manager ? manager->layoutController() : nullptr;
     if (!layoutState || !layout) return;

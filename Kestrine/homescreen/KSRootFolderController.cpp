@@ -257,7 +257,7 @@ void KSRootFolderController::setFolder(std::shared_ptr<KSFolder> folder) {
 }
 
 bool KSRootFolderController::rootFolderShouldAllowBadgingForIcon(KSRootFolder&, const KSIcon& icon) {
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     return !icons || icons->badgeSettings().iconAllowsBadging(icon);
 }
 
@@ -270,7 +270,7 @@ void KSRootFolderController::_configureAppStatusBarInsetsForOrientation(TKInterf
     } else if (const auto inner = innerFolderController()) {
         insets = inner->statusBarInsetsForOrientation(orientation);
     }
-    KSShellServices::current().appStatusBarManager()->setStatusBarEdgeInsetsForLayoutLayer(insets, 0);
+    KSShellServices::current().statusBar().appStatusBarManager()->setStatusBarEdgeInsetsForLayoutLayer(insets, 0);
 }
 
 // --- Rotation

@@ -114,7 +114,7 @@ void KSRootFolderView::_setUpRootFolderView(bool forSnapshot) {
 
 void KSRootFolderView::_setUpSearchableViews() {
     const auto self = sharedFromThis<KSRootFolderView>();
-    const auto gesture = KSShellServices::current().searchGesture();
+    const auto gesture = KSShellServices::current().search().searchGesture();
     gesture->addObserver(self);
     gesture->setTargetView(scrollView());
     _minusPageAnimationStepper = std::make_shared<KSMinusPageStepper>();
@@ -223,7 +223,7 @@ constexpr const char* kTranslatingForReachabilityReason = "KSRootFolderTranslati
 
 void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
                                                                      std::function<void()> completion) {
-    const auto gesture = KSShellServices::current().searchGesture();
+    const auto gesture = KSShellServices::current().search().searchGesture();
     const std::weak_ptr<KSRootFolderView> weakSelf = sharedFromThis<KSRootFolderView>();
     const auto translate = [weakSelf](bool down) {
         const auto self = weakSelf.lock();
@@ -264,7 +264,7 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
         const auto& scroll = scrollView();
         const auto window = this->window();
         const double windowY = window ? window->bounds().height() * KSShellServices::current()
-                                                                        .prototypeController()
+                                                                        .settings().prototypeController()
                                                                         ->rootSettings()
                                                                         ->reachabilitySettings()
                                                                         ->yOffsetFactor()
@@ -314,7 +314,7 @@ void KSRootFolderView::handleReachabilityModeDeactivated() {
 
 void KSRootFolderView::handleCancelReachabilityGesture() {
     // While search is pulled the gesture is search's.
-    if (!KSShellServices::current().searchGesture()->isActivated())
+    if (!KSShellServices::current().search().searchGesture()->isActivated())
         KSFolderView::handleCancelReachabilityGesture();
 }
 
@@ -506,17 +506,17 @@ constexpr const char* kSignificantAnimationSearchReason = "KSRootFolderSignifica
 
 void KSRootFolderView::_disableUserInteractionBeforeSignificantAnimation() {
     KSFolderView::_disableUserInteractionBeforeSignificantAnimation();
-    KSShellServices::current().searchGesture()->setDisabledForReason(true, kSignificantAnimationSearchReason);
+    KSShellServices::current().search().searchGesture()->setDisabledForReason(true, kSignificantAnimationSearchReason);
 }
 
 void KSRootFolderView::_enableUserInteractionAfterSignificantAnimation() {
     KSFolderView::_enableUserInteractionAfterSignificantAnimation();
-    KSShellServices::current().searchGesture()->setDisabledForReason(false,
+    KSShellServices::current().search().searchGesture()->setDisabledForReason(false,
                                                                      kSignificantAnimationSearchReason);
 }
 
 void KSRootFolderView::_setReachabilityTemporarilyDisabled(bool disabled) {
-    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
+    if (const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists()) {
         reachability->setReachabilityTemporarilyDisabledForReason(disabled, kIsCurrentlyScrollingReason);
     }
 }
@@ -688,7 +688,7 @@ EdgeInsets KSRootFolderView::_statusBarInsetsForDockEdgeDockOffscreenPercentage(
 
 void KSRootFolderView::_updateStatusBarInsetsToPercent(double percentage) {
     const std::uint64_t edge = _dockEdge;
-    KSShellServices::current().appStatusBarManager()->setStatusBarEdgeInsetsForLayoutLayer(
+    KSShellServices::current().statusBar().appStatusBarManager()->setStatusBarEdgeInsetsForLayoutLayer(
         _statusBarInsetsForDockEdgeDockOffscreenPercentage(edge, percentage),
         KSAppStatusBarLayoutLayerHomeScreen);
 }
@@ -989,7 +989,7 @@ void KSRootFolderView::updateIconListIndexAndVisibility(bool force) {
             dockProgress = std::clamp(distance / _dockListHeightWhenScrollToSearchBeganDragging, 0.0, 1.0);
         }
         if (!_slideOverTransition) {
-            const auto gesture = KSShellServices::current().searchGesture();
+            const auto gesture = KSShellServices::current().search().searchGesture();
             gesture->setDisabledForReason(true, kShowingSearchableTodayViewReason);
             layoutSearchableViews();
             _startSearchableTodayTransitionIfNeeded(true);
@@ -1007,8 +1007,8 @@ void KSRootFolderView::updateIconListIndexAndVisibility(bool force) {
 void KSRootFolderView::setScrolling(bool scrolling) {
     KSFolderView::setScrolling(scrolling);
     if (!_searchableTodayViewController) return;
-    KSShellServices::current().searchGesture()->setDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
-    if (const auto shared = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists()) {
+    KSShellServices::current().search().searchGesture()->setDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
+    if (const auto shared = KSShellServices::current().search().searchEtceteraIsolatedViewControllerIfExists()) {
         shared->setUserInteractionDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
     }
     // A scroll cut short by a move at once ends here, with no word from the
@@ -1045,7 +1045,7 @@ void KSRootFolderView::iconScrollViewDidCancelTouchTracking(KSIconScrollView& sc
 void KSRootFolderView::_cleanUpAfterScrolling() {
     if (!_scrollToSearchIsDraggingOrAnimating || isScrolling()) return;
     const bool complete = _slideOverAnimator && SWFloatEqualToFloat(_slideOverAnimator->percentComplete(), 1);
-    KSShellServices::current().searchGesture()->setDisabledForReason(currentPageIndex() < 0,
+    KSShellServices::current().search().searchGesture()->setDisabledForReason(currentPageIndex() < 0,
                                                                      kShowingSearchableTodayViewReason);
     if (_scrollToSearchIsBeingPresentedOrDismissedAutomatically &&
         !_retryingAutoScrollToSearchDueToUnexpectedContentOffset &&
@@ -1068,7 +1068,7 @@ void KSRootFolderView::_cleanUpAfterScrolling() {
     }
     const bool today = currentPageIndex() < 0;
     const double duration = KSSearchGesture::kPictureInPictureInsetsDuration;
-    if (const auto pip = KSShellServices::current().pipController()) {
+    if (const auto pip = KSShellServices::current().multitasking().pipController()) {
         pip->applyPictureInPictureInsetsFromSourceDuration({today ? KSSearchPullDownIconOffset() : 0, 0, 0, 0},
                                                            KSPIPInsetsSource::Search, duration);
         pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, today ? 0 : KSDockIconListView::defaultHeight(), 0},
@@ -1097,7 +1097,7 @@ bool KSRootFolderView::setCurrentPageIndexAnimatedCompletion(std::int64_t index,
 void KSRootFolderView::_currentPageIndexDidChange() {
     KSFolderView::_currentPageIndexDidChange();
     if (!_searchableTodayViewController) return;
-    const auto gesture = KSShellServices::current().searchGesture();
+    const auto gesture = KSShellServices::current().search().searchGesture();
     if (isPullDownSearchVisibleOrTransitioning()) gesture->resetAnimated(scrollView()->isAnimatingScroll());
     layoutSearchableViews();
     gesture->setDisabledForReason(currentPageIndex() < 0, kShowingSearchableTodayViewReason);

@@ -12,7 +12,7 @@
 // Part of the set-up: the pages take the icon-list parallax and follow its changes.
 void KSRootFolderView::_setUpParallax() {
     _parallaxSettings =
-        KSShellServices::current().prototypeController()->rootSettings()->parallaxSettings()->iconSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->parallaxSettings()->iconSettings();
     _parallaxSettings->addKeyObserver(sharedFromThis<KSRootFolderView>());
     _configureParallax();
 }

@@ -12,7 +12,7 @@ struct Insets {
 };
 
 Insets pageInsets(TKInterfaceOrientation orientation) {
-    const auto& root = KSShellServices::current().homeScreenRootInterface();
+    const auto& root = KSShellServices::current().homeScreen().homeScreenRootInterface();
     const bool doubleHeight = root && root->isHomeScreenStatusBarDoubleHeight();
     const double height = KSIconListView::mainScreenHeight();
     const bool landscape = TKInterfaceOrientationIsLandscape(orientation);

@@ -69,7 +69,7 @@ constexpr const char* kDismissToSwitcherReason = "KSDismissToSwitcherReason";
 constexpr double kSwitcherWallpaperFadeDuration = 0.15;
 
 std::shared_ptr<KSSceneLayoutViewController> layoutControllerOf(const KSWorkspaceTransitionRequest& request) {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(request.display()) : nullptr;
     return manager ? manager->layoutController() : nullptr;
 }
@@ -108,7 +108,7 @@ KSUIAnimationHomeScreenZoomApp::_leafIconForApplication(const std::shared_ptr<KS
                                    : app->objectForDeactivationSetting(leafIdentifierSetting);
     const std::string identifier = named.asString().value_or(app->bundleIdentifier().value_or(""));
     if (identifier.empty()) return nullptr;
-    return KSShellServices::current().iconController()->model()->leafIconForIdentifier(identifier);
+    return KSShellServices::current().homeScreen().iconController()->model()->leafIconForIdentifier(identifier);
 }
 
 void KSUIAnimationHomeScreenZoomApp::_prepareAnimation() {
@@ -119,7 +119,7 @@ void KSUIAnimationHomeScreenZoomApp::_prepareAnimation() {
         if (const auto icon = _leafIconForApplication(deactivatingApp(),
                                                       kKSDeactivationSettingAppToIconWithLeafIdentifier, false)) {
             KSShellServices::current()
-                .iconController()
+                .homeScreen().iconController()
                 ->pushExpandedIconWithTransitionRequestAnimatedCompletion(icon, transitionRequest(), false,
                                                                           nullptr);
         }
@@ -144,7 +144,7 @@ void KSUIAnimationHomeScreenZoomApp::animateTransition(
         if (!self->_transitionContext->isTransitioning()) return;
         self->_completeTransition(!self->_transitionContext->transitionWasCancelled());
     };
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     if (zoomDirection() == ZoomDirection::Down) {
         controller->popExpandedIconWithTransitionRequestAnimatedCompletion(transitionRequest(), true,
                                                                           navigationCompletion);
@@ -161,7 +161,7 @@ void KSUIAnimationHomeScreenZoomApp::animateTransition(
 }
 
 void KSUIAnimationHomeScreenZoomApp::_startObservingNavigation() {
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     const auto& root = controller ? controller->_rootFolderController() : nullptr;
     if (!root || _observingNavigation) return;
     root->addTransitionObserver(sharedFromThis<KSUIAnimationHomeScreenZoomApp>());
@@ -171,7 +171,7 @@ void KSUIAnimationHomeScreenZoomApp::_startObservingNavigation() {
 void KSUIAnimationHomeScreenZoomApp::_stopObservingNavigation() {
     if (!_observingNavigation) return;
     _observingNavigation = false;
-    const auto controller = KSShellServices::current().iconControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
     if (const auto& root = controller ? controller->_rootFolderController() : nullptr) {
         root->removeTransitionObserver(sharedFromThis<KSUIAnimationHomeScreenZoomApp>());
     }
@@ -202,7 +202,7 @@ void KSUIAnimationHomeScreenZoomApp::_navigationWillPerformOperation(
     _configureAppViewForZoomDirection(appView, push ? ZoomDirection::Up : ZoomDirection::Down);
     const auto& context = transitionRequest()->applicationContext();
     if (push && context && context->layoutState()) {
-        if (const auto& orientation = KSShellServices::current().interfaceOrientationHost()) {
+        if (const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost()) {
             orientation->noteInterfaceOrientationChanged(context->layoutState()->interfaceOrientation(), 0, false,
                                                          "KSUIAnimationHomeScreenZoomApp zooming up");
         }
@@ -233,7 +233,7 @@ void KSUIAnimationHomeScreenZoomApp::_navigationWillPerformOperation(
             if (!self || !push || !navigation.isCancelled()) return;
             const auto& context = self->transitionRequest()->applicationContext();
             const auto previous = context ? context->previousLayoutState() : nullptr;
-            const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+            const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost();
             if (previous && orientation) {
                 orientation->noteInterfaceOrientationChanged(previous->interfaceOrientation(), 0, false,
                                                              "KSUIAnimationHomeScreenZoomApp zoom-up cancelled");
@@ -265,7 +265,7 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
     if (_transitioningAppView) {
         _transitioningAppView->setBackgroundView(std::make_shared<TKView>(_transitioningAppView->bounds()));
     }
-    const auto controller = KSShellServices::current().iconControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto animator = controller ? controller->currentTransitionAnimator() : nullptr;
     const auto& iconAnimator = animator ? animator->iconAnimator() : nullptr;
     if (const auto scale = std::dynamic_pointer_cast<KSScaleIconZoomAnimator>(iconAnimator)) {
@@ -281,7 +281,7 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
             const auto effect = KSWallpaperEffectView::withWallpaperVariant(KSWallpaperVariantHomeScreen);
             effect->setForcesOpaque(true);
             effect->setClipsToBounds(true);
-            const auto prototypes = KSShellServices::current().prototypeController();
+            const auto prototypes = KSShellServices::current().settings().prototypeController();
             effect->setStyle(prototypes->rootSettings()->appSwitcherSettings()->deckSwitcherBackgroundWallpaperStyle());
             _wallpaperEffectViewWrapper =
                 std::make_shared<KSOrientationTransformWrapperView>(folderController->view()->bounds());
@@ -300,7 +300,7 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
             kSwitcherWallpaperFadeDuration, 0, 0, [wrapper] { wrapper->setAlpha(1); }, nullptr);
     }
     if (const std::shared_ptr<KSSwitcherBackgroundSuppression>& switcher =
-            KSShellServices::current().switcherBackgroundSuppression();
+            KSShellServices::current().animations().switcherBackgroundSuppression();
         switcher && !_suppressingSwitcherBackground) {
         _suppressingSwitcherBackground = switcher->suppressSwitcherBackgroundForReason(kDismissToSwitcherReason);
     }
@@ -329,7 +329,7 @@ void KSUIAnimationHomeScreenZoomApp::_setPrimaryLayoutElementViewHidden(bool hid
 void KSUIAnimationHomeScreenZoomApp::_configureFolderIconsForAnimation(bool animating) const {
     if (KSFHomeScreenFolderGraphicsQuality() != kFullFolderGraphicsQuality) return;
     if (TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()) return;
-    const auto controller = KSShellServices::current().iconControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto& root = controller ? controller->_rootFolderController() : nullptr;
     if (!root || !root->isOpen()) return;
     const auto list = controller->currentFolderIconList();
@@ -344,7 +344,7 @@ void KSUIAnimationHomeScreenZoomApp::_configureFolderIconsForAnimation(bool anim
 bool KSUIAnimationHomeScreenZoomApp::transitionSupportsCancelling() const {
     if (!KSUIAnimationZoomApp::transitionSupportsCancelling()) return false;
     if (zoomDirection() == ZoomDirection::Up) return true;
-    const auto controller = KSShellServices::current().iconControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto animator = controller ? controller->currentTransitionAnimator() : nullptr;
     return !(animator && animator->iconAnimator() && animator->iconAnimator()->isPastPointOfNoReturn());
 }
@@ -379,7 +379,7 @@ void KSUIAnimationHomeScreenZoomApp::_configureAppViewForZoomDirection(const std
     const auto layoutWindow = layout && layout->isViewLoaded()
                                   ? std::dynamic_pointer_cast<KSWindow>(layout->view()->window())
                                   : nullptr;
-    const auto controller = KSShellServices::current().iconControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto homeWindow = controller && controller->isViewLoaded()
                                 ? std::dynamic_pointer_cast<KSWindow>(controller->view()->window())
                                 : nullptr;
@@ -470,7 +470,7 @@ void KSUIAnimationHomeScreenZoomApp::_maybeStartCrossfade() {
                 self->_maybeReportAnimationFinished();
             }
         };
-        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
             // Behind the live application the wallpaper takes the style the
             // application asks for; the zoom's own style fades out.
             if (const auto app = activatingApp(); app && app->application()) {
@@ -520,7 +520,7 @@ void KSUIAnimationHomeScreenZoomApp::cancelTransitionWithCompletionSpeedCompleti
         return;
     }
     _finishedZooming = false;
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     if (zoomDirection() == ZoomDirection::Up) {
         controller->popExpandedIconWithTransitionRequestAnimatedCompletion(transitionRequest(), true, nullptr);
     } else if (_transitioningIcon) {
@@ -540,7 +540,7 @@ void KSUIAnimationHomeScreenZoomApp::_cleanupAnimation() {
     _setPrimaryLayoutElementViewHidden(false);
     if (std::exchange(_suppressingSwitcherBackground, false)) {
         if (const std::shared_ptr<KSSwitcherBackgroundSuppression>& switcher =
-                KSShellServices::current().switcherBackgroundSuppression()) {
+                KSShellServices::current().animations().switcherBackgroundSuppression()) {
             switcher->stopSuppressingSwitcherBackgroundForReason(kDismissToSwitcherReason);
         }
     }
@@ -551,7 +551,7 @@ void KSUIAnimationHomeScreenZoomApp::_cleanupAnimation() {
     _awaitingNavigationHook = false;
     _stopObservingNavigation();
     // The application is no longer expanded from its icon once this ends.
-    const auto controller = KSShellServices::current().iconControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto& root = controller ? controller->_rootFolderController() : nullptr;
     const auto deepest = root ? std::dynamic_pointer_cast<KSLeafIconViewController>(
                                     root->deepestExpandedDescendantViewController())

@@ -125,7 +125,7 @@ struct BatteryReading {
 };
 
 BatteryReading readBattery(const Value& status) {
-    const bool hideACPower = KSShellServices::current().localDefaults()->powerDefaults()->hideACPower();
+    const bool hideACPower = KSShellServices::current().base().localDefaults()->powerDefaults()->hideACPower();
     BatteryReading reading;
     const auto current = static_cast<float>(status["CurrentCapacity"].integerValue());
     const auto maximum = static_cast<float>(status["MaxCapacity"].integerValue());
@@ -150,17 +150,17 @@ BatteryReading readBattery(const Value& status) {
 }
 
 bool uiIsLockedOrLockedOut() {
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockManager && lockManager->isUILocked()) {
         return true;
     }
-    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto& access = KSShellServices::current().workspace().deviceAccessHost();
     const auto lockOut = access ? access->lockOutController() : nullptr;
     return lockOut && lockOut->isLockedOut();
 }
 
 bool shellIsExiting() {
-    const auto& restart = KSShellServices::current().restartHost();
+    const auto& restart = KSShellServices::current().workspace().restartHost();
     return restart && restart->isPendingExit();
 }
 
@@ -173,14 +173,14 @@ std::shared_ptr<KSUIController> KSUIController::create() {
     return controller;
 }
 
-std::shared_ptr<KSUIController> KSShellServices::uiController() {
+std::shared_ptr<KSUIController> KSHomeScreenServices::uiController() {
     return _made(_uiController, &KSUIController::create);
 }
 
 KSUIController::KSUIController() {
     KS_ASSERT_MAIN_THREAD();
     // The home window is in the shell's own scene, where the switcher and the transitions host it.
-    const auto& shellState = KSShellServices::current().shellStateHost();
+    const auto& shellState = KSShellServices::current().workspace().shellStateHost();
     _window = KSHomeScreenWindow::withScreenDebugNameSceneHomeScreenViewController(
         nullptr, "Kestrine", shellState ? shellState->shellScene() : nullptr);
     _window->setWindowLevel(TKWindowLevelNormal - 2);
@@ -191,16 +191,16 @@ KSUIController::KSUIController() {
     _contentView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
 
     // A login session has no home screen of its own, so no icons.
-    const auto session = KSShellServices::current().userSessionControllerIfExists();
+    const auto session = KSShellServices::current().update().userSessionControllerIfExists();
     if (!session || !session->isLoginSession()) {
-        _iconsView = KSShellServices::current().iconController()->contentView();
+        _iconsView = KSShellServices::current().homeScreen().iconController()->contentView();
         _contentView->insertSubviewAtIndex(_iconsView, 0);
         _iconsView->setFrame(_contentView->bounds());
     }
 }
 
 KSUIController::~KSUIController() {
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
     }
 }
@@ -211,19 +211,19 @@ void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected
     }
     _isConnectedToUnsupportedChargingAccessory = connected;
     if (connected && KSWorkspaceIsSystemBootComplete()) {
-        const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+        const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
         if (lockManager && lockManager->isUILocked()) {
             lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::ChargingAccessory,
                                                        {.turnOnScreenFirst = true});
         } else {
-            KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+            KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
                 KSBacklightChangeSourceForUnlockSource(KSUnlockSource::ChargingAccessory));
             _unsupportedChargerAlert = std::make_shared<KSDismissOnlyAlertItem>(
                 KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"), std::nullopt);
-            KSShellServices::current().alertItemsController()->activateAlertItem(_unsupportedChargerAlert);
+            KSShellServices::current().alerts().alertItemsController()->activateAlertItem(_unsupportedChargerAlert);
         }
     } else if (!connected && _unsupportedChargerAlert) {
-        KSShellServices::current().alertItemsController()->deactivateAlertItem(
+        KSShellServices::current().alerts().alertItemsController()->deactivateAlertItem(
             std::exchange(_unsupportedChargerAlert, nullptr));
     }
     NotificationCenter::defaultCenter()->post(KSUIUnsupportedChargingAccessoryStatusChangedNotification);
@@ -270,7 +270,7 @@ void KSUIController::updateBatteryState(const Value& status) {
     const auto voltage = static_cast<int>(status["Voltage"].integerValue());
     if (status["AtCriticalLevel"].boolValue()) {
         KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(percentage, voltage);
-        const auto& restart = KSShellServices::current().restartHost();
+        const auto& restart = KSShellServices::current().workspace().restartHost();
         if (_isOnAC) {
             KSLogCommon().error("Restarting immediately due to kIOPMPSAtCriticalLevelKey battery notification");
             if (restart) {
@@ -326,7 +326,7 @@ void KSUIController::updateBatteryState(const Value& status) {
         }
     }
 
-    const auto powerDefaults = KSShellServices::current().localDefaults()->powerDefaults();
+    const auto powerDefaults = KSShellServices::current().base().localDefaults()->powerDefaults();
     const std::int64_t lowBatteryLevel = powerDefaults->lowBatteryLevel();
     if (!_isOnAC && !_isBatteryCharging && lowBatteryLevel >= 1 && lowBatteryLevel == percentage) {
         KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(percentage, voltage);
@@ -335,12 +335,12 @@ void KSUIController::updateBatteryState(const Value& status) {
 }
 
 void KSUIController::playConnectedToPowerSoundIfNecessary() {
-    const auto& restart = KSShellServices::current().restartHost();
+    const auto& restart = KSShellServices::current().workspace().restartHost();
     if (!restart || restart->isStartupTransitionOverOverlayOrDark()) {
         return;
     }
     if (restart->hasRestartManager() && _isOnAC) {
-        KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
+        KSShellServices::current().backlight().soundController()->playSoundWithDefaultEnvironment(
             KSUISound::soundWithFeedbackEventType(kConnectedToPowerFeedbackEventType));
     }
 }
@@ -368,32 +368,32 @@ void KSUIController::externalChargingAccessoriesChanged() {
 }
 
 void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockSource source) {
-    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto& access = KSShellServices::current().workspace().deviceAccessHost();
     if (access && access->caseIsEnabledAndLatched()) {
         return;
     }
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockManager && lockManager->isUILocked()) {
         lockManager->unlockUIFromSourceWithOptions(source,
                                                    {.turnOnScreenFirst = true, .startFadeInAnimation = true});
         return;
     }
-    KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+    KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
         KSBacklightChangeSourceForUnlockSource(source));
 }
 
 void KSUIController::_startObserving() {
     // The home screen turns with the application's active orientation.
-    if (const auto& windows = KSShellServices::current().windowHost()) {
+    if (const auto& windows = KSShellServices::current().base().windowHost()) {
         windows->addActiveOrientationObserver(_window->homeScreenViewController());
     }
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->legibilitySettings()
         ->addKeyObserverIfPrototyping(
             std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSUIController>()));
-    KSShellServices::current().wallpaperController()->addObserverForVariant(sharedFromThis<KSUIController>(),
+    KSShellServices::current().wallpaper().wallpaperController()->addObserverForVariant(sharedFromThis<KSUIController>(),
                                                                             KSWallpaperVariantHomeScreen);
     _updateLegibility();
     KSFolderTitleTextField::warmupIfNecessary();
@@ -453,7 +453,7 @@ void KSUIController::noteStatusBarHeightChanged(const Notification& notification
     const double duration = notification.userInfo()[TKStatusBar::kHeightChangeDurationKey].doubleValue();
     WKWorkspaceEventQueue::sharedInstance()->executeOrPrependEvent(
         SWEventQueueEvent::eventWithNameHandler(kUpdateLayoutForStatusBarHeightChangeEvent, [duration] {
-            KSShellServices::current().iconController()->updateNumberOfRowsWithDuration(
+            KSShellServices::current().homeScreen().iconController()->updateNumberOfRowsWithDuration(
                 KSWorkspaceIsHomeScreenVisible() ? duration : 0.0);
         }));
 }
@@ -472,7 +472,7 @@ void KSUIController::restoreContent() {
 void KSUIController::restoreContentUpdatingStatusBar(bool updateStatusBar) {
     KS_ASSERT_MAIN_THREAD();
     if (uiIsLockedOrLockedOut()) {
-        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+        KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(
             KSLockSource::ResetOrRestore,
             {.lockAutomatically = true, .useScreenOffMode = false, .forceLock = true});
         return;
@@ -489,7 +489,7 @@ void KSUIController::restoreContentUpdatingStatusBar(bool updateStatusBar) {
     }
     _closeOpenFolderIfNecessary();
     _window->makeKeyWindow();
-    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
+    if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
         iconController->updateNumberOfRowsWithDuration(0);
     }
     if (updateStatusBar) {
@@ -510,7 +510,7 @@ void KSUIController::restoreContentAndUnscatterIconsAnimatedWithCompletion(
 void KSUIController::restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(
     bool animated, double delay, std::function<void(bool finished)> completion) {
     restoreContent();
-    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
+    if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
         iconController->unscatterAnimatedAfterDelayWithCompletion(animated, delay, std::move(completion));
     } else if (completion) {
         completion(true);
@@ -564,7 +564,7 @@ void KSUIController::_setHidden(bool hidden) {
 
 // An open folder stays open, unless the home screen has an icon to scroll to.
 void KSUIController::_closeOpenFolderIfNecessary() {
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
+    const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
     if (iconController && iconController->placement().iconToReveal() && iconController->hasOpenFolder()) {
         iconController->popToCurrentRootIconList();
     }
@@ -580,7 +580,7 @@ void KSUIController::getRotationContentSettingsForWindow(TKRotationContentSettin
 }
 
 void KSUIController::_switchToHomeScreenWallpaperAnimated(bool animated) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     if (wallpaper->variant() == KSWallpaperVariantHomeScreen) {
         return;
     }
@@ -590,7 +590,7 @@ void KSUIController::_switchToHomeScreenWallpaperAnimated(bool animated) {
     std::shared_ptr<SWUIAnimationFactory> inFactory;
     if (animated) {
         const auto& lockScreen =
-            KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+            KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
         outFactory = SWUIAnimationFactory::factoryWithSettings(
             lockScreen->unlockToPhoneWallpaperOutSettings()->SWAnimationSettings());
         inFactory = SWUIAnimationFactory::factoryWithSettings(
@@ -605,7 +605,7 @@ void KSUIController::_ignoreEvents() {
     if (_isIgnoringEvents) {
         return;
     }
-    if (const auto& restart = KSShellServices::current().restartHost()) {
+    if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
         restart->beginIgnoringInteractionEvents();
     }
     _isIgnoringEvents = true;
@@ -615,7 +615,7 @@ void KSUIController::_resumeEventsIfNecessary() {
     if (!_isIgnoringEvents) {
         return;
     }
-    if (const auto& restart = KSShellServices::current().restartHost()) {
+    if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
         restart->endIgnoringInteractionEvents();
     }
     _isIgnoringEvents = false;
@@ -624,7 +624,7 @@ void KSUIController::_resumeEventsIfNecessary() {
 // --- Legibility
 
 std::shared_ptr<const TKLegibilitySettings> KSUIController::_legibilitySettings() const {
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         if (auto settings = wallpaper->legibilitySettingsForVariant(KSWallpaperVariantHomeScreen)) {
             return settings;
         }
@@ -633,7 +633,7 @@ std::shared_ptr<const TKLegibilitySettings> KSUIController::_legibilitySettings(
 }
 
 std::shared_ptr<const TKLegibilitySettings> KSUIController::_currentFolderLegibilitySettings() const {
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
+    const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
     if (iconController && iconController->legibilitySettings()) {
         return iconController->legibilitySettings();
     }
@@ -643,8 +643,8 @@ std::shared_ptr<const TKLegibilitySettings> KSUIController::_currentFolderLegibi
 void KSUIController::_updateLegibility() {
     const auto settings = _legibilitySettings();
     KSLogCommon().info("Using legibility settings: %@", settings->description());
-    KSShellServices::current().mainSwitcherViewController()->setLegibilitySettings(settings);
-    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
+    KSShellServices::current().switcher().mainSwitcherViewController()->setLegibilitySettings(settings);
+    if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
         iconController->setLegibilitySettings(settings);
     }
     updateStatusBarLegibility();
@@ -658,10 +658,10 @@ void KSUIController::settingsChangedValueForKey(const std::shared_ptr<TKSettings
     }
     if (settings ==
         std::static_pointer_cast<TKSettings>(
-            KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings())) {
+            KSShellServices::current().settings().prototypeController()->rootSettings()->legibilitySettings())) {
         const auto plain = std::make_shared<TKLegibilitySettings>(0, nullptr);
-        KSShellServices::current().mainSwitcherViewController()->setLegibilitySettings(plain);
-        if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
+        KSShellServices::current().switcher().mainSwitcherViewController()->setLegibilitySettings(plain);
+        if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
             iconController->setLegibilitySettings(plain);
         }
         _updateLegibility();
@@ -713,7 +713,7 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
     const auto isInForeground = [&foreground](const std::shared_ptr<KSApplication>& application) {
         return std::find(foreground.begin(), foreground.end(), application) != foreground.end();
     };
-    const auto& activity = KSShellServices::current().applicationActivityHost();
+    const auto& activity = KSShellServices::current().workspace().applicationActivityHost();
     const auto interceptApp = activity ? activity->menuButtonInterceptApp() : nullptr;
     if (interceptApp && interceptApp->isRunning() &&
         (!activity->menuButtonInterceptAppEnabledForever() || isInForeground(interceptApp))) {
@@ -725,14 +725,14 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         }
         return true;
     }
-    const auto appController = KSShellServices::current().applicationControllerIfExists();
+    const auto appController = KSShellServices::current().applications().applicationControllerIfExists();
     const auto setupApplication = appController ? appController->setupApplication() : nullptr;
     if (setupApplication && isInForeground(setupApplication)) {
         KSLogHome().info("%{public}@ result: ignoring because setup is active", kHandleButtonEventMethod);
         return true;
     }
-    const auto setupManager = KSShellServices::current().setupManagerIfExists();
-    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto setupManager = KSShellServices::current().update().setupManagerIfExists();
+    const auto& access = KSShellServices::current().workspace().deviceAccessHost();
     const auto authentication = access ? access->authenticationController() : nullptr;
     const bool authenticated = authentication && authentication->isAuthenticated();
     if (setupManager && setupManager->isInSetupMode() && authenticated && !KSWorkspaceActiveAlert()) {
@@ -742,14 +742,14 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         }
         return true;
     }
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode() && !foreground.empty() && foreground.front()->info()->behavesAsCaller()) {
         KSLogHome().info("%{public}@ result: ignoring because we're in lost mode and have a foreground app that "
                          "behaves like phone",
                          kHandleButtonEventMethod);
         return true;
     }
-    if (KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress()) {
+    if (KSShellServices::current().telephony().inCallAlertManager()->isEndingCallForLockButtonPress()) {
         KSLogHome().info("%{public}@ result: ignoring because ending call for lock button press",
                          kHandleButtonEventMethod);
         return true;
@@ -778,12 +778,12 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         KSLogHome().info("%{public}@ result: ignoring because attempting to dismiss alert items",
                          kHandleButtonEventMethod);
         KSShellServices::current()
-            .alertItemsController()
+            .alerts().alertItemsController()
             ->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
         return true;
     }
     // The icon controller turns the home window's content.
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
+    const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
     if (iconController && iconController->isRotating()) {
         KSLogHome().info("%{public}@ result: ignoring because we're rotating", kHandleButtonEventMethod);
         return true;
@@ -792,9 +792,9 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
 }
 
 int KSUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture() {
-    const auto alertItemsController = KSShellServices::current().alertItemsController();
-    const auto sheetController = KSShellServices::current().sheetController();
-    const auto& presentation = KSShellServices::current().presentationHost();
+    const auto alertItemsController = KSShellServices::current().alerts().alertItemsController();
+    const auto sheetController = KSShellServices::current().scenes().sheetController();
+    const auto& presentation = KSShellServices::current().workspace().presentationHost();
     const auto coordinator = presentation ? presentation->modalAlertPresentationCoordinator() : nullptr;
     int state = 0;
     if (alertItemsController->hasVisibleAlert() || sheetController->isShowingSheets() ||
@@ -814,7 +814,7 @@ bool KSUIController::handleHomeButtonSinglePressUp() {
     if (_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr)) {
         return true;
     }
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
+    const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
     if (iconController && KSWorkspaceIsIdleOnHomeScreen(false) && !iconController->isScrolling()) {
         iconController->handleHomeButtonTap();
         KSLogHome().info("%{public}@ result: icon controller handled it", kSinglePressUpMethod);
@@ -834,23 +834,23 @@ bool KSUIController::dismissAppSwitcherForHomeButtonPress() {
     if (KSWorkspaceActiveAlert()) {
         return false;
     }
-    KSShellServices::current().mainSwitcherViewController()->dismissSwitcherNoninteractively();
+    KSShellServices::current().switcher().mainSwitcherViewController()->dismissSwitcherNoninteractively();
     KSLogHome().info("%{public}@ result: dismissing app switcher", kDismissSwitcherMethod);
     return true;
 }
 
 bool KSUIController::handleHomeButtonDoublePressDown() {
     KS_ASSERT_MAIN_THREAD();
-    KSShellServices::current().analytics()->addValueForScalarKey(
+    KSShellServices::current().base().analytics()->addValueForScalarKey(
         1, isAppSwitcherShowing() ? "com.orvane.multitasking.switcher.doublemenutogglewhileshowing"
                                   : "com.orvane.multitasking.switcher.doublemenutogglewhilehidden");
     KSLogHome().info("%{public}@ result: activating app switcher", kDoublePressDownMethod);
-    KSShellServices::current().mainSwitcherViewController()->toggleSwitcherNoninteractively();
+    KSShellServices::current().switcher().mainSwitcherViewController()->toggleSwitcherNoninteractively();
     return true;
 }
 
 bool KSUIController::isAppSwitcherShowing() const {
-    const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists();
+    const auto switcher = KSShellServices::current().switcher().mainSwitcherViewControllerIfExists();
     return switcher && switcher->isVisible();
 }
 
@@ -862,7 +862,7 @@ void KSUIController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>&
         return;
     }
     if (event->isDown()) {
-        if (KSShellServices::current().soundController()->handleVolumeButtonDownEvent()) {
+        if (KSShellServices::current().backlight().soundController()->handleVolumeButtonDownEvent()) {
             KSLogVolume().log("volume event killed because KSSoundController handled it");
             return;
         }
@@ -882,18 +882,18 @@ std::shared_ptr<KSVolumeEventHandling> KSUIController::_handlerForVolumePress() 
     const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
     if (auto display = alert ? std::dynamic_pointer_cast<KSVolumeEventHandling>(alert->display()) : nullptr) {
         if (_lastVolumeDownToControl) {
-            KSShellServices::current().volumeControl()->hideVolumeHUDIfVisible();
+            KSShellServices::current().backlight().volumeControl()->hideVolumeHUDIfVisible();
             _lastVolumeDownToControl = false;
         }
         return display;
     }
     _lastVolumeDownToControl = true;
     const auto lockScreen = std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(alert);
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockScreen && lockManager && lockManager->isUILocked() && lockScreen->isShowingMediaControls()) {
-        return KSShellServices::current().mediaController();
+        return KSShellServices::current().statusBar().mediaController();
     }
-    return KSShellServices::current().volumeControl();
+    return KSShellServices::current().backlight().volumeControl();
 }
 
 void KSUIController::cancelVolumeEvent() {

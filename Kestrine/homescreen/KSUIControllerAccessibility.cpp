@@ -13,7 +13,7 @@
 void KSUIController::_activateApplicationFromAccessibility(const std::shared_ptr<KSApplication>& application) {
     KS_ASSERT_MAIN_THREAD();
     KS_PARAMETER_ASSERT(application != nullptr);
-    KSShellServices::current().mainWorkspace()->requestTransitionWithBuilder(
+    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithBuilder(
         [application](const KSMainWorkspace::Request& request) {
             request->setSource(KSActivationSource::Accessibility);
             request->modifyApplicationContext([application](

@@ -23,7 +23,7 @@
 namespace {
 
 TKInterfaceOrientation activeInterfaceOrientation() {
-    const auto& windows = KSShellServices::current().windowHost();
+    const auto& windows = KSShellServices::current().base().windowHost();
     return windows ? windows->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 

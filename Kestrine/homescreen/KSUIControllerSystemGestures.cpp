@@ -122,7 +122,7 @@ void installSystemGesture(const std::shared_ptr<KSUIController>& controller,
                           const std::shared_ptr<TKGestureRecognizer>& recognizer, KSSystemGestureType type) {
     recognizer->setDelegate(std::static_pointer_cast<TKGestureRecognizerDelegate>(controller));
     KSSetStylusTouchesAllowed(*recognizer, false);
-    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(recognizer,
+    KSShellServices::current().hardware().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(recognizer,
                                                                                                type);
 }
 
@@ -131,7 +131,7 @@ void installSystemGesture(const std::shared_ptr<KSUIController>& controller,
 void KSUIController::_installSystemGestures() {
     const std::weak_ptr<KSUIController> weakSelf = sharedFromThis<KSUIController>();
     _switcherSettings =
-        KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
     _switcherSettings->addKeyObserverIfPrototyping(
         std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSUIController>()));
     NotificationCenter::defaultCenter()->addObserver(
@@ -164,7 +164,7 @@ void KSUIController::_installSystemGestures() {
 
     _switcherSlideUpGestureRecognizer = std::make_shared<KSSwitcherSlideUpSystemGestureRecognizer>(
         shared_from_this(), [](TKGestureRecognizer& recognizer) {
-            KSShellServices::current().mainSwitcherGestureCoordinator()->handleSwitcherSlideUpGesture(
+            KSShellServices::current().switcher().mainSwitcherGestureCoordinator()->handleSwitcherSlideUpGesture(
                 recognizer);
         });
     install(_switcherSlideUpGestureRecognizer, KSSystemGestureTypeSwitcherSlideUp);
@@ -178,7 +178,7 @@ void KSUIController::_installSystemGestures() {
     install(_switchAppSystemGestureRecognizer, KSSystemGestureTypeSwitchApp);
     // On a device that takes a pen, a pen on the screen holds the three off.
     if (DeviceInfo::capabilityAnswer(kStylusInputCapability).asBool().value_or(false)) {
-        KSShellServices::current().mainDisplaySystemGestureManager()->setGesturesPreventedByStylus(
+        KSShellServices::current().hardware().mainDisplaySystemGestureManager()->setGesturesPreventedByStylus(
             {_scrunchSystemGestureRecognizer, _switcherSlideUpGestureRecognizer,
              _switchAppSystemGestureRecognizer});
     }
@@ -217,7 +217,7 @@ void KSUIController::_addRemoveSwitcherGesture() {
         }
         _switcherForcePressRecognizer = KSSwitcherForcePressSystemGestureRecognizer::withTargetAction(
             shared_from_this(), [](TKGestureRecognizer& recognizer) {
-                KSShellServices::current().mainSwitcherGestureCoordinator()->handleSwitcherForcePressGesture(
+                KSShellServices::current().switcher().mainSwitcherGestureCoordinator()->handleSwitcherForcePressGesture(
                     recognizer);
             });
         _switcherForcePressRecognizer->setMinimumNumberOfTouches(1);
@@ -225,7 +225,7 @@ void KSUIController::_addRemoveSwitcherGesture() {
         installSystemGesture(sharedFromThis<KSUIController>(), _switcherForcePressRecognizer,
                              KSSystemGestureTypeSwitcherForcePress);
     } else if (_switcherForcePressRecognizer) {
-        KSShellServices::current().mainDisplaySystemGestureManager()->removeGestureRecognizer(
+        KSShellServices::current().hardware().mainDisplaySystemGestureManager()->removeGestureRecognizer(
             _switcherForcePressRecognizer);
         _switcherForcePressRecognizer = nullptr;
     }
@@ -277,7 +277,7 @@ namespace {
 // words that one its own way).
 bool switcherGestureIsRefused(Logger& log, KSSystemGestureType type, bool switcherShowing,
                               const char* scrollingMessage) {
-    if (!KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(type)) {
+    if (!KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(type)) {
         log.info("Not allowing the app switcher gesture because no system gestures are allowed");
         return true;
     }
@@ -285,7 +285,7 @@ bool switcherGestureIsRefused(Logger& log, KSSystemGestureType type, bool switch
         log.info("Not allowing the app switcher gesture because switcher is showing");
         return true;
     }
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     const bool scrolling = icons && icons->isScrolling();
     const bool animatingFolder = icons && icons->hasAnimatingFolder();
     if (scrolling || animatingFolder) {
@@ -297,7 +297,7 @@ bool switcherGestureIsRefused(Logger& log, KSSystemGestureType type, bool switch
 
 bool workspaceIsBusyOrIgnoringEvents(Logger& log) {
     const bool busy = KSWorkspaceIsBusy();
-    const auto& restart = KSShellServices::current().restartHost();
+    const auto& restart = KSShellServices::current().workspace().restartHost();
     const bool ignoring = restart && restart->isIgnoringInteractionEvents();
     if (busy || ignoring) {
         log.info("Not allowing the app switcher gesture because the workspace is busy: %{public}@ ignoringEvents: "
@@ -309,7 +309,7 @@ bool workspaceIsBusyOrIgnoringEvents(Logger& log) {
 }
 
 bool userIsTyping() {
-    const auto& shellState = KSShellServices::current().shellStateHost();
+    const auto& shellState = KSShellServices::current().workspace().shellStateHost();
     return shellState && shellState->isTypingActive();
 }
 
@@ -348,7 +348,7 @@ bool KSUIController::_appSwitcherForcePressSystemGestureShouldBegin(TKGestureRec
     if (workspaceIsBusyOrIgnoringEvents(log)) {
         return false;
     }
-    const auto& windows = KSShellServices::current().windowHost();
+    const auto& windows = KSShellServices::current().base().windowHost();
     const auto orientation = windows ? windows->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     if (orientation != TKInterfaceOrientation::Portrait && orientation != TKInterfaceOrientation::PortraitUpsideDown) {
         log.info("Not allowing the app switcher gesture because active interface orientation isn't portrait");
@@ -366,7 +366,7 @@ bool KSUIController::_appSwitcherForcePressSystemGestureShouldBegin(TKGestureRec
 
 bool KSUIController::_scrunchSystemGestureShouldBegin(TKGestureRecognizer&) {
     Logger& log = KSLogSystemGestureScrunch();
-    if (!KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
+    if (!KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
             KSSystemGestureTypeSuspendApp)) {
         log.info("Not allowing the scrunch because no system gestures are allowed");
         return false;
@@ -393,7 +393,7 @@ bool KSUIController::_scrunchSystemGestureShouldBegin(TKGestureRecognizer&) {
     }
     if (alertState & kKSAlertStateSomethingModalShowing) {
         KSShellServices::current()
-            .alertItemsController()
+            .alerts().alertItemsController()
             ->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
         log.info("Not allowing the scrunch because we are trying to dismiss the visible alert instead");
         return false;
@@ -402,7 +402,7 @@ bool KSUIController::_scrunchSystemGestureShouldBegin(TKGestureRecognizer&) {
         log.info("Not allowing the scrunch because the app switcher is showing");
         return false;
     }
-    if (const auto lockState = KSShellServices::current().lockStateAggregator()->lockState()) {
+    if (const auto lockState = KSShellServices::current().lock().lockStateAggregator()->lockState()) {
         log.info("Not allowing the scrunch because we have a lock state: %lu", lockState);
         return false;
     }
@@ -458,7 +458,7 @@ void KSUIController::_scrunchGestureBegan() {
     const auto validator = [recognizer, sequence](const KSMainWorkspace::Request&) {
         return recognizer->sequenceNumber() == sequence && recognizer->state() == TKGestureRecognizerState::Began;
     };
-    if (!KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    if (!KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
             kScrunchRequestOptions, builder, validator)) {
         failGesture(recognizer);
     }
@@ -470,12 +470,12 @@ bool KSUIController::_switchAppSystemGestureShouldBegin(TKGestureRecognizer&) {
         return true;
     }
     Logger& log = KSLogSystemGestureSwitchApp();
-    if (!KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
+    if (!KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
             KSSystemGestureTypeSwitchApp)) {
         log.info("Not allowing the switch app gesture because no system gestures are allowed");
         return false;
     }
-    if (const auto lockState = KSShellServices::current().lockStateAggregator()->lockState()) {
+    if (const auto lockState = KSShellServices::current().lock().lockStateAggregator()->lockState()) {
         log.info("Not allowing the switch app gesture because we have lock state: %lu", lockState);
         return false;
     }
@@ -565,7 +565,7 @@ void KSUIController::_switchAppGestureBegan(double percentage) {
             });
         });
     };
-    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, builder, [weakSelf, recognizer](const KSMainWorkspace::Request&) {
             const auto self = weakSelf.lock();
             return self && self->_switchAppSystemGestureShouldBegin(*recognizer);
@@ -616,13 +616,13 @@ void KSUIController::_programmaticSwitchAppToAppReverseAnimation(const std::stri
         return;
     }
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(bundleIdentifier);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(bundleIdentifier);
     if (!application) {
         KSLogSystemGestureSwitchApp().info("No application to switch to: %{public}@", bundleIdentifier);
         return;
     }
     const std::weak_ptr<KSUIController> weakSelf = sharedFromThis<KSUIController>();
-    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0,
         [&](const KSMainWorkspace::Request& request) {
             request->setSource(KSActivationSource::NonInteractiveSystemGesture);

@@ -13,7 +13,7 @@ bool KSUIController::promptUnlockForAppActivationWithCompletion(const std::strin
     if (!completion) {
         return false;
     }
-    const auto assistant = KSShellServices::current().assistantController();
+    const auto assistant = KSShellServices::current().assistant().assistantController();
     if (!assistant) {
         return false;
     }
@@ -25,7 +25,7 @@ bool KSUIController::promptUnlockForAppActivationWithCompletion(const std::strin
                 completion(false);
                 return;
             }
-            const auto registry = KSShellServices::current().applicationControllerIfExists();
+            const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
             const auto application = registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
             const auto assistant = weakAssistant.lock();
             if (application && assistant) {

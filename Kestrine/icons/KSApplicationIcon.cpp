@@ -53,7 +53,7 @@ std::shared_ptr<KSApplication> KSApplicationIcon::application() const {
     if (auto application = _application.lock()) {
         return application;
     }
-    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         applicationBundleID().value_or(""));
 }
 

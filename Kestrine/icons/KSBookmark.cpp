@@ -145,7 +145,7 @@ bool KSBookmark::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLoc
     if (!target) {
         return false;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->launch({.bundleIdentifier = target->application->bundleIdentifier(),
                       .source = KSLaunchSourceForIconLocation(location),
                       .leafIdentifier = icon.leafIdentifier(),
@@ -179,7 +179,7 @@ std::optional<KSBookmark::LaunchTarget> KSBookmark::_launchTargetForIcon(const K
         application = bookmarkIcon->matchedWebApplication();
     } else {
         const std::shared_ptr<KSApplicationController> registry =
-            KSShellServices::current().applicationController();
+            KSShellServices::current().applications().applicationController();
         const std::string browser(kWebBrowserBundleIdentifier);
         const std::shared_ptr<KSApplicationRestrictionController>& restrictions = registry->restrictionController();
         if (!restrictions || !restrictions->isApplicationIdentifierRestricted(browser)) {

@@ -36,7 +36,7 @@ std::optional<std::string> KSBookmarkIcon::launchURL() const {
 
 std::shared_ptr<KSWebApplication> KSBookmarkIcon::matchedWebApplication() const {
     std::vector<std::shared_ptr<KSWebApplication>> containers;
-    for (const auto& application : KSShellServices::current().applicationController()->webApplications()) {
+    for (const auto& application : KSShellServices::current().applications().applicationController()->webApplications()) {
         if (auto container = std::dynamic_pointer_cast<KSWebApplication>(application)) {
             containers.push_back(std::move(container));
         }
@@ -56,7 +56,7 @@ std::shared_ptr<KSWebApplication> KSBookmarkIcon::matchedWebApplication() const 
             return take(container);
         }
     }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     const auto foreground = host ? host->mainDisplayForegroundApplications() : std::vector<std::shared_ptr<KSApplication>>{};
     for (const auto& container : containers) {
         if (std::ranges::find(foreground, container) == foreground.end()) {

@@ -71,7 +71,7 @@ KSCalendarApplicationIcon::withApplication(const std::shared_ptr<KSApplication>&
 
 void KSCalendarApplicationIcon::_didInitWithApplication(const std::shared_ptr<KSApplication>& application) {
     KSApplicationIcon::_didInitWithApplication(application);
-    const auto controller = KSShellServices::current().dateTimeController();
+    const auto controller = KSShellServices::current().base().dateTimeController();
     controller->addObserver(sharedFromThis<KSCalendarApplicationIcon>());
     if (controller->overrideDate()) {
         controllerDidChangeOverrideDateFromDate(*controller, std::nullopt);
@@ -81,7 +81,7 @@ void KSCalendarApplicationIcon::_didInitWithApplication(const std::shared_ptr<KS
 }
 
 KSCalendarApplicationIcon::~KSCalendarApplicationIcon() {
-    if (const auto controller = KSShellServices::current().dateTimeControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().base().dateTimeControllerIfExists()) {
         controller->removeObserver(this);
     }
     NotificationCenter::defaultCenter()->removeObserver(this);
@@ -136,5 +136,5 @@ std::shared_ptr<TKImage> KSCalendarApplicationIcon::_compositedIconImageForForma
     }
     const Size size = base ? base->size() : KSIconView::defaultIconImageSize();
     const double scale = base ? base->scale() : KSScaleForIconImageFormat(format);
-    return calendarFace(size, scale, base, KSShellServices::current().dateTimeController()->currentDate());
+    return calendarFace(size, scale, base, KSShellServices::current().base().dateTimeController()->currentDate());
 }

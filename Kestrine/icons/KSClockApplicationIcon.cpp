@@ -11,7 +11,7 @@ KSClockApplicationIcon::withApplication(const std::shared_ptr<KSApplication>& ap
 }
 
 KSViewClass KSClockApplicationIcon::iconImageViewClassForLocation(KSIconLocation location) const {
-    if (KSShellServices::current().localDefaults()->iconDefaults()->shouldDisableLiveIcons()) {
+    if (KSShellServices::current().base().localDefaults()->iconDefaults()->shouldDisableLiveIcons()) {
         return KSApplicationIcon::iconImageViewClassForLocation(location);
     }
     return KSViewClass::of<KSClockApplicationIconImageView>();

@@ -124,7 +124,7 @@ struct ClockState {
     }
 
     DateComponents components() const {
-        return calendar.componentsFromDate(KSShellServices::current().dateTimeController()->currentDate());
+        return calendar.componentsFromDate(KSShellServices::current().base().dateTimeController()->currentDate());
     }
 };
 
@@ -176,7 +176,7 @@ KSClockApplicationIconImageView::KSClockApplicationIconImageView(const Rect& fra
 
 KSClockApplicationIconImageView::~KSClockApplicationIconImageView() {
     if (_observingDateTime) {
-        if (const auto controller = KSShellServices::current().dateTimeControllerIfExists()) {
+        if (const auto controller = KSShellServices::current().base().dateTimeControllerIfExists()) {
             controller->removeObserver(this);
         }
     }
@@ -184,7 +184,7 @@ KSClockApplicationIconImageView::~KSClockApplicationIconImageView() {
 
 void KSClockApplicationIconImageView::setIconLocationAnimated(const std::shared_ptr<KSIcon>& icon,
                                                               KSIconLocation location, bool animated) {
-    const std::shared_ptr<KSDateTimeController> dateTime = KSShellServices::current().dateTimeController();
+    const std::shared_ptr<KSDateTimeController> dateTime = KSShellServices::current().base().dateTimeController();
     setPaused(dateTime->overrideDate().has_value());
     KSLiveIconImageView::setIconLocationAnimated(icon, location, animated);
     if (icon) {
@@ -240,7 +240,7 @@ void KSClockApplicationIconImageView::updateAnimatingState() { _setAnimating(isA
 
 bool KSClockApplicationIconImageView::isAnimationAllowed() const {
     const std::shared_ptr<KSDateTimeController> dateTime =
-        KSShellServices::current().dateTimeControllerIfExists();
+        KSShellServices::current().base().dateTimeControllerIfExists();
     if (dateTime && dateTime->overrideDate()) {
         return false;
     }
@@ -286,7 +286,7 @@ void KSClockApplicationIconImageView::_setAnimating(bool animating) {
 void KSClockApplicationIconImageView::_setHands(const DateComponents& components, bool seconds, bool minutes,
                                                bool hours) {
     const double now =
-        KSShellServices::current().dateTimeController()->currentDate().timeIntervalSinceReferenceDate();
+        KSShellServices::current().base().dateTimeController()->currentDate().timeIntervalSinceReferenceDate();
     const double fraction = now - std::floor(now) + components.second.value_or(0);
     const double minute = components.minute.value_or(0) + fraction / 60;
     // Hands never turn implicitly: they jump to each new angle.
@@ -361,7 +361,7 @@ void KSClockApplicationIconImageView::handleTimeChange() {
 
 void KSClockApplicationIconImageView::iconEditingStateChanged() {
     const std::shared_ptr<ClockState> state = ClockState::shared();
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     state->editing = host && host->isIconEditing();
     state->editingCounter = 0;
 }

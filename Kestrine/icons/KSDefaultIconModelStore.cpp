@@ -12,7 +12,7 @@ std::shared_ptr<KSDefaultIconModelStore> KSDefaultIconModelStore::create() {
     return std::make_shared<KSDefaultIconModelStore>();
 }
 
-std::shared_ptr<KSDefaultIconModelStore> KSShellServices::defaultIconModelStore() {
+std::shared_ptr<KSDefaultIconModelStore> KSIconServices::defaultIconModelStore() {
     return _made(_defaultIconModelStore, &KSDefaultIconModelStore::create);
 }
 
@@ -47,7 +47,7 @@ bool KSDefaultIconModelStore::saveDesiredIconStateError(const Value& state, KSIc
 
 Value KSDefaultIconModelStore::loadDesiredIconState(KSIconModelStoreError* error) {
     const std::shared_ptr<KSIconDefaults> defaults =
-        KSShellServices::current().localDefaults()->iconDefaults();
+        KSShellServices::current().base().localDefaults()->iconDefaults();
     if (Value legacy = defaults->legacyIconState(); !legacy.isNull()) {
         KSLogIcon().info("Read desired icon state from legacy user-defaults [1].");
         return legacy;
@@ -65,7 +65,7 @@ Value KSDefaultIconModelStore::loadDesiredIconState(KSIconModelStoreError* error
 
 void KSDefaultIconModelStore::discardDesiredIconState() {
     const std::shared_ptr<KSIconDefaults> defaults =
-        KSShellServices::current().localDefaults()->iconDefaults();
+        KSShellServices::current().base().localDefaults()->iconDefaults();
     if (!defaults->legacyIconState().isNull() || !defaults->legacyIconState2().isNull()) {
         KSLogIcon().error("The legacy icon state in the preferences is unusable; removed.");
         _deleteLegacyState();
@@ -75,5 +75,5 @@ void KSDefaultIconModelStore::discardDesiredIconState() {
 }
 
 void KSDefaultIconModelStore::_deleteLegacyState() {
-    KSShellServices::current().localDefaults()->iconDefaults()->clearLegacyDefaults();
+    KSShellServices::current().base().localDefaults()->iconDefaults()->clearLegacyDefaults();
 }

@@ -89,7 +89,7 @@ void KSDownloadingIcon::completeUninstall() {
         return;
     }
     KSLeafIcon::completeUninstall();
-    const auto registry = KSShellServices::current().applicationController();
+    const auto registry = KSShellServices::current().applications().applicationController();
     if (const auto application =
             registry->applicationWithBundleIdentifier(applicationBundleID().value_or(""))) {
         registry->uninstallApplication(application);

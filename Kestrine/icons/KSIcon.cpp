@@ -259,7 +259,7 @@ std::shared_ptr<TKImage> KSIcon::getCachedIconImage(int format) const {
 std::shared_ptr<TKImage> KSIcon::getGenericIconImage(int format) {
     std::shared_ptr<TKImage>& slot = KSGenericIconImages::sharedInstance()->images[slotOfFormat(format)];
     if (!slot) {
-        slot = KSShellServices::current().iconImageFormatMetrics()->artwork()->defaultIconForFormatScale(
+        slot = KSShellServices::current().icons().iconImageFormatMetrics()->artwork()->defaultIconForFormatScale(
             format, KSScaleForIconImageFormat(format));
     }
     return slot;
@@ -401,7 +401,7 @@ void KSIcon::_cacheIconImageForFormat(std::shared_ptr<TKImage> image, int format
 }
 
 KSViewClass KSIcon::iconImageViewClassForLocation(KSIconLocation location) const {
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
         host && location == KSIconLocation::CarDisplay) {
         return host->carDisplayIconImageViewClass();
     }

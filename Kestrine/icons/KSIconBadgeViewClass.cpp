@@ -148,7 +148,7 @@ KSIconBadgeViewClass::checkoutAccessoryImagesForIconLocation(const KSIcon& icon,
 
 std::shared_ptr<const KSIconBadgeViewClass> KSIconBadgeViewClassForLocation(KSIconLocation location) {
     if (location == KSIconLocation::CarDisplay) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
             return host->carDisplayIconBadgeViewClass();
         }
     }

@@ -7,11 +7,11 @@
 #include "toolkit/TKLayer.h"
 
 KSIconBlurryBackgroundView::KSIconBlurryBackgroundView(const Rect& frame) : TKView(frame) {
-    KSShellServices::current().iconWallpaperBackgroundProvider()->addClient(this);
+    KSShellServices::current().icons().iconWallpaperBackgroundProvider()->addClient(this);
 }
 
 KSIconBlurryBackgroundView::~KSIconBlurryBackgroundView() {
-    if (auto provider = KSShellServices::current().iconWallpaperBackgroundProviderIfExists())
+    if (auto provider = KSShellServices::current().icons().iconWallpaperBackgroundProviderIfExists())
         provider->removeClient(this);
 }
 
@@ -22,13 +22,13 @@ void KSIconBlurryBackgroundView::setWallpaperRelativeCenter(const Point& center)
     if (relative == _wallpaperRelativeBounds) return;
     _wallpaperRelativeBounds = relative;
     if (_suppressesExternalUpdates) return;
-    KSShellServices::current().iconWallpaperBackgroundProvider()->noteClientWallpaperRelativeBoundsDidChange(
+    KSShellServices::current().icons().iconWallpaperBackgroundProvider()->noteClientWallpaperRelativeBoundsDidChange(
         this);
 }
 
 void KSIconBlurryBackgroundView::setSuppressesExternalUpdates(bool suppresses) {
     if (suppresses != _suppressesExternalUpdates) {
-        auto provider = KSShellServices::current().iconWallpaperBackgroundProvider();
+        auto provider = KSShellServices::current().icons().iconWallpaperBackgroundProvider();
         if (suppresses) provider->removeClient(this);
         else provider->addClient(this);
     }
@@ -38,7 +38,7 @@ void KSIconBlurryBackgroundView::setSuppressesExternalUpdates(bool suppresses) {
 void KSIconBlurryBackgroundView::setWantsBlurEvaluator(WantsBlurEvaluator evaluator) {
     _wantsBlurEvaluator = std::move(evaluator);
     if (!_suppressesExternalUpdates)
-        KSShellServices::current().iconWallpaperBackgroundProvider()->addClient(this);
+        KSShellServices::current().icons().iconWallpaperBackgroundProvider()->addClient(this);
 }
 
 bool KSIconBlurryBackgroundView::wantsBlur(const KSIconColorSettings& settings) const {

@@ -27,7 +27,7 @@ Point centerOfBounds(const TKView& view) {
 }
 
 bool isSingleCoreDevice() {
-    const auto platform = KSShellServices::current().platformControllerIfExists();
+    const auto platform = KSShellServices::current().applications().platformControllerIfExists();
     return platform && platform->isSingleCoreDevice();
 }
 

@@ -11,11 +11,11 @@ bool KSIconImageFormatIsValid(int format) {
 }
 
 Size KSIconImageSizeForFormat(int format) {
-    return KSShellServices::current().iconImageFormatMetrics()->imageSizeForFormat(format);
+    return KSShellServices::current().icons().iconImageFormatMetrics()->imageSizeForFormat(format);
 }
 
 Rect KSIconImageVisibleBoundsForFormat(int format) {
-    return KSShellServices::current().iconImageFormatMetrics()->visibleBoundsForFormat(format);
+    return KSShellServices::current().icons().iconImageFormatMetrics()->visibleBoundsForFormat(format);
 }
 
 Size KSIconImageVisibleSizeForFormat(int format) {

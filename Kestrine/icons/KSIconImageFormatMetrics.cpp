@@ -9,7 +9,7 @@ std::shared_ptr<KSIconImageFormatMetrics> KSIconImageFormatMetrics::create() {
     return std::make_shared<KSIconImageFormatMetrics>();
 }
 
-std::shared_ptr<KSIconImageFormatMetrics> KSShellServices::iconImageFormatMetrics() {
+std::shared_ptr<KSIconImageFormatMetrics> KSIconServices::iconImageFormatMetrics() {
     return _made(_iconImageFormatMetrics, &KSIconImageFormatMetrics::create);
 }
 

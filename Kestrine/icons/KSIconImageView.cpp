@@ -30,7 +30,7 @@ public:
         return KSIconImageView::kMaxRecycledViewsPerClass;
     }
     std::shared_ptr<KSWindow> windowForRecycledViewsInViewMap(KSReusableViewMap&) override {
-        const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+        const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
         return host ? host->homeScreenWindow() : nullptr;
     }
 };

@@ -54,7 +54,7 @@ KSIconLabelLegibilityImage::CountedMap& KSIconLabelLegibilityImage::_legibilityI
 
 double KSIconLabelLegibilityImage::_strengthForLegibilityStyle(std::int64_t style) {
     return KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->legibilitySettings()
         ->iconLabelStrengthForStyle(style);

@@ -20,7 +20,7 @@ KSViewClass KSIconParallaxBadgeViewClass::viewClass() const {
 KSIconParallaxBadgeView::KSIconParallaxBadgeView()
     : KSIconBadgeView(KSIconParallaxBadgeViewClass::badgeViewClass()),
       _parallaxSettings(KSShellServices::current()
-                            .prototypeController()
+                            .settings().prototypeController()
                             ->rootSettings()
                             ->parallaxSettings()
                             ->iconBadgeSettings()) {}

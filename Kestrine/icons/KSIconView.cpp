@@ -290,7 +290,7 @@ bool KSIconView::_displaysBadges() const {
     if (!_icon) return false;
     const auto delegate = _delegate.lock();
     if (delegate && delegate->respondsToIconViewDisplaysBadges()) return delegate->iconViewDisplaysBadges(*this);
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     return !host || host->iconViewDisplaysBadges(*this);
 }
 
@@ -426,7 +426,7 @@ void KSIconView::prepareToCrossfadeImageWithViewCrossfadeTypeMaskCornersTrueCros
 
 void KSIconView::setCrossfadeFraction(double fraction) {
     if (!_crossfadeViewStorage) return;
-    const auto platform = KSShellServices::current().platformControllerIfExists();
+    const auto platform = KSShellServices::current().applications().platformControllerIfExists();
     if (platform && platform->isSingleCoreDevice()) _crossfadeViewStorage->setMasksCorners(false);
     _crossfadeViewStorage->setCrossfadeFraction(fraction);
     _applyIconAccessoryAlpha(1 - fraction);
@@ -645,12 +645,12 @@ std::shared_ptr<TKAnimation> KSIconView::_jitterTransformAnimation() {
 }
 
 std::shared_ptr<TKView> KSIconView::_homeContentView() const {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     return host ? host->homeScreenContentView() : nullptr;
 }
 
 void KSIconView::_reorientHomeWindow() const {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (const std::shared_ptr<KSWindow> window = host ? host->homeScreenWindow() : nullptr) {
         window->setAutorotatesForceUpdateInterfaceOrientation(true, true);
     }
@@ -871,7 +871,7 @@ void KSIconView::_updateJitter() {
     _isJittering = shouldJitter;
     if (shouldJitter) {
         setHighlighted(false);
-        const auto prototype = KSShellServices::current().prototypeController();
+        const auto prototype = KSShellServices::current().settings().prototypeController();
         if (!prototype->rootSettings()->iconColorSettings()->suppressJitter()) {
             layer()->addAnimationForKey(_jitterPositionAnimation(), kJitterPositionKey);
             layer()->addAnimationForKey(_jitterTransformAnimation(), kJitterTransformKey);

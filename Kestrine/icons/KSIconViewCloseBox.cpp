@@ -51,7 +51,7 @@ void KSIconViewCloseBox::updateCloseBoxAnimated(bool animated) {
             _closeBox->setLegibilityStyle(legibility ? legibility->style() : 0);
             _view._updateAdaptiveColors();
             _closeBoxParallaxSettings = KSShellServices::current()
-                                            .prototypeController()
+                                            .settings().prototypeController()
                                             ->rootSettings()
                                             ->parallaxSettings()
                                             ->iconBadgeSettings();

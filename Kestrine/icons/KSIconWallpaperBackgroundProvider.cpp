@@ -73,9 +73,9 @@ double boosted(double value, double maximum, double boost) {
 std::shared_ptr<KSIconWallpaperBackgroundProvider> KSIconWallpaperBackgroundProvider::create() {
     KS_ASSERT_MAIN_THREAD();
     auto provider = std::make_shared<KSIconWallpaperBackgroundProvider>(
-        KSShellServices::current().prototypeController()->rootSettings()->iconColorSettings());
+        KSShellServices::current().settings().prototypeController()->rootSettings()->iconColorSettings());
     provider->_colorSettings->addKeyObserverIfPrototyping(provider);
-    if (const auto wallpaper = KSShellServices::current().homeScreenWallpaperSource()) {
+    if (const auto wallpaper = KSShellServices::current().icons().homeScreenWallpaperSource()) {
         const std::weak_ptr<KSIconWallpaperBackgroundProvider> weakProvider = provider;
         provider->_wallpaperObservation = wallpaper->observeHomeScreenWallpaperChanges([weakProvider] {
             if (const auto self = weakProvider.lock())
@@ -85,7 +85,7 @@ std::shared_ptr<KSIconWallpaperBackgroundProvider> KSIconWallpaperBackgroundProv
     return provider;
 }
 
-std::shared_ptr<KSIconWallpaperBackgroundProvider> KSShellServices::iconWallpaperBackgroundProvider() {
+std::shared_ptr<KSIconWallpaperBackgroundProvider> KSIconServices::iconWallpaperBackgroundProvider() {
     return _made(_iconWallpaperBackgroundProvider, &KSIconWallpaperBackgroundProvider::create);
 }
 
@@ -137,7 +137,7 @@ void KSIconWallpaperBackgroundProvider::_homescreenWallpaperDidChange() {
 }
 
 void KSIconWallpaperBackgroundProvider::_updateBackgrounds() {
-    const auto wallpaper = KSShellServices::current().homeScreenWallpaperSource();
+    const auto wallpaper = KSShellServices::current().icons().homeScreenWallpaperSource();
     _blurImage = wallpaper ? wallpaper->homeScreenBlurImage() : nullptr;
     _solidColor = solidColorForAverageColor(wallpaper ? wallpaper->homeScreenAverageColor() : nullptr, *_colorSettings);
 }
@@ -162,7 +162,7 @@ void KSIconWallpaperBackgroundProvider::_updateClient(KSIconWallpaperBackgroundC
 }
 
 void KSIconWallpaperBackgroundProvider::_updateBlurForClient(KSIconWallpaperBackgroundClient& client) {
-    const auto wallpaper = KSShellServices::current().homeScreenWallpaperSource();
+    const auto wallpaper = KSShellServices::current().icons().homeScreenWallpaperSource();
     if (!_blurImage || !wallpaper) {
         client.setWallpaperBackgroundRectForContentsWithFallbackColor(Rect::null(), nullptr, _solidColor);
         return;

@@ -123,7 +123,7 @@ KSLiveIconImageView::KSLiveIconImageView(const Rect& frame) : KSIconImageView(fr
     });
     // A new view has no window and no icon.
     _pauseCauses = KSLiveIconPauseCauseWindowless | KSLiveIconPauseCauseRecycled;
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (host && host->isUILocked()) {
         _pauseCauses |= KSLiveIconPauseCauseUILocked;
     }
@@ -134,7 +134,7 @@ KSLiveIconImageView::~KSLiveIconImageView() {
         NotificationCenter::defaultCenter()->removeObserver(observation);
     }
     if (_joinedControlCenterObservers) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
             host->removeControlCenterObserver(this);
         }
     }
@@ -160,7 +160,7 @@ void KSLiveIconImageView::_joinControlCenterObserversIfNeeded() {
     if (_joinedControlCenterObservers || !isReducedGraphicsQuality()) {
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->addControlCenterObserver(sharedFromThis<KSLiveIconImageView>());
         _joinedControlCenterObservers = true;
     }

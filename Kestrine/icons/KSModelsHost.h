@@ -198,7 +198,7 @@ public:
 // one, so that its views are kept for reuse from then on.
 inline void KSAdoptHomeScreenAccessoryViewMapDelegate(KSReusableViewMap& map) {
     if (map.delegate()) return;
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         if (const auto delegate = host->homeScreenAccessoryViewMapDelegate()) map.setDelegate(delegate);
     }
 }

@@ -30,7 +30,7 @@ KSSaturatedIconView::KSSaturatedIconView(std::shared_ptr<TKImage> image) : TKIma
 
 std::shared_ptr<KSSaturatedIconView> KSSaturatedIconView::withApplicationIconFormat(const std::string& bundleIdentifier,
                                                                                     int iconFormat) {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     const std::shared_ptr<KSIconModel> model = host ? host->homeScreenIconModel() : nullptr;
     const auto icon = model ? model->applicationIconForBundleIdentifier(bundleIdentifier) : nullptr;
     const bool drawable = icon && KSIconImageFormatIsValid(iconFormat);

@@ -25,7 +25,7 @@ bool KSAwayListItemSortsBefore(const KSAwayListItem& a, const KSAwayListItem& b)
 }
 
 std::shared_ptr<TKImage> KSAwayListItemIconForBundleIdentifier(const std::string& bundleIdentifier) {
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
+    const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
     if (!iconController || !iconController->model()) {
         return nullptr;
     }

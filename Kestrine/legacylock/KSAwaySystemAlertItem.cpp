@@ -15,9 +15,9 @@ void KSAwaySystemAlertItem::_setCurrentAlert(const std::shared_ptr<KSAlertItem>&
     if (!alert || alert == _currentAlert) {
         return;
     }
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const bool locked = lockScreenManager && lockScreenManager->isUILocked();
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const bool lockedOut = host && host->lockOutController() && host->lockOutController()->isLockedOut();
     const auto controller =
         alert->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, lockedOut);

@@ -50,13 +50,13 @@ KSCallLockScreenPlugin::~KSCallLockScreenPlugin() {
 }
 
 std::int64_t KSCallLockScreenPlugin::_effectivePresentationStyle() const {
-    const auto conferences = KSShellServices::current().conferenceManager();
+    const auto conferences = KSShellServices::current().telephony().conferenceManager();
     if (conferences && conferences->activeVidlinkCallExists())
         return kPresentationInLockContent;
     const auto authentication = KSUserAuthenticationController::sharedInstanceIfExists();
     if (authentication && authentication->isAuthenticated())
         return kPresentationAboveScrollView;
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
     return lockScreen && lockScreen->isHidingPasscodeViewDuringCall() ? kPresentationAboveScrollView
                                                                       : kPresentationInLockContent;

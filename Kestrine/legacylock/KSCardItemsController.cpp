@@ -288,7 +288,7 @@ void KSCardItemsController::_forward(const std::shared_ptr<KSSCardItem>& item, S
         }
         return;
     }
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     // Only the older lock screen lists cards; the other lock-screen controllers ignore them.
     const auto lockScreen =
         manager ? std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController()) : nullptr;

@@ -7,7 +7,7 @@
 
 std::shared_ptr<const TKLegibilitySettings> KSLockScreenLegibilitySettingsForVariant(std::int64_t variant) {
     // The shell makes the wallpaper controller at start-up; before that there is no wallpaper to read.
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(variant) : nullptr;
     if (settings && settings->style() == 2)
         return std::make_shared<const TKLegibilitySettings>(2, nullptr);

@@ -51,7 +51,7 @@ const DoubleBatteryMetrics& doubleBatteryMetrics() { return KSDeviceIsTablet() ?
 double screenScale() { return TKScreen::mainScreen()->scale(); }
 
 double labelStrength(const std::shared_ptr<const TKLegibilitySettings>& settings) {
-    const auto root = KSShellServices::current().prototypeController()->rootSettings();
+    const auto root = KSShellServices::current().settings().prototypeController()->rootSettings();
     return settings ? root->legibilitySettings()->dateStrengthForStyle(settings->style()) : 0;
 }
 
@@ -363,6 +363,6 @@ void KSLockScreenBatteryChargingView::_layoutDoubleBattery() {
 }
 
 bool ks_supportsDetailedBatteryMetrics(const TQBatteryDevice& battery) {
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     return battery.isInternal() && controller && controller->supportsDetailedBatteryCapacity();
 }

@@ -19,7 +19,7 @@ void KSLockScreenBatteryFillView::setChargePercentage(std::int64_t percentage) {
 }
 
 std::shared_ptr<const TKColor> KSLockScreenBatteryFillView::fillColor() const {
-    const auto& models = KSShellServices::current().modelsHost();
+    const auto& models = KSShellServices::current().icons().modelsHost();
     if (_isInternalBattery && models && models->isBatterySaverModeActive())
         return TKColor::withRedGreenBlueAlpha(1, 0.8, 0, 1);
     return _chargePercentage > _lowBatteryLevel ? TKColor::withRedGreenBlueAlpha(0.3, 0.85, 0.39, 1)

@@ -206,19 +206,19 @@ void KSLockScreenDateViewController::_subscribe() {
                             }
                         });
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->legibilitySettings()
         ->addKeyObserverIfPrototyping(sharedFromThis<KSLockScreenDateViewController>());
 }
 
 KSLockScreenDateViewController::~KSLockScreenDateViewController() {
-    if (const auto dateTime = KSShellServices::current().dateTimeControllerIfExists();
+    if (const auto dateTime = KSShellServices::current().base().dateTimeControllerIfExists();
         dateTime && _observesDateTimeController) {
         dateTime->removeObserver(this);
     }
     _stopUpdateTimer();
-    if (const auto prototypes = KSShellServices::current().prototypeControllerIfExists()) {
+    if (const auto prototypes = KSShellServices::current().settings().prototypeControllerIfExists()) {
         prototypes->rootSettings()->legibilitySettings()->removeKeyObserver(this);
     }
     if (const auto center = NotificationCenter::defaultCenter()) {
@@ -265,7 +265,7 @@ void KSLockScreenDateViewController::setCustomSubtitleView(std::shared_ptr<TKVie
 }
 
 void KSLockScreenDateViewController::loadView() {
-    const auto dateTime = KSShellServices::current().dateTimeController();
+    const auto dateTime = KSShellServices::current().base().dateTimeController();
     if (!_observesDateTimeController) {
         dateTime->addObserver(sharedFromThis<KSLockScreenDateViewController>());
         _observesDateTimeController = true;
@@ -331,7 +331,7 @@ void KSLockScreenDateViewController::_startUpdateTimer() {
     }
     const std::weak_ptr<KSLockScreenDateViewController> weakSelf = sharedFromThis<KSLockScreenDateViewController>();
     _timerToken =
-        KSShellServices::current().preciseClockTimer()->startMinuteUpdatesWithHandler([weakSelf](Date) {
+        KSShellServices::current().lock().preciseClockTimer()->startMinuteUpdatesWithHandler([weakSelf](Date) {
             if (const auto self = weakSelf.lock()) {
                 self->_updateView();
             }
@@ -342,7 +342,7 @@ void KSLockScreenDateViewController::_stopUpdateTimer() {
     if (!_timerToken) {
         return;
     }
-    if (const auto timer = KSShellServices::current().preciseClockTimerIfExists()) {
+    if (const auto timer = KSShellServices::current().lock().preciseClockTimerIfExists()) {
         timer->stopMinuteUpdatesForToken(*_timerToken);
     }
     _timerToken.reset();
@@ -354,7 +354,7 @@ void KSLockScreenDateViewController::_updateView() {
         return;
     }
     const auto date = dateViewIfExists();
-    if (const auto& overrideDate = KSShellServices::current().dateTimeController()->overrideDate()) {
+    if (const auto& overrideDate = KSShellServices::current().base().dateTimeController()->overrideDate()) {
         if (date) {
             date->setDate(*overrideDate);
         }
@@ -377,14 +377,14 @@ void KSLockScreenDateViewController::_updateFormat() {
 }
 
 void KSLockScreenDateViewController::_backlightChanged() {
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     if (!backlight->screenIsOn()) {
         _setDisablesUpdates(true);
         return;
     }
     _setDisablesUpdates(false);
     if (const auto date = dateViewIfExists()) {
-        date->setDate(KSShellServices::current().dateTimeController()->currentDate());
+        date->setDate(KSShellServices::current().base().dateTimeController()->currentDate());
     }
 }
 
@@ -399,7 +399,7 @@ void KSLockScreenDateViewController::_setDisablesUpdates(bool disablesUpdates) {
         return;
     }
     _updateFormat();
-    if (!KSShellServices::current().dateTimeController()->overrideDate()) {
+    if (!KSShellServices::current().base().dateTimeController()->overrideDate()) {
         _startUpdateTimer();
     }
 }
@@ -411,7 +411,7 @@ void KSLockScreenDateViewController::_updateLegibilityStrength() {
     }
     const std::int64_t style = _legibilitySettings ? _legibilitySettings->style() : 0;
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->legibilitySettings();
     date->setTimeLegibilityStrength(settings->timeStrengthForStyle(style));
     date->setSubtitleLegibilityStrength(settings->dateStrengthForStyle(style));
 }

@@ -108,7 +108,7 @@ void KSLockScreenDeviceInformationTextView::_updateDeviceInformationLabel() {
 }
 
 double KSLockScreenDeviceInformationTextView::_deviceInformationParagraphSpacing() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     const bool portrait =
         orientation == TKInterfaceOrientation::Portrait || orientation == TKInterfaceOrientation::PortraitUpsideDown;

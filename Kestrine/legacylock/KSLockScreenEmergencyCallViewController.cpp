@@ -24,7 +24,7 @@ void KSLockScreenEmergencyCallViewController::dismiss() {
         delegate->dismissEmergencyCallViewController(*this);
         return;
     }
-    if (const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController())
+    if (const auto lockScreen = KSShellServices::current().lock().lockScreenManager()->lockScreenViewController())
         lockScreen->exitEmergencyDialerAnimated(true);
 }
 
@@ -37,7 +37,7 @@ void KSLockScreenEmergencyCallViewController::viewServiceDidTerminateWithError(
     }
     // Only the older lock screen hosts a dialer without a delegate.
     if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(
-            KSShellServices::current().lockScreenManager()->lockScreenViewController()))
+            KSShellServices::current().lock().lockScreenManager()->lockScreenViewController()))
         legacy->emergencyDialerExitedWithError(error);
 }
 

@@ -83,14 +83,14 @@ std::string KSLockScreenFullscreenBulletinViewController::slideToUnlockText() co
     if (!bulletin)
         return {};
     const auto context =
-        KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
+        KSShellServices::current().lock().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
             bulletin, bulletin->dismissAction, kActionOrigin, false, nullptr);
     return context ? context->lockLabel() : std::string();
 }
 
 std::shared_ptr<KSLockScreenActionContext> KSLockScreenFullscreenBulletinViewController::lockScreenActionContext() const {
     return KSShellServices::current()
-        .lockScreenActionContextFactory()
+        .lock().lockScreenActionContextFactory()
         ->lockScreenActionContextForFullScreenBulletinViewController(
             std::const_pointer_cast<KSLockScreenFullscreenBulletinViewController>(
                 sharedFromThis<KSLockScreenFullscreenBulletinViewController>()));

@@ -109,7 +109,7 @@ void KSLockScreenGreetelViewController::stopCyclingLocalizedStrings() {
 }
 
 void KSLockScreenGreetelViewController::_transitionFromFakeBootLogoToWelcomeStrings() {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     if (!_showingBootLogo && !_cyclingLabels && _viewVisible && backlight && backlight->screenIsOn())
         _startCyclingLocalizedStringsWithDelay(kDelayAfterBootLogo);
 }
@@ -198,7 +198,7 @@ void KSLockScreenGreetelViewController::setInScreenOffMode(bool screenOff) {
             _transitionFromFakeBootLogoToWelcomeStrings();
         }
     }
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists())
         backlight->resetLockScreenIdleTimerWithDuration(kIdleTimerDuration);
 }
 
@@ -211,7 +211,7 @@ void KSLockScreenGreetelViewController::infoButtonTapped() {
         shown->view()->removeFromSuperview();
         shown->removeFromParentViewController();
         view->setRegulatoryInfoView(nullptr);
-        if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
+        if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists())
             backlight->resetLockScreenIdleTimer();
     } else {
         _regulatoryInfoViewController = std::make_shared<KSSetupRegulatoryInfoViewController>();
@@ -268,7 +268,7 @@ void KSLockScreenGreetelViewController::viewDidAppear(bool animated) {
     _viewVisible = true;
     if (!_showingBootLogo)
         _transitionFromFakeBootLogoToWelcomeStrings();
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists())
         backlight->resetLockScreenIdleTimerWithDuration(kIdleTimerDuration);
 }
 

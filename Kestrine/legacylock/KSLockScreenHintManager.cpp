@@ -61,7 +61,7 @@ bool touchIsOnControl(const std::shared_ptr<TKTouch>& touch) {
 }
 
 std::shared_ptr<KSPolicyAggregator> mainPolicy() {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     return manager ? manager->policyAggregator() : nullptr;
 }
@@ -94,7 +94,7 @@ KSLockScreenHintManager::~KSLockScreenHintManager() {
     if (_observerToken)
         NotificationCenter::defaultCenter()->removeObserver(_observerToken);
     if (_observingControlCenter) {
-        if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists())
+        if (const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists())
             controlCenter->removeObserver(this);
     }
     _cancelTapPeriodElapsed();
@@ -163,7 +163,7 @@ void KSLockScreenHintManager::_installLocalGestures() {
         _panGesture->addTargetAction(nullptr, target(&KSLockScreenHintManager::_handlePan));
         for (const auto& gesture : _localGestures())
             gesture->setAllowedTouchTypes(fingers);
-        if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
+        if (const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists()) {
             controlCenter->addObserver(sharedFromThis<KSLockScreenHintManager>());
             _observingControlCenter = true;
         }
@@ -394,7 +394,7 @@ void KSLockScreenHintManager::setGestureState(State state) {
 // MARK: - Choosing a controller
 
 std::shared_ptr<KSLockScreenViewController> KSLockScreenHintManager::_lockScreenViewController() const {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return manager ? std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController())
                    : nullptr;
 }
@@ -405,13 +405,13 @@ std::shared_ptr<KSCoordinatedPresenting> KSLockScreenHintManager::_controllerFor
     switch (identifier) {
     case 1:
         controller = std::dynamic_pointer_cast<KSCoordinatedPresenting>(
-            KSShellServices::current().notificationCenterControllerIfExists());
+            KSShellServices::current().notifications().notificationCenterControllerIfExists());
         break;
     case 2:
         controller = lockScreen ? lockScreen->lockScreenCameraController() : nullptr;
         break;
     case 3:
-        controller = KSShellServices::current().controlCenterControllerIfExists();
+        controller = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
         break;
     case 4:
         controller = lockScreen ? std::dynamic_pointer_cast<KSCoordinatedPresenting>(lockScreen->notificationController())

@@ -8,11 +8,11 @@
 #include "toolkit/TKTapGestureRecognizer.h"
 
 bool KSLockScreenLogoutButtonViewController::isLogoutSupported() {
-    return KSShellServices::current().userSessionController()->canLogout();
+    return KSShellServices::current().update().userSessionController()->canLogout();
 }
 
 KSLockScreenLogoutButtonViewController::KSLockScreenLogoutButtonViewController()
-    : _userSessionController(KSShellServices::current().userSessionController()) {}
+    : _userSessionController(KSShellServices::current().update().userSessionController()) {}
 
 std::shared_ptr<KSFoyerVibrantWallpaperButton> KSLockScreenLogoutButtonViewController::button() {
     return std::static_pointer_cast<KSFoyerVibrantWallpaperButton>(view());

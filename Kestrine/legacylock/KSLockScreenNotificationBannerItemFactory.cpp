@@ -14,7 +14,7 @@ KSLockScreenNotificationBannerItemFactory::create() {
 }
 
 std::shared_ptr<KSLockScreenNotificationBannerItemFactory>
-KSShellServices::lockScreenNotificationBannerItemFactory() {
+KSLockServices::lockScreenNotificationBannerItemFactory() {
     return _made(_lockScreenNotificationBannerItemFactory,
                  &KSLockScreenNotificationBannerItemFactory::create);
 }

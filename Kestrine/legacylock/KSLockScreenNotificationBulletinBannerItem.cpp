@@ -20,7 +20,7 @@ KSLockScreenNotificationBulletinBannerItem::lockScreenActionContext() const {
     const auto active = _bulletinItem ? _bulletinItem->activeBulletin() : nullptr;
     if (!active)
         return nullptr;
-    return KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
+    return KSShellServices::current().lock().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
         active, active->defaultAction, kLockScreenOrigin, true, nullptr);
 }
 

@@ -71,7 +71,7 @@ bool lockScreenBulletinsAllowed() {
 }
 
 bool deviceIsLocked() {
-    const auto aggregator = KSShellServices::current().lockStateAggregator();
+    const auto aggregator = KSShellServices::current().lock().lockStateAggregator();
     return aggregator && aggregator->lockState() != 0;
 }
 
@@ -88,7 +88,7 @@ std::shared_ptr<KSLockScreenNotificationListController> KSLockScreenNotification
                     requestsOfNotice(notification.userInfo()));
             }
         });
-    if (const auto clock = KSShellServices::current().clockNotificationManagerIfExists()) {
+    if (const auto clock = KSShellServices::current().notifications().clockNotificationManagerIfExists()) {
         clock->getPendingNotificationRequestsWithCompletionHandler(
             [weakController](const std::vector<UserNotificationRequestRef>& requests) {
                 DispatchQueue::main()->async([weakController, requests] {
@@ -98,7 +98,7 @@ std::shared_ptr<KSLockScreenNotificationListController> KSLockScreenNotification
                 });
             });
     }
-    KSShellServices::current().alertItemsController()->setLockScreenNotificationsAlertItemPresenter(
+    KSShellServices::current().alerts().alertItemsController()->setLockScreenNotificationsAlertItemPresenter(
         controller);
     return controller;
 }
@@ -174,7 +174,7 @@ void KSLockScreenNotificationListController::_updateRaiseGestureObservation() {
     if (listens == _listensForRaiseGesture)
         return;
     _listensForRaiseGesture = listens;
-    const auto motion = KSShellServices::current().motionGestureController();
+    const auto motion = KSShellServices::current().backlight().motionGestureController();
     const auto self = sharedFromThis<KSLockScreenNotificationListController>();
     if (listens)
         motion->addGestureObserver(self);
@@ -356,7 +356,7 @@ void KSLockScreenNotificationListController::setPresentingDelegate(const std::sh
 void KSLockScreenNotificationListController::_addBounceAnimator() {
     _bounceAnimator = KSLockScreenBounceAnimator::withView(_notificationView);
     _bounceAnimator->setSettings(KSShellServices::current()
-                                     .prototypeController()
+                                     .settings().prototypeController()
                                      ->rootSettings()
                                      ->lockScreenSettings()
                                      ->horizontalBounceSettings());
@@ -525,7 +525,7 @@ void KSLockScreenNotificationListController::_addItem(const std::shared_ptr<KSAw
             delegate->notificationListBecomingVisible(true);
     }
     if (isUsingBanners() &&
-        KSShellServices::current().lockScreenNotificationBannerItemFactory()->supportsAwayListItem(item)) {
+        KSShellServices::current().lock().lockScreenNotificationBannerItemFactory()->supportsAwayListItem(item)) {
         _bannerQueue.push_back(item);
         if (_bannerTarget)
             _bannerTarget->signalSource(sharedFromThis<KSLockScreenNotificationListController>());
@@ -918,7 +918,7 @@ void KSLockScreenNotificationListController::scheduledClockPendingNotificationRe
 
 void KSLockScreenNotificationListController::setLockScreenActionContext(
     std::shared_ptr<KSLockScreenActionContext> context) {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     if (host && host->caseIsEnabledAndLatched())
         context = nullptr;
     _actionContext = std::move(context);
@@ -942,7 +942,7 @@ void KSLockScreenNotificationListController::handleLockScreenActionWithContext(
         if (context->action())
             context->action()();
     };
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const bool authenticated =
         host && host->authenticationController() && host->authenticationController()->isAuthenticated();
     if (!context->requiresAuthentication() || authenticated) {
@@ -1121,7 +1121,7 @@ std::shared_ptr<KSUIBannerItem> KSLockScreenNotificationListController::_bannerI
     auto self = std::const_pointer_cast<KSLockScreenNotificationListController>(
         sharedFromThis<KSLockScreenNotificationListController>());
     return KSShellServices::current()
-        .lockScreenNotificationBannerItemFactory()
+        .lock().lockScreenNotificationBannerItemFactory()
         ->bannerItemWithAwayListItemUnlockActionHandlerDelegate(_bannerQueue.front(), self, self);
 }
 

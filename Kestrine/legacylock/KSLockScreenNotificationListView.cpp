@@ -90,13 +90,13 @@ bool idleTimerHeld = false;
 
 double idleTimerThreshold() {
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
     return KSNotificationCellIsTablet() ? settings->notificationScrollForIdleTimerDisabledOffsetSlabra()
                                         : settings->notificationScrollForIdleTimerDisabledOffset();
 }
 
 bool isAuthenticated() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     return host && host->authenticationController() && host->authenticationController()->isAuthenticated();
 }
 
@@ -275,7 +275,7 @@ void KSLockScreenNotificationListView::setUpdateCellsToVisibleOnPluginWillDisabl
 // --- Model changes
 
 TKTableViewRowAnimation KSLockScreenNotificationListView::_rowAnimation() const {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     return backlight && backlight->screenIsOn() ? TKTableViewRowAnimation::Fade
                                                 : TKTableViewRowAnimation::None;
 }
@@ -507,7 +507,7 @@ KSLockScreenNotificationListView::tableViewCellForRowAtIndexPath(TKTableView& ta
 void KSLockScreenNotificationListView::_fillCell(const std::shared_ptr<KSLockScreenNotificationCell>& cell,
                                                  const std::shared_ptr<KSAwayListItem>& item, long row) {
     cell->setDelegate(sharedFromThis<KSLockScreenNotificationListView>());
-    const auto factory = KSShellServices::current().lockScreenActionContextFactory();
+    const auto factory = KSShellServices::current().lock().lockScreenActionContextFactory();
     if (const auto snoozed = std::dynamic_pointer_cast<KSSnoozedAlarmListItem>(item)) {
         const auto alarmCell = std::static_pointer_cast<KSLockScreenSnoozedAlarmCell>(cell);
         alarmCell->setIcon(snoozed->iconImage());
@@ -616,7 +616,7 @@ KSLockScreenNotificationListView::tableViewEditActionsForRowAtIndexPath(TKTableV
                 if (!delegate)
                     return;
                 auto context = KSShellServices::current()
-                                   .lockScreenActionContextFactory()
+                                   .lock().lockScreenActionContextFactory()
                                    ->lockScreenActionContextForBulletin(bulletin, action, kLockScreenOrigin,
                                                                         true, nullptr);
                 if (!context) {
@@ -640,7 +640,7 @@ KSLockScreenNotificationListView::tableViewEditActionsForRowAtIndexPath(TKTableV
         const auto request = snoozed->notificationRequest();
         return _cellButtonFactory->rowActionsForSnoozedAlarmNotificationRequestIsFirstIsLastHandler(
             request, first, last, [request] {
-                if (const auto clock = KSShellServices::current().clockNotificationManagerIfExists()) {
+                if (const auto clock = KSShellServices::current().notifications().clockNotificationManagerIfExists()) {
                     clock->removePendingNotificationRequestsWithIdentifier(request->identifier());
                 }
             });
@@ -769,7 +769,7 @@ bool KSLockScreenNotificationListView::_setIdleTimerDisabled(bool disabled) {
     if (disabled == idleTimerHeld)
         return false;
     idleTimerHeld = disabled;
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
         backlight->setIdleTimerDisabledForReason(disabled, kIdleTimerReason);
     }
     return true;
@@ -910,7 +910,7 @@ void KSLockScreenNotificationListView::scrollViewDidEndDecelerating(
 void KSLockScreenNotificationListView::_endScrollingForScrollView(
     const std::shared_ptr<TKScrollView>& scrollView) {
     if (_setIdleTimerDisabled(false)) {
-        if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
+        if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists())
             backlight->resetLockScreenIdleTimer();
     }
     const auto delegate = _delegate.lock();

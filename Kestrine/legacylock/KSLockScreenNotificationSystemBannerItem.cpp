@@ -12,7 +12,7 @@ std::shared_ptr<KSLockScreenActionContext>
 KSLockScreenNotificationSystemBannerItem::lockScreenActionContext() const {
     if (!_alertItem || !_alertItem->currentAlert())
         return nullptr;
-    return KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForAlertItem(
+    return KSShellServices::current().lock().lockScreenActionContextFactory()->lockScreenActionContextForAlertItem(
         _alertItem->currentAlert());
 }
 

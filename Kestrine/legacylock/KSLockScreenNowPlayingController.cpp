@@ -23,7 +23,7 @@ constexpr const char* kMediaNotices[] = {
 
 KSLockScreenNowPlayingController::KSLockScreenNowPlayingController(std::shared_ptr<KSMediaController> mediaController)
     : _mediaController(std::move(mediaController)) {
-    const auto prototypes = KSShellServices::current().prototypeController();
+    const auto prototypes = KSShellServices::current().settings().prototypeController();
     _testSettings = prototypes->rootSettings()->lockScreenSettings();
     _observingTestSettings = prototypes->isPrototypingEnabled();
 }

@@ -17,7 +17,7 @@ constexpr std::int64_t kLockVariant = 0;
 constexpr KSFAuthenticationRequest::Source kShellSource = 0;
 
 std::shared_ptr<KSUserAuthenticationController> authenticationController() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     return host ? host->authenticationController() : nullptr;
 }
 
@@ -52,7 +52,7 @@ void KSLockScreenPasscodeOverlayViewController::passcodeLockViewPasscodeDidChang
 }
 
 void KSLockScreenPasscodeOverlayViewController::notePasscodeEntryChanged(const KSUIPasscodeLockView& view) {
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists())
         backlight->resetLockScreenIdleTimerWithDuration(kIdleDuration);
     if (const auto auth = authenticationController()) {
         if (view.passcode().empty())

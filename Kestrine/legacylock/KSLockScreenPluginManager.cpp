@@ -38,7 +38,7 @@ std::shared_ptr<KSLockScreenPluginManager> KSLockScreenPluginManager::create() {
             if (self && self->_enabled)
                 self->handleEvent(KSLockScreenPlugin::kEventRelocked);
         });
-    if (const auto prototypes = KSShellServices::current().prototypeControllerIfExists()) {
+    if (const auto prototypes = KSShellServices::current().settings().prototypeControllerIfExists()) {
         if (const auto& root = prototypes->rootSettings()) {
             manager->_testSettings = root->lockScreenTestPluginSettings();
             if (manager->_testSettings)
@@ -147,7 +147,7 @@ bool KSLockScreenPluginManager::_disablePlugin(const std::shared_ptr<KSLockScree
 }
 
 std::shared_ptr<KSLockScreenActionContext> KSLockScreenPluginManager::lockScreenActionContext() const {
-    return KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForPlugin(
+    return KSShellServices::current().lock().lockScreenActionContextFactory()->lockScreenActionContextForPlugin(
         activePlugin());
 }
 

@@ -27,7 +27,7 @@ bool KSLockScreenPluginOverlayViewController::_pluginNeedsOverlay(const std::sha
     case 0:
         return false;
     case 3: {
-        const auto wallpaper = KSShellServices::current().wallpaperController();
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
         const auto lockLegibility = wallpaper ? wallpaper->legibilitySettingsForVariant(0) : nullptr;
         const auto pluginLegibility = appearance->legibilitySettings();
         return lockLegibility && lockLegibility->style() == 2 && !(pluginLegibility && pluginLegibility->style() == 2);

@@ -163,8 +163,8 @@ void KSLockScreenAnimatedPluginTransition::beginTransition() {
     if (toOverlay)
         legacy->addOverlayTransitionIfNecessaryAnimatedCompletion(toOverlay, false, false, nullptr);
 
-    const auto stateProvider = KSShellServices::current().mainStatusBarStateProvider();
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto stateProvider = KSShellServices::current().statusBar().mainStatusBarStateProvider();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
     const bool showClock = lockScreen && lockScreen->shouldShowLockStatusBarTime();
     const bool clockNeedsChange = stateProvider && stateProvider->isTimeEnabled() != showClock;
@@ -266,7 +266,7 @@ void KSLockScreenAnimatedPluginTransition::_finalize() {
 
 bool KSLockScreenPluginTransitionFactory::_shouldAnimateTransitionFromPluginToPlugin(
     const std::shared_ptr<KSLockScreenPlugin>& fromPlugin, const std::shared_ptr<KSLockScreenPlugin>& toPlugin) {
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     if (!backlight || !backlight->screenIsOn())
         return false;
     return animatesAppearanceTransition(viewControllerOf(fromPlugin), false) ||

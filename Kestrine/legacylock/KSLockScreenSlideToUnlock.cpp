@@ -83,7 +83,7 @@ void KSLockScreenSlideToUnlock::startAnimating() {
     double delay = 0;
     const bool fingerprintAllowed = PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(
                                         PWFeatureFingerprintUnlockAllowed) == PWRestrictedBoolValue::Yes;
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto auth = host ? host->authenticationController() : nullptr;
     if (fingerprintAllowed && auth && auth->hasPasscodeSet()) {
         const auto delegate = _view.delegate();

@@ -91,7 +91,7 @@ constexpr std::uint64_t kPreactivateCameraOptions =
     kKSWorkspaceRequestOptionDeactivateSide | kKSWorkspaceRequestOptionAnimationDisabled;
 
 std::shared_ptr<KSLockScreenManager> lockScreenManager() {
-    return KSShellServices::current().lockScreenManager();
+    return KSShellServices::current().lock().lockScreenManager();
 }
 
 std::shared_ptr<KSFUserAuthenticationController> authenticationController() {
@@ -101,7 +101,7 @@ std::shared_ptr<KSFUserAuthenticationController> authenticationController() {
 // Runs `block` once the UI unlock the lock manager is asked for has happened.
 std::shared_ptr<KSLockScreenActionContext> actionContextRunningAfterTheUnlock(std::function<void()> block) {
     return KSShellServices::current()
-        .lockScreenActionContextFactory()
+        .lock().lockScreenActionContextFactory()
         ->lockScreenActionContextForActivityBlock(std::move(block));
 }
 
@@ -110,7 +110,7 @@ Rect mainScreenBounds() {
 }
 
 TKInterfaceOrientation activeOrientation() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
@@ -132,14 +132,14 @@ void setDisplayModeOfWrapper(const std::shared_ptr<TKView>& view, KSAppViewDispl
 
 // What the lock screen did with a suggestion is the suggestion manager's to hear.
 std::shared_ptr<KSAppSuggestionManager> suggestionManager() {
-    return KSShellServices::current().appSuggestionManager();
+    return KSShellServices::current().switcher().appSuggestionManager();
 }
 
 } // namespace
 
 KSLockScreenSlideUpToAppController::KSLockScreenSlideUpToAppController()
     : _bounceSettings(KSShellServices::current()
-                          .prototypeController()
+                          .settings().prototypeController()
                           ->rootSettings()
                           ->notificationCenterSettings()
                           ->bounceSettings()) {
@@ -313,7 +313,7 @@ void KSLockScreenSlideUpToAppController::_rebuildGrabberAndBounceAnimator() {
         const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
             sharedFromThis<KSLockScreenSlideUpToAppController>();
         _bounceAnimator->setSettings(KSShellServices::current()
-                                         .prototypeController()
+                                         .settings().prototypeController()
                                          ->rootSettings()
                                          ->lockScreenSettings()
                                          ->verticalBounceSettings());
@@ -485,7 +485,7 @@ void KSLockScreenSlideUpToAppController::endTransitionWithVelocityWasCancelledCo
         return;
     }
     const double threshold = KSShellServices::current()
-                                 .prototypeController()
+                                 .settings().prototypeController()
                                  ->rootSettings()
                                  ->lockScreenSettings()
                                  ->appGrabberSlideUpVelocityThreshold();
@@ -530,7 +530,7 @@ void KSLockScreenSlideUpToAppController::abortAnimatedTransition() {
     if (_lockScreenView) {
         _lockScreenView->abortAnimatedForegroundSlide();
     }
-    if (const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists()) {
+    if (const auto fade = KSShellServices::current().lock().screenFadeAnimationControllerIfExists()) {
         fade->abortAnimatedDateFrameChange();
     }
 }
@@ -665,10 +665,10 @@ void KSLockScreenSlideUpToAppController::prepareForSlideUpAnimation() {
     }
     _disableStatusBarAssertion =
         std::make_shared<KSDisableAppStatusBarAlphaChangesAssertion>(kDisableStatusBarReason);
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
         backlight->resetLockScreenIdleTimerWithDuration(kIdleTimerSuspendedDuration);
     }
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(true,
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(true,
                                                                                          kRotationLockReason);
     if (_lockScreenView) {
         _lockScreenView->slideUpGestureDidBegin();
@@ -692,7 +692,7 @@ void KSLockScreenSlideUpToAppController::prepareForSlideUpAnimation() {
 }
 
 void KSLockScreenSlideUpToAppController::_requestSlideUpTransaction() {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (!workspace || !_targetApp) {
         return;
     }
@@ -747,7 +747,7 @@ void KSLockScreenSlideUpToAppController::translateSlidingViewByY(double y) {
     if (_lockScreenView) {
         _lockScreenView->slideForegroundVerticallyBy(y);
     }
-    if (const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
+    if (const auto fade = KSShellServices::current().lock().screenFadeAnimationControllerIfExists();
         fade && fade->isFadeInAnimationInProgress()) {
         // The copied date of a fade-in rides with the foreground.
         fade->updateDateFrameHorizontalOffsetVerticalOffset(0, y);
@@ -782,7 +782,7 @@ void KSLockScreenSlideUpToAppController::translateSlidingViewByY(double y) {
         const double progress = std::clamp(std::fabs(y) / screenHeight, 0.0, 1.0);
         if (progress != _previousSlidePercent) {
             if (const auto whitePoint =
-                    KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+                    KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
                 whitePoint
                     ->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestFromPercentageToPercentageAnimationSettingsInteractive(
                         _slideUpTransaction->transitionRequest(), progress, progress, nullptr, true);
@@ -803,9 +803,9 @@ void KSLockScreenSlideUpToAppController::translateSlidingViewByY(double y) {
 }
 
 void KSLockScreenSlideUpToAppController::_launchCameraUnderLockScreen() {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto camera = applications ? applications->cameraApplication() : nullptr;
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (!camera || _targetApp != camera || _passcodeView || _disablingOcclusionsForTargetApp ||
         !_slideUpTransaction || !workspace) {
         return;
@@ -977,7 +977,7 @@ void KSLockScreenSlideUpToAppController::_commonGestureCleanup() {
         _disableStatusBarAssertion->invalidate();
         _disableStatusBarAssertion.reset();
     }
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(false,
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(false,
                                                                                          kRotationLockReason);
     _currentlySliding = false;
 }
@@ -1025,7 +1025,7 @@ void KSLockScreenSlideUpToAppController::performGeneralCleanupForUserAction(bool
     _commonGestureCleanup();
     hideSlidingStatusBar();
     if (userAction && !_isInScreenOffMode) {
-        if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+        if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
             backlight->resetLockScreenIdleTimer();
         }
     }
@@ -1186,7 +1186,7 @@ void KSLockScreenSlideUpToAppController::_launchNotificationSuggestion(bool thro
     const std::string matchID = _targetAppInfo->uniqueIdentifier();
     if (matchID.empty()) {
         activateAppWithAppInfoAndURLAnimated(_targetApp, nullptr, std::nullopt, throughPasscode);
-        KSShellServices::current().mainWorkspace()->eventQueue()->executeOrAppendEvent(
+        KSShellServices::current().workspace().mainWorkspace()->eventQueue()->executeOrAppendEvent(
             SWEventQueueEvent::eventWithNameHandler("clear pellis passcodeDisableAssertion", [weakSelf] {
                 if (const auto self = weakSelf.lock()) {
                     self->_authenticationAssertionForPellisUnlock.reset();
@@ -1270,7 +1270,7 @@ void KSLockScreenSlideUpToAppController::activateAppWithAppInfoAndURLAnimated(
     }
     const auto intent = KSLaunchIntentForSuggestion(application->bundleIdentifier(), info, url, animated,
                                                     KSLaunchSource::LockScreenCorner);
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     if (!_slideUpTransaction) {
         workspace->launcher().launch(intent);
     } else if (!_slideUpTransaction->isGestureCompleted()) {
@@ -1288,7 +1288,7 @@ void KSLockScreenSlideUpToAppController::activateAppWithAppInfoAndURLAnimated(
 // MARK: - The passcode page
 
 void KSLockScreenSlideUpToAppController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
         backlight->resetLockScreenIdleTimerWithDuration(kPasscodeIdleTimerDuration);
     }
     if (const auto authentication = authenticationController()) {

@@ -66,7 +66,7 @@ private:
 };
 
 void enableStatusBarTime(bool enabled) {
-    if (const auto provider = KSShellServices::current().mainStatusBarStateProviderIfExists())
+    if (const auto provider = KSShellServices::current().statusBar().mainStatusBarStateProviderIfExists())
         provider->enableTime(enabled);
 }
 

@@ -41,8 +41,8 @@ void KSLockScreenStatusTextViewController::didMoveToParentViewController(
 }
 
 void KSLockScreenStatusTextViewController::updateTextView() {
-    const bool shows = KSShellServices::current().platformController()->isInternalInstall() &&
-                       KSShellServices::current().localDefaults()->lockScreenDefaults()->showLegalText();
+    const bool shows = KSShellServices::current().applications().platformController()->isInternalInstall() &&
+                       KSShellServices::current().base().localDefaults()->lockScreenDefaults()->showLegalText();
     _textLabel->setText(shows ? KSFoyerStatusTextViewController::legalString() : std::string());
     if (shows)
         _textLabel->sizeToFit();

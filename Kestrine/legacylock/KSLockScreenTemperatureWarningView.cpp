@@ -45,7 +45,7 @@ bool KSLockScreenTemperatureWarningView::_isTablet() {
 }
 
 bool KSLockScreenTemperatureWarningView::_isPortrait() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     return orientation == TKInterfaceOrientation::Portrait || orientation == TKInterfaceOrientation::PortraitUpsideDown;
 }

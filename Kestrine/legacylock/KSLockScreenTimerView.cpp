@@ -15,7 +15,7 @@
 namespace {
 
 const std::shared_ptr<KSLegibilitySettings>& legibilityTunables() {
-    return KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->legibilitySettings();
 }
 
 } // namespace
@@ -27,7 +27,7 @@ std::shared_ptr<KSLockScreenTimerView> KSLockScreenTimerView::make() {
     view->_installSubviews();
     view->setFont(view->_timerFont());
     view->setAccessoryView(view->_newTimerDialForSettings(view->legibilitySettings()));
-    if (KSShellServices::current().prototypeController()->isPrototypingEnabled()) {
+    if (KSShellServices::current().settings().prototypeController()->isPrototypingEnabled()) {
         legibilityTunables()->addKeyObserver(view);
         view->_observesSettings = true;
     }
@@ -36,7 +36,7 @@ std::shared_ptr<KSLockScreenTimerView> KSLockScreenTimerView::make() {
 
 KSLockScreenTimerView::~KSLockScreenTimerView() {
     if (_observesSettings) {
-        if (const auto prototype = KSShellServices::current().prototypeControllerIfExists()) {
+        if (const auto prototype = KSShellServices::current().settings().prototypeControllerIfExists()) {
             prototype->rootSettings()->legibilitySettings()->removeKeyObserver(this);
         }
     }

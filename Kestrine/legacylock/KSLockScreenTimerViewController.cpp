@@ -40,7 +40,7 @@ std::shared_ptr<KSLockScreenTimerViewController> KSLockScreenTimerViewController
             }
         });
     KSShellServices::current()
-        .clockNotificationManager()
+        .notifications().clockNotificationManager()
         ->getPendingNotificationRequestsWithCompletionHandler(
             [weakController](const std::vector<UserNotificationRequestRef>& requests) {
                 DispatchQueue::main()->async([weakController, requests] {

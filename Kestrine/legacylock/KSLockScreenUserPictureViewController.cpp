@@ -8,7 +8,7 @@
 #include "toolkit/TKScreen.h"
 
 KSLockScreenUserPictureViewController::KSLockScreenUserPictureViewController() {
-    const auto sessions = KSShellServices::current().userSessionController();
+    const auto sessions = KSShellServices::current().update().userSessionController();
     _user = CNContact{sessions->currentUserGivenName(), sessions->currentUserFamilyName()};
     // The tokens end with this controller, so the blocks never outlive it.
     const auto center = NotificationCenter::defaultCenter();

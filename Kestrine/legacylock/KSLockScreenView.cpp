@@ -63,11 +63,11 @@ using KSLockScreenViewSupport::setViewAlphaHidden;
 bool isVisible(const std::shared_ptr<TKView>& view) { return view && !view->isHidden() && view->alpha() > 0; }
 
 std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
 }
 
 std::shared_ptr<KSLegibilitySettings> tunableLegibilitySettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->legibilitySettings();
 }
 
 std::string describeSet(const std::set<std::string>& set) {
@@ -974,7 +974,7 @@ void KSLockScreenView::_updateBlurAndPasscodeViewForPercentScrolled(double perce
 void KSLockScreenView::_showFakeWallpaperBlurWithAlphaWithDuration(double alpha, std::optional<double> duration) {
     if (!((_currentBlurRadius > 0 && !isNearZero(_currentBlurRadius)) || _showingEmergencyCall))
         return;
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (!wallpaper)
         return;
     const bool between = alpha > kEpsilon && alpha < 1 - kEpsilon;
@@ -1057,7 +1057,7 @@ bool KSLockScreenView::isCurrentPageTransparent() const {
 void KSLockScreenView::setEmergencyCallViewControllerWithDurationCompletion(
     const std::shared_ptr<KSLockScreenEmergencyCallViewController>& controller, double duration,
     Completion completion) {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto lockOut = host ? host->lockOutController() : nullptr;
     const bool blocked = lockOut && lockOut->isBlocked();
     const double width = _rightToLeft ? -bounds().size.width : bounds().size.width;
@@ -1246,7 +1246,7 @@ void KSLockScreenView::_updateVibrantViewBackgrounds() {
 }
 
 std::shared_ptr<const TKColor> KSLockScreenView::_averageWallpaperColorForFrame(const Rect& rect) const {
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     return wallpaper ? wallpaper->averageColorInRectForVariant(rect, kLockVariant) : nullptr;
 }
 
@@ -1262,7 +1262,7 @@ void KSLockScreenView::_updateVibrantViewScreenRectBackgroundView(VibrantView& v
     const bool tinted = _legibilitySettings && _legibilitySettings->contentColor();
     if (tinted) {
         reference = _averageWallpaperColorForFrame(screenRect);
-        const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
         contrast = wallpaper ? wallpaper->contrastInRectForVariant(screenRect, kLockVariant) : 0;
     }
     if (!keepsBackground) {

@@ -130,11 +130,11 @@ class LockManagerDelegate final : public KSLockScreenViewControllerDelegate {
 public:
     bool startUIUnlockFromSourceWithOptions(KSUnlockSource source,
                                             const KSUIUnlockOptions& options) override {
-        const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+        const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
         return manager && manager->startUIUnlockFromSourceWithOptions(source, options);
     }
     void attemptUnlockWithPasscodeCompletion(const std::string& passcode, AttemptCompletion completion) override {
-        const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+        const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
         if (!manager) {
             if (completion)
                 completion(false);
@@ -143,7 +143,7 @@ public:
         manager->attemptUnlockWithPasscodeCompletion(passcode, std::move(completion));
     }
     void attemptUnlockWithTesselCompletion(AttemptCompletion completion) override {
-        const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+        const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
         if (!manager) {
             if (completion)
                 completion(false);
@@ -156,7 +156,7 @@ public:
 bool isTablet() { return KSDeviceIsTablet(); }
 
 std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
 }
 
 constexpr const char* kShimraIdleTimerReason = "KSLockScreenPlayingShimraIdleTimerDisabledReason";
@@ -164,11 +164,11 @@ constexpr const char* kShimraFadedRequester = "Shimra Playing";
 constexpr const char* kShimraScrollingRequester = "ShimraPlaying";
 
 std::shared_ptr<KSShimraWallpaperSettings> shimraWallpaperSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->shimraWallpaperSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->shimraWallpaperSettings();
 }
 
 void holdIdleTimerForShimra(bool held) {
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists())
         backlight->setIdleTimerDisabledForReason(held, kShimraIdleTimerReason);
 }
 
@@ -227,7 +227,7 @@ KSLockScreenViewController::~KSLockScreenViewController() {
     }
     if (_observerToken)
         NotificationCenter::defaultCenter()->removeObserver(_observerToken);
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists())
         wallpaper->removeObserverForVariant(this, kLockVariant);
     if (_timedPasscodeHysteresisTimer)
         _timedPasscodeHysteresisTimer->invalidate();
@@ -290,7 +290,7 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                         });
     center->addObserver(_observerToken, std::string(KSBacklightFadeFinishedNotification), nullptr,
                         [weakSelf](const Notification&) {
-                            const auto backlight = KSShellServices::current().backlightControllerIfExists();
+                            const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
                             const auto controller = weakSelf.lock();
                             if (controller && backlight && !backlight->screenIsOn())
                                 controller->_handleDisplayTurnedOff();
@@ -330,7 +330,7 @@ void KSLockScreenViewController::_setUpIfNeeded() {
             return;
         const auto view = controller->lockScreenViewIfLoaded();
         if (const auto passcode = view ? view->passcodeView() : nullptr) {
-            const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+            const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
             passcode->setShowsEmergencyCallButton(telephony && telephony->emergencyCallSupported());
         }
         controller->_addCameraGrabberIfNecessary();
@@ -340,7 +340,7 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                             if (const auto controller = weakSelf.lock())
                                 controller->_handleSuggestedAppChanged(notification.userInfo());
                         });
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists())
         wallpaper->addObserverForVariant(self, kLockVariant);
     lockScreenActionManager();
 }
@@ -362,13 +362,13 @@ KSLockScreenActionManager& KSLockScreenViewController::lockScreenActionManager()
 // again (a provider registered twice stays as it was).
 void KSLockScreenViewController::_registerSharedLockScreenActionProviders() {
     auto& actions = *_lockScreenActionManager;
-    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists();
     if (const auto presenter = std::dynamic_pointer_cast<KSLockScreenActionProvider>(
             alertItems ? alertItems->lockScreenModalAlertItemPresenter() : nullptr))
         actions.registerLockScreenActionProviderForSource(presenter, kAlertItemActionSource);
-    if (const auto banners = KSShellServices::current().bannerControllerIfExists())
+    if (const auto banners = KSShellServices::current().banners().bannerControllerIfExists())
         actions.registerLockScreenActionProviderForSource(banners, kBannerActionSource);
-    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists())
+    if (const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists())
         actions.registerLockScreenActionProviderForSource(notificationCenter, kNotificationCenterActionSource);
     if (_bottomLeftAppController)
         actions.registerLockScreenActionProviderForSource(_bottomLeftAppController, kBottomLeftAppActionSource);
@@ -382,14 +382,14 @@ std::shared_ptr<KSLockScreenActionContext> KSLockScreenViewController::currentLo
 }
 
 bool KSLockScreenViewController::_isAuthenticated() const {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto auth = host && host->authenticationController() ? host->authenticationController()
                                                              : KSUserAuthenticationController::sharedInstanceIfExists();
     return auth && auth->isAuthenticated();
 }
 
 bool KSLockScreenViewController::_isBlocked() const {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto lockOut = host ? host->lockOutController() : nullptr;
     return lockOut && lockOut->isBlocked();
 }
@@ -467,7 +467,7 @@ void KSLockScreenViewController::_addStatusTextView() {
 void KSLockScreenViewController::_addDeviceInformationTextView() {
     if (!_deviceInformationTextViewController) {
         _deviceInformationTextViewController = std::make_shared<KSLockScreenDeviceInformationTextViewController>();
-        const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+        const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
         _deviceInformationTextViewController->setInLostMode(manager && manager->isInLostMode());
     }
     addChildViewController(_deviceInformationTextViewController);
@@ -606,7 +606,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     _updateDateTimerStatusBarAndLockSlider();
     view->layoutIfNeeded();
     view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode()) {
         lockManager->enableLostModePlugin();
         view->setNotificationsHiddenForRequester(true, kLostModeRequester);
@@ -617,7 +617,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     view->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
     if (!_inScreenOffMode)
         view->slideToUnlock().startAnimating();
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     _shimraWallpaper->setWallpaperView(wallpaper ? wallpaper->shimraWallpaperView() : nullptr);
     _shimraWallpaper->showPressRecognizer();
 }
@@ -652,7 +652,7 @@ void KSLockScreenViewController::viewDidDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewDidDisappear(animated);
     _disableIdleTimer(false);
     if (_pluginManager) {
-        const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+        const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
         if (lockManager && !lockManager->isUILocked() && _pluginManager->isEnabled())
             _pluginManager->handleEvent(KSLockScreenPlugin::kEventUnlocked);
         _pluginManager->setEnabled(false);
@@ -677,7 +677,7 @@ namespace {
 void setWallpaperOrientationSource(KSWallpaperOrientationSource source, TKInterfaceOrientation orientation,
                                    bool crossfade) {
     KSShellServices::current()
-        .wallpaperController()
+        .wallpaper().wallpaperController()
         ->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
             source, static_cast<std::int64_t>(orientation), crossfade);
 }
@@ -702,7 +702,7 @@ void KSLockScreenViewController::deactivate() {
         if (slideUp)
             slideUp->deactivate();
     }
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     if (forcesPortraitOrientation() && host)
         setWallpaperOrientationSource(KSWallpaperOrientationSource::Default, host->activeInterfaceOrientation(),
                                       false);
@@ -710,7 +710,7 @@ void KSLockScreenViewController::deactivate() {
 
 void KSLockScreenViewController::willBeginDeactivationForTransitionToAppsAnimated(bool animated) {
     KSLockScreenViewControllerBase::willBeginDeactivationForTransitionToAppsAnimated(animated);
-    const auto& host = KSShellServices::current().interfaceOrientationHost();
+    const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
     if (forcesPortraitOrientation() && host)
         setWallpaperOrientationSource(KSWallpaperOrientationSource::Default,
                                       host->activeInterfaceOrientationWithoutConsideringAlerts(), true);
@@ -828,7 +828,7 @@ void KSLockScreenViewController::finishUIUnlockFromSource(KSUnlockSource source)
     const bool missedUnread = _notificationController && _notificationController->hasMissedUnreadNotifications();
     if ((source == KSUnlockSource::Tessel || !shouldAutoUnlockForSource(source)) && !missedUnread)
         NotificationCenter::defaultCenter()->post(KSMarkLockedBulletinsAsReadNotification);
-    KSShellServices::current().analytics()->addValueForScalarKey(1, kUnlockWithoutBulletinsCounter);
+    KSShellServices::current().base().analytics()->addValueForScalarKey(1, kUnlockWithoutBulletinsCounter);
     if (const auto view = lockScreenViewIfLoaded())
         view->noteWillDisappear();
     _wasAutoUnlocked = shouldAutoUnlockForSource(source);
@@ -844,10 +844,10 @@ void KSLockScreenViewController::prepareForTesselUnlockWithCompletion(Completion
             return;
         }
         // The fingerprint goes back to the call once the home button is up.
-        const auto& host = KSShellServices::current().hardwareButtonsHost();
+        const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
         const auto reactivate = [] {
             KSShellServices::current()
-                .inCallAlertManager()
+                .telephony().inCallAlertManager()
                 ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(true, false);
         };
         if (const auto button = host ? host->homeHardwareButton() : nullptr)
@@ -870,7 +870,7 @@ void KSLockScreenViewController::handleBiometricEvent(std::uint64_t event) {
     if (event != kBiometricEventTesselUnlock)
         return;
     KSLogCommon().info("relocking immediately because the old lock screen no longer supports tessel");
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto auth = host ? host->authenticationController() : nullptr;
     if (!auth) {
         KSLogCommon().error("Can't relock immediately because _userAuthController is nil");
@@ -926,13 +926,13 @@ void KSLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
     if (current)
         current->setDelegate(nullptr);
     const auto passcode = KSUIPasscodeLockViewFactory::passcodeLockViewForStyle(style);
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto auth = host ? host->authenticationController() : nullptr;
     passcode->noteDeviceHasBeenUnlockedOnceSinceBoot(auth && auth->hasAuthenticatedAtLeastOnceSinceBoot());
     passcode->setDelegate(_self());
     passcode->setScreenOn(!_inScreenOffMode);
     view->setPasscodeView(passcode);
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     passcode->setShowsEmergencyCallButton(telephony && telephony->emergencyCallSupported());
 }
 
@@ -965,9 +965,9 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
         if (_notificationController) {
             _notificationController->setLockScreenActionContext(nullptr);
         }
-        if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists())
+        if (const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists())
             notificationCenter->invalidateLockScreenActionContext();
-        if (const auto banners = KSShellServices::current().bannerControllerIfExists())
+        if (const auto banners = KSShellServices::current().banners().bannerControllerIfExists())
             banners->invalidateLockScreenActionContext();
         if (_notificationController)
             _notificationController->setIsOnscreen(true);
@@ -986,20 +986,20 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
     if (_isAuthenticated()) {
         if (_nextUnlockShouldReturnToCall) {
             KSShellServices::current()
-                .inCallAlertManager()
+                .telephony().inCallAlertManager()
                 ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(true, true);
         } else if (const auto delegate = this->delegate()) {
             delegate->startUIUnlockFromSourceWithOptions(KSUnlockSource::Passcode, {});
         }
     } else if (_isHidingPasscodeWhileInCall) {
         KSShellServices::current()
-            .inCallAlertManager()
+            .telephony().inCallAlertManager()
             ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(false, true);
     }
     if (_notificationController)
         _notificationController->setIsOnscreen(false);
     if (!_isBlocked()) {
-        if (const auto sounds = KSShellServices::current().bulletinSoundControllerIfExists())
+        if (const auto sounds = KSShellServices::current().banners().bulletinSoundControllerIfExists())
             sounds->killSounds();
         _fullscreenBulletins->dismissAnimatedReason(false, "scrolling to passcode");
     } else if (_emergencyCallController) {
@@ -1007,7 +1007,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
     }
     _setHintManagerEnabledIfPossible(false);
     _shimraWallpaper->setGestureDisabledForRequester(true, kPasscodePageRequester);
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode())
         _shimraWallpaper->setGestureDisabledForRequester(true, kLostModeRequester);
 }
@@ -1071,8 +1071,8 @@ bool KSLockScreenViewController::__shouldHidePasscodeForActiveCall() const {
         return false;
     if (_notificationController && _notificationController->hasAnyContent())
         return false;
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
-    const auto conference = KSShellServices::current().conferenceManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
+    const auto conference = KSShellServices::current().telephony().conferenceManager();
     const bool videoCall = conference && conference->activeVidlinkCallExists();
     if (!(telephony && telephony->inCall()) && !videoCall)
         return false;
@@ -1140,7 +1140,7 @@ void KSLockScreenViewController::_attemptUnlockWithDelayType(int type) {
 
 void KSLockScreenViewController::_handleAttemptResult(bool success) {
     if (KSUIBiometricResource::sharedInstance()->hasBiometricAuthenticationCapabilityEnabled())
-        KSShellServices::current().analytics()->addValueForScalarKey(
+        KSShellServices::current().base().analytics()->addValueForScalarKey(
             1, success ? kPasscodeUnlocksCounter : kPasscodeUnlockFailsCounter);
     if (_authorizationAttemptView) {
         if (success)
@@ -1180,16 +1180,16 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
         view->slideToUnlock().stopAnimating();
         exitEmergencyDialerAnimated(false);
         if (const auto notificationCenter =
-                KSShellServices::current().notificationCenterControllerIfExists()) {
+                KSShellServices::current().notifications().notificationCenterControllerIfExists()) {
             if (notificationCenter->isVisible())
                 notificationCenter->dismissAnimatedCompletion(false, nullptr);
         }
         _updateGrabbersForScreenOffMode();
-        if (const auto provider = KSShellServices::current().mainStatusBarStateProviderIfExists())
+        if (const auto provider = KSShellServices::current().statusBar().mainStatusBarStateProviderIfExists())
             provider->enableTimeCrossfadeCrossfadeDuration(shouldShowLockStatusBarTime(), false, 0);
         return;
     }
-    const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationControllerIfExists();
     if (!(fade && fade->isFadeInAnimationInProgress())) {
         if (const auto date = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr)
             date->setDate(Date::now());
@@ -1216,7 +1216,7 @@ void KSLockScreenViewController::screenFadeAnimationControllerSetRelevantViewsHi
 bool KSLockScreenViewController::_disableIdleTimer(bool disable) {
     if (disable == gIdleTimerDisabled)
         return false;
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists())
         backlight->setIdleTimerDisabledForReason(disable, kIdleTimerReason);
     gIdleTimerDisabled = disable;
     return true;
@@ -1254,7 +1254,7 @@ void KSLockScreenViewController::_adjustLockScreenWallpaperAlphaForPercentScroll
     }
     if (_suppressWallpaperAlphaChangeOnScroll)
         return;
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists())
         wallpaper->setLockscreenOnlyWallpaperAlpha(1 - (1 - lockScreenSettings()->unlockSwipeWallpaperAlpha()) *
                                                            percentage);
 }
@@ -1270,7 +1270,7 @@ void KSLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolle
                                         ? SWTimingFunction::functionWithControlPoints({1 / velocity, 1}, {1, 1})
                                         : SWTimingFunction::functionWithControlPoints({1, velocity}, {1, 1});
     const auto context = currentLockScreenActionContext();
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (context && wallpaper) {
         const auto settings = lockScreenSettings()->unlockWallpaperOutSettings()->SWAnimationSettings()->mutableCopy();
         settings->setTimingFunction(timing);
@@ -1291,7 +1291,7 @@ void KSLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolle
 void KSLockScreenViewController::lockScreenViewDidEndScrollingOnPage(KSLockScreenView& view, std::int64_t page) {
     if (_notificationController)
         _notificationController->lockScreenViewDidEndScrollingOnPage(page);
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     if (!_disableIdleTimer(false) || !backlight)
         return;
     if (page == KSLockScreenView::kPasscodePage)
@@ -1393,7 +1393,7 @@ void KSLockScreenViewController::overlayWantsStyleChange(KSLockOverlayViewContro
 // The dimming layer behind a modal banner: it hides what the banner would
 // crowd and sits with the other full-screen overlays.
 void KSLockScreenViewController::_addUserPictureOverlayIfNecessary() {
-    if (KSShellServices::current().userSessionController()->isMultiUserSupported())
+    if (KSShellServices::current().update().userSessionController()->isMultiUserSupported())
         _addUserPictureOverlay();
 }
 
@@ -1441,7 +1441,7 @@ void KSLockScreenViewController::_removePasscodeOverlayWithCompletion(Completion
 }
 
 void KSLockScreenViewController::_unsupportedChargingAccessoryStateChanged() {
-    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (ui && ui->isConnectedToUnsupportedChargingAccessory())
         _addInfoOverlayViewWithTitle(KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"));
     else
@@ -1451,12 +1451,12 @@ void KSLockScreenViewController::_unsupportedChargingAccessoryStateChanged() {
 // --- Setup
 
 void KSLockScreenViewController::_addOrRemoveGreetelBackgroundIfNecessary() {
-    const auto setup = KSShellServices::current().setupManager();
-    const auto& access = KSShellServices::current().deviceAccessHost();
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManager();
+    const auto& access = KSShellServices::current().workspace().deviceAccessHost();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const bool wanted =
         setup->isInSetupMode() && !(access && access->caseIsEnabledAndLatched()) &&
-        !KSShellServices::current().localDefaults()->setupDefaults()->inSetupModeForActivationChange() &&
+        !KSShellServices::current().base().localDefaults()->setupDefaults()->inSetupModeForActivationChange() &&
         !setup->setupHasFinishedRestoringFromBackup() && !(manager && manager->isInLostMode());
     if (!wanted) {
         if (_greetelController)
@@ -1477,7 +1477,7 @@ void KSLockScreenViewController::_addOrRemoveGreetelBackgroundIfNecessary() {
                 view->slideToUnlock().setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(
                     active, kGreetelRequester);
             }
-            if (const auto& orientation = KSShellServices::current().interfaceOrientationHost())
+            if (const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost())
                 orientation->updateNativeOrientation(std::string(active ? "Hiding" : "Showing") +
                                                      " Greetel background");
         };
@@ -1521,7 +1521,7 @@ void KSLockScreenViewController::noteModalBannerIsVisible(bool visible) {
 }
 
 void KSLockScreenViewController::_addOrRemoveModalBannerOverlay(bool animated) {
-    const auto banners = KSShellServices::current().bannerControllerIfExists();
+    const auto banners = KSShellServices::current().banners().bannerControllerIfExists();
     if (!banners || !banners->isShowingModalBanner()) {
         _addSlideUpGrabbersIfNecessary();
         _removeModalBannerOverlay(animated);
@@ -1547,7 +1547,7 @@ void KSLockScreenViewController::noteDeviceBlockedStatusUpdated() {
 }
 
 void KSLockScreenViewController::_addOrRemoveBlockingOverlayIfNecessary(bool thermal, bool animated) {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto lockOut = host ? host->lockOutController() : nullptr;
     const bool thermallyBlocked = lockOut && lockOut->isThermallyBlocked();
     const bool wanted = thermal ? thermallyBlocked : (lockOut && lockOut->isBlocked() && !thermallyBlocked);
@@ -1562,7 +1562,7 @@ void KSLockScreenViewController::_addOrRemoveBlockingOverlayIfNecessary(bool the
     const auto view = lockScreenViewIfLoaded();
     if (!view)
         return;
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     const bool hasTelephony = telephony && telephony->hasCellularTelephony();
     const std::string requester = thermal ? "Temperature" : "Blocked";
     std::shared_ptr<KSLockOverlayContext> context;
@@ -1750,7 +1750,7 @@ void KSLockScreenViewController::exitEmergencyDialerAnimated(bool animated) {
 
 void KSLockScreenViewController::emergencyDialerExitedWithError(const std::optional<std::string>&) {
     const auto view = lockScreenViewIfLoaded();
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto auth = host ? host->authenticationController() : nullptr;
     if (view && view->currentPage() != KSLockScreenView::kMainPage && !(auth && auth->hasPasscodeSet()))
         view->scrollToPageAnimated(KSLockScreenView::kMainPage, true);
@@ -1768,7 +1768,7 @@ bool KSLockScreenViewController::isMakingEmergencyCall() const {
 }
 
 void KSLockScreenViewController::_adjustIdleTimerForEmergencyDialerActive(bool active) {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     if (!backlight)
         return;
     backlight->resetLockScreenIdleTimer();
@@ -1807,7 +1807,7 @@ void KSLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(const Value
 // --- Reset and restore
 
 void KSLockScreenViewController::_addOrRemoveResetRestoreViewIfNecessary(bool animated) {
-    const auto sync = KSShellServices::current().syncControllerIfExists();
+    const auto sync = KSShellServices::current().update().syncControllerIfExists();
     if (!sync || !(sync->isRestoring() || sync->isResetting())) {
         _removeRestoreView(animated);
         return;
@@ -1913,13 +1913,13 @@ std::shared_ptr<TKScrollView> KSLockScreenViewController::lockScreenScrollView()
 }
 
 void KSLockScreenViewController::attemptToUnlockUIFromNotification() {
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
     KSUnlockSource source = KSUnlockSource::Passcode;
     bool noPasscodeAnimation = false;
     if (!_isAuthenticated() && notificationCenter && notificationCenter->isVisible() &&
         notificationCenter->lockScreenActionContext()) {
         // The notification centre slides away over the lock screen to reveal the passcode.
-        if (const auto banners = KSShellServices::current().bannerControllerIfExists();
+        if (const auto banners = KSShellServices::current().banners().bannerControllerIfExists();
             banners && banners->isShowingBanner())
             banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, 3, false);
         notificationCenter->dismissAnimated(true);
@@ -2052,7 +2052,7 @@ bool KSLockScreenViewController::isAnimatingNotificationListView() const {
 void KSLockScreenViewController::_setNowPlayingControllerEnabled(bool enabled) {
     if (enabled && !_nowPlayingController) {
         _nowPlayingController =
-            std::make_shared<KSLockScreenNowPlayingController>(KSShellServices::current().mediaController());
+            std::make_shared<KSLockScreenNowPlayingController>(KSShellServices::current().statusBar().mediaController());
         _nowPlayingController->setEnabled(true);
     } else if (!enabled && _nowPlayingController) {
         _nowPlayingController->setEnabled(false);

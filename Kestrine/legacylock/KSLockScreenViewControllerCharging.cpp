@@ -25,12 +25,12 @@ constexpr unsigned kStatusBarAlphaLevel = 4;
 constexpr double kChargingFadeDuration = 0.25;
 
 bool isConnectedToExternalChargingSource() {
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     return controller && controller->isConnectedToExternalChargingSource();
 }
 
 bool isScreenOn() {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     return backlight && backlight->screenIsOn();
 }
 
@@ -177,11 +177,11 @@ void KSLockScreenViewController::startLockScreenFadeInAnimationForSource(KSUnloc
 
 void KSLockScreenViewController::_startFadeInAnimationForSourceFadingToBatteryView(std::int64_t backlightSource,
                                                                                   bool fadingToBatteryView) {
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
     const auto view = lockScreenViewIfLoaded();
     if (fade->isFadeInAnimationInProgress() || !view)
         return;
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         true, kFadeInOrientationLockReason);
     double timeAlpha = 0;
     double dateAlpha = 0;
@@ -202,7 +202,7 @@ void KSLockScreenViewController::_startFadeInAnimationForSourceFadingToBatteryVi
                 return;
             if (const auto date = self->_dateViewController ? self->_dateViewController->dateViewIfExists() : nullptr)
                 date->setDate(Date::now());
-            KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+            KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
                 false, kFadeInOrientationLockReason);
             self->_updateDateTimerStatusBarAndLockSlider();
         });

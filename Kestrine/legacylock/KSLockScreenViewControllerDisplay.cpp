@@ -72,7 +72,7 @@ bool KSLockScreenViewController::_shouldShowChargingText() const {
 }
 
 double KSLockScreenViewController::_effectiveVisibleStatusBarAlpha() const {
-    const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationControllerIfExists();
     if (fade && fade->isFadeInAnimationInProgress() && _statusBarSettingsAssertion)
         return _statusBarSettingsAssertion->settings()->alpha();
     if (_thermalWarningController)
@@ -149,7 +149,7 @@ std::shared_ptr<const TKLegibilitySettings> KSLockScreenViewController::legibili
         KSLogCommon().info("Using plugin settings: %@", settings);
         return settings;
     }
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(kLockVariant) : nullptr) {
         KSLogCommon().info("Using wallpaper settings: %@", settings);
         return settings;

@@ -90,7 +90,7 @@ bool KSLockScreenViewController::canUIUnlockFromSource(KSUnlockSource) const {
 bool KSLockScreenViewController::shouldShowSlideToUnlockTextImmediately() {
     if (_activePluginRestricts(kCapabilitySlideToUnlockTextImmediately))
         return true;
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return manager && manager->isInLostMode();
 }
 
@@ -131,7 +131,7 @@ void KSLockScreenViewController::_updateAppearanceForPlugin() {
     _updateDateTimerStatusBarAndLockSlider();
     updateLegibility();
     if (_isActiveAlert()) {
-        if (const auto provider = KSShellServices::current().mainStatusBarStateProviderIfExists())
+        if (const auto provider = KSShellServices::current().statusBar().mainStatusBarStateProviderIfExists())
             provider->enableTime(shouldShowLockStatusBarTime());
     }
 }
@@ -222,7 +222,7 @@ bool KSLockScreenViewController::pluginManagerPluginHandleAction(
     KSLogCommon().info("Lock screen plugin %{public}@ requested opening of app/url: %{public}@",
                        plugin ? plugin->name() : std::string("(null)"),
                        action->bundleID().value_or(action->url().value_or("(null)")));
-    const auto& opening = KSShellServices::current().urlOpeningHost();
+    const auto& opening = KSShellServices::current().workspace().urlOpeningHost();
     const bool launched =
         opening && opening->launchFromLockScreenPluginWithURLBundleIDAllowUnlockAnimate(
                        action->url(), action->bundleID(), true,

@@ -38,7 +38,7 @@ namespace {
 using Capability = KSPolicyAggregatorCapability;
 
 bool policyAllows(Capability capability) {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     const auto policy = manager ? manager->policyAggregator() : nullptr;
     return policy && policy->allowsCapability(capability);
@@ -47,10 +47,10 @@ bool policyAllows(Capability capability) {
 bool isTabletIdiom() { return KSDeviceIsTablet(); }
 
 const Object* notificationCenterObject() {
-    return KSShellServices::current().notificationCenterControllerIfExists().get();
+    return KSShellServices::current().notifications().notificationCenterControllerIfExists().get();
 }
 const Object* controlCenterObject() {
-    return KSShellServices::current().controlCenterControllerIfExists().get();
+    return KSShellServices::current().controlCenter().controlCenterControllerIfExists().get();
 }
 
 // The centres as the hint manager sees them (nullptr for one that is not a presenting controller).
@@ -69,7 +69,7 @@ bool isVisibleGrabber(const std::shared_ptr<KSSlideUpAppGrabberView>& grabber, b
 void KSLockScreenViewController::_createCameraControllerIfNecessary() {
     if (_cameraController || !policyAllows(Capability::LockScreenCameraSupported))
         return;
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     _cameraController = KSLockScreenSlideUpToAppController::create();
     _cameraController->setDelegate(_self());
     _cameraController->setTargetAppWithAppSuggestion(applications ? applications->cameraApplication() : nullptr,
@@ -118,7 +118,7 @@ void KSLockScreenViewController::_updateTopAndBottomGrabbersForPolicy() {
 
 void KSLockScreenViewController::_notificationCenterWillPresent() {
     const auto view = lockScreenViewIfLoaded();
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
     if (!view || !view->grabbers().topGrabberView() || !notificationCenter)
         return;
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
@@ -128,7 +128,7 @@ void KSLockScreenViewController::_notificationCenterWillPresent() {
     notificationCenter->registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
         view->grabbers().topGrabberView(),
         [] {
-            if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
+            if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists())
                 backlight->resetLockScreenIdleTimerWithDuration(
                     KSBacklightController::kDefaultLockScreenDimIntervalWhenNotificationsPresent);
         },
@@ -157,7 +157,7 @@ void KSLockScreenViewController::_updateGrabbersForScreenOffMode() {
 }
 
 void KSLockScreenViewController::_setStatusBarUserInteractionEnabledForTopGrabber(bool enabled) {
-    const auto manager = KSShellServices::current().appStatusBarManager();
+    const auto manager = KSShellServices::current().statusBar().appStatusBarManager();
     if (!enabled && !_topGrabberStatusBarAssertion) {
         // The top grabber takes the touches at the top edge.
         manager->setStatusBarUserInteractionEnabled(false);
@@ -184,14 +184,14 @@ void KSLockScreenViewController::_addSlideUpGrabbersIfNecessary() {
 }
 
 void KSLockScreenViewController::_handleSuggestedAppChanged(const Value& userInfo) {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (manager && manager->isUIUnlocking())
         return;
     auto suggestion = userInfo.isDictionary() ? userInfo[kNewSuggestedAppKey].objectValueAs<KSBestAppSuggestion>()
                                               : nullptr;
     if (suggestion && !suggestion->isEligibleForLockScreen())
         suggestion = nullptr;
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = suggestion && applications
                                  ? applications->applicationWithBundleIdentifier(suggestion->bundleIdentifier())
                                  : nullptr;
@@ -322,7 +322,7 @@ bool KSLockScreenViewController::isPresentationEnabledForPresentingControllerLoc
     const auto* c = controller.get();
     const auto view = lockScreenViewIfLoaded();
     if (c == asPresenting(notificationCenterObject())) {
-        const auto bulletinWindow = KSShellServices::current().bulletinWindowControllerIfExists();
+        const auto bulletinWindow = KSShellServices::current().banners().bulletinWindowControllerIfExists();
         return bulletinWindow && bulletinWindow->allowsShowNotificationsGesture() &&
                !_activePluginRestricts(KSLockScreenPlugin::kCapabilityNotificationCenter);
     }
@@ -368,7 +368,7 @@ void KSLockScreenViewController::_setHintManagerEnabledIfPossibleRemovingLockScr
     if (!_hintManager)
         return;
     const auto view = lockScreenViewIfLoaded();
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (!enabled || !view || (manager && manager->isInLostMode())) {
         if (removingView)
             _hintManager->setLockScreenView(nullptr);
@@ -379,8 +379,8 @@ void KSLockScreenViewController::_setHintManagerEnabledIfPossibleRemovingLockScr
     const Point zero{0, 0};
     const std::vector<std::shared_ptr<KSCoordinatedPresenting>> candidates{
         std::dynamic_pointer_cast<KSCoordinatedPresenting>(
-            KSShellServices::current().notificationCenterControllerIfExists()),
-        KSShellServices::current().controlCenterControllerIfExists(), _cameraController,
+            KSShellServices::current().notifications().notificationCenterControllerIfExists()),
+        KSShellServices::current().controlCenter().controlCenterControllerIfExists(), _cameraController,
         _bottomLeftAppController, view};
     const bool any = std::any_of(candidates.begin(), candidates.end(), [&](const auto& candidate) {
         return isPresentationEnabledForPresentingControllerLocationInWindow(candidate, zero);

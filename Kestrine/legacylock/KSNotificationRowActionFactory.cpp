@@ -52,7 +52,7 @@ bool KSNotificationRowActionFactory::shouldSuppressSupplementaryActionsForPrivac
     const TDBulletin& bulletin) {
     if (!bulletin.suppressesMessageForPrivacy)
         return false;
-    const auto aggregator = KSShellServices::current().lockStateAggregator();
+    const auto aggregator = KSShellServices::current().lock().lockStateAggregator();
     return aggregator && aggregator->hasAnyLockState();
 }
 

@@ -29,7 +29,7 @@ std::shared_ptr<KSPreciseClockTimer> KSPreciseClockTimer::create() {
     return std::make_shared<KSPreciseClockTimer>();
 }
 
-std::shared_ptr<KSPreciseClockTimer> KSShellServices::preciseClockTimer() {
+std::shared_ptr<KSPreciseClockTimer> KSLockServices::preciseClockTimer() {
     return _made(_preciseClockTimer, &KSPreciseClockTimer::create);
 }
 

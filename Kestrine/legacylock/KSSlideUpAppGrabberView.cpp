@@ -74,7 +74,7 @@ void KSSlideUpAppGrabberView::setGrabberImageFromAppWithBundleIdentifierWithIcon
                                        *TKColor::whiteColor());
     } else {
         const auto icon =
-            KSShellServices::current().iconController()->model()->applicationIconForBundleIdentifier(
+            KSShellServices::current().homeScreen().iconController()->model()->applicationIconForBundleIdentifier(
                 bundleIdentifier);
         image = icon ? icon->getUnmaskedIconImage(iconFormat) : nullptr;
     }

@@ -45,13 +45,13 @@ std::shared_ptr<KSBiometricEventLogger> KSBiometricEventLogger::create() {
     return logger;
 }
 
-std::shared_ptr<KSBiometricEventLogger> KSShellServices::biometricEventLogger() {
+std::shared_ptr<KSBiometricEventLogger> KSLockServices::biometricEventLogger() {
     return _made(_biometricEventLogger, &KSBiometricEventLogger::create);
 }
 
 KSBiometricEventLogger::KSBiometricEventLogger()
-    : _emitTracePoints(KSShellServices::current().localDefaults()->tesselDefaults()->isSignpostsEnabled()),
-      _logTimestamps(KSShellServices::current().localDefaults()->tesselDefaults()->isLogTimestampsEnabled()) {
+    : _emitTracePoints(KSShellServices::current().base().localDefaults()->tesselDefaults()->isSignpostsEnabled()),
+      _logTimestamps(KSShellServices::current().base().localDefaults()->tesselDefaults()->isLogTimestampsEnabled()) {
 }
 
 void KSBiometricEventLogger::_startObserving() {
@@ -90,7 +90,7 @@ void KSBiometricEventLogger::_fingerOn() {
 void KSBiometricEventLogger::_keybagUnlock() {
     _keybagUnlockTime = now();
     if (_fingerOnTime != 0) {
-        KSShellServices::current().analytics()->addValueForScalarKey(1, kFingerprintUnlocksCounter);
+        KSShellServices::current().base().analytics()->addValueForScalarKey(1, kFingerprintUnlocksCounter);
     }
     timestampEvent(KeybagUnlock);
 }

@@ -15,23 +15,23 @@ constexpr std::int64_t kSharedDeviceUserSession = 2;
 } // namespace
 
 bool KSDefaultAuthenticationPolicy::allowAuthenticationRevocation() {
-    const auto& restart = KSShellServices::current().restartHost();
+    const auto& restart = KSShellServices::current().workspace().restartHost();
     return restart && restart->hasRestartManager();
 }
 
 void KSDefaultAuthenticationPolicy::wipeDeviceWithReason(const std::string& reason) {
-    const auto sessions = KSShellServices::current().userSessionControllerIfExists();
+    const auto sessions = KSShellServices::current().update().userSessionControllerIfExists();
     if (sessions && sessions->sessionType() == kSharedDeviceUserSession) {
         sessions->disableCurrentUser();
         return;
     }
     DispatchQueue::main()->async([reason] {
-        if (const auto& host = KSShellServices::current().deviceAccessHost()) host->wipeDeviceNowWithReason(reason);
+        if (const auto& host = KSShellServices::current().workspace().deviceAccessHost()) host->wipeDeviceNowWithReason(reason);
     });
 }
 
 void KSDefaultAuthenticationPolicy::cachePasscode(const std::string& passcode) {
-    const auto setup = KSShellServices::current().setupManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManagerIfExists();
     if (!setup || !setup->isInSetupMode() || _escrowClient) return;
     _escrowClient = std::make_shared<ESCClient>();
     _escrowClient->cachePassphraseWithOptions({{std::string(ESCClient::kPassphraseKey), Value(passcode)}});

@@ -5,7 +5,7 @@
 
 KSDisableAppStatusBarAlphaChangesAssertion::KSDisableAppStatusBarAlphaChangesAssertion(std::string reason)
     : KSBaseStatusBarChangeAssertion(std::move(reason)) {
-    KSShellServices::current().appStatusBarManager()->addDisableAppStatusBarAlphaChangesAssertion(this);
+    KSShellServices::current().statusBar().appStatusBarManager()->addDisableAppStatusBarAlphaChangesAssertion(this);
 }
 
 KSDisableAppStatusBarAlphaChangesAssertion::~KSDisableAppStatusBarAlphaChangesAssertion() {
@@ -17,7 +17,7 @@ void KSDisableAppStatusBarAlphaChangesAssertion::invalidate() {
         return;
     }
     _valid = false;
-    if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
+    if (const auto manager = KSShellServices::current().statusBar().appStatusBarManagerIfExists()) {
         manager->removeDisableAppStatusBarAlphaChangesAssertion(this);
     }
 }

@@ -11,7 +11,7 @@ std::shared_ptr<KSEventObserverRegistry> KSEventObserverRegistry::create() {
     return std::make_shared<KSEventObserverRegistry>();
 }
 
-std::shared_ptr<KSEventObserverRegistry> KSShellServices::eventObserverRegistry() {
+std::shared_ptr<KSEventObserverRegistry> KSLockServices::eventObserverRegistry() {
     return _made(_eventObserverRegistry, &KSEventObserverRegistry::create);
 }
 

@@ -12,7 +12,7 @@
 
 KSHomeButtonPressSpeedTesselUnlockTrigger::KSHomeButtonPressSpeedTesselUnlockTrigger()
     : _slowPressDuration(KSShellServices::current()
-                             .prototypeController()
+                             .settings().prototypeController()
                              ->rootSettings()
                              ->lockScreenSettings()
                              ->tesselSettings()

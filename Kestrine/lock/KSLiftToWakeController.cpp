@@ -25,11 +25,11 @@ std::string KSLiftToWakeTransitionDescription(KSLiftToWakeTransition transition)
 std::shared_ptr<KSLiftToWakeController> KSLiftToWakeController::create() {
     KS_ASSERT_MAIN_THREAD();
     return withBacklightControllerIdleTimerDefaults(
-        KSShellServices::current().backlightControllerIfExists(),
-        KSShellServices::current().localDefaults()->idleTimerDefaults());
+        KSShellServices::current().backlight().backlightControllerIfExists(),
+        KSShellServices::current().base().localDefaults()->idleTimerDefaults());
 }
 
-std::shared_ptr<KSLiftToWakeController> KSShellServices::liftToWakeController() {
+std::shared_ptr<KSLiftToWakeController> KSLockServices::liftToWakeController() {
     return _made(_liftToWakeController, &KSLiftToWakeController::create);
 }
 

@@ -25,7 +25,7 @@ constexpr std::uint32_t kSleepToWakeUnlockTraceCode = 0x2B840330;
 } // namespace
 
 std::shared_ptr<KSLiftToWakeManager> KSLiftToWakeManager::make() {
-    return withLiftToWakeController(KSShellServices::current().liftToWakeController());
+    return withLiftToWakeController(KSShellServices::current().lock().liftToWakeController());
 }
 
 std::shared_ptr<KSLiftToWakeManager>
@@ -55,12 +55,12 @@ KSLiftToWakeManager::~KSLiftToWakeManager() {
 }
 
 std::shared_ptr<KSLockScreenManager> KSLiftToWakeManager::_lockScreenManager() const {
-    return KSShellServices::current().lockScreenManager();
+    return KSShellServices::current().lock().lockScreenManager();
 }
 
 std::shared_ptr<KSBacklightController> KSLiftToWakeManager::_backlightController() const {
     return _accessorBacklightController ? _accessorBacklightController
-                                        : KSShellServices::current().backlightController();
+                                        : KSShellServices::current().backlight().backlightController();
 }
 
 std::shared_ptr<KSPolicyAggregator> KSLiftToWakeManager::_policyAggregator() const {

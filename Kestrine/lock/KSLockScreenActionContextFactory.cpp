@@ -70,12 +70,12 @@ std::shared_ptr<KSLockScreenActionContext> unlockingContext(KSLockScreenActionCo
 
 // The lock screen that is up, if any.
 std::shared_ptr<KSLockScreenViewControllerBase> currentLockScreen() {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return manager ? manager->lockScreenViewController() : nullptr;
 }
 
 bool mainDisplayAllowsUnlockingToPluginApplications() {
-    const auto& host = KSShellServices::current().lockScreenPolicyHost();
+    const auto& host = KSShellServices::current().lock().lockScreenPolicyHost();
     return host && host->mainDisplayAllowsUnlockToPluginSpecifiedApplication();
 }
 
@@ -84,14 +84,14 @@ bool mainDisplayAllowsUnlockingToPluginApplications() {
 void activatePluginApplication(const KSLockScreenPluginAction& action, const std::string& pluginName) {
     std::shared_ptr<KSApplication> application;
     if (action.bundleID()) {
-        if (const auto controller = KSShellServices::current().applicationControllerIfExists()) {
+        if (const auto controller = KSShellServices::current().applications().applicationControllerIfExists()) {
             application = controller->applicationWithBundleIdentifier(*action.bundleID());
         }
     }
     if (!application && action.url()) {
         application = KSWorkspaceApplicationForURL(*action.url(), nullptr, false, nullptr);
     }
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (!application || !workspace) {
         KSLogCommon().info("The action of plugin %@ names no application that can be opened", pluginName);
         return;
@@ -156,7 +156,7 @@ std::shared_ptr<KSLockScreenActionContextFactory> KSLockScreenActionContextFacto
     return std::make_shared<KSLockScreenActionContextFactory>();
 }
 
-std::shared_ptr<KSLockScreenActionContextFactory> KSShellServices::lockScreenActionContextFactory() {
+std::shared_ptr<KSLockScreenActionContextFactory> KSLockServices::lockScreenActionContextFactory() {
     return _made(_lockScreenActionContextFactory, &KSLockScreenActionContextFactory::create);
 }
 
@@ -208,7 +208,7 @@ KSLockScreenActionContextFactory::lockScreenActionContextForCardItem(const std::
 std::shared_ptr<KSLockScreenActionContext>
 KSLockScreenActionContextFactory::lockScreenActionContextForSnoozedAlarmItem(const KSSnoozedAlarmListItem&) const {
     auto context = unlockingContext([] {
-        if (const auto& host = KSShellServices::current().urlOpeningHost()) {
+        if (const auto& host = KSShellServices::current().workspace().urlOpeningHost()) {
             host->applicationOpenURL(std::string(kClockAlarmsURL));
         }
     });

@@ -8,7 +8,7 @@
 KSLockScreenAutoUnlockAggregateRule::KSLockScreenAutoUnlockAggregateRule(
     std::shared_ptr<KSFUserAuthenticationController> controller)
     : KSLockScreenAutoUnlockAggregateRule(std::move(controller),
-                                          KSShellServices::current().syncController()) {}
+                                          KSShellServices::current().update().syncController()) {}
 
 KSLockScreenAutoUnlockAggregateRule::KSLockScreenAutoUnlockAggregateRule(
     std::shared_ptr<KSFUserAuthenticationController> controller,

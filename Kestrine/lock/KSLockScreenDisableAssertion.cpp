@@ -7,7 +7,7 @@
 
 KSLockScreenDisableAssertion::KSLockScreenDisableAssertion(std::string identifier)
     : _identifier(std::move(identifier)) {
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     _disableLockAssertion = std::make_shared<KSFAuthenticationAssertion>(
         _identifier, KSFAuthenticationAssertion::SustainAuthentication, manager->_userAuthController());
     manager->addLockScreenDisableAssertion(this);
@@ -18,7 +18,7 @@ KSLockScreenDisableAssertion::~KSLockScreenDisableAssertion() {
 }
 
 void KSLockScreenDisableAssertion::invalidate() {
-    if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         manager->removeLockScreenDisableAssertion(this);
     }
     _disableLockAssertion->invalidate();

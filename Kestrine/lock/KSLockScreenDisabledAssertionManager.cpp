@@ -32,7 +32,7 @@ void KSLockScreenDisabledAssertionManager::removeLockScreenDisableAssertion(
 }
 
 bool KSLockScreenDisabledAssertionManager::shouldAutoUnlockForSource(KSUnlockSource) const {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return manager && manager->isLockScreenActive() && isLockScreenDisabledForAssertion();
 }
 

@@ -168,24 +168,24 @@ KSUILockOptions forcedAutomaticLockOptions(bool screenOffMode = false) {
 }
 
 std::shared_ptr<KSFUserAuthenticationController> applicationAuthenticationController() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     return host && host->authenticationController() ? host->authenticationController()
                                                   : KSUserAuthenticationController::sharedInstance();
 }
 
 std::shared_ptr<KSFLockOutController> applicationLockOutController() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     return host && host->lockOutController() ? host->lockOutController() : KSDeviceLockOutController::sharedInstance();
 }
 
 bool screenIsOn() {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     return !backlight || backlight->screenIsOn();
 }
 
 } // namespace
 
-std::shared_ptr<KSLockScreenManager> KSShellServices::lockScreenManager() {
+std::shared_ptr<KSLockScreenManager> KSLockServices::lockScreenManager() {
     KS_ASSERT_MAIN_THREAD();
     auto manager = _made(_lockScreenManager, [] {
         KSTracePoint(kTracePointManagerCreationBegin);
@@ -194,7 +194,7 @@ std::shared_ptr<KSLockScreenManager> KSShellServices::lockScreenManager() {
         return manager;
     });
     // The aggregate lock state follows the lock bit from the manager's first day.
-    KSShellServices::current().lockStateAggregator();
+    KSShellServices::current().lock().lockStateAggregator();
     return manager;
 }
 
@@ -210,9 +210,9 @@ namespace {
 // container; else the cover's root controller with its pages when the cover
 // is in use, else the legacy lock screen.
 std::shared_ptr<KSLockScreenViewControllerBase> newLockScreenViewController(bool useFoyer) {
-    const auto sessions = KSShellServices::current().userSessionControllerIfExists();
+    const auto sessions = KSShellServices::current().update().userSessionControllerIfExists();
     if ((sessions && sessions->isLoginSession()) ||
-        KSShellServices::current().localDefaults()->multiUserDefaults()->forceLoginWindow()) {
+        KSShellServices::current().base().localDefaults()->multiUserDefaults()->forceLoginWindow()) {
         return std::make_shared<KSLoginAppContainerViewController>();
     }
     if (!useFoyer) {
@@ -298,9 +298,9 @@ private:
 
 KSLockScreenManager::KSLockScreenManager()
     : _lockScreenViewController(newLockScreenViewController(
-          KSShellServices::current().localDefaults()->lockScreenDefaults()->useFoyer())),
+          KSShellServices::current().base().localDefaults()->lockScreenDefaults()->useFoyer())),
       _isInLostMode(DeviceFindingService::sharedInstance()->isLostModeActive()),
-      _useFoyer(KSShellServices::current().localDefaults()->lockScreenDefaults()->useFoyer()),
+      _useFoyer(KSShellServices::current().base().localDefaults()->lockScreenDefaults()->useFoyer()),
       _lockOut(applicationLockOutController()), _userAuth(applicationAuthenticationController()) {
     _liftToWakeManager = KSLiftToWakeManager::make();
     _lockScreenDisabledAssertionManager = std::make_shared<KSLockScreenDisabledAssertionManager>();
@@ -396,10 +396,10 @@ void KSLockScreenManager::_startObserving() {
     _setTesselCoordinatorDisabledForReason(!_isUILocked, kTesselDisabledReasonUIUnlocked);
     _evaluatePreArmDisabledAssertions();
     _tesselCoordinator->resetStateForReason("Lock manager started");
-    KSShellServices::current().wallpaperController()->addObserverForVariant(
+    KSShellServices::current().wallpaper().wallpaperController()->addObserverForVariant(
         sharedFromThis<KSLockScreenManager>(), KSWallpaperVariantLockScreen);
     // The management profiles' passcode rules are followed from now on.
-    KSShellServices::current().passcodeController();
+    KSShellServices::current().lock().passcodeController();
     _stateCaptureAssertion =
         SWLogAddStateCaptureBlockWithTitle("Kestrine - KSLockScreenManager", [weakSelf]() -> std::optional<std::string> {
             const auto self = weakSelf.lock();
@@ -450,8 +450,8 @@ void KSLockScreenManager::_frontmostDisplayChanged(const Notification& notificat
 }
 
 void KSLockScreenManager::_evaluatePreArmDisabledAssertions() {
-    const auto setup = KSShellServices::current().setupManagerIfExists();
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     setCardfoldPreArmDisabledForReason(setup && setup->isInSetupMode(), kPreArmDisabledReasonSetup);
     setCardfoldPreArmDisabledForReason(_lockOut->isBlocked(), kPreArmDisabledReasonDeviceBlocked);
     setCardfoldPreArmDisabledForReason(telephony && telephony->inCall(), kPreArmDisabledReasonPhoneCall);
@@ -594,12 +594,12 @@ void KSLockScreenManager::_resetOrRestoreStateChanged() {
         _lockScreenViewController->noteResetRestoreStateUpdated();
         return;
     }
-    const auto sync = KSShellServices::current().syncControllerIfExists();
+    const auto sync = KSShellServices::current().update().syncControllerIfExists();
     if (!sync || !(sync->isRestoring() || sync->isResetting())) {
         return;
     }
     // The screen goes dark, then comes back on over the lock screen.
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
         backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceRestoring);
     }
     lockUIFromSourceWithOptions(KSLockSource::ResetOrRestore, forcedAutomaticLockOptions(true));
@@ -607,7 +607,7 @@ void KSLockScreenManager::_resetOrRestoreStateChanged() {
 }
 
 void KSLockScreenManager::_lockScreenDimmed() {
-    if (const auto& overlays = KSShellServices::current().lockScreenOverlaysHost()) {
+    if (const auto& overlays = KSShellServices::current().lock().lockScreenOverlaysHost()) {
         overlays->dismissBannerForLock();
     }
     _clearAuthenticationLockAssertion();
@@ -742,17 +742,17 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(KSLockSource so
 
     const auto tail = [this, source, &once] {
         if (source == KSLockSource::LockButton || source == KSLockSource::Keyboard) {
-            if (const auto sounds = KSShellServices::current().soundController()) {
+            if (const auto sounds = KSShellServices::current().backlight().soundController()) {
                 sounds->stopAllSounds();
             }
         }
-        if (const auto uiController = KSShellServices::current().uiControllerIfExists()) {
+        if (const auto uiController = KSShellServices::current().homeScreen().uiControllerIfExists()) {
             uiController->requestApplicationEventsEnabledIfNecessary();
         }
         TKKeyboardPreferences::sharedInstance()->setValueForPreferenceKey(Value(), kKeyboardPreferenceResetOnLock);
         once(_isUILocked);
     };
-    if (KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress()) {
+    if (KSShellServices::current().telephony().inCallAlertManager()->isEndingCallForLockButtonPress()) {
         // The press went to the call's screen to end the call; that call's end decides the lock.
         once(false);
         tail();
@@ -810,13 +810,13 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(KSLockSource so
         }
     }
 
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     KSLogCommon().log("-[KSTelephonyManager inCall] %d", telephony && telephony->inCall());
     if (!afterCall) {
         // The press ends the call through the in-call alert; the call's end locks the device.
-        const auto conference = KSShellServices::current().conferenceManager();
+        const auto conference = KSShellServices::current().telephony().conferenceManager();
         if (source == KSLockSource::LockButton && _shouldLockAfterEndingTelephonyCall()) {
-            KSShellServices::current().inCallAlertManager()->reactivateAlertForLockButtonPress();
+            KSShellServices::current().telephony().inCallAlertManager()->reactivateAlertForLockButtonPress();
             once(false);
             return;
         }
@@ -824,7 +824,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(KSLockSource so
             KSLogCommon().log("LockUI from source: closing the cover ends the video call");
             conference->endVidlink();
         } else if (source == KSLockSource::LockButton && _shouldLockAfterEndingVidlinkCall()) {
-            KSShellServices::current().inCallAlertManager()->reactivateAlertForLockButtonPress();
+            KSShellServices::current().telephony().inCallAlertManager()->reactivateAlertForLockButtonPress();
             once(false);
             return;
         }
@@ -850,15 +850,15 @@ void KSLockScreenManager::_lockUI() {
         return;
     }
     if (KSWorkspaceForegroundApplications().size() >= 2) {
-        KSShellServices::current().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
+        KSShellServices::current().scenes().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
             std::string(KSSuppressKeyboardForUILock), nullptr);
     }
     _setUILocked(true);
     _uiHasBeenLockedOnce = true;
     _sendUILockStateChangedNotification();
     // Nothing floats over the lock screen, and the floating video's playback is interrupted.
-    if (KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
-        if (const auto pip = KSShellServices::current().pipControllerIfExists()) {
+    if (KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState()) {
+        if (const auto pip = KSShellServices::current().multitasking().pipControllerIfExists()) {
             pip->setPictureInPictureWindowHiddenWithReason(true, std::string(KSPIPController::kLockScreenHiddenReason));
             pip->pictureInPictureInterruptionBegan();
         }
@@ -875,7 +875,7 @@ void KSLockScreenManager::_reallySetUILocked(bool locked) {
     KSLogCommon().log("Interface locked: %d", locked);
     KSSetPocketTouchesExpected(locked);
     // The modem may drop to its idle state quickly only while nobody uses the device.
-    KSShellServices::current().telephonyManager()->setFastDormancySuspended(!locked);
+    KSShellServices::current().telephony().telephonyManager()->setFastDormancySuspended(!locked);
     _postLockCompletedNotification(locked);
     if (locked) {
         _setTesselCoordinatorDisabledForReason(false, kTesselDisabledReasonUIUnlocked);
@@ -886,7 +886,7 @@ void KSLockScreenManager::_reallySetUILocked(bool locked) {
         _createAuthenticationAssertion();
         AnalyticsCounters::sharedInstance()->setValueForScalarKey(kPasscodeTypeAnalyticsKey, _analyticsPasscodeType());
     }
-    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
+    if (const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         alertItems->setInUILockedMode(locked);
     }
 }
@@ -966,12 +966,12 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source,
                           "at startup and we're not ready for this yet.");
         return false;
     }
-    if (const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
+    if (const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists();
         corvid && corvid->handleUnlockAttempt()) {
         KSLogCommon().log("unlockUIFromSource: Ignoring unlock attempt due to corvid activation");
         return false;
     }
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     const bool screenWasOn = screenIsOn();
     const bool turnOnScreenFirst = options.turnOnScreenFirst;
     const bool startFadeIn = options.startFadeInAnimation;
@@ -992,7 +992,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source,
             if (isLockScreenActive()) {
                 _lockScreenViewController->startLockScreenFadeInAnimationForSource(source);
             } else {
-                KSShellServices::current().screenFadeAnimationController()->interruptFadeOutIfNeeded();
+                KSShellServices::current().lock().screenFadeAnimationController()->interruptFadeOutIfNeeded();
             }
         }
         backlight->turnOnScreenFullyWithBacklightSource(backlightSource);
@@ -1008,7 +1008,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source,
     const bool animatePasscode = noPasscodeNeeded || !options.noPasscodeAnimation;
     if (source == KSUnlockSource::HomeButton) {
         _lockScreenViewController->noteMenuButtonDown();
-        if (const auto& homeButton = KSShellServices::current().homeButtonReleaseHost()) {
+        if (const auto& homeButton = KSShellServices::current().lock().homeButtonReleaseHost()) {
             const std::weak_ptr<KSLockScreenViewControllerBase> weakController = _lockScreenViewController;
             homeButton->performAfterMenuButtonUpIsHandled([weakController] {
                 if (const auto controller = weakController.lock()) {
@@ -1026,10 +1026,10 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source,
             }
             // The lock screen wakes from its screen-off mode: the status bar shows again over it.
             if (_lockScreenViewController->isInScreenOffMode()) {
-                if (const auto aggregator = KSShellServices::current().statusBarStateAggregatorIfExists()) {
+                if (const auto aggregator = KSShellServices::current().statusBar().statusBarStateAggregatorIfExists()) {
                     aggregator->sendStatusBarActions(kStatusBarActionsForScreenOn);
                 }
-                if (const auto media = KSShellServices::current().mediaControllerIfExists()) {
+                if (const auto media = KSShellServices::current().statusBar().mediaControllerIfExists()) {
                     media->updateScreenSharingStatusBarStyleOverride();
                 }
             }
@@ -1104,11 +1104,11 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(KSUnlockSource so
     }
     setUIUnlocking(true);
     _lockScreenViewController->prepareForUIUnlock();
-    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
+    if (const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         alertItems->convertLockedAlertsToUnlockedAlerts();
     }
     // A held home button's long press is cancelled, unless its finger is what unlocked.
-    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
     if (source != KSUnlockSource::Tessel && host && host->homeHardwareButton()) {
         host->homeHardwareButton()->cancelLongPress();
     }
@@ -1116,14 +1116,14 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(KSUnlockSource so
     // Auto-brightness comes back, but not for an unlock by the cover accessory.
     RWSHIDServicesAmbientLightSensorEnableAutoBrightness(source != KSUnlockSource::Cover);
     _sendUILockStateChangedNotification();
-    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
         backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceForUnlockSource(source));
     }
-    KSShellServices::current().eventObserverRegistry()->postEventToInterestedObservers(
+    KSShellServices::current().lock().eventObserverRegistry()->postEventToInterestedObservers(
         KSSEventObserverEventUnlocked);
     _runUnlockActionBlock(true);
     _lockScreenViewController->finishUIUnlockFromSource(source);
-    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
+    if (const auto applications = KSShellServices::current().applications().applicationControllerIfExists()) {
         for (const auto& application : applications->allApplications()) {
             application->network().resetLaunchAlertForType(kLaunchAlertsShownOncePerUnlock);
             application->setHasShownDataPlanAlertSinceLock(false);
@@ -1334,7 +1334,7 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
     if (_isUILocked && lockScreenOnTop && !fromElsewhere && (_useFoyer || _pendingIntent() == 0)) {
         _lockScreenViewController->setPasscodeLockVisibleAnimated(true, animated);
         // A screen still fading in must not leave its copy of the date over the passcode page.
-        if (const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists()) {
+        if (const auto fade = KSShellServices::current().lock().screenFadeAnimationControllerIfExists()) {
             fade->dropFakeDateView();
         }
         return true;
@@ -1352,7 +1352,7 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
         _passcodeEntryController->setWantsToHandleItsOwnAnimation(false);
         _passcodeEntryController->setAnimatePasscodePresentation(animated);
         if (!_unlockRequest || _pendingIntent() == KSLockScreenUnlockRequest::AuthenticateAndDismiss) {
-            const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+            const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
             _passcodeEntryController->setShowEmergencyCallButton(telephony && telephony->emergencyCallSupported());
         }
     }
@@ -1363,9 +1363,9 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
 void KSLockScreenManager::alertDidDeactivate(const std::shared_ptr<KSAlert>& alert) {
     if (alert && alert == _lockScreenViewController) {
         // The wallpaper follows the interface again.
-        const auto& host = KSShellServices::current().windowHost();
+        const auto& host = KSShellServices::current().base().windowHost();
         KSShellServices::current()
-            .wallpaperController()
+            .wallpaper().wallpaperController()
             ->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
                 KSWallpaperOrientationSource::Default,
                 static_cast<std::int64_t>(host ? host->activeInterfaceOrientation()
@@ -1433,7 +1433,7 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
         return false;
     }
     // The car display's connection prompt waits for the attempt's outcome.
-    if (const auto corvid = KSShellServices::current().corvidScreenManagerIfExists()) {
+    if (const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists()) {
         corvid->prepareToHandleUnlockAttempt();
     }
     const auto attemptAssertion = std::make_shared<KSFAuthenticationAssertion>(
@@ -1454,7 +1454,7 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
             return;
         }
         KSLogCommon().log("Unlock attempt succeeded: %@", success ? "yes" : "no");
-        const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
+        const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists();
         if (success && corvid && corvid->handleUnlockAttempt()) {
             // The car display's prompt takes the attempt over.
             KSLogCommon().log("Ignoring unlock attempt due to corvid activation");
@@ -1519,7 +1519,7 @@ bool KSLockScreenManager::tesselCoordinatorRequestsAuthenticationFeedback(
 void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback) {
     KS_PARAMETER_ASSERT(feedback);
     if (feedback->vibrate()) {
-        KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
+        KSShellServices::current().backlight().soundController()->playSoundWithDefaultEnvironment(
             KSUISound::soundWithFeedbackEventType(feedback->result() == KSAuthenticationFeedback::Success
                                                       ? kFeedbackEventSuccess
                                                       : kFeedbackEventFailure));
@@ -1527,8 +1527,8 @@ void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<co
     if (feedback->jiggleLock()) {
         TKStatusBar::applicationStatusBar().jiggleLockIcon();
     }
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
     if (feedback->showPasscode() && isLockScreenVisible() && !(notificationCenter && notificationCenter->isVisible()) &&
         !(controlCenter && controlCenter->isVisible())) {
         setPasscodeVisibleAnimated(true, screenIsOn());
@@ -1538,15 +1538,15 @@ void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<co
 // MARK: Calls and relock
 
 bool KSLockScreenManager::_shouldLockAfterEndingTelephonyCall() const {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     const auto calls = RadlCallCenter::sharedInstanceIfExists();
     return telephony && telephony->inCall() && calls && calls->anyCallIsEndpointOnCurrentDevice() &&
            (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert());
 }
 
 bool KSLockScreenManager::_shouldLockAfterEndingVidlinkCall() const {
-    const auto conference = KSShellServices::current().conferenceManager();
-    const auto pip = KSShellServices::current().pipControllerIfExists();
+    const auto conference = KSShellServices::current().telephony().conferenceManager();
+    const auto pip = KSShellServices::current().multitasking().pipControllerIfExists();
     return conference->inVidlink() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert()) &&
            !conference->vidlinkInvitationExists() && !(pip && pip->isPictureInPictureWindowVisible());
 }
@@ -1593,11 +1593,11 @@ bool KSLockScreenManager::_shouldUnlockUIOnKeyDownEvent() const {
     if (keyWindow && keyWindow->firstResponder()) {
         return false;
     }
-    const auto& overlays = KSShellServices::current().lockScreenOverlaysHost();
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
-    const auto sheets = KSShellServices::current().sheetControllerIfExists();
-    const auto& host = KSShellServices::current().presentationHost();
+    const auto& overlays = KSShellServices::current().lock().lockScreenOverlaysHost();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
+    const auto sheets = KSShellServices::current().scenes().sheetControllerIfExists();
+    const auto& host = KSShellServices::current().workspace().presentationHost();
     const auto modalAlerts = host ? host->modalAlertPresentationCoordinator() : nullptr;
     if ((overlays && overlays->isShowingModalBanner()) || (notificationCenter && notificationCenter->isVisible()) ||
         (controlCenter && controlCenter->isVisible()) || (sheets && sheets->applicationForTopSheet()) ||
@@ -1618,7 +1618,7 @@ void KSLockScreenManager::remoteLock(bool limitFeatures) {
 }
 
 void KSLockScreenManager::_lockFeaturesForRemoteLock(bool lockFeatures) {
-    KSShellServices::current().localDefaults()->lockScreenDefaults()->setLimitFeaturesForRemoteLock(
+    KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setLimitFeaturesForRemoteLock(
         lockFeatures);
     Value::Dictionary userInfo;
     userInfo[std::string(kKSNotificationKeyState)] = lockFeatures;
@@ -1641,21 +1641,21 @@ void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
         return;
     }
     _isInLostMode = true;
-    if (const auto sessions = KSShellServices::current().userSessionControllerIfExists();
+    if (const auto sessions = KSShellServices::current().update().userSessionControllerIfExists();
         sessions && sessions->canLogout()) {
         // The login window takes over.
         sessions->logout();
         return;
     }
     _lockScreenViewController->prepareToEnterLostMode();
-    if (const auto media = KSShellServices::current().mediaControllerIfExists()) {
+    if (const auto media = KSShellServices::current().statusBar().mediaControllerIfExists()) {
         media->stop();
     }
-    if (const auto telephony = KSShellServices::current().telephonyManagerIfExists()) {
+    if (const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists()) {
         telephony->disconnectAllCalls();
     }
-    KSShellServices::current().conferenceManager()->endVidlink();
-    const auto lockScreenDefaults = KSShellServices::current().localDefaults()->lockScreenDefaults();
+    KSShellServices::current().telephony().conferenceManager()->endVidlink();
+    const auto lockScreenDefaults = KSShellServices::current().base().localDefaults()->lockScreenDefaults();
     if (_useFoyer && lockScreenDefaults->lostModeDisableFoyer()) {
         // The legacy lock screen shows a lost device; the lock screen is chosen at launch.
         lockScreenDefaults->setUseFoyer(false);
@@ -1666,9 +1666,9 @@ void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
     }
     setPasscodeVisibleAnimated(false, true);
     enableLostModePlugin();
-    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
+    KSShellServices::current().alerts().alertItemsController()->setForceAlertsToPendForReason(
         true, std::string(kPendAlertsForLostModeReason));
-    if (const auto& overlays = KSShellServices::current().lockScreenOverlaysHost()) {
+    if (const auto& overlays = KSShellServices::current().lock().lockScreenOverlaysHost()) {
         overlays->setBulletinWindowBusyForReason(true, std::string(kBusyForLostModeReason));
         overlays->dismissNotificationCenterForLock();
     }
@@ -1688,9 +1688,9 @@ void KSLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool fromRemo
         // The owner proved who they are on the device: the service lets the device go.
         DeviceFindingService::sharedInstance()->setLostModeActive(false);
     }
-    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
+    KSShellServices::current().alerts().alertItemsController()->setForceAlertsToPendForReason(
         false, std::string(kPendAlertsForLostModeReason));
-    if (const auto& overlays = KSShellServices::current().lockScreenOverlaysHost()) {
+    if (const auto& overlays = KSShellServices::current().lock().lockScreenOverlaysHost()) {
         overlays->setBulletinWindowBusyForReason(false, std::string(kBusyForLostModeReason));
     }
     _lockScreenViewController->noteExitingLostMode();

@@ -85,7 +85,7 @@ TKInterfaceOrientation orientationForUnlock() {
     if (!layoutController) {
         return TKInterfaceOrientation::Portrait;
     }
-    const auto& host = KSShellServices::current().interfaceOrientationHost();
+    const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
     const TKInterfaceOrientation orientation = host && host->wantsOrientationEvents()
                                                    ? host->interfaceOrientationForCurrentDeviceOrientation()
                                                    : layoutController->_layoutOrientation();
@@ -101,7 +101,7 @@ void KSLockScreenManager::
     KS_ASSERT_MAIN_THREAD();
     const auto center = NotificationCenter::defaultCenter();
     center->post(std::string(KSLockScreenUIWillLockNotification));
-    if (const auto telephony = KSShellServices::current().telephonyManagerIfExists()) {
+    if (const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists()) {
         if (!automatically && telephony->incomingCallExists()) {
             // Pressing the lock button declines a ringing call; the idle timer leaves it ringing.
             KSLogCommon().log("Disconnecting call");
@@ -135,18 +135,18 @@ void KSLockScreenManager::
     _performLockScreenAlertActivationTransitionAnimatedDimInAnimationCompletion(animated, dimInAnimation, completion);
     prepareWallpaperForLockedMode();
     if (!KSWorkspacePrimaryApplication()) {
-        if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
+        if (const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists()) {
             icons->popToCurrentRootIconListWhenPossible();
         }
     }
     if (dismissNotificationCenter) {
-        const auto& overlays = KSShellServices::current().lockScreenOverlaysHost();
+        const auto& overlays = KSShellServices::current().lock().lockScreenOverlaysHost();
         if (overlays) {
             overlays->dismissNotificationCenterForLock();
         }
         // Also when the UI was locked already and the panel came up over the
         // lock screen; a reason held to keep the panel across a lock wins.
-        if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
+        if (const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists()) {
             controlCenter->_dismissOnLock();
         }
         if (overlays) {
@@ -170,7 +170,7 @@ void KSLockScreenManager::
 
 void KSLockScreenManager::_performLockScreenAlertActivationTransitionAnimatedDimInAnimationCompletion(
     bool animated, bool dimInAnimation, const LockCompletion& completion) {
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const std::weak_ptr<KSMainWorkspace> weakWorkspace = workspace;
     const std::shared_ptr<KSLockScreenViewControllerBase> controller = _lockScreenViewController;
     const auto animationProvider = std::exchange(_lockAnimationTransactionProvider, nullptr);
@@ -224,7 +224,7 @@ void KSLockScreenManager::_performLockScreenAlertActivationTransitionAnimatedDim
 
 void KSLockScreenManager::_performLockScreenAlertDeactivationTransition() {
     const std::shared_ptr<KSLockScreenViewControllerBase> controller = _lockScreenViewController;
-    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0,
         [&controller](const Request& request) {
             request->setSource(KSActivationSource::LockScreen);
@@ -267,7 +267,7 @@ void KSLockScreenManager::_performLockScreenAlertDeactivationTransition() {
 }
 
 void KSLockScreenManager::prepareWallpaperForLockedMode() {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     if (_useFoyer) {
         _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
         wallpaper->updateShimraWallpaperForLockedState();
@@ -285,7 +285,7 @@ void KSLockScreenManager::prepareWallpaperForLockedMode() {
 
 void KSLockScreenManager::prepareWallpaperForUnlockedMode() {
     if (_useFoyer &&
-        !KSShellServices::current().wallpaperController()->updateShimraWallpaperForUnlockedState()) {
+        !KSShellServices::current().wallpaper().wallpaperController()->updateShimraWallpaperForUnlockedState()) {
         _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = true;
     }
 }
@@ -308,15 +308,15 @@ void KSLockScreenManager::wallpaperDidChangeForVariant(std::int64_t variant) {
 }
 
 std::shared_ptr<const TKColor> KSLockScreenManager::averageColorForCurrentWallpaperInScreenRect(const Rect& rect) const {
-    return KSShellServices::current().wallpaperController()->averageColorInRectForVariant(
+    return KSShellServices::current().wallpaper().wallpaperController()->averageColorInRectForVariant(
         rect, KSWallpaperVariantLockScreen);
 }
 
 void KSLockScreenManager::updateKestrineStatusBarForLockScreenTeardown() {
     constexpr int kTimeItem = 9;
-    const auto aggregator = KSShellServices::current().statusBarStateAggregator();
+    const auto aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
     aggregator->beginCoalescentBlock();
-    if (const auto statusBar = KSShellServices::current().mainStatusBarStateProviderIfExists()) {
+    if (const auto statusBar = KSShellServices::current().statusBar().mainStatusBarStateProviderIfExists()) {
         statusBar->enableTime(true);
     }
     aggregator->updateStatusBarItem(kTimeItem);

@@ -66,7 +66,7 @@ void KSLockScreenPreviewView::_build(const Rect& frame,
                                      const std::shared_ptr<KSWallpaperController>& wallpaperController) {
     _wallpaperController = wallpaperController;
     _legibilitySettings = wallpaperController->legibilitySettingsForVariant(KSWallpaperVariantLockScreen);
-    _useFoyer = KSShellServices::current().localDefaults()->lockScreenDefaults()->useFoyer();
+    _useFoyer = KSShellServices::current().base().localDefaults()->lockScreenDefaults()->useFoyer();
     const std::int64_t style = _legibilitySettings ? _legibilitySettings->style() : 0;
     const auto textColor =
         _legibilitySettings && _legibilitySettings->primaryColor() ? _legibilitySettings->primaryColor()
@@ -96,7 +96,7 @@ void KSLockScreenPreviewView::_build(const Rect& frame,
     addSubview(_statusBar);
 
     const auto& legibility =
-        *KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
+        *KSShellServices::current().settings().prototypeController()->rootSettings()->legibilitySettings();
     if (_useFoyer) {
         _foyerPageControl = std::make_shared<KSFoyerPageControl>(Rect());
         _foyerPageControl->setLegibilitySettings(_legibilitySettings);

@@ -91,7 +91,7 @@ std::shared_ptr<KSLockScreenTesselCoordinator> KSLockScreenTesselCoordinator::wi
     coordinator->_passLibrary->setDelegate(coordinator);
     biometricResource->setUnlockCredentialSet(std::make_shared<KSFCredentialSet>());
     biometricResource->addObserver(coordinator);
-    KSShellServices::current().biometricEventLogger();
+    KSShellServices::current().lock().biometricEventLogger();
     return coordinator;
 }
 
@@ -430,7 +430,7 @@ void KSLockScreenTesselCoordinator::biometricResourceObserveEvent(KSUIBiometricR
                 self->_bioAuthenticatedWhileMenuButtonDown = false;
             }
         };
-        const auto& homeButton = KSShellServices::current().homeButtonReleaseHost();
+        const auto& homeButton = KSShellServices::current().lock().homeButtonReleaseHost();
         if (!homeButton || !homeButton->performWhenMenuButtonIsUp(clear)) {
             clear();
         }

@@ -66,7 +66,7 @@ preparedRequest(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request
         request->source() == KSActivationSource::ControlCenter || request->source() == KSActivationSource::Accessibility;
     const auto screen = TKScreen::mainScreen();
     const bool onTablet = screen && screen->userInterfaceIdiom() == TKUserInterfaceIdiom::Pad;
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     if (takesSideDown || (onTablet && host)) {
         request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
             if (takesSideDown) {
@@ -92,7 +92,7 @@ KSLockScreenToAppsWorkspaceTransaction::KSLockScreenToAppsWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSAlertToAppsWorkspaceTransaction(preparedRequest(request)),
       _lockScreenViewController(lockScreenToDeactivate(*request, kOnlyTheLockScreen)) {
-    if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
+    if (const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists()) {
         _veskaAuthenticationAssertion = assistant->transferOwnershipOfAuthenticationAssertion();
     }
 }
@@ -108,7 +108,7 @@ Value::Dictionary KSLockScreenToAppsWorkspaceTransaction::_customizedDescription
 
 void KSLockScreenToAppsWorkspaceTransaction::_begin() {
     _updateStatusBarForLockTeardown = true;
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     // The home screen stays as it stands under an application coming in from
     // the lock screen, rather than turning beneath its animation.
     if (!isGoingToLauncher() && controller && controller->window()) {
@@ -141,7 +141,7 @@ bool KSLockScreenToAppsWorkspaceTransaction::_endDisablingAutorotationIfNeeded()
     if (!std::exchange(_disabledAutorotationForUnlockToApp, false)) {
         return false;
     }
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     const auto& window = controller ? controller->window() : nullptr;
     if (!window) {
         return false;
@@ -168,7 +168,7 @@ void KSLockScreenToAppsWorkspaceTransaction::_performPreAnimationTasksWithComple
         KSAlertToAppsWorkspaceTransaction::_performPreAnimationTasksWithCompletion(std::move(completion));
         return;
     }
-    KSShellServices::current().lockScreenManager()->updateKestrineStatusBarForLockScreenTeardown();
+    KSShellServices::current().lock().lockScreenManager()->updateKestrineStatusBarForLockScreenTeardown();
     if (completion) {
         completion();
     }
@@ -180,13 +180,13 @@ void KSLockScreenToAppsWorkspaceTransaction::_didComplete() {
         // catches up behind the application, so that it stands as the device
         // does when it shows again.
         if (const auto homeScreen =
-                KSShellServices::current().uiController()->window()->homeScreenViewController()) {
+                KSShellServices::current().homeScreen().uiController()->window()->homeScreenViewController()) {
             homeScreen->_updateInterfaceOrientationFromActiveInterfaceOrientation(false);
         }
     }
     // The floating video comes back once nothing of the lock is left.
-    const auto pip = KSShellServices::current().pipControllerIfExists();
-    if (pip && !KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
+    const auto pip = KSShellServices::current().multitasking().pipControllerIfExists();
+    if (pip && !KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState()) {
         pip->setPictureInPictureWindowHiddenWithReason(false, std::string(KSPIPController::kLockScreenHiddenReason));
         pip->pictureInPictureInterruptionEnded();
     }
@@ -195,7 +195,7 @@ void KSLockScreenToAppsWorkspaceTransaction::_didComplete() {
     if (std::exchange(_hidKeyboardForTransition, false)) {
         _setKeyboardSceneBackgrounded(false);
     }
-    KSShellServices::current().alertItemsController()->activatePendedAlertsIfNecessary();
+    KSShellServices::current().alerts().alertItemsController()->activatePendedAlertsIfNecessary();
     if (const auto assertion = std::move(_veskaAuthenticationAssertion)) {
         _veskaAuthenticationAssertion = nullptr;
         assertion->invalidate();
@@ -256,7 +256,7 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
 
 std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction::_animationToApplications() {
     const auto applications = activatingApplications();
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
     const bool fromOverlay =
         anyHasActivationSetting(applications, kKSAppActivationSettingFromCC) ||
         (notificationCenter && notificationCenter->isVisible() &&

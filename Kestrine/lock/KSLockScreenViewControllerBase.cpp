@@ -58,12 +58,12 @@ void KSLockScreenViewControllerBase::activate() {
     center->post(std::string(kKSAwayViewActivatedNotification));
     // The lock manager locks the UI on this when it did not bring the lock screen up itself.
     center->post(std::string(kKSLockScreenExternalPartyWantsUILockNotification));
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     if (backlight && backlight->screenIsOn()) {
         backlight->resetLockScreenIdleTimer();
         setInScreenOffMode(false);
     }
-    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
+    if (const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         alertItems->convertUnlockedAlertsToLockedAlerts();
     }
 }
@@ -80,7 +80,7 @@ void KSLockScreenViewControllerBase::finishUIUnlockFromSource(KSUnlockSource) {
 
 void KSLockScreenViewControllerBase::deactivate() {
     KSAlert::deactivate();
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     if (backlight) {
         if (KSWorkspaceActiveAlert() &&
             backlight->shouldTurnOnScreenForBacklightSource(KSBacklightChangeSourceFullScreenAlert)) {
@@ -95,21 +95,21 @@ void KSLockScreenViewControllerBase::deactivate() {
     if (boolForDeactivationSetting(kKSDeactivationSettingAlertEventOnly)) {
         return;
     }
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockManager && !lockManager->isUILocked() &&
         boolForDeactivationSetting(kKSDeactivationSettingAlertAnimateOthersResumption)) {
         return;
     }
     prepareForExternalUIUnlock();
     NotificationCenter::defaultCenter()->post(std::string(kKSLockScreenExternalPartyWantsUIUnlockNotification));
-    if (const auto statusBar = KSShellServices::current().mainStatusBarStateProviderIfExists()) {
+    if (const auto statusBar = KSShellServices::current().statusBar().mainStatusBarStateProviderIfExists()) {
         statusBar->enableTime(true);
     }
 }
 
 void KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(bool screenOff, bool) {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
-    const auto registry = KSShellServices::current().eventObserverRegistry();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
+    const auto registry = KSShellServices::current().lock().eventObserverRegistry();
     const auto center = NotificationCenter::defaultCenter();
     if (!screenOff) {
         if (backlight) {
@@ -124,12 +124,12 @@ void KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(bool screen
         backlight->setBacklightFactorPending(0.0F);
         backlight->cancelLockScreenIdleTimer();
     }
-    KSShellServices::current().volumeControl()->hideVolumeHUDIfVisible();
+    KSShellServices::current().backlight().volumeControl()->hideVolumeHUDIfVisible();
     registry->setValueForState(true, KSSEventObserverStateDimmedForLock);
     registry->postEventToInterestedObservers(KSSEventObserverEventDimmed);
     center->post(std::string(KSAwayViewDimmedNotification));
     center->post(std::string(KSLockScreenDimmedNotification));
-    const auto& host = KSShellServices::current().interfaceOrientationHost();
+    const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
     if (host) {
         host->setWantsOrientationEvents(false, "Is in screen off mode");
     }
@@ -149,8 +149,8 @@ void KSLockScreenViewControllerBase::willBeginDeactivationForTransitionToAppsAni
 }
 
 void KSLockScreenViewControllerBase::updateOrientationForUndim() {
-    const auto& orientation = KSShellServices::current().interfaceOrientationHost();
-    const auto& windows = KSShellServices::current().windowHost();
+    const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost();
+    const auto& windows = KSShellServices::current().base().windowHost();
     if (!orientation || !windows) {
         return;
     }
@@ -205,7 +205,7 @@ void KSLockScreenViewControllerBase::viewDidDisappear(bool animated) {
 }
 
 void KSLockScreenViewControllerBase::_showLockWallpaperBehindLockScreen() {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const bool wasLockVariant = wallpaper->variant() == KSWallpaperVariantLockScreen;
     wallpaper->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel - 1);
     wallpaper->setVariant(KSWallpaperVariantLockScreen);
@@ -229,7 +229,7 @@ void KSLockScreenViewControllerBase::transitionWallpaperFromLock() {
 }
 
 void KSLockScreenViewControllerBase::_putWallpaperWindowUnderApplications() {
-    KSShellServices::current().wallpaperController()->setWindowLevel(TKWindowLevelNormal - 3);
+    KSShellServices::current().wallpaper().wallpaperController()->setWindowLevel(TKWindowLevelNormal - 3);
     if (const auto delegate = alertDelegate()) {
         delegate->alertWantsToForceWallpaperTunnelUpdate(sharedFromThis<KSAlert>());
     }
@@ -237,7 +237,7 @@ void KSLockScreenViewControllerBase::_putWallpaperWindowUnderApplications() {
 
 void KSLockScreenViewControllerBase::transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
     std::optional<SWTimingFunction> outTimingFunction, bool adjustWindowLevel, Completion completion) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     if (adjustWindowLevel) {
         _putWallpaperWindowUnderApplications();
     }
@@ -252,7 +252,7 @@ void KSLockScreenViewControllerBase::transitionWallpaperFromLockWithOptionalOutT
     if (flagForDeactivationSetting(kKSDeactivationSettingAlertDeactivatingLockScreenInBackground) !=
         SWSettingFlagYes) {
         const auto settings =
-            KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+            KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
         inFactory = SWUIAnimationFactory::factoryWithSettings(
             settings->unlockWallpaperInSettings()->SWAnimationSettings());
         auto outSettings = settings->unlockWallpaperOutSettings()->SWAnimationSettings();
@@ -265,7 +265,7 @@ void KSLockScreenViewControllerBase::transitionWallpaperFromLockWithOptionalOutT
     }
     wallpaper->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
         KSWallpaperVariantHomeScreen, outFactory, inFactory, [completion = std::move(completion)](bool) {
-            KSShellServices::current().wallpaperController()->setLockscreenOnlyWallpaperAlpha(1);
+            KSShellServices::current().wallpaper().wallpaperController()->setLockscreenOnlyWallpaperAlpha(1);
             if (completion) {
                 completion();
             }

@@ -13,7 +13,7 @@
 namespace {
 
 std::shared_ptr<KSLockScreenManager> lockScreenManager() {
-    return KSShellServices::current().lockScreenManager();
+    return KSShellServices::current().lock().lockScreenManager();
 }
 
 std::shared_ptr<KSLockScreenViewControllerBase> lockScreenOfTheShell() {
@@ -40,18 +40,18 @@ bool KSLockScreenWorkspaceTransactionProvider::isUILocked() const {
 }
 
 bool KSLockScreenWorkspaceTransactionProvider::isUILockedIfMade() const {
-    const auto locks = KSShellServices::current().lockScreenManagerIfExists();
+    const auto locks = KSShellServices::current().lock().lockScreenManagerIfExists();
     return locks && locks->isUILocked();
 }
 
 bool KSLockScreenWorkspaceTransactionProvider::isLockScreenInScreenOffModeIfMade() const {
-    const auto locks = KSShellServices::current().lockScreenManagerIfExists();
+    const auto locks = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto& lockScreen = locks ? locks->lockScreenViewController() : nullptr;
     return lockScreen && lockScreen->isInScreenOffMode();
 }
 
 bool KSLockScreenWorkspaceTransactionProvider::hasAnyLockState() const {
-    return KSShellServices::current().lockStateAggregator()->hasAnyLockState();
+    return KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState();
 }
 
 void KSLockScreenWorkspaceTransactionProvider::lockUIFromSourceWithOptions(KSLockSource source,
@@ -79,7 +79,7 @@ bool KSLockScreenWorkspaceTransactionProvider::handleTransitionRequest(
 }
 
 void KSLockScreenWorkspaceTransactionProvider::checkPasscodeCompliance() {
-    KSShellServices::current().passcodeController()->checkPasscodeCompliance();
+    KSShellServices::current().lock().passcodeController()->checkPasscodeCompliance();
 }
 
 KSLockScreenTransactionProvider::Transaction

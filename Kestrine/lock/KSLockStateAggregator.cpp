@@ -27,11 +27,11 @@ constexpr std::array<std::pair<std::uint64_t, const char*>, 3> kBitNames = {{
 
 std::uint64_t currentLockState() {
     std::uint64_t state = 0;
-    if (const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    if (const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
         lockScreenManager && lockScreenManager->isUILocked()) {
         state |= KSLockStateAggregator::kUILocked;
     }
-    if (const auto& host = KSShellServices::current().deviceAccessHost()) {
+    if (const auto& host = KSShellServices::current().workspace().deviceAccessHost()) {
         if (const auto& authentication = host->authenticationController();
             authentication && !authentication->isAuthenticated()) {
             state |= KSLockStateAggregator::kPasscodeLocked;
@@ -53,7 +53,7 @@ std::shared_ptr<KSLockStateAggregator> KSLockStateAggregator::create() {
     return aggregator;
 }
 
-std::shared_ptr<KSLockStateAggregator> KSShellServices::lockStateAggregator() {
+std::shared_ptr<KSLockStateAggregator> KSLockServices::lockStateAggregator() {
     return _made(_lockStateAggregator, &KSLockStateAggregator::create);
 }
 

@@ -22,9 +22,9 @@ constexpr unsigned kHidingLevel = 5;
 } // namespace
 
 void KSLockToAppStatusBarAnimator::_updateStatusBarForHome() {
-    if (const auto controller = KSShellServices::current().uiControllerIfExists())
+    if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists())
         controller->updateStatusBarLegibility();
-    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists())
+    if (const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists())
         lockManager->updateKestrineStatusBarForLockScreenTeardown();
 }
 
@@ -39,11 +39,11 @@ void KSLockToAppStatusBarAnimator::animateStatusBarFromLockToHome() {
     if (TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled()) {
         // No fade of the shell's bar: it takes the home screen's state at once.
         _updateStatusBarForHome();
-        const auto statusBar = KSShellServices::current().appStatusBarManagerIfExists();
+        const auto statusBar = KSShellServices::current().statusBar().appStatusBarManagerIfExists();
         if (!statusBar || !statusBar->isStatusBarHidden())
             return;
         // The reduced-motion fade of the tunable settings.
-        const auto prototypes = KSShellServices::current().prototypeController();
+        const auto prototypes = KSShellServices::current().settings().prototypeController();
         const auto settings = prototypes ? prototypes->rootSettings()->rootAnimationSettings() : nullptr;
         SWUIAnimationFactory::animateWithSettingsActionsCompletion(
             settings ? settings->reducedMotionSettings()->centralAnimationSettings()->SWAnimationSettings() : nullptr,

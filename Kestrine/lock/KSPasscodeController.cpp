@@ -45,7 +45,7 @@ std::shared_ptr<PWProfileConnection> profiles() {
 }
 
 bool inCall() {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     return telephony && telephony->inCall();
 }
 
@@ -57,7 +57,7 @@ std::optional<double> lastLockDate() {
 }
 
 bool hasCellularTelephony() {
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     return telephony && telephony->hasCellularTelephony();
 }
 
@@ -187,31 +187,31 @@ void KSPasscodeAlertItem::submitPassword() {
     }
     _alreadySubmittedPassword = true;
     const auto& field = firstTextField(*this);
-    KSShellServices::current().passcodeController()->passwordEntered(field ? field->text() : std::string());
+    KSShellServices::current().lock().passcodeController()->passwordEntered(field ? field->text() : std::string());
 }
 
 void KSPasscodeAlertItem::makeEmergencyCall() {
     if (inCall()) {
-        KSShellServices::current().inCallAlertManager()->reactivateAlert();
+        KSShellServices::current().telephony().inCallAlertManager()->reactivateAlert();
     } else {
         const auto authentication = KSUserAuthenticationController::sharedInstance();
         if (authentication->hasPasscodeSet()) {
             authentication->revokeAuthenticationImmediatelyForPublicReason("PasscodeController - makeEmergencyCall");
         }
         DispatchQueue::main()->async([] {
-            const auto manager = KSShellServices::current().lockScreenManager();
+            const auto manager = KSShellServices::current().lock().lockScreenManager();
             manager->lockUIFromSourceWithOptions(
                 KSLockSource::AfterCall,
                 {.lockAutomatically = true, .useScreenOffMode = false, .forceLock = true});
             DispatchQueue::main()->after(kEmergencyDialerDelay, [] {
                 if (const auto& lockScreen =
-                        KSShellServices::current().lockScreenManager()->lockScreenViewController()) {
+                        KSShellServices::current().lock().lockScreenManager()->lockScreenViewController()) {
                     lockScreen->launchEmergencyDialer();
                 }
             });
         });
     }
-    KSShellServices::current().passcodeController()->abort();
+    KSShellServices::current().lock().passcodeController()->abort();
 }
 
 // --- The compliance message
@@ -232,7 +232,7 @@ void KSPasscodeComplianceAlertItem::configureRequirePasscodeForActions(bool lock
             if (!self) {
                 return;
             }
-            KSShellServices::current().passcodeController()->userWantsToComplyNow(comply);
+            KSShellServices::current().lock().passcodeController()->userWantsToComplyNow(comply);
             self->deactivateForButton();
         };
     };
@@ -253,7 +253,7 @@ std::shared_ptr<KSPasscodeController> KSPasscodeController::create() {
     return controller;
 }
 
-std::shared_ptr<KSPasscodeController> KSShellServices::passcodeController() {
+std::shared_ptr<KSPasscodeController> KSLockServices::passcodeController() {
     return _made(_passcodeController, &KSPasscodeController::create);
 }
 
@@ -404,7 +404,7 @@ void KSPasscodeController::_activateComplianceAlert() {
     if (!_complianceAlertItem) {
         return;
     }
-    KSShellServices::current().alertItemsController()->activateAlertItem(_complianceAlertItem);
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(_complianceAlertItem);
     profiles()->notifyUserHasSeenComplianceMessage(lastLockDate());
     _stopListeningToRestoreCompletedAlertStateChangedNotifications();
 }
@@ -452,7 +452,7 @@ void KSPasscodeController::_presentPasscodeAlertItemWithModeAlertItemErrorString
     }
     _passcodeAlertItem = std::make_shared<KSPasscodeAlertItem>(mode, unlockScreenType, _simplePasscodeType);
     _passcodeAlertItem->_setErrorString(std::move(errorString));
-    KSShellServices::current().alertItemsController()->activateAlertItem(_passcodeAlertItem);
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(_passcodeAlertItem);
 }
 
 void KSPasscodeController::_dropPasscodeAlertItem() {

@@ -73,10 +73,10 @@ std::string KSPasscodeEntryAlertViewController::displayLayoutElementIdentifier()
 // MARK: - Entry
 
 void KSPasscodeEntryAlertViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto lockOut = host ? host->lockOutController() : nullptr;
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     if ((manager && manager->isUILocked()) || (lockOut && lockOut->isLockedOut())) {
         backlight->resetLockScreenIdleTimerWithDuration(kLockScreenIdleTimerDuration);
     } else {

@@ -32,7 +32,7 @@ KSReturnToLockscreenWorkspaceTransaction::KSReturnToLockscreenWorkspaceTransacti
       _fromApp(previousPrimaryApplication(*transitionRequest())) {
     // The lock screen slides in only while the UI is not locked yet; the
     // resign-active hold the base leaves out for a disabled animation stays out.
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     if (!manager->isUILocked() && lockScreenController() == manager->lockScreenViewController()) {
         _transitionContext()->setAnimationDisabled(false);
     }
@@ -64,7 +64,7 @@ std::shared_ptr<KSUIAnimationController> KSReturnToLockscreenWorkspaceTransactio
 }
 
 void KSReturnToLockscreenWorkspaceTransaction::_didComplete() {
-    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+    if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
     KSActivateAppUnderLockScreenWorkspaceTransaction::_didComplete();

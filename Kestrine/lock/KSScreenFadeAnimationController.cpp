@@ -88,7 +88,7 @@ std::shared_ptr<KSScreenFadeAnimationController> KSScreenFadeAnimationController
     return controller;
 }
 
-std::shared_ptr<KSScreenFadeAnimationController> KSShellServices::screenFadeAnimationController() {
+std::shared_ptr<KSScreenFadeAnimationController> KSLockServices::screenFadeAnimationController() {
     return _made(_screenFadeAnimationController, &KSScreenFadeAnimationController::create);
 }
 
@@ -108,7 +108,7 @@ KSScreenFadeAnimationController::~KSScreenFadeAnimationController() {
 }
 
 std::shared_ptr<KSFadeAnimationSettings> KSScreenFadeAnimationController::_fadeSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->fadeAnimationSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->fadeAnimationSettings();
 }
 
 double KSScreenFadeAnimationController::backlightFadeDurationForSourceIsFadeIn(KSBacklightChangeSource source,
@@ -185,7 +185,7 @@ void KSScreenFadeAnimationController::
         _dropStatusBarAssertion();
         _statusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
             true, kStatusBarAssertionLevel, std::string(kStatusBarAssertionReason));
-        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
             wallpaper->setLockscreenWallpaperContentsRect(_fadeSettings()->wallpaperInContentsRect());
         }
     }
@@ -233,7 +233,7 @@ void KSScreenFadeAnimationController::_makeFakeDateViewFrom(
         _fakeFadeAnimationDateView->setFrame(dateView->convertRectToView(dateView->bounds(), nullptr));
     }
     _fadeWindow->addSubview(_fakeFadeAnimationDateView);
-    if (const auto dateTime = KSShellServices::current().dateTimeControllerIfExists()) {
+    if (const auto dateTime = KSShellServices::current().base().dateTimeControllerIfExists()) {
         _fakeFadeAnimationDateView->setDate(dateTime->currentDate());
     }
     _fakeFadeAnimationDateView->setContentAlphaWithSubtitleVisible(0, false);
@@ -255,7 +255,7 @@ void KSScreenFadeAnimationController::updateDateFrameHorizontalOffsetVerticalOff
     if (KSDeviceIsTablet()) {
         // The copy lies in the fixed window; the lock screen turns with the interface.
         const Size screen = TKScreen::mainScreen()->bounds().size;
-        const auto& host = KSShellServices::current().interfaceOrientationHost();
+        const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
         switch (host ? host->interfaceOrientationForCurrentDeviceOrientation()
                      : TKInterfaceOrientation::Portrait) {
         case TKInterfaceOrientation::Portrait:
@@ -330,7 +330,7 @@ void KSScreenFadeAnimationController::_uiDidUnlock() {
     if (_preparingToAnimateFadeIn) {
         // The backlight waits at its lowest level for this fade to bring it up.
         _preparingToAnimateFadeIn = false;
-        KSShellServices::current().backlightController()->setBacklightFactor(1.0F,
+        KSShellServices::current().backlight().backlightController()->setBacklightFactor(1.0F,
                                                                              _lastBacklightChangeSource);
     }
     _cleanUpInterruptedFadeForFadeIn(true);
@@ -439,13 +439,13 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
     const std::weak_ptr<KSScreenFadeAnimationController> weakSelf =
         sharedFromThis<KSScreenFadeAnimationController>();
 
-    KSShellServices::current().backlightController()->animateBacklightToFactor(
+    KSShellServices::current().backlight().backlightController()->animateBacklightToFactor(
         isFadeIn ? 1.0F : 0.0F, backlightFadeDurationForSourceIsFadeIn(source, isFadeIn), source,
         [weakSelf, token, isFadeIn] {
             // Once the backlight is off there is nothing left to see: the fade is done.
             const auto self = weakSelf.lock();
             if (!isFadeIn && self && token == self->_animationToken && self->isFadeOutAnimationInProgress() &&
-                !KSShellServices::current().backlightController()->screenIsOn()) {
+                !KSShellServices::current().backlight().backlightController()->screenIsOn()) {
                 self->_cleanUpInterruptedFadeForFadeIn(false);
             }
         });
@@ -488,7 +488,7 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
                 self->_showRelevantViews(true);
                 if (const auto& assertion = self->_statusBarAssertion) {
                     // A lock screen held away by an assertion leaves at once: the status bar keeps its alpha.
-                    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+                    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
                     const double alpha = manager && manager->isLockScreenDisabledForAssertion()
                                              ? TKStatusBar::applicationStatusBar().alpha()
                                              : self->_finalStatusBarAlpha;
@@ -508,7 +508,7 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
         isFadeIn ? settings->wallpaperInSettings() : settings->wallpaperOutSettings(),
         TKViewAnimationOptionBeginFromCurrentState,
         [wallpaperRect] {
-            if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+            if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
                 wallpaper->setLockscreenWallpaperContentsRect(wallpaperRect);
             }
         },

@@ -60,12 +60,12 @@ void KSShimraWallpaperController::setGestureDisabledForRequester(bool disabled, 
 
 void KSShimraWallpaperController::prepareForLockedMode() {
     _shouldTransitionToStillWhenPlaybackFinishes = false;
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists())
         wallpaper->updateShimraWallpaperForLockedState();
 }
 
 void KSShimraWallpaperController::prepareForUnlockedMode() {
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (wallpaper && !wallpaper->updateShimraWallpaperForUnlockedState())
         _shouldTransitionToStillWhenPlaybackFinishes = true;
 }

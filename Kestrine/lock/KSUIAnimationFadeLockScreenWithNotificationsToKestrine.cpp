@@ -33,7 +33,7 @@ void KSUIAnimationFadeLockScreenWithNotificationsToKestrine::startAnimation() {
         sharedFromThis<KSUIAnimationFadeLockScreenWithNotificationsToKestrine>();
     _notificationAnimationHandler->performAnimationWithAdditionalAnimationsCompletion(
         [](KSUILockScreenNotificationAnimationHandler::Completion completion, double delay) {
-            if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
+            if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists()) {
                 ui->restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(true, delay,
                                                                                     std::move(completion));
             } else if (completion) {

@@ -156,7 +156,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
     }
 
     const std::shared_ptr<KSLockScreenPictureInPicture>& pip =
-        KSShellServices::current().lockScreenPictureInPicture();
+        KSShellServices::current().animations().lockScreenPictureInPicture();
     const std::shared_ptr<KSWindow> pipWindow = pip ? pip->pictureInPictureWindow() : nullptr;
     const auto target = std::dynamic_pointer_cast<KSWindow>(_getTransitionWindow());
     if (pipWindow && target && _animationWrapperView) {
@@ -227,7 +227,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
 
     // The applications' status bar stays hidden while they zoom; the shell's
     // shows the time again as the lock screen goes.
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (application && application->statusBar().statusBarHiddenForOrientation(orientation)) {
         if (!_hideStatusBarAssertion) {
             _hideStatusBarAssertion =
@@ -248,7 +248,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
                 }
             },
             [](bool) {
-                if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
+                if (const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
                     manager->updateKestrineStatusBarForLockScreenTeardown();
                 }
             });
@@ -293,7 +293,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
 
     if (application) {
         KSShellServices::current()
-            .wallpaperController()
+            .wallpaper().wallpaperController()
             ->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
                 static_cast<KSWallpaperStyle>(application->wallpaperStyle()), application->bundleIdentifier(),
                 kApplicationAnimationPriority, factory);
@@ -378,7 +378,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_removeWallpaperAnimationPriorityWithFa
     const std::shared_ptr<SWUIAnimationFactory>& factory) {
     const auto activating = activatingApp();
     const auto& application = activating ? activating->application() : nullptr;
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (application && wallpaper) {
         wallpaper->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
             application->bundleIdentifier(), kApplicationAnimationPriority, factory);
@@ -399,7 +399,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_cleanupAnimation() {
     if (const auto view = std::exchange(_viewToAnimate, nullptr)) {
         view->removeFromSuperview();
     }
-    KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
+    KSShellServices::current().scenes().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
         kKeyboardSuppressionReason);
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }

@@ -50,7 +50,7 @@ void removeAnimationsOfLayerTree(TKLayer& layer) {
 }
 
 std::shared_ptr<KSRootAnimationSettings> rootAnimationSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->rootAnimationSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->rootAnimationSettings();
 }
 
 } // namespace
@@ -71,7 +71,7 @@ bool KSUIAnimationZoomDownFromLockToHome::_shouldDismissBanner() const {
 }
 
 std::shared_ptr<KSIconAnimator> KSUIAnimationZoomDownFromLockToHome::_makeIconAnimator() const {
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto folderController = icons ? icons->currentFolderController() : nullptr;
     if (!folderController || !_viewToAnimate) {
         return nullptr;
@@ -109,14 +109,14 @@ void KSUIAnimationZoomDownFromLockToHome::_prepareAnimation() {
         _viewToAnimate = _alertWindowHostWrapper->contextHostView();
         _viewToAnimate->setAlpha(1);
     }
-    if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
+    if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists()) {
         ui->restoreContentUpdatingStatusBar(false);
     }
     _statusBarAnimator = std::make_shared<KSLockToAppStatusBarAnimator>();
 
     // A lock screen that stands in another orientation than the home screen
     // is turned upright for it.
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto homeView = icons ? icons->contentView() : nullptr;
     const auto homeWindow = homeView ? homeView->window() : nullptr;
     const auto lockView = _dismissingAlert->viewIfLoaded();

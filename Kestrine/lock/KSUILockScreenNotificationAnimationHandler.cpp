@@ -90,7 +90,7 @@ void KSUILockScreenNotificationAnimationHandler::performAnimationWithAdditionalA
 
 void KSUILockScreenNotificationAnimationHandler::_performReducedMotion(
     const std::shared_ptr<DispatchGroup>& group) {
-    const auto prototypes = KSShellServices::current().prototypeController();
+    const auto prototypes = KSShellServices::current().settings().prototypeController();
     const auto settings = prototypes ? prototypes->rootSettings()->rootAnimationSettings() : nullptr;
     const auto ended = beginPiece(group);
     const std::shared_ptr<TKView> view = _lockScreenViewController->view();
@@ -108,7 +108,7 @@ void KSUILockScreenNotificationAnimationHandler::_performReducedMotion(
 void KSUILockScreenNotificationAnimationHandler::_performFullMotion(
     const std::shared_ptr<DispatchGroup>& group) {
     const std::shared_ptr<KSLockScreenViewController> lockScreen = _lockScreenViewController;
-    if (const auto statusBar = KSShellServices::current().mainStatusBarStateProvider()) {
+    if (const auto statusBar = KSShellServices::current().statusBar().mainStatusBarStateProvider()) {
         statusBar->enableTimeCrossfadeCrossfadeDuration(false, false, 0);
     }
     _setRelinquishesGeometry(true);
@@ -133,7 +133,7 @@ void KSUILockScreenNotificationAnimationHandler::_performFullMotion(
 
     const auto timeEnded = beginPiece(group);
     DispatchQueue::main()->after(kStatusBarTimeDelay, [timeEnded] {
-        if (const auto statusBar = KSShellServices::current().mainStatusBarStateProvider()) {
+        if (const auto statusBar = KSShellServices::current().statusBar().mainStatusBarStateProvider()) {
             statusBar->enableTimeCrossfadeCrossfadeDuration(true, true, kStatusBarTimeCrossfadeDuration);
         }
         DispatchQueue::main()->after(kStatusBarTimeCrossfadeDuration, timeEnded);

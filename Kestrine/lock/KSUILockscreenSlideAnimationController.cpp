@@ -116,7 +116,7 @@ void KSUILockscreenSlideAnimationController::_prepareAnimation() {
 
 void KSUILockscreenSlideAnimationController::startAnimation() {
     if (_fromCC) {
-        if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
+        if (const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists()) {
             controlCenter->dismissAnimated(true);
         }
     }
@@ -152,7 +152,7 @@ void KSUILockscreenSlideAnimationController::startAnimation() {
             }
             DispatchQueue::main()->async([stepper, completion, finishedSliding] {
                 KSShellServices::current()
-                    .notificationCenterController()
+                    .notifications().notificationCenterController()
                     ->dismissAnimatedFromCurrentStateWithStepperCompletion(true, false, stepper,
                                                                            [completion, finishedSliding] {
                                                                                finishedSliding();

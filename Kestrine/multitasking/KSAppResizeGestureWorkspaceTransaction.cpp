@@ -94,7 +94,7 @@ bool isFinished(TKGestureRecognizerState state) {
 }
 
 const std::shared_ptr<KSTrellisSettings>& trellisSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->trellisSettings();
 }
 
 // The slice of `bounds` `width` wide at the edge (layout space).
@@ -568,7 +568,7 @@ void KSAppResizeGestureWorkspaceTransaction::_restartResizeUIWithGestureRecogniz
     }
 
     const auto factory = resizeGestureZoomAnimationFactory();
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
             kResizeWallpaperStyle, kTrellisGesturePriority, kHomeScreenVariant, factory);
     }
@@ -700,7 +700,7 @@ void KSAppResizeGestureWorkspaceTransaction::_updateWhitePointForSlideOffPercent
         target = _suspendSideApplicationWorkspaceTransitionRequest;
     }
     _previousSlideOffPercent = percent;
-    const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
+    const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController();
     if (target && whitePoint) {
         const double progress = std::clamp(std::fabs(percent), 0.0, 1.0);
         whitePoint
@@ -716,7 +716,7 @@ std::shared_ptr<KSMainWorkspaceTransitionRequest> KSAppResizeGestureWorkspaceTra
     const auto& context = request ? request->applicationContext() : nullptr;
     const auto primary = context ? context->applicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
     const auto side = context ? context->applicationForLayoutRole(KSLayoutRole::Side) : nullptr;
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if ((!primary && !side) || !workspace) {
         return nullptr;
     }
@@ -878,7 +878,7 @@ void KSAppResizeGestureWorkspaceTransaction::_tellElementViewsWeEndedResize() {
 std::shared_ptr<KSMainWorkspaceTransaction>
 KSAppResizeGestureWorkspaceTransaction::_transactionForExecutingApplicationTransitionContextEventLabel(
     const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context, const std::string& eventLabel) {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (!workspace || !context) {
         return nullptr;
     }
@@ -1464,7 +1464,7 @@ void KSAppResizeGestureWorkspaceTransaction::_dismissResizeUIAnimated(bool anima
         manager->setDelegate(nullptr);
         self->_resizeUIManager.reset();
         self->finishWithCompletionType(1);
-        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
             wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
                 kTrellisGesturePriority, kHomeScreenVariant, factory);
         }

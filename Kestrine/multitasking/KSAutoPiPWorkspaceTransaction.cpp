@@ -70,7 +70,7 @@ void KSAutoPiPWorkspaceTransaction::_decideForRequest(const KSWorkspaceTransitio
     std::int32_t pid = 0;
     if (const auto inCall = inCallAlertDismissedWithHomeButton(request)) {
         candidate = inCall;
-        const auto inCallService = KSShellServices::current().applicationController()->inCallServiceApp();
+        const auto inCallService = KSShellServices::current().applications().applicationController()->inCallServiceApp();
         pid = inCallService ? inCallService->pid() : 0;
         _inferredTransitionStyle = KSAutoPiPTransitionStyle::ZoomDown;
     } else {
@@ -102,7 +102,7 @@ void KSAutoPiPWorkspaceTransaction::_decideForRequest(const KSWorkspaceTransitio
     if (isAuditHistoryEnabled()) {
         _addAuditHistoryItem(LogFormat::format("Found %@", {candidate->succinctDescription()}));
     }
-    const auto controller = KSShellServices::current().pipControllerIfExists();
+    const auto controller = KSShellServices::current().multitasking().pipControllerIfExists();
     if (controller && controller->shouldStartPictureInPictureForApplicationWithProcessIdentifierEnteringBackground(pid)) {
         if (isAuditHistoryEnabled()) {
             _addAuditHistoryItem("PiPController says to start!");
@@ -127,7 +127,7 @@ void KSAutoPiPWorkspaceTransaction::_begin() {
         }
         return;
     }
-    const auto controller = KSShellServices::current().pipControllerIfExists();
+    const auto controller = KSShellServices::current().multitasking().pipControllerIfExists();
     const KSAutoPiPTransitionStyle style = _effectiveTransitionStyle();
     if (style != KSAutoPiPTransitionStyle::ZoomDown) {
         controller->setPictureInPictureWindowHiddenWithReason(true, _reason);
@@ -159,7 +159,7 @@ void KSAutoPiPWorkspaceTransaction::_noteStartResult(bool success, std::optional
     }
     const std::string identifier = _entityToPiP->identifier().value_or("");
     if (success) {
-        KSShellServices::current().analytics()->addValueForScalarKey(
+        KSShellServices::current().base().analytics()->addValueForScalarKey(
             1, LogFormat::format(kShowPiPOverlayAnalyticsKeyFormat, {identifier}));
         satisfyMilestone(kPiPTransitionMilestone);
         return;
@@ -175,7 +175,7 @@ void KSAutoPiPWorkspaceTransaction::_noteStartResult(bool success, std::optional
 
 void KSAutoPiPWorkspaceTransaction::_didComplete() {
     if (!_reason.empty()) {
-        if (const auto controller = KSShellServices::current().pipControllerIfExists()) {
+        if (const auto controller = KSShellServices::current().multitasking().pipControllerIfExists()) {
             controller->setPictureInPictureWindowHiddenWithReason(false, _reason);
         }
     }

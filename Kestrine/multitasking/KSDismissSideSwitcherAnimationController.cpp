@@ -33,7 +33,7 @@ void KSDismissSideSwitcherAnimationController::startAnimation() {
         _noteAnimationDidFinish();
         return;
     }
-    const auto sideSwitcher = KSShellServices::current().sideSwitcherViewController();
+    const auto sideSwitcher = KSShellServices::current().multitasking().sideSwitcherViewController();
     sideSwitcher->startTransitionWithDisplayItemPresentingFromDisplayMode(
         KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, *covered->identifier()), false,
         KSAppViewDisplayMode::StaticContent);

@@ -54,7 +54,7 @@ void KSDosidoAnimator::animateDosidoWithFactoryCompletion(const std::shared_ptr<
         }
         _stepper = std::make_shared<KSAnimationStepper>(std::move(settings));
         _stepper->startSteppingAnimationsInView(_parentView);
-        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
             _stepper->startSteppingAnimationsInView(wallpaper->_window());
         }
     }

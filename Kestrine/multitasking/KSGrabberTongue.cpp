@@ -30,7 +30,7 @@
 #include <string>
 
 bool KSTouchIsOverPictureInPicture(const TKTouch& touch, const std::shared_ptr<TKView>& view) {
-    const auto pictureInPicture = KSShellServices::current().pipControllerIfExists();
+    const auto pictureInPicture = KSShellServices::current().multitasking().pipControllerIfExists();
     const auto window = pictureInPicture ? pictureInPicture->_pipWindow() : nullptr;
     if (!window) {
         return false;
@@ -72,7 +72,7 @@ void KSGrabberTongue::_createTongueAndGestureRecognizersIfNecessaryWithColorStyl
     KSSetStylusTouchesAllowed(*_edgePullGestureRecognizer, false);
     _edgePullGestureRecognizer->setDelegate(sharedFromThis<KSGrabberTongue>());
     _edgePullGestureRecognizer->setCancelsTouchesInView(false);
-    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
+    KSShellServices::current().hardware().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
         _edgePullGestureRecognizer, _systemGestureType);
 
     _tongueContainer = std::make_shared<TKView>(Rect{{0, 0}, kTongueSize});
@@ -299,7 +299,7 @@ void KSGrabberTongue::_presentTongue() {
         delegate->grabberTongueWillPresent(*this);
     }
     _tongueVisible = true;
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         true, std::string(kOrientationLockReason));
     _tongueContainer->setAlpha(1);
     _tongueContainer->setTransform(AffineTransform::identity());
@@ -351,7 +351,7 @@ void KSGrabberTongue::_dismissTongueWithStyleAnimated(std::int64_t style, bool a
         if (!self) {
             return;
         }
-        KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
             false, std::string(kOrientationLockReason));
         if (style == 0) {
             self->_tongueContainer->setAlpha(0);

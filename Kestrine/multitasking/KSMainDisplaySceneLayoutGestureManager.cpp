@@ -74,7 +74,7 @@ bool isTracking(const TKGestureRecognizer& recognizer) {
 }
 
 const std::shared_ptr<KSTrellisSettings>& trellisSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->trellisSettings();
 }
 
 std::shared_ptr<KSMainDisplayLayoutState> mainLayoutState(const std::shared_ptr<KSMainDisplaySceneLayoutViewController>& controller) {
@@ -123,7 +123,7 @@ void KSMainDisplaySceneLayoutGestureManager::_setUp() {
         std::make_shared<KSGrabberTongue>(self, TKRectEdgeTop, KSSystemGestureTypeSideSwitcherReveal);
 
     const std::weak_ptr<KSMainDisplaySceneLayoutGestureManager> weakSelf = self;
-    const auto systemGestures = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto systemGestures = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     _resizeGestureRecognizer = std::make_shared<KSSceneResizeFangleGestureRecognizer>(
         shared_from_this(), [weakSelf](TKGestureRecognizer& recognizer) {
             if (const auto manager = weakSelf.lock()) {
@@ -149,7 +149,7 @@ void KSMainDisplaySceneLayoutGestureManager::_setUp() {
     _floatingDock = KSFloatingDockController::withHooks({
         .dockIcons =
             [] {
-                const auto icons = KSShellServices::current().iconControllerIfExists();
+                const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
                 const auto& model = icons ? icons->model() : nullptr;
                 const auto dock = model && model->rootFolder() ? model->rootFolder()->dock() : nullptr;
                 return dock ? dock->icons() : std::vector<std::shared_ptr<KSIcon>>{};
@@ -178,7 +178,7 @@ void KSMainDisplaySceneLayoutGestureManager::_setUp() {
 
 void KSMainDisplaySceneLayoutGestureManager::_requestTransition(const KSMainWorkspace::Builder& builder,
                                                                 const KSMainWorkspace::Validator& validator) {
-    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
+    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
 }
 
 bool KSMainDisplaySceneLayoutGestureManager::_openBeside(const std::shared_ptr<KSApplication>& application) {
@@ -261,24 +261,24 @@ bool KSMainDisplaySceneLayoutGestureManager::_hasEarlyOutcomeFor(const std::opti
 }
 
 bool KSMainDisplaySceneLayoutGestureManager::_disableGestureWithTypeForCommonReasons(KSSystemGestureType type) const {
-    if (!KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(type)) {
+    if (!KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(type)) {
         return true;
     }
-    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    if (const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
         notificationCenter && notificationCenter->isVisible()) {
         return true;
     }
     if (KSWorkspaceActiveAlert()) {
         return true;
     }
-    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
+    if (const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists();
         alertItems && alertItems->visibleAlertItem()) {
         return true;
     }
-    if (const auto ui = KSShellServices::current().uiControllerIfExists(); ui && ui->isAppSwitcherShowing()) {
+    if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists(); ui && ui->isAppSwitcherShowing()) {
         return true;
     }
-    if (KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
+    if (KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState()) {
         return true;
     }
     return !trellisSettings()->enableSideApps();
@@ -454,7 +454,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideAppRevealGestureBeganForActiva
                 const auto identifier = sideAppState ? sideAppState->sideAppIdentifier() : std::nullopt;
                 const auto application =
                     identifier
-                        ? KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                        ? KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                               *identifier)
                         : nullptr;
                 sideApp = application ? KSWorkspaceApplication::entityForApplication(application) : nullptr;
@@ -577,7 +577,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideAppRevealGestureUpdatedWithDis
     if (fraction > kSideAppActivationThreshold) {
         _currentSideAppRevealWorkspaceTransaction->notePassedSideAppActivationThreshold();
     }
-    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+    if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
         const double progress = std::clamp(fraction, 0.0, 1.0);
         whitePoint
             ->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestFromPercentageToPercentageAnimationSettingsInteractive(
@@ -648,7 +648,7 @@ void KSMainDisplaySceneLayoutGestureManager::_finishSideAppRevealGestureWithVelo
             transaction->finishWithCompletionType(success ? 1 : -1);
         });
     // The white point settles with the side application, once.
-    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
+    if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController();
         whitePoint && extent > 0) {
         const double from = std::clamp(distance / extent, 0.0, 1.0);
         const double to = std::clamp(target / extent, 0.0, 1.0);
@@ -682,7 +682,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureBegan() {
             covered = identifierOf(state->elementWithRole(KSLayoutRole::ExternalInactiveSide));
         }
         const auto application =
-            covered ? KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            covered ? KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                           *covered)
                     : nullptr;
         request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
@@ -733,7 +733,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureBegan() {
 
 double KSMainDisplaySceneLayoutGestureManager::_progressForSideAppTransitionWithNewDistance(double distance) const {
     const double height =
-        KSShellServices::current().sideSwitcherViewController()->heightFromTopForFinalItemSize();
+        KSShellServices::current().multitasking().sideSwitcherViewController()->heightFromTopForFinalItemSize();
     return _rubberBandedProgress(height > 0 ? distance / height : 0);
 }
 
@@ -755,7 +755,7 @@ void KSMainDisplaySceneLayoutGestureManager::_activateSideSwitcherViewWithInitia
                                        : std::string();
     const auto item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, coveredIdentifier);
     const auto covered = std::dynamic_pointer_cast<KSAppContainerViewController>(coveredController);
-    const auto sideSwitcher = KSShellServices::current().sideSwitcherViewController();
+    const auto sideSwitcher = KSShellServices::current().multitasking().sideSwitcherViewController();
     sideSwitcher->startTransitionWithDisplayItemPresentingFromDisplayMode(
         item, true, covered ? covered->displayMode() : KSAppViewDisplayMode::Automatic);
     controller->view()->bringSubviewToFront(sideSwitcherView);
@@ -779,7 +779,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureUpdatedWi
         return;
     }
     const double progress = _progressForSideAppTransitionWithNewDistance(distance);
-    KSShellServices::current().sideSwitcherViewController()->setTransitionProgress(progress);
+    KSShellServices::current().multitasking().sideSwitcherViewController()->setTransitionProgress(progress);
     if (const auto side = _viewForRole(KSLayoutRole::Side)) {
         side->setWantsPinResizeGrabberWithPercent(true, 1 - progress);
     }
@@ -787,7 +787,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureUpdatedWi
 
 void KSMainDisplaySceneLayoutGestureManager::_finishSideSwitcherRevealGestureWithVelocityDistance(double velocity,
                                                                                                   double) {
-    const auto sideSwitcher = KSShellServices::current().sideSwitcherViewController();
+    const auto sideSwitcher = KSShellServices::current().multitasking().sideSwitcherViewController();
     const double progress = sideSwitcher->transitionProgress();
     const bool success = (velocity >= 0 || progress >= 0.75) && (std::fabs(velocity) > kMinimumFlickVelocity ||
                                                                  progress >= 0.1);
@@ -822,7 +822,7 @@ void KSMainDisplaySceneLayoutGestureManager::_finishSideSwitcherRevealGestureWit
                 return;
             }
             const double effective = std::clamp(_effectiveValue(value), 0.0, 1.5);
-            KSShellServices::current().sideSwitcherViewController()->setTransitionProgress(effective);
+            KSShellServices::current().multitasking().sideSwitcherViewController()->setTransitionProgress(effective);
             if (const auto side = self->_viewForRole(KSLayoutRole::Side)) {
                 side->setWantsPinResizeGrabberWithPercent(true, 1 - effective);
             }
@@ -883,7 +883,7 @@ void KSMainDisplaySceneLayoutGestureManager::transactionDidComplete(const std::s
     if (gestureTransaction == _currentSideAppRevealWorkspaceTransaction) {
         _currentSideAppRevealWorkspaceTransaction.reset();
     } else if (gestureTransaction == _currentSideSwitcherRevealWorkspaceTransaction) {
-        KSShellServices::current().sideSwitcherViewController()->endTransitionWithSuccess(
+        KSShellServices::current().multitasking().sideSwitcherViewController()->endTransitionWithSuccess(
             gestureTransaction->completionType() == 1);
         _currentSideSwitcherRevealWorkspaceTransaction.reset();
     } else if (gestureTransaction == _resizeGestureTransaction) {

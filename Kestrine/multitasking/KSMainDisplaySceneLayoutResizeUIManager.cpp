@@ -218,7 +218,7 @@ void KSMainDisplaySceneLayoutResizeUIManager::_performNextStepOfShowingResizeUIW
         }
     };
     const std::uint64_t milliseconds = KSShellServices::current()
-                                           .prototypeController()
+                                           .settings().prototypeController()
                                            ->rootSettings()
                                            ->trellisSettings()
                                            ->millisecondsBetweenResizeSteps();
@@ -318,7 +318,7 @@ void KSMainDisplaySceneLayoutResizeUIManager::_updateCachedResizingPlaceholderAp
     if (!appView || appView->cachedResizeIconView() || !appView->application()) {
         return;
     }
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto model = icons ? icons->model() : nullptr;
     const auto icon =
         model ? model->leafIconForIdentifier(appView->application()->iconIdentifier()) : nullptr;

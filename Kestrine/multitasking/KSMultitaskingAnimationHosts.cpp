@@ -28,12 +28,12 @@ public:
 class KSMultitaskingLockScreenPictureInPicture final : public KSLockScreenPictureInPicture {
 public:
     std::shared_ptr<KSWindow> pictureInPictureWindow() override {
-        const std::shared_ptr<KSPIPController> pip = KSShellServices::current().pipControllerIfExists();
+        const std::shared_ptr<KSPIPController> pip = KSShellServices::current().multitasking().pipControllerIfExists();
         return pip ? pip->_pipWindow() : nullptr;
     }
 
     void showPictureInPictureWindowHiddenByLockScreen() override {
-        if (const std::shared_ptr<KSPIPController> pip = KSShellServices::current().pipControllerIfExists()) {
+        if (const std::shared_ptr<KSPIPController> pip = KSShellServices::current().multitasking().pipControllerIfExists()) {
             pip->setPictureInPictureWindowHiddenWithReason(false, std::string(KSPIPController::kLockScreenHiddenReason));
         }
     }
@@ -42,8 +42,8 @@ public:
 } // namespace
 
 void KSInstallMultitaskingAnimationHosts() {
-    KSShellServices::current().setSwitchAppDosidoAnimatorMaker(
+    KSShellServices::current().animations().setSwitchAppDosidoAnimatorMaker(
         std::make_shared<KSMultitaskingSwitchAppDosidoAnimatorMaker>());
-    KSShellServices::current().setLockScreenPictureInPicture(
+    KSShellServices::current().animations().setLockScreenPictureInPicture(
         std::make_shared<KSMultitaskingLockScreenPictureInPicture>());
 }

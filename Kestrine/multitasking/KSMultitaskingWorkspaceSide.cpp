@@ -39,13 +39,13 @@ std::int64_t KSMultitaskingWorkspaceSide::grabberBlendMode(std::int64_t style, b
 }
 
 bool KSMultitaskingWorkspaceSide::isPictureInPictureWindowVisible() const {
-    const auto pictureInPicture = _services.pipController();
+    const auto pictureInPicture = _services.multitasking().pipController();
     return pictureInPicture && pictureInPicture->isPictureInPictureWindowVisible();
 }
 
 void KSMultitaskingWorkspaceSide::applyPictureInPictureInsets(const EdgeInsets& insets, KSPIPInsetsSource source,
                                                               double duration) {
-    if (const auto pictureInPicture = _services.pipController()) {
+    if (const auto pictureInPicture = _services.multitasking().pipController()) {
         pictureInPicture->applyPictureInPictureInsetsFromSourceDuration(insets, source, duration);
     }
 }

@@ -21,7 +21,7 @@ std::shared_ptr<KSPIPContentViewLayoutSettings> KSPIPContentViewLayoutSettings::
     return std::make_shared<KSPIPContentViewLayoutSettings>();
 }
 
-std::shared_ptr<KSPIPContentViewLayoutSettings> KSShellServices::pipContentViewLayoutSettings() {
+std::shared_ptr<KSPIPContentViewLayoutSettings> KSMultitaskingServices::pipContentViewLayoutSettings() {
     return _made(_pipContentViewLayoutSettings, &KSPIPContentViewLayoutSettings::create);
 }
 
@@ -62,15 +62,15 @@ void KSPIPContentViewLayoutSettings::_notifyObservers() {
 }
 
 KSPIPContentViewPosition KSPIPContentViewLayoutSettings::currentContentViewPosition() {
-    return KSShellServices::current().pipContentViewLayoutSettings()->position();
+    return KSShellServices::current().multitasking().pipContentViewLayoutSettings()->position();
 }
 
 void KSPIPContentViewLayoutSettings::setContentViewPosition(KSPIPContentViewPosition position) {
-    KSShellServices::current().pipContentViewLayoutSettings()->setPosition(position);
+    KSShellServices::current().multitasking().pipContentViewLayoutSettings()->setPosition(position);
 }
 
 void KSPIPContentViewLayoutSettings::setContentViewSize(const Size& size) {
-    KSShellServices::current().pipContentViewLayoutSettings()->setSize(std::max(size.width, size.height));
+    KSShellServices::current().multitasking().pipContentViewLayoutSettings()->setSize(std::max(size.width, size.height));
 }
 
 Size KSPIPContentViewLayoutSettings::sizeFittingLengthToAspectRatio(double length, const Size& aspect) {
@@ -81,7 +81,7 @@ Size KSPIPContentViewLayoutSettings::sizeFittingLengthToAspectRatio(double lengt
 }
 
 Size KSPIPContentViewLayoutSettings::currentContentViewSizeForAspectRatio(const Size& aspect) {
-    return sizeFittingLengthToAspectRatio(KSShellServices::current().pipContentViewLayoutSettings()->size(), aspect);
+    return sizeFittingLengthToAspectRatio(KSShellServices::current().multitasking().pipContentViewLayoutSettings()->size(), aspect);
 }
 
 Size KSPIPContentViewLayoutSettings::defaultContentViewSizeForAspectRatio(const Size& aspect) {
@@ -98,9 +98,9 @@ Size KSPIPContentViewLayoutSettings::maximumContentViewSizeForAspectRatio(const 
 
 void KSPIPContentViewLayoutSettings::addObserver(
     const std::shared_ptr<KSPIPContentViewLayoutSettingsObserver>& observer) {
-    KSShellServices::current().pipContentViewLayoutSettings()->_addObserver(observer);
+    KSShellServices::current().multitasking().pipContentViewLayoutSettings()->_addObserver(observer);
 }
 
 void KSPIPContentViewLayoutSettings::removeObserver(const KSPIPContentViewLayoutSettingsObserver* observer) {
-    KSShellServices::current().pipContentViewLayoutSettings()->_removeObserver(observer);
+    KSShellServices::current().multitasking().pipContentViewLayoutSettings()->_removeObserver(observer);
 }

@@ -80,11 +80,11 @@ bool KSPIPController::isPictureInPictureSupported() {
 }
 
 bool KSPIPController::isAutoPictureInPictureSupported() {
-    return KSShellServices::current().localDefaults()->pipDefaults()->allowAutoPIP() &&
+    return KSShellServices::current().base().localDefaults()->pipDefaults()->allowAutoPIP() &&
            isPictureInPictureSupported();
 }
 
-std::shared_ptr<KSPIPController> KSShellServices::pipController() {
+std::shared_ptr<KSPIPController> KSMultitaskingServices::pipController() {
     KS_ASSERT_MAIN_THREAD();
     if (!KSPIPController::isPictureInPictureSupported())
         return nullptr;
@@ -135,19 +135,19 @@ void KSPIPController::_init() {
         controller.setPictureInPictureWindowHiddenWithReason(false, std::string(kAppSwitcherHiddenReason));
     });
 
-    KSShellServices::current().controlCenterController()->addObserver(self);
-    KSShellServices::current().controlCenterController()->addRevealObserver(self);
+    KSShellServices::current().controlCenter().controlCenterController()->addObserver(self);
+    KSShellServices::current().controlCenter().controlCenterController()->addRevealObserver(self);
     if (const auto alertManager = KSWorkspaceMainAlertManager())
         alertManager->addObserver(self);
-    KSShellServices::current().alertItemsController()->addObserver(self);
-    KSShellServices::current().assistantController()->addObserver(self);
+    KSShellServices::current().alerts().alertItemsController()->addObserver(self);
+    KSShellServices::current().assistant().assistantController()->addObserver(self);
 
     _pictureInPictureInsetsForSource[KSPIPInsetsSource::Dock] = {0, 0, KSDockIconListView::defaultHeight(),
                                                                  0};
 }
 
 KSPIPController::~KSPIPController() {
-    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
+    if (const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists()) {
         controlCenter->removeObserver(this);
         controlCenter->removeRevealObserver(this);
     }
@@ -204,14 +204,14 @@ TKWindowLevel KSPIPController::_pictureInPictureWindowLevel() const {
     const TKWindowLevel lockScreen = KSPrototypeController::kLockScreenWindowLevel;
     if (KSWorkspaceActiveAlert())
         return lockScreen - 1;
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists();
     const bool notificationCenterVisible = notificationCenter && notificationCenter->isVisible();
     const bool alertItemVisible = alertItems && alertItems->hasVisibleAlert();
     const bool assistantVisible = KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen);
     if (assistantVisible || notificationCenterVisible || !alertItemVisible) {
         // Above the control centre while it is fully up, unless the assistant is.
-        const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+        const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
         return controlCenter && controlCenter->isPresented() && !assistantVisible ? lockScreen + 41
                                                                                  : lockScreen + 30;
     }

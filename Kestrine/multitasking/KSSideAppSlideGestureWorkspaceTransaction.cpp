@@ -132,7 +132,7 @@ void KSSideAppSlideGestureWorkspaceTransaction::_removeSideApp() {
 void KSSideAppSlideGestureWorkspaceTransaction::_didComplete() {
     _setSideAppContainerDisplayMode(true);
     if (_updateWhitePointAdaptationStrengthOnComplete) {
-        if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+        if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
             whitePoint->updateWhitePointAdaptationStrength();
         }
     }

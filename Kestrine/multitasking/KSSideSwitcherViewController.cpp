@@ -105,7 +105,7 @@ std::shared_ptr<KSApplication> applicationOfItem(const KSSideSwitcherViewControl
     if (!isAppItem(item)) {
         return nullptr;
     }
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(item->displayIdentifier()) : nullptr;
 }
 
@@ -125,7 +125,7 @@ double screenScale() {
     KSLayoutElementViewController::registerClass(
         std::string(KSSideSwitcherViewController::kClassName), [](std::shared_ptr<WKSDisplay>) {
             return std::static_pointer_cast<KSLayoutElementViewController>(
-                KSShellServices::current().sideSwitcherViewController());
+                KSShellServices::current().multitasking().sideSwitcherViewController());
         });
     return true;
 }();
@@ -142,7 +142,7 @@ std::shared_ptr<KSSideSwitcherViewController> KSSideSwitcherViewController::crea
     return controller;
 }
 
-std::shared_ptr<KSSideSwitcherViewController> KSShellServices::sideSwitcherViewController() {
+std::shared_ptr<KSSideSwitcherViewController> KSMultitaskingServices::sideSwitcherViewController() {
     return _made(_sideSwitcherViewController, &KSSideSwitcherViewController::create);
 }
 
@@ -176,7 +176,7 @@ KSSideSwitcherViewController::~KSSideSwitcherViewController() {
 }
 
 void KSSideSwitcherViewController::_createIconViewMap() {
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
+    const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto model = iconController ? iconController->model() : nullptr;
     if (!model) {
         return;
@@ -269,7 +269,7 @@ void KSSideSwitcherViewController::willBeginTransitionToVisible(bool visible) {
     KSLayoutElementViewController::willBeginTransitionToVisible(visible);
     if (!visible) {
         KSShellServices::current()
-            .wallpaperController()
+            .wallpaper().wallpaperController()
             ->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
                 kWallpaperPriority, kHomeScreenWallpaperVariant,
                 SWUIAnimationFactory::factoryWithDuration(kWallpaperAnimationDuration));
@@ -294,9 +294,9 @@ void KSSideSwitcherViewController::_configureBackgroundView() {
 // --- The list's content
 
 std::vector<KSSideSwitcherViewController::Item> KSSideSwitcherViewController::_initialDisplayItemsList() const {
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
+    const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto model = iconController ? iconController->model() : nullptr;
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto primary = KSWorkspaceForegroundPrimaryApplication();
     const std::string primaryIdentifier = primary ? primary->bundleIdentifier() : std::string();
     const auto qualifies = [&](const Item& item) {
@@ -318,7 +318,7 @@ std::vector<KSSideSwitcherViewController::Item> KSSideSwitcherViewController::_i
             list.push_back(item);
         }
     };
-    if (const auto recents = KSShellServices::current().appSwitcherModelIfExists()) {
+    if (const auto recents = KSShellServices::current().switcher().appSwitcherModelIfExists()) {
         std::size_t sideCount = 0;
         for (const auto& item : recents->displayItemsForAppsOfRoles({KSLayoutRole::Side, KSLayoutRole::ExternalInactiveSide})) {
             if (sideCount == kMaximumRecentSideApplications) {
@@ -488,7 +488,7 @@ void KSSideSwitcherViewController::selectedPageView(const std::shared_ptr<KSSide
         const auto& state = layoutController ? layoutController->layoutState() : nullptr;
         return state && state->elementWithRole(KSLayoutRole::Primary) != nullptr;
     };
-    if (!KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    if (!KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
             0, builder, validator)) {
         _hasActivatedItemWhileVisible = false;
         _itemViewController->setScrollEnabled(true);
@@ -502,7 +502,7 @@ KSViewClass KSSideSwitcherViewController::iconViewClassForIconLocation(const KSI
 }
 
 std::shared_ptr<KSWindow> KSSideSwitcherViewController::windowForRecycledViewsInViewMap(KSReusableViewMap&) {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(display()) : nullptr;
     return sceneManager ? sceneManager->window() : nullptr;
 }
@@ -550,7 +550,7 @@ void KSSideSwitcherViewController::startTransitionWithDisplayItemPresentingFromD
     }
     _itemViewController->startTransitionWithDisplayItemPresenting(item, presenting);
     _startWallpaperUpdate();
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         true, kRequesterIdentifier);
     const std::string bundleIdentifier = item->displayIdentifier();
     _resignActiveAssertion->acquireWithPredicate([bundleIdentifier](const std::shared_ptr<WKScene>& scene) {
@@ -584,7 +584,7 @@ void KSSideSwitcherViewController::endTransitionWithSuccess(bool success) {
     prepareToEndTransitionAnimated(false);
     _transitionProgress = success == _transitionPresenting ? 1 : 0;
     _endWallpaperUpdateWithSuccess(success);
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         false, kRequesterIdentifier);
     _itemViewController->endTransitionWithSuccess(success);
     setTransitionState(KSSideSwitcherTransitionState::Idle);
@@ -610,7 +610,7 @@ void KSSideSwitcherViewController::_startWallpaperUpdate() {
     if (!_isSideAppPinned()) {
         return;
     }
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     if (!_transitionPresenting) {
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
             kWallpaperPriority, kHomeScreenWallpaperVariant,
@@ -629,7 +629,7 @@ void KSSideSwitcherViewController::_updateWallpaper() {
     }
     _wallpaperBlurTransitionState.transitionFraction = _transitionProgress;
     KSShellServices::current()
-        .wallpaperController()
+        .wallpaper().wallpaperController()
         ->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
             _wallpaperBlurTransitionState, kWallpaperPriority, kHomeScreenWallpaperVariant, nullptr);
 }
@@ -641,7 +641,7 @@ void KSSideSwitcherViewController::_endWallpaperUpdateWithSuccess(bool success) 
     _updateWallpaper();
     if (!success) {
         KSShellServices::current()
-            .wallpaperController()
+            .wallpaper().wallpaperController()
             ->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
                 kWallpaperPriority, kHomeScreenWallpaperVariant, nullptr);
     }

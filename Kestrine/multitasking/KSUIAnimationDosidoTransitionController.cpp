@@ -129,12 +129,12 @@ TKInterfaceOrientation KSUIAnimationDosidoTransitionController::orientationAtLau
         const Value stored = record ? record->objectForStateSetting(kKSStateSettingStatusBarOrientation) : Value();
         return static_cast<TKInterfaceOrientation>(stored.integerValue());
     }
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 std::shared_ptr<const SWAnimationSettings> KSUIAnimationDosidoTransitionController::animationSettings() const {
-    const auto root = KSShellServices::current().prototypeController()->rootSettings();
+    const auto root = KSShellServices::current().settings().prototypeController()->rootSettings();
     if (reduceMotionEnabled()) {
         return root->rootAnimationSettings()->reducedMotionSettings()->centralAnimationSettings()->SWAnimationSettings();
     }
@@ -201,16 +201,16 @@ std::shared_ptr<TKView> KSUIAnimationDosidoTransitionController::_mainScreenSnap
     std::vector<std::shared_ptr<TKWindow>> excluded;
     const auto leaving = deactivatingApp();
     if (leaving && leaving->application() && leaving->application()->isTranslucent()) {
-        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+        if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
             wallpaper && wallpaper->_window()) {
             excluded.push_back(wallpaper->_window());
         }
     }
-    if (const auto bulletins = KSShellServices::current().bulletinWindowControllerIfExists();
+    if (const auto bulletins = KSShellServices::current().banners().bulletinWindowControllerIfExists();
         bulletins && bulletins->window()) {
         excluded.push_back(bulletins->window());
     }
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     if (host) {
         host->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::Portrait, _animationIdentifier());
     }
@@ -222,7 +222,7 @@ std::shared_ptr<TKView> KSUIAnimationDosidoTransitionController::_mainScreenSnap
 }
 
 std::shared_ptr<KSSceneLayoutViewController> KSUIAnimationDosidoTransitionController::_layoutController() const {
-    const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+    const auto manager = KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(
         transitionRequest()->display());
     return manager ? manager->layoutController() : nullptr;
 }
@@ -287,7 +287,7 @@ void KSUIAnimationDosidoTransitionController::_prepareAnimation() {
     const auto orientation = layoutState ? layoutState->interfaceOrientation() : TKInterfaceOrientation::Portrait;
 
     if (_isTransitionToQuesa()) {
-        const auto ui = KSShellServices::current().uiController();
+        const auto ui = KSShellServices::current().homeScreen().uiController();
         ui->restoreContent();
         _finishedActivating = true;
         _homeScreenHostWrapper =
@@ -331,8 +331,8 @@ void KSUIAnimationDosidoTransitionController::_prepareAnimation() {
     if (homeScreenRotationStyle() != 0) {
         RWSDisplayServicesSetTetheredOrientationNotificationsDisabled(true);
     }
-    KSShellServices::current().bulletinWindowController()->setBusyForReason(true, _animationIdentifier());
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().banners().bulletinWindowController()->setBusyForReason(true, _animationIdentifier());
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         true, _animationIdentifier());
 }
 
@@ -346,7 +346,7 @@ void KSUIAnimationDosidoTransitionController::startAnimation() {
     }
     const auto activating = activatingApp();
     const bool mainRequest = request->isMainWorkspaceTransitionRequest();
-    const auto& host = KSShellServices::current().presentationHost();
+    const auto& host = KSShellServices::current().workspace().presentationHost();
     const auto& dispatcher = host ? host->notificationDispatcher() : nullptr;
     const auto bannerDestination = dispatcher ? dispatcher->bannerDestination() : nullptr;
     if (deactivatingApp()) {
@@ -382,7 +382,7 @@ void KSUIAnimationDosidoTransitionController::startAnimation() {
         if (mainRequest && activating &&
             (activating->boolForActivationSetting(kKSAppActivationSettingQuesaVisible) ||
              activating->boolForActivationSetting(kKSAppActivationSettingTodayViewVisible))) {
-            if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
+            if (const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists()) {
                 icons->dismissQuesaOrTodayViewAnimated(false);
             }
         }
@@ -393,11 +393,11 @@ void KSUIAnimationDosidoTransitionController::startAnimation() {
     }
     _hideStatusBarAssertion =
         std::make_shared<KSAppStatusBarSettingsAssertion>(true, kHideStatusBarLevel, _animationIdentifier());
-    const auto alerts = KSShellServices::current().alertItemsController();
+    const auto alerts = KSShellServices::current().alerts().alertItemsController();
     alerts->deactivateAlertForMenuClickOrSystemGestureWithAnimation(false);
     alerts->moveActiveUnlockedAlertsToPendingWithAnimation(false);
     if (!deactivatingApp() && activating) {
-        KSShellServices::current().uiController()->tearDownIconListAndBar();
+        KSShellServices::current().homeScreen().uiController()->tearDownIconListAndBar();
     }
     const auto factory = _animationFactory();
     _dosidoAnimator->setFromView(_fromView);
@@ -412,7 +412,7 @@ void KSUIAnimationDosidoTransitionController::startAnimation() {
     });
     if (const auto& arriving = activating ? activating->application() : nullptr) {
         KSShellServices::current()
-            .wallpaperController()
+            .wallpaper().wallpaperController()
             ->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
                 arriving->wallpaperStyle(), arriving->bundleIdentifier(), kApplicationAnimationStylePriority,
                 factory);
@@ -437,7 +437,7 @@ void KSUIAnimationDosidoTransitionController::_applicationDependencyStateChanged
         const auto activating = activatingApp();
         if (const auto& arriving = activating ? activating->application() : nullptr) {
             KSShellServices::current()
-                .wallpaperController()
+                .wallpaper().wallpaperController()
                 ->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
                     arriving->bundleIdentifier(), kApplicationStylePriority, nullptr);
         }
@@ -502,8 +502,8 @@ void KSUIAnimationDosidoTransitionController::_maybeReportAnimationFinished() {
 }
 
 void KSUIAnimationDosidoTransitionController::_cleanupAnimation() {
-    KSShellServices::current().bulletinWindowController()->setBusyForReason(false, _animationIdentifier());
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().banners().bulletinWindowController()->setBusyForReason(false, _animationIdentifier());
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         false, _animationIdentifier());
     if (_dosidoAnimator) {
         _dosidoAnimator->cancelDosido();

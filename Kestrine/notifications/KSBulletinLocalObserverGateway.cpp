@@ -18,15 +18,15 @@ std::shared_ptr<KSBulletinLocalObserverGateway> KSBulletinLocalObserverGateway::
     return gateway;
 }
 
-std::shared_ptr<KSBulletinLocalObserverGateway> KSShellServices::bulletinLocalObserverGateway() {
+std::shared_ptr<KSBulletinLocalObserverGateway> KSNotificationServices::bulletinLocalObserverGateway() {
     return _made(_bulletinLocalObserverGateway, &KSBulletinLocalObserverGateway::create);
 }
 
 void KSBulletinLocalObserverGateway::observerAddBulletinForFeedPlayLightsAndSirensWithReply(
     TDObserver&, const TDBulletinRef&, std::uint64_t, bool, const std::function<void(bool)>& reply) {
-    const bool screenOnAndUnlocked = KSShellServices::current().backlightController()->screenIsOn() &&
-                                     !KSShellServices::current().lockScreenManager()->isUILocked();
+    const bool screenOnAndUnlocked = KSShellServices::current().backlight().backlightController()->screenIsOn() &&
+                                     !KSShellServices::current().lock().lockScreenManager()->isUILocked();
     // Devices without a car screen have no car screen manager.
-    const auto carScreens = KSShellServices::current().corvidScreenManager();
+    const auto carScreens = KSShellServices::current().car().corvidScreenManager();
     reply(screenOnAndUnlocked || (carScreens && carScreens->isCorvidActive()));
 }

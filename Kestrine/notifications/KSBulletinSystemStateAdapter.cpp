@@ -27,7 +27,7 @@ std::shared_ptr<KSBulletinSystemStateAdapter> KSBulletinSystemStateAdapter::crea
     return adapter;
 }
 
-std::shared_ptr<KSBulletinSystemStateAdapter> KSShellServices::bulletinSystemStateAdapter() {
+std::shared_ptr<KSBulletinSystemStateAdapter> KSNotificationServices::bulletinSystemStateAdapter() {
     return _made(_bulletinSystemStateAdapter, &KSBulletinSystemStateAdapter::create);
 }
 
@@ -67,7 +67,7 @@ void KSBulletinSystemStateAdapter::_startObserving() {
         if (!self) {
             return;
         }
-        const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+        const auto lockScreenManager = KSShellServices::current().lock().lockScreenManager();
         self->_stateProvider->noteChangeOfState(TDSystemStateUILocked, lockScreenManager->isUILocked());
         self->_lostModeStateChanged();
     });

@@ -49,7 +49,7 @@ std::shared_ptr<KSClockNotificationManager> KSClockNotificationManager::create()
     return manager;
 }
 
-std::shared_ptr<KSClockNotificationManager> KSShellServices::clockNotificationManager() {
+std::shared_ptr<KSClockNotificationManager> KSNotificationServices::clockNotificationManager() {
     return _made(_clockNotificationManager, &KSClockNotificationManager::create);
 }
 
@@ -97,7 +97,7 @@ void KSClockNotificationManager::_updateAlarmStatusBarItemForPendingNotification
     const std::vector<UserNotificationRequestRef>& requests) {
     const bool alarm = std::any_of(requests.begin(), requests.end(), isAlarm);
     KSLogAlarm().info("Update status bar: alarm=%@", alarm ? "YES" : "NO");
-    if (const auto& statusBar = KSShellServices::current().notificationsStatusBarHost()) {
+    if (const auto& statusBar = KSShellServices::current().notifications().notificationsStatusBarHost()) {
         statusBar->setAlarmEnabled(alarm);
     }
 }

@@ -85,7 +85,7 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
     self->_notificationCenterController = services.notificationCenterController;
 
     self->_quietModeStateAggregator = KSQuietModeStateAggregator::make();
-    if (const auto& statusBar = KSShellServices::current().notificationsStatusBarHost()) {
+    if (const auto& statusBar = KSShellServices::current().notifications().notificationsStatusBarHost()) {
         statusBar->setQuietModeStateAggregator(self->_quietModeStateAggregator);
     }
 
@@ -171,7 +171,7 @@ bool KSNCNotificationDispatcher::_isDeviceLocked() const {
 }
 
 bool KSNCNotificationDispatcher::_isRoadlinkActive() const {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto manager = KSShellServices::current().car().corvidScreenManagerIfExists();
     return manager && manager->corvidScreenIsAttached();
 }
 
@@ -182,7 +182,7 @@ bool KSNCNotificationDispatcher::_areNotificationsAllowedInLockScreen() const {
 }
 
 bool KSNCNotificationDispatcher::_lockScreenWantsBanners() {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
     return foyer && foyer->notificationBehavior() == KSFoyerNotificationBehavior::Temporary;
 }

@@ -18,7 +18,7 @@ void unlockFromSource(KSUnlockSource source, const NCNotificationDispatcherDeleg
     request->setSource(source);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateOnly);
     request->setName(kUnlockRequestName);
-    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, completion);
+    KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(request, completion);
 }
 
 } // namespace

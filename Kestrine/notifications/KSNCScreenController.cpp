@@ -44,7 +44,7 @@ bool KSNCScreenController::canTurnOnScreenForNotificationRequest(const NCNotific
     const bool canTurnOnDisplay = hasRequest && request->options().canTurnOnDisplay;
     const bool quietModeActive = _isQuietModeEnabledAndActive();
     const bool overridesQuietMode = hasRequest && request->options().overridesQuietMode;
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const bool caseLatched = host && host->caseIsEnabledAndLatched();
     const auto lockScreenManager = _lockScreenManager.lock();
     const bool lostMode = lockScreenManager && lockScreenManager->isInLostMode();

@@ -75,7 +75,7 @@ void KSNCSoundController::playSoundForNotificationRequest(const NCNotificationRe
     }
     std::weak_ptr<KSNCSoundController> weak = sharedFromThis<KSNCSoundController>();
     std::weak_ptr<KSUISound> weakSound = sound;
-    const bool playing = KSShellServices::current().soundController()->playSoundEnvironmentsCompletion(
+    const bool playing = KSShellServices::current().backlight().soundController()->playSoundEnvironmentsCompletion(
         sound, KSSoundEnvironmentDevice, [weak, weakSound, identifier] {
             auto strong = weak.lock();
             if (!strong) {
@@ -116,7 +116,7 @@ void KSNCSoundController::stopSoundForNotificationRequest(const NCNotificationRe
     }
     auto sound = playing->second;
     _playingSounds.erase(playing);
-    KSShellServices::current().soundController()->stopSound(sound);
+    KSShellServices::current().backlight().soundController()->stopSound(sound);
 }
 
 void KSNCSoundController::_killSounds() {
@@ -126,7 +126,7 @@ void KSNCSoundController::_killSounds() {
     }
     for (const auto& [identifier, sound] : silenceable) {
         _playingSounds.erase(identifier);
-        KSShellServices::current().soundController()->stopSound(sound);
+        KSShellServices::current().backlight().soundController()->stopSound(sound);
     }
 }
 

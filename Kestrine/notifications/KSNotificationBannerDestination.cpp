@@ -63,7 +63,7 @@ std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination
         std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
     destination->_observeSystemEvents();
     destination->_setupTimers();
-    KSShellServices::current().assistantController()->addObserver(destination);
+    KSShellServices::current().assistant().assistantController()->addObserver(destination);
     // The cover holds its providers weakly: a destination that goes leaves it.
     if (const auto foyer = _foyerViewController()) {
         foyer->outsideParties().registerExternalBehaviorProvider(destination);
@@ -72,7 +72,7 @@ std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination
 }
 
 std::shared_ptr<KSFoyerViewController> KSNotificationBannerDestination::_foyerViewController() {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
 }
 
@@ -740,7 +740,7 @@ void KSNotificationBannerDestination::_setStatusBarsHidden(bool hidden, TimeInte
         application->statusBar().setStatusBarForceHiddenForReasonAnimationSettings(
             hidden, kStatusBarReason, SWAnimationSettings::settingsWithDuration(duration));
     }
-    if (const auto& statusBar = KSShellServices::current().notificationsStatusBarHost();
+    if (const auto& statusBar = KSShellServices::current().notifications().notificationsStatusBarHost();
         hidden && statusBar) {
         _statusBarAssertion = statusBar->hideShellStatusBar(kStatusBarAssertionLevel, kStatusBarReason);
     } else {
@@ -910,7 +910,7 @@ void KSNotificationBannerDestination::assistantViewDidDisappear(const std::share
 // --- The raise gesture
 
 void KSNotificationBannerDestination::_updateMotionGestureObservation() {
-    const auto controller = KSShellServices::current().motionGestureController();
+    const auto controller = KSShellServices::current().backlight().motionGestureController();
     const auto self = sharedFromThis<KSNotificationBannerDestination>();
     if (_isPresentingBannerForAudioMessage() && !_isPresentingBannerInLongLook()) {
         controller->addGestureObserverWithPriority(self, _isPresentingStickyBanner() ? 1 : 0);
@@ -934,7 +934,7 @@ void KSNotificationBannerDestination::didReceiveRaiseGesture() {
 std::shared_ptr<Object>
 KSNotificationBannerDestination::materialSettingsForNotificationViewController(NCNotificationShortLookViewController&) {
     return KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->notificationAndCCMaterialSettings();
 }

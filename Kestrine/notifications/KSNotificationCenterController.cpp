@@ -99,11 +99,11 @@ DelayedMessages& delayedMessages() {
 }
 
 std::shared_ptr<KSBulletinWindowController> bulletinWindowController() {
-    return KSShellServices::current().bulletinWindowController();
+    return KSShellServices::current().banners().bulletinWindowController();
 }
 
 bool bannerIsShowing() {
-    const auto banners = KSShellServices::current().bannerControllerIfExists();
+    const auto banners = KSShellServices::current().banners().bannerControllerIfExists();
     return banners && banners->isShowingBanner();
 }
 
@@ -140,13 +140,13 @@ std::shared_ptr<KSNotificationCenterController> KSNotificationCenterController::
     return controller;
 }
 
-std::shared_ptr<KSNotificationCenterController> KSShellServices::notificationCenterController() {
+std::shared_ptr<KSNotificationCenterController> KSNotificationServices::notificationCenterController() {
     return _made(_notificationCenterController, &KSNotificationCenterController::create);
 }
 
 KSNotificationCenterController::~KSNotificationCenterController() {
     delayedMessages().cancelAllPerformRequests(this);
-    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
+    if (const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists()) {
         reachability->removeObserver(this);
     }
 }
@@ -155,10 +155,10 @@ void KSNotificationCenterController::_init() {
     _viewController = std::make_shared<KSNotificationCenterViewController>();
     _viewController->setDelegate(std::weak_ptr(sharedFromThis<KSNotificationCenterController>()));
     _settings =
-        KSShellServices::current().prototypeController()->rootSettings()->notificationCenterSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->notificationCenterSettings();
     _observeShellEvents();
     if (KSReachabilityManager::reachabilitySupported()) {
-        KSShellServices::current().reachabilityManager()->addObserver(
+        KSShellServices::current().hardware().reachabilityManager()->addObserver(
             sharedFromThis<KSNotificationCenterController>());
     }
 
@@ -174,7 +174,7 @@ void KSNotificationCenterController::_init() {
     KSSetStylusTouchesAllowed(*_showSystemGestureRecognizer, false);
     _showSystemGestureRecognizer->setDelegate(
         std::dynamic_pointer_cast<TKGestureRecognizerDelegate>(shared_from_this()));
-    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
+    KSShellServices::current().hardware().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
         _showSystemGestureRecognizer, KSSystemGestureTypeShowNotificationCenter);
 
     _resignActiveAssertion = std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
@@ -349,7 +349,7 @@ void KSNotificationCenterController::dismissAnimatedFromCurrentStateWithStepperC
         }
         // Reason 6: the notification centre is dismissing. The centre goes up once
         // the banner over it has gone, unless another transition has taken its place.
-        KSShellServices::current().bannerController()->dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(
+        KSShellServices::current().banners().bannerController()->dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(
             true, 6, true, [weakSelf, weakDismissal = std::weak_ptr(dismissal)] {
                 const auto self = weakSelf.lock();
                 const auto dismissal = weakDismissal.lock();
@@ -415,7 +415,7 @@ bool KSNotificationCenterController::handleActionForBulletinWithCompletion(
         },
         [action, bulletin, completion] {
             return KSShellServices::current()
-                .lockScreenActionContextFactory()
+                .lock().lockScreenActionContextFactory()
                 ->lockScreenActionContextForBulletin(bulletin, action, kActionOriginLockScreen, false,
                                                      completion);
         });
@@ -426,11 +426,11 @@ bool KSNotificationCenterController::_handleActionOrRequestWithDefaultActionLock
     const std::function<std::shared_ptr<KSLockScreenActionContext>()>& lockedAction) {
     const auto context = lockedAction();
     if (context && context->requiresUIUnlock() &&
-        KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
+        KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState()) {
         _handleActionContextRequiringUIUnlock(context);
         return false;
     }
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto lockScreen = lockManager ? lockManager->lockScreenViewController() : nullptr;
     const auto authentication = KSUserAuthenticationController::sharedInstanceIfExists();
     if (context && context->requiresAuthentication() && !(authentication && authentication->isAuthenticated()) &&
@@ -443,7 +443,7 @@ bool KSNotificationCenterController::_handleActionOrRequestWithDefaultActionLock
 
 void KSNotificationCenterController::_handleActionContextRequiringUIUnlock(
     const std::shared_ptr<KSLockScreenActionContext>& context) {
-    const auto lockManager = KSShellServices::current().lockScreenManager();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManager();
     if (!lockManager->isUILocked()) {
         lockManager->lockUIFromSourceWithOptions(
             KSLockSource::NotificationCenter,
@@ -459,7 +459,7 @@ void KSNotificationCenterController::_handleActionContextRequiringUIUnlock(
 void KSNotificationCenterController::_handleActionContextRequiringAuthentication(
     const std::shared_ptr<KSLockScreenActionContext>& context) {
     dismissAnimated(true);
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto lockScreen = lockManager ? lockManager->lockScreenViewController() : nullptr;
     if (!lockScreen) return;
     lockScreen->authenticateForNotificationActionWithCompletion([context](bool succeeded) {
@@ -541,7 +541,7 @@ void KSNotificationCenterController::_transitionNonInteractively() {
     if (presenting) {
         // The hiding manager owns the alphas of the windows it may hide.
         if (const auto window = bulletinWindowController()->window()) {
-            KSShellServices::current().windowHidingManager()->setAlphaForWindow(1, window);
+            KSShellServices::current().scenes().windowHidingManager()->setAlphaForWindow(1, window);
         }
     } else {
         NotificationCenter::defaultCenter()->post(
@@ -1022,8 +1022,8 @@ void KSNotificationCenterController::_setupForViewPresentation() {
         element.setLevel(static_cast<std::int64_t>(KSPrototypeController::kLockScreenWindowLevel + 45));
         element.setLayoutRole(kDisplayLayoutRole);
     });
-    const auto uiController = KSShellServices::current().uiControllerIfExists();
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto uiController = KSShellServices::current().homeScreen().uiControllerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const bool overApplications = KSWorkspaceMainDisplayHasForegroundApplications() &&
                                   !(uiController && uiController->isAppSwitcherShowing()) &&
                                   !(lockManager && lockManager->isUILocked());
@@ -1085,7 +1085,7 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
         _setGrabberEnabled(false);
         center->post(std::string(KSNotificationCenterControllerDidDismissNotification), shared_from_this());
     } else if (_presentedState == 2) {
-        if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
+        if (const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists()) {
             reachability->deactivateReachabilityModeForObserver(nullptr);
         }
         _setViewUserInteractionEnabled(true);
@@ -1166,7 +1166,7 @@ void KSNotificationCenterController::_registerNotificationCenterBulletinWindowCl
         return;
     }
     _isBulletinWindowClient = true;
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         true, kOrientationLockReason);
     bulletinWindowController()->addWindowClient(
         std::dynamic_pointer_cast<KSBulletinWindowClient>(shared_from_this()));
@@ -1179,7 +1179,7 @@ void KSNotificationCenterController::_unregisterNotificationCenterBulletinWindow
     _isBulletinWindowClient = false;
     bulletinWindowController()->removeWindowClient(
         std::dynamic_pointer_cast<KSBulletinWindowClient>(shared_from_this()));
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         false, kOrientationLockReason);
 }
 
@@ -1190,7 +1190,7 @@ void KSNotificationCenterController::_setChevronStateAnimated(long state) {
 // --- The sheet's questions
 
 bool KSNotificationCenterController::shouldAllowPartialPulldownForCurrentTransition() const {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockScreenManager && lockScreenManager->isUILocked()) {
         return false;
     }
@@ -1269,7 +1269,7 @@ void KSNotificationCenterController::setGrabberEnabled(bool enabled) {
 }
 
 bool KSNotificationCenterController::shouldShowGrabberOnFirstSwipe() const {
-    const auto uiController = KSShellServices::current().uiControllerIfExists();
+    const auto uiController = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (KSWorkspaceActiveAlert() || (uiController && uiController->isAppSwitcherShowing()) ||
         KSWorkspaceHasSideApplicationOfDefaultStyle()) {
         return false;
@@ -1322,7 +1322,7 @@ void KSNotificationCenterController::_showNotificationCenterGestureBeganWithGest
     if (firstSwipeTab && isGrabberVisible()) {
         _cancelDelayedGrabberHide();
     } else {
-        if (const auto icons = KSShellServices::current().iconControllerIfExists();
+        if (const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
             icons && icons->isEditing()) {
             icons->setIsEditing(false);
         }
@@ -1330,7 +1330,7 @@ void KSNotificationCenterController::_showNotificationCenterGestureBeganWithGest
         if (firstSwipeTab && !isGrabberVisible()) {
             setGrabberEnabled(true);
         }
-        if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
+        if (const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists()) {
             reachability->deactivateReachabilityModeForObserver(nullptr);
         }
     }
@@ -1470,7 +1470,7 @@ void KSNotificationCenterController::_handleDismissGesture(TKGestureRecognizer& 
 bool KSNotificationCenterController::gestureRecognizerShouldBegin(
     const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     if (recognizer == _showSystemGestureRecognizer) {
-        const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+        const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
         const bool generallyAllowed =
             manager->isGestureWithTypeAllowed(KSSystemGestureTypeShowNotificationCenter);
         const bool allowed =
@@ -1535,13 +1535,13 @@ KSNotificationCenterController::viewForSystemGestureRecognizer(const std::shared
 // --- Reactions to the rest of the shell
 
 void KSNotificationCenterController::_handleBacklightFadeFinished() {
-    if (!KSShellServices::current().backlightController()->screenIsOn()) {
+    if (!KSShellServices::current().backlight().backlightController()->screenIsOn()) {
         dismissAnimated(false);
     }
 }
 
 void KSNotificationCenterController::_handleUIDidLock() {
-    if (KSShellServices::current().backlightController()->screenIsOn()) {
+    if (KSShellServices::current().backlight().backlightController()->screenIsOn()) {
         dismissAnimated(true);
     }
 }

@@ -170,7 +170,7 @@ void KSNotificationCenterDestination::notificationListViewControllerRequestsClea
 // --- The user's interactions
 
 void KSNotificationCenterDestination::_noteSignificantUserInteraction() {
-    KSShellServices::current().backlightController()->resetLockScreenIdleTimer();
+    KSShellServices::current().backlight().backlightController()->resetLockScreenIdleTimer();
     if (const auto alerting = alertingController()) {
         alerting->killRealerts();
     }
@@ -184,12 +184,12 @@ void KSNotificationCenterDestination::notificationListViewControllerDidSignifica
 void KSNotificationCenterDestination::notificationListViewControllerDidBeginSignificantUserInteraction(
     NCNotificationListViewController&) {
     _noteSignificantUserInteraction();
-    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(true,
+    KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(true,
                                                                                     kIdleTimerDisabledReason);
 }
 
 void KSNotificationCenterDestination::notificationListViewControllerDidFinishSignificantUserInteraction(
     NCNotificationListViewController&) {
-    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(false,
+    KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(false,
                                                                                     kIdleTimerDisabledReason);
 }

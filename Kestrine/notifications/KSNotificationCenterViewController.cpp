@@ -65,7 +65,7 @@ constexpr TKViewAutoresizing kFlexibleSize = TKViewAutoresizingFlexibleWidth | T
 
 // The destination whose list the sheet shows; none before the shell has one.
 std::shared_ptr<KSNotificationCenterDestination> notificationCenterDestination() {
-    const auto& host = KSShellServices::current().presentationHost();
+    const auto& host = KSShellServices::current().workspace().presentationHost();
     const auto dispatcher = host ? host->notificationDispatcher() : nullptr;
     return dispatcher ? dispatcher->notificationCenterDestination() : nullptr;
 }
@@ -484,7 +484,7 @@ void KSNotificationCenterViewController::searchEtceteraViewControllerDidChangeTo
     }
     _contentView->sendSubviewToBack(_statusBar);
     // The idle timer's duration follows the mode.
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr) {
         foyer->outsideParties().externalBehaviorProviderBehaviorChanged(
             std::dynamic_pointer_cast<KSFoyerExternalBehaviorProviding>(shared_from_this()));
@@ -1150,7 +1150,7 @@ double KSNotificationCenterViewController::contentBottomInset() const {
 // its own over a sheet that is on screen: the presentation may reach past
 // the sheet's content.
 void KSNotificationCenterViewController::_updateContentClippingView() {
-    const auto shared = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists();
+    const auto shared = KSShellServices::current().search().searchEtceteraIsolatedViewControllerIfExists();
     if (!shared || !shared->presentedViewController()) {
         _contentClippingView->setClipsToBounds(true);
         return;
@@ -1164,7 +1164,7 @@ bool KSNotificationCenterViewController::shouldAllowInteractiveDismissal() const
     if (destination && destination->notificationListViewController()->presentedViewController()) {
         return false;
     }
-    const auto shared = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists();
+    const auto shared = KSShellServices::current().search().searchEtceteraIsolatedViewControllerIfExists();
     return !shared || !shared->presentedViewController();
 }
 
@@ -1202,7 +1202,7 @@ void KSNotificationCenterViewController::viewDidDisappear(bool animated) {
     _notificationCenterWithSearchViewController->endAppearanceTransition();
     // A sheet that goes away never stays lowered, nor leaves the mode on.
     _performReachabilityTransactionForActivateImmediately(false, true);
-    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
+    if (const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists()) {
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
     if (const auto destination = notificationCenterDestination()) {
@@ -1215,7 +1215,7 @@ void KSNotificationCenterViewController::viewDidDisappear(bool animated) {
 }
 
 void KSNotificationCenterViewController::_setFoyerRegistration(bool registered) {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
     if (!foyer) {
         return;
@@ -1230,6 +1230,6 @@ void KSNotificationCenterViewController::_setFoyerRegistration(bool registered) 
 
 TKInterfaceOrientation
 KSNotificationCenterViewController::preferredInterfaceOrientationForPresentation() const {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }

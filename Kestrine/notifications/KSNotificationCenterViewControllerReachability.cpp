@@ -27,7 +27,7 @@
 namespace {
 
 std::shared_ptr<KSReachabilitySettings> reachabilitySettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->reachabilitySettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->reachabilitySettings();
 }
 
 void setOrigin(TKView& view, const Point& origin) {
@@ -73,7 +73,7 @@ void KSNotificationCenterViewController::handleReachabilityModeDeactivated() {
 }
 
 void KSNotificationCenterViewController::handleCancelReachabilityGesture() {
-    const auto manager = KSShellServices::current().reachabilityManager();
+    const auto manager = KSShellServices::current().hardware().reachabilityManager();
     if (manager->reachabilityModeActive()) {
         AnalyticsAddValueForScalarKey(kDismissesByTouchMetricKey, 1);
     }

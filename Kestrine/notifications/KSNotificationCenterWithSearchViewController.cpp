@@ -99,9 +99,9 @@ KSNotificationCenterWithSearchViewController::customAnimator() {
 // --- Hosting and modes
 
 void KSNotificationCenterWithSearchViewController::willActivateHosting() {
-    const auto host = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto host = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     if (!host->_notificationListContainerViewController()) {
-        const auto& shellHost = KSShellServices::current().presentationHost();
+        const auto& shellHost = KSShellServices::current().workspace().presentationHost();
         const auto dispatcher = shellHost ? shellHost->notificationDispatcher() : nullptr;
         const auto destination = dispatcher ? dispatcher->notificationCenterDestination() : nullptr;
         if (destination) {

@@ -7,28 +7,28 @@
 #include "workspace/KSPresentationHost.h"
 
 bool KSNotificationCenterWorkspaceProvider::isNotificationCenterVisible() const {
-    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
     return notificationCenter && notificationCenter->isVisible();
 }
 
 bool KSNotificationCenterWorkspaceProvider::isNotificationCenterVisibleOnceMade() {
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     return notificationCenter && notificationCenter->isVisible();
 }
 
 void KSNotificationCenterWorkspaceProvider::presentNotificationCenter() {
-    KSShellServices::current().notificationCenterController()->presentAnimated(true);
+    KSShellServices::current().notifications().notificationCenterController()->presentAnimated(true);
 }
 
 void KSNotificationCenterWorkspaceProvider::dismissNotificationCenterIfVisible() {
-    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    if (const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
         notificationCenter && notificationCenter->isVisible()) {
         notificationCenter->dismissAnimated(true);
     }
 }
 
 bool KSNotificationCenterWorkspaceProvider::isPresentingBannerInLongLook() const {
-    const auto& host = KSShellServices::current().presentationHost();
+    const auto& host = KSShellServices::current().workspace().presentationHost();
     const auto& dispatcher = host ? host->notificationDispatcher() : nullptr;
     const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
     return banners && banners->isPresentingBannerInLongLook();

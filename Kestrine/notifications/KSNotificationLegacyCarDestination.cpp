@@ -13,7 +13,7 @@
 std::shared_ptr<KSNotificationLegacyCarDestination> KSNotificationLegacyCarDestination::make() {
     auto destination = std::make_shared<KSNotificationLegacyCarDestination>();
     destination->_setObserverDelegateForCorvidScreenManager(
-        KSShellServices::current().corvidScreenManagerIfExists());
+        KSShellServices::current().car().corvidScreenManagerIfExists());
     return destination;
 }
 
@@ -40,7 +40,7 @@ void KSNotificationLegacyCarDestination::corvidScreenManagerDidChangeCurrentCont
 bool KSNotificationLegacyCarDestination::canReceiveNotificationRequest(
     const NCNotificationRequestRef&) const {
     if (!_tdObserverDelegate) {
-        _setObserverDelegateForCorvidScreenManager(KSShellServices::current().corvidScreenManagerIfExists());
+        _setObserverDelegateForCorvidScreenManager(KSShellServices::current().car().corvidScreenManagerIfExists());
     }
     return true;
 }

@@ -86,7 +86,7 @@ std::optional<std::string> KSSnoozeAlarmNotificationStaticContentProvider::secon
 }
 
 std::string KSSnoozeAlarmNotificationStaticContentProvider::_appName() const {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application =
         applications ? applications->applicationWithBundleIdentifier(notificationRequest()->sectionIdentifier()) : nullptr;
     return application ? application->displayName() : std::string();

@@ -19,13 +19,13 @@ constexpr std::uint64_t kSettingsPushSettings = 9;
 std::shared_ptr<KSSettingsDataProvider> KSSettingsDataProvider::create() {
     KSTracePoint(kTracePointProviderCreationBegin);
     auto provider = std::make_shared<KSSettingsDataProvider>();
-    const auto& presentation = KSShellServices::current().presentationHost();
+    const auto& presentation = KSShellServices::current().workspace().presentationHost();
     provider->_dataProviderProxy = presentation ? presentation->addTidingsDataProvider(provider) : nullptr;
     KSTracePoint(kTracePointProviderCreationEnd);
     return provider;
 }
 
-std::shared_ptr<KSSettingsDataProvider> KSShellServices::settingsDataProvider() {
+std::shared_ptr<KSSettingsDataProvider> KSNotificationServices::settingsDataProvider() {
     return _made(_settingsDataProvider, &KSSettingsDataProvider::create);
 }
 

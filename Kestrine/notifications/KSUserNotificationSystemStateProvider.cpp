@@ -17,17 +17,17 @@
 
 std::shared_ptr<KSApplication>
 KSUserNotificationSystemStateProvider::_applicationWithBundleIdentifier(const std::string& bundleIdentifier) {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
 std::shared_ptr<TDDataProviderConnection> KSUserNotificationSystemStateProvider::dataProviderConnection() const {
-    const auto& host = KSShellServices::current().presentationHost();
+    const auto& host = KSShellServices::current().workspace().presentationHost();
     return host ? host->tidingsConnection() : nullptr;
 }
 
 std::shared_ptr<DispatchQueue> KSUserNotificationSystemStateProvider::tidingsQueue() const {
-    const auto& host = KSShellServices::current().presentationHost();
+    const auto& host = KSShellServices::current().workspace().presentationHost();
     return host ? host->tidingsQueue() : nullptr;
 }
 
@@ -36,7 +36,7 @@ bool KSUserNotificationSystemStateProvider::isApplicationInstalled(const std::st
 }
 
 bool KSUserNotificationSystemStateProvider::isApplicationRestricted(const std::string& bundleIdentifier) const {
-    const auto& host = KSShellServices::current().applicationActivityHost();
+    const auto& host = KSShellServices::current().workspace().applicationActivityHost();
     return host && host->isBundleIdentifierRestrictionDisabled(bundleIdentifier);
 }
 
@@ -107,7 +107,7 @@ void KSUserNotificationSystemStateProvider::handleContentAvailableNotificationFo
     std::function<void()> completion) {
     DispatchQueue::main()->async([bundleIdentifier, userInfo, priority, completion = std::move(completion)] {
         KSShellServices::current()
-            .backgroundMultitaskingManager()
+            .assistant().backgroundMultitaskingManager()
             ->handlePushNotificationFromApplicationUserInfoPriorityCompletion(bundleIdentifier, userInfo,
                                                                               priority, completion);
     });

@@ -44,6 +44,6 @@ KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
 
 } // namespace
 
-std::shared_ptr<KSMainWorkspace> KSShellServices::mainWorkspace() {
+std::shared_ptr<KSMainWorkspace> KSWorkspaceServices::mainWorkspace() {
     return _made(_mainWorkspace, [this] { return KSMainWorkspace::create(workspaceProviders(*this)); });
 }

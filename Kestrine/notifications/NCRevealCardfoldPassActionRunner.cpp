@@ -14,7 +14,7 @@ void NCRevealCardfoldPassActionRunner::executeAction(const NCNotificationActionR
     if (completion) {
         _pluginCompletionBlock = completion;
     }
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr) {
         lockScreen->enableLockScreenPluginWithContext(context);
     }

@@ -29,7 +29,7 @@ void NCUserAlertDefaultActionRunner::executeAction(const NCNotificationActionRef
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     request->setName("NCUserAlertDefaultActionRunner");
     const std::weak_ptr<KSAlertItem> weakItem = alertItem();
-    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(
+    KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(
         request, [weakItem, completion](bool unlocked) {
             if (const auto item = weakItem.lock(); item && unlocked) {
                 item->performUnlockAction();

@@ -154,7 +154,7 @@ void KSAppContainerViewController::configureWithEntityForElementLayoutState(
     std::uint64_t options = workspaceApplication->boolForActivationSetting(kKSAppActivationSettingPreferSceneSnapshots)
                                 ? KSAppViewDisplayModeOptionAnyStaticContent
                                 : 0;
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinator();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinator();
     const auto sceneManager = coordinator->sceneManagerForDisplay(display());
     const auto layoutController = sceneManager ? sceneManager->layoutController() : nullptr;
     loadView();

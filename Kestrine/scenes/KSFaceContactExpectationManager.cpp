@@ -17,7 +17,7 @@
 std::shared_ptr<KSFaceContactExpectationManager>
 KSFaceContactExpectationManager::withSceneManager(const std::shared_ptr<KSSceneManager>& sceneManager) {
     return withSceneManagerProximitySensorManager(sceneManager,
-                                                  KSShellServices::current().proximitySensorManager());
+                                                  KSShellServices::current().backlight().proximitySensorManager());
 }
 
 std::shared_ptr<KSFaceContactExpectationManager>

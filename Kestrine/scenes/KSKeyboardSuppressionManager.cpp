@@ -14,7 +14,7 @@ std::shared_ptr<KSKeyboardSuppressionManager> KSKeyboardSuppressionManager::crea
     return std::make_shared<KSKeyboardSuppressionManager>();
 }
 
-std::shared_ptr<KSKeyboardSuppressionManager> KSShellServices::keyboardSuppressionManager() {
+std::shared_ptr<KSKeyboardSuppressionManager> KSSceneServices::keyboardSuppressionManager() {
     return _made(_keyboardSuppressionManager, &KSKeyboardSuppressionManager::create);
 }
 

@@ -56,7 +56,7 @@ std::shared_ptr<TKView> tintView(double white, const std::string& compositingFil
 
 // The side switcher, whose grabber the adornments show.
 const KSMultitaskingWorkspaceProvider& sideSwitcher() {
-    return *KSShellServices::current().mainWorkspace()->providers().multitasking;
+    return *KSShellServices::current().workspace().mainWorkspace()->providers().multitasking;
 }
 
 } // namespace
@@ -191,12 +191,12 @@ std::shared_ptr<KSLayoutElementAdornmentView> KSLayoutElementAdornmentView::make
     view->_dimmingView = std::make_shared<KSSceneDimmingView>(frame);
     view->addSubview(view->_dimmingView);
     view->setDimmingLevel(0);
-    const auto platform = KSShellServices::current().platformController();
+    const auto platform = KSShellServices::current().applications().platformController();
     if (!platform->isTrellisDevice()) {
         return view;
     }
     if (KSShellServices::current()
-            .prototypeController()
+            .settings().prototypeController()
             ->rootSettings()
             ->trellisSettings()
             ->enablePinningSideApps()) {

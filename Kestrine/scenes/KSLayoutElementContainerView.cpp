@@ -35,7 +35,7 @@ void KSLayoutElementContainerView::init() {
     addSubview(_contentWrapper);
     _adornmentView = KSLayoutElementAdornmentView::make(frame());
     _contentWrapper->addContentView(_adornmentView);
-    if (!KSShellServices::current().platformController()->isTrellisDevice()) {
+    if (!KSShellServices::current().applications().platformController()->isTrellisDevice()) {
         return;
     }
     std::weak_ptr<KSLayoutElementContainerView> weakSelf = sharedFromThis<KSLayoutElementContainerView>();

@@ -72,7 +72,7 @@ void KSLayoutElementViewController::viewDidLoad() {
         return;
     }
     if (KSShellServices::current()
-            .prototypeController()
+            .settings().prototypeController()
             ->rootSettings()
             ->trellisSettings()
             ->debugSceneColors()) {

@@ -31,7 +31,7 @@ std::string deviceOrientationEntry(RWSDeviceOrientation orientation) {
 }
 
 TKInterfaceOrientation applicationOrientation() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Unknown;
 }
 
@@ -115,10 +115,10 @@ KSMainDisplayInterfaceOrientationAggregator::descriptionBuilderWithMultilinePref
             components.emplace_back(source->orientationSourceDescription());
         }
         builder.appendArraySectionWithNameSkipIfEmpty(components, "component states", true);
-        builder.appendObjectWithName(KSShellServices::current().orientationLockManagerIfExists(),
+        builder.appendObjectWithName(KSShellServices::current().backlight().orientationLockManagerIfExists(),
                                      "orientationLockManager");
         builder.appendBodySectionWithNameMultilinePrefixBlock("notions of interface orientation", multilinePrefix, [&] {
-            const auto& host = KSShellServices::current().interfaceOrientationHost();
+            const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
             const auto& statusBar = host ? host->statusBarWindow() : nullptr;
             builder.appendStringWithName(interfaceOrientationEntry(applicationOrientation()),
                                          "activeInterfaceOrientation");
@@ -129,7 +129,7 @@ KSMainDisplayInterfaceOrientationAggregator::descriptionBuilderWithMultilinePref
                                          "systemGestureOrientation");
             builder.appendStringWithName(interfaceOrientationEntry(_layoutOrientation()), "layoutOrientation");
         });
-        const auto& host = KSShellServices::current().interfaceOrientationHost();
+        const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
         builder.appendBoolWithName(host && host->wantsOrientationEvents(),
                                    "kestrineWantsOrientationEvents");
         builder.appendBodySectionWithNameMultilinePrefixBlock("notions of device orientation", multilinePrefix, [&] {

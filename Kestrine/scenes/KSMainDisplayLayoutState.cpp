@@ -98,7 +98,7 @@ public:
         }
         const bool trellisOn = env.isTrellisEnabled && env.isTrellisEnabled();
         const std::shared_ptr<KSPrototypeController> prototype =
-            KSShellServices::current().prototypeController();
+            KSShellServices::current().settings().prototypeController();
         const std::shared_ptr<KSTrellisSettings>& trellis = prototype->rootSettings()->trellisSettings();
         sideAppsOn = trellisOn && trellis->enableSideApps();
         pinningOn = trellisOn && trellis->enablePinningSideApps();
@@ -530,11 +530,11 @@ KSMainDisplayLayoutState::Environment KSMainDisplayLayoutState::Environment::mai
     Environment environment;
     environment.appEntityGenerator = KSWorkspaceApplication::applicationEntityGenerator();
     environment.isTrellisEnabled = [] {
-        const std::shared_ptr<KSMainWorkspace> workspace = KSShellServices::current().mainWorkspaceIfExists();
+        const std::shared_ptr<KSMainWorkspace> workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
         return workspace && workspace->isTrellisEnabled();
     };
     environment.isLockedOut = [] {
-        const auto& host = KSShellServices::current().deviceAccessHost();
+        const auto& host = KSShellServices::current().workspace().deviceAccessHost();
         const std::shared_ptr<KSFLockOutController> controller =
             host ? host->lockOutController() : nullptr;
         return controller && controller->isLockedOut();
@@ -624,7 +624,7 @@ KSSideAppPresentationWidth KSMainDisplayLayoutState::externallyManagedSideAppWid
 }
 
 TKInterfaceOrientation KSMainDisplayLayoutState::_defaultOrientation() const {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 

@@ -99,7 +99,7 @@ std::shared_ptr<KSMainDisplayLayoutState> KSMainDisplaySceneLayoutViewController
 
 void KSMainDisplaySceneLayoutViewController::loadView() {
     KSSceneLayoutViewController::loadView();
-    if (!_sceneLayoutGestureManager && KSShellServices::current().platformController()->isTrellisDevice()) {
+    if (!_sceneLayoutGestureManager && KSShellServices::current().applications().platformController()->isTrellisDevice()) {
         _sceneLayoutGestureManager = KSMainDisplaySceneLayoutGestureManager::withSceneLayoutViewController(
             sharedFromThis<KSMainDisplaySceneLayoutViewController>());
         _sceneLayoutGestureManager->installAccessoriesInView(_adornmentView());
@@ -651,11 +651,11 @@ bool KSMainDisplaySceneLayoutViewController::handleMenuButtonPress() {
 }
 
 TKInterfaceOrientation KSMainDisplaySceneLayoutViewController::overrideInterfaceOrientationMechanics() const {
-    const auto& shell = KSShellServices::current().interfaceOrientationHost();
+    const auto& shell = KSShellServices::current().workspace().interfaceOrientationHost();
     if (const auto orientation = shell ? shell->pluginInterfaceOrientationOverride() : std::nullopt) {
         return *orientation;
     }
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
@@ -715,7 +715,7 @@ void KSMainDisplaySceneLayoutViewController::handleDimmingViewTapForLayoutElemen
     if (sideLayoutElementController() && KSLayoutShowsSideOverlay(*layoutState())) {
         const std::weak_ptr<KSMainDisplaySceneLayoutViewController> weakSelf =
             sharedFromThis<KSMainDisplaySceneLayoutViewController>();
-        KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+        KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
             kKSWorkspaceRequestOptionDeactivateSide,
             [](const KSMainWorkspace::Request& request) {
                 request->setSource(KSActivationSource::NonInteractiveSystemGesture);
@@ -769,7 +769,7 @@ void KSMainDisplaySceneLayoutViewController::beginLayoutStateTransitionWithConte
     KSSceneLayoutViewController::beginLayoutStateTransitionWithContext(context);
     const auto& state = layoutState();
     const auto side = state->elementWithRole(KSLayoutRole::Side);
-    const auto keyboard = KSShellServices::current().keyboardSuppressionManager();
+    const auto keyboard = KSShellServices::current().scenes().keyboardSuppressionManager();
     if (KSLayoutShowsSideOverlay(*state)) {
         const std::string sideIdentifier = side->identifier().value_or(std::string());
         _overlayDeactivationAssertion->acquireWithPredicate([sideIdentifier](const std::shared_ptr<WKScene>& scene) {
@@ -849,7 +849,7 @@ void KSMainDisplaySceneLayoutViewController::_doCommonCleanupUponEndingLayoutTra
 // An application on screen keeps its own home-screen style (priority 1); one
 // that left loses it. The animations' temporary styles (priority 2) end here.
 void KSMainDisplaySceneLayoutViewController::_updateApplicationHomescreenStylesForEndingLayoutStateTransition() {
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (!wallpaper) {
         return;
     }
@@ -898,7 +898,7 @@ void KSMainDisplaySceneLayoutViewController::_postLayoutRoleChangedNotifications
     if (!changed) {
         return;
     }
-    const auto registry = KSShellServices::current().applicationController();
+    const auto registry = KSShellServices::current().applications().applicationController();
     std::vector<std::shared_ptr<KSApplication>> applications;
     for (const KSLayoutRole role : roles) {
         for (const auto& state : {from, to}) {
@@ -937,7 +937,7 @@ void KSMainDisplaySceneLayoutViewController::_dropResignActiveAssertionForEnding
 }
 
 void KSMainDisplaySceneLayoutViewController::_stopSuppressingKeyboardForEndingLayoutStateTransition() {
-    const auto keyboard = KSShellServices::current().keyboardSuppressionManager();
+    const auto keyboard = KSShellServices::current().scenes().keyboardSuppressionManager();
     if (!KSLayoutShowsSideOverlay(*layoutState())) {
         keyboard->stopSuppressingKeyboardWithReason(kSuppressKeyboardForSideAppOverlayReason);
     }
@@ -948,7 +948,7 @@ void KSMainDisplaySceneLayoutViewController::_acquireOrReleaseHideKestrineStatus
     const bool hasPrimary = layoutState()->layoutContainsRole(KSLayoutRole::Primary);
     if (hasPrimary && !_hideKestrineStatusBarAssertion) {
         _hideKestrineStatusBarAssertion =
-            KSShellServices::current().mainWorkspace()->providers().statusBar->assertStatusBarHidden(
+            KSShellServices::current().workspace().mainWorkspace()->providers().statusBar->assertStatusBarHidden(
                 kHideStatusBarLevel, _displayLayoutTransitionName() + ": primary element");
     } else if (!hasPrimary && _hideKestrineStatusBarAssertion) {
         _hideKestrineStatusBarAssertion->invalidate();
@@ -980,7 +980,7 @@ void KSMainDisplaySceneLayoutViewController::setRecoilAmountForPriorityWithAnima
         _recoilRequesters.erase(found);
     }
     constexpr auto wallpaperPriority = static_cast<std::int64_t>(KSWallpaperStylePriority::Recoil);
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     double scale = 1;
     if (!_recoilRequesters.empty()) {
         scale = *_recoilRequesters.begin();
@@ -1008,7 +1008,7 @@ void KSMainDisplaySceneLayoutViewController::setRecoilAmountForPriorityWithAnima
 
 void KSMainDisplaySceneLayoutViewController::_updateWallpaperStyle() {
     const auto state = mainDisplayLayoutState();
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (!state || !wallpaper) {
         return;
     }

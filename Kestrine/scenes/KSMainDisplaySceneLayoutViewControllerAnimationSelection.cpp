@@ -259,7 +259,7 @@ namespace {
 
 // The reduced-motion fade of the tunable settings.
 std::shared_ptr<const SWAnimationSettings> reducedMotionSettings() {
-    const auto& root = KSShellServices::current().prototypeController()->rootSettings();
+    const auto& root = KSShellServices::current().settings().prototypeController()->rootSettings();
     return root->rootAnimationSettings()->reducedMotionSettings()->centralAnimationSettings()->SWAnimationSettings();
 }
 

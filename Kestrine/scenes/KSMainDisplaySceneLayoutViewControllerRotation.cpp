@@ -115,7 +115,7 @@ void KSMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSetting
         WKLogSceneLayout().debug("We don't know how to handle this rotation case. Could be a 360 or something.");
     }
 
-    const auto trellis = KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
+    const auto trellis = KSShellServices::current().settings().prototypeController()->rootSettings()->trellisSettings();
     const Rect containerBounds = container->bounds();
     std::shared_ptr<TKLayer> debugCenter;
     if (trellis->debugRotationCenter()) {

@@ -61,7 +61,7 @@ KSMainDisplaySceneManager::withDisplayScreen(std::shared_ptr<WKSDisplay> display
                                                          }
                                                      });
     manager->_faceContactExpectationManager = KSFaceContactExpectationManager::withSceneManager(manager);
-    KSShellServices::current().applicationController()->restrictionController()->addObserver(manager);
+    KSShellServices::current().applications().applicationController()->restrictionController()->addObserver(manager);
     return manager;
 }
 
@@ -69,7 +69,7 @@ KSMainDisplaySceneManager::KSMainDisplaySceneManager(std::shared_ptr<WKSDisplay>
                                                      std::shared_ptr<TKScreen> screen)
     : KSSceneManager(std::move(display), std::move(screen)),
       _sideAppState(std::make_shared<KSSideAppState>(
-          KSShellServices::current().localDefaults()->workspaceDefaults()->sideAppState())) {}
+          KSShellServices::current().base().localDefaults()->workspaceDefaults()->sideAppState())) {}
 
 KSMainDisplaySceneManager::~KSMainDisplaySceneManager() {
     NotificationCenter::defaultCenter()->removeObserver(this);
@@ -82,7 +82,7 @@ KSMainDisplaySceneManager::~KSMainDisplaySceneManager() {
     if (_internalClientSettingsInspector) {
         _internalClientSettingsInspector->removeAllObservers();
     }
-    if (const auto registry = KSShellServices::current().applicationControllerIfExists()) {
+    if (const auto registry = KSShellServices::current().applications().applicationControllerIfExists()) {
         registry->restrictionController()->removeObserver(this);
     }
 }
@@ -99,7 +99,7 @@ void KSMainDisplaySceneManager::sceneManagerDidCommitUpdateForSceneTransactionID
 }
 
 std::shared_ptr<KSSideAppState> KSMainDisplaySceneManager::sideAppState() {
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     bool unusable = false;
     if (_sideAppState && _sideAppState->sideAppIdentifier() && registry) {
         const auto application =
@@ -118,7 +118,7 @@ void KSMainDisplaySceneManager::setSideAppState(const std::shared_ptr<KSSideAppS
     }
     _sideAppState = state;
     if (state) {
-        KSShellServices::current().localDefaults()->workspaceDefaults()->setSideAppState(
+        KSShellServices::current().base().localDefaults()->workspaceDefaults()->setSideAppState(
             state->serializedState());
     }
 }
@@ -158,7 +158,7 @@ bool KSMainDisplaySceneManager::_handleActionForScene(const std::shared_ptr<WKSA
                                                       const std::shared_ptr<WKScene>& scene) {
     if (const auto openURL = std::dynamic_pointer_cast<WKSOpenURLAction>(action)) {
         const auto& process = scene->clientProcess();
-        const auto& opener = KSShellServices::current().urlOpeningHost();
+        const auto& opener = KSShellServices::current().workspace().urlOpeningHost();
         return process && process->isSystemApplicationProcess() && opener &&
                opener->applicationHandleOpenURL(openURL->url());
     }
@@ -189,7 +189,7 @@ void KSMainDisplaySceneManager::_handleStatusBarTapForScene(const WKUIStatusBarT
         return;
     }
     const auto& process = scene->clientProcess();
-    const auto registry = KSShellServices::current().applicationController();
+    const auto registry = KSShellServices::current().applications().applicationController();
     const auto application = process ? registry->applicationWithBundleIdentifier(process->bundleIdentifier()) : nullptr;
     KSWorkspaceHandleDoubleHeightStatusBarTap(application, style);
 }

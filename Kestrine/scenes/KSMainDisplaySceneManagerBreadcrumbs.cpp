@@ -54,7 +54,7 @@ std::string bundleIdentifierOf(const KSWorkspaceApplication& application) {
 std::string requesterBundleIdentifier(const KSWorkspaceTransitionRequest& request) {
     const std::shared_ptr<SWAuditToken>& token = request.auditToken();
     const std::shared_ptr<KSApplicationController> applications =
-        KSShellServices::current().applicationControllerIfExists();
+        KSShellServices::current().applications().applicationControllerIfExists();
     const std::shared_ptr<KSApplication> requester =
         token && applications ? applications->applicationWithPid(token->pid()) : nullptr;
     return requester ? requester->bundleIdentifier() : std::string();
@@ -115,7 +115,7 @@ bool KSMainDisplaySceneManager::_isActivatingPinnedBreadcrumbAppWithTransitionCo
 bool KSMainDisplaySceneManager::_shouldBreadcrumbApplicationWithTransitionContext(
     const KSWorkspaceApplication& application, const KSWorkspaceApplicationTransitionContext& context) const {
     const std::shared_ptr<KSWorkspaceDefaults> defaults =
-        KSShellServices::current().localDefaults()->workspaceDefaults();
+        KSShellServices::current().base().localDefaults()->workspaceDefaults();
     const std::string bundleIdentifier = bundleIdentifierOf(application);
     const std::string previousPrimary = bundleIdentifierOf(context.previousApplicationForLayoutRole(KSLayoutRole::Primary));
     if (defaults->neverBreadcrumb()) {
@@ -212,7 +212,7 @@ KSMainDisplaySceneManager::_breadcrumbNavigationActionForApplicationWithTransiti
     if (fromQuesa) {
         back.title = KSIconLocalizedStringFromTable("SYSTEM_SEARCH_TITLE", kStringTable);
     } else if (const std::shared_ptr<KSApplicationController> applications =
-                   KSShellServices::current().applicationControllerIfExists()) {
+                   KSShellServices::current().applications().applicationControllerIfExists()) {
         const std::shared_ptr<KSWorkspaceApplication> origin =
             KSWorkspaceApplication::entityForApplication(applications->applicationWithBundleIdentifier(breadcrumb));
         back.title = origin && origin->application() ? origin->application()->displayName() : std::string();
@@ -227,7 +227,7 @@ KSMainDisplaySceneManager::_breadcrumbNavigationActionForApplicationWithTransiti
 
     const std::weak_ptr<KSMainDisplaySceneManager> weakSelf = sharedFromThis<KSMainDisplaySceneManager>();
     const Value appLinkState = application->objectForActivationSetting(kKSAppActivationSettingAppLinkState);
-    const std::shared_ptr<KSQuesaPresenter>& quesa = KSShellServices::current().quesaPresenter();
+    const std::shared_ptr<KSQuesaPresenter>& quesa = KSShellServices::current().scenes().quesaPresenter();
     const KSSearchPresentationSource quesaSource =
         quesa ? quesa->lastPresentationSource() : KSSearchPresentationSource::Initial;
     // The entity keeps the action among its settings: the handler holds
@@ -265,11 +265,11 @@ KSMainDisplaySceneManager::_breadcrumbNavigationActionForApplicationWithTransiti
 
 void KSMainDisplaySceneManager::_presentQuesaFromSourceFromBreadcrumb(KSSearchPresentationSource source,
                                                                       bool fromBreadcrumb) {
-    const std::shared_ptr<KSMainWorkspace> workspace = KSShellServices::current().mainWorkspace();
+    const std::shared_ptr<KSMainWorkspace> workspace = KSShellServices::current().workspace().mainWorkspace();
     workspace->eventQueue()->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler("presentQuesa", [source, fromBreadcrumb] {
             if (const std::shared_ptr<KSQuesaPresenter>& quesa =
-                    KSShellServices::current().quesaPresenter()) {
+                    KSShellServices::current().scenes().quesaPresenter()) {
                 quesa->presentQuesaFromSourceFromBreadcrumb(source, fromBreadcrumb);
             }
         }));
@@ -288,7 +288,7 @@ void KSMainDisplaySceneManager::_activateBreadcrumbApplication(const std::shared
         KSLogCommon().info("The breadcrumb leads to no application of the workspace");
         return;
     }
-    KSShellServices::current().mainWorkspace()->requestTransitionWithBuilder(
+    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithBuilder(
         [application](const KSMainWorkspace::Request& request) {
             request->setSource(KSActivationSource::Breadcrumb);
             request->setEventLabel("ActivateFromBreadcrumb: " + application->bundleIdentifier());

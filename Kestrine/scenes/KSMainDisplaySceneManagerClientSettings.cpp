@@ -85,7 +85,7 @@ void observeStateSetting(WKTKApplicationSceneClientSettingsDiffInspector& inspec
 void KSMainDisplaySceneManager::_noteProximityDetectionModesChangedFromTo(std::uint64_t from, std::uint64_t to) {
     constexpr std::uint64_t kProximityEventsMode = 2;
     if ((from & kProximityEventsMode) != (to & kProximityEventsMode)) {
-        if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+        if (const auto& host = KSShellServices::current().workspace().interfaceOrientationHost()) {
             host->updateProximitySettings();
         }
     }
@@ -126,7 +126,7 @@ void KSMainDisplaySceneManager::_applyBackgroundStyleOfApplicationContext(const 
         const std::shared_ptr<KSApplication> primary = KSWorkspaceForegroundPrimaryApplication();
         if (primary && primary->bundleIdentifier() == application->bundleIdentifier() &&
             KSShellServices::current()
-                .wallpaperController()
+                .wallpaper().wallpaperController()
                 ->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
                     application->wallpaperStyle(), application->bundleIdentifier(), 1, factory)) {
             TKWindowSynchronizeDrawingWithFence(fence);
@@ -151,7 +151,7 @@ void KSMainDisplaySceneManager::_applyOverlayInsetsOfApplicationContext(const KS
     } else {
         return;
     }
-    KSShellServices::current().mainWorkspace()->providers().multitasking->applyPictureInPictureInsets(
+    KSShellServices::current().workspace().mainWorkspace()->providers().multitasking->applyPictureInPictureInsets(
         context.updatedClientSettings->primaryWindowOverlayInsets(), source, kOverlayInsetsDuration);
 }
 
@@ -287,7 +287,7 @@ KSMainDisplaySceneManager::appClientSettingsDiffInspector() {
         }
     });
     _appClientSettingsInspector->observeDeviceOrientationEventsEnabledWithBlock([](const std::shared_ptr<Object>&) {
-        if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+        if (const auto& host = KSShellServices::current().workspace().interfaceOrientationHost()) {
             host->updateOrientationDetectionSettings();
         }
     });
@@ -370,7 +370,7 @@ void KSMainDisplaySceneManager::_sceneDidUpdateClientSettingsWithDiffOldClientSe
     }
     auto context = std::make_shared<KSAppClientSettingObserverContext>();
     context->scene = scene;
-    if (const auto registry = KSShellServices::current().applicationControllerIfExists()) {
+    if (const auto registry = KSShellServices::current().applications().applicationControllerIfExists()) {
         context->app = registry->applicationWithBundleIdentifier(process->bundleIdentifier());
     }
     context->settings = scene->settings();

@@ -75,7 +75,7 @@ void KSMainDisplaySceneManager::
         const auto alert = KSWorkspaceActiveAlert();
         const auto* hosting = dynamic_cast<const KSApplicationHosting*>(alert.get());
         const bool hosted = hosting && hosting->isHostingAnApp() && hosting->hostedApp() == application;
-        const auto& shellOrientation = KSShellServices::current().interfaceOrientationHost();
+        const auto& shellOrientation = KSShellServices::current().workspace().interfaceOrientationHost();
         bool force = settings->interfaceOrientation() != to;
         if (!alert && application == KSWorkspaceForegroundPrimaryApplication()) {
             if (shellOrientation) {
@@ -107,7 +107,7 @@ void KSMainDisplaySceneManager::
     }
     // Afterwards the scene's settings follow what the application asked for.
     const std::weak_ptr<WKScene> weakScene = scene;
-    if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists()) {
+    if (const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists()) {
         workspace->eventQueue()->executeOrAppendEvent(
             SWEventQueueEvent::eventWithNameHandler("app orientation change backstop", [weakScene] {
                 _applyClientInterfaceOrientationToScene(weakScene.lock());
@@ -143,7 +143,7 @@ void KSMainDisplaySceneManager::_updateExternalForegroundApplicationScenesToInte
     ++_validInterfaceOrientationChangeCount;
     _validInterfaceOrientation = orientation;
     const TKInterfaceOrientation requestedLayoutOrientation = layoutOrientationOf(layoutController());
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (!workspace) {
         return;
     }
@@ -187,7 +187,7 @@ void KSMainDisplaySceneManager::_updateExternalForegroundApplicationScenesToInte
             if (current != wanted && anyScene && layoutAllows) {
                 const auto& context = request->applicationContext();
                 const auto trellis =
-                    KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
+                    KSShellServices::current().settings().prototypeController()->rootSettings()->trellisSettings();
                 if (context) {
                     context->setInterfaceOrientation(wanted);
                     context->setFencesAnimations(trellis->fencesRotation());
@@ -239,7 +239,7 @@ bool KSMainDisplaySceneManager::_animateGeometryChangesForExternalForegroundAppl
 std::shared_ptr<SWMutableAnimationSettings> KSMainDisplaySceneManager::
     _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
         TKInterfaceOrientation from, TKInterfaceOrientation to, const KSTrellisSettings& settings) {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     double duration = (host ? host->windowRotationDuration() : 0) * settings.rotationSlowdownFactor();
     if (from != to && isLandscape(from) == isLandscape(to)) {
         duration *= 2;

@@ -72,7 +72,7 @@ void KSProxyRemoteView::disconnect() {
 void KSProxyRemoteView::didMoveToSuperview() {
     TKView::didMoveToSuperview();
     if (!superview() && !_removingWithoutReturning) {
-        KSShellServices::current().remoteViewsController()->unregisterProxyRemoteView(
+        KSShellServices::current().scenes().remoteViewsController()->unregisterProxyRemoteView(
             sharedFromThis<KSProxyRemoteView>());
     }
 }

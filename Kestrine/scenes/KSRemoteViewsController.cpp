@@ -38,7 +38,7 @@ std::shared_ptr<KSRemoteViewsController> KSRemoteViewsController::create() {
     return controller;
 }
 
-std::shared_ptr<KSRemoteViewsController> KSShellServices::remoteViewsController() {
+std::shared_ptr<KSRemoteViewsController> KSSceneServices::remoteViewsController() {
     return _made(_remoteViewsController, &KSRemoteViewsController::create);
 }
 
@@ -170,7 +170,7 @@ KSRemoteViewsController::_newProxyRemoteViewForIdentifier(const std::string& ide
 
 void KSRemoteViewsController::_sequesterProxyRemoteView(const std::shared_ptr<KSProxyRemoteView>& view) {
     view->setHidden(true);
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (const std::shared_ptr<KSWindow> window = host ? host->homeScreenWindow() : nullptr) {
         window->addSubview(view);
     } else {

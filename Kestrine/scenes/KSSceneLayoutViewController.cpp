@@ -49,7 +49,7 @@ KSSceneLayoutViewController::KSSceneLayoutViewController(std::shared_ptr<WKSDisp
     const WKSDisplayType type = _display ? _display->type() : WKSDisplayType::Main;
     _displayLayoutTransition =
         std::make_shared<WKDisplayLayoutTransition>(type, _displayLayoutTransitionName());
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     _displayLayoutTransition->setInterfaceOrientation(_display && _display->isMainDisplay() && host
                                                           ? host->activeInterfaceOrientation()
                                                           : TKInterfaceOrientation::Portrait);

@@ -43,11 +43,11 @@ bool isValidStyle(std::int64_t style) {
 
 // The display's white point, which the status bar's ambrel controller keeps.
 KSStatusBarWorkspaceProvider& whitePoint() {
-    return *KSShellServices::current().mainWorkspace()->providers().statusBar;
+    return *KSShellServices::current().workspace().mainWorkspace()->providers().statusBar;
 }
 
 const std::shared_ptr<KSAmbrelSettings>& ambrelSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->ambrelSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->ambrelSettings();
 }
 
 bool isTracing() {
@@ -164,7 +164,7 @@ KSSceneLayoutWhitePointAdaptationController::create() {
 }
 
 std::shared_ptr<KSSceneLayoutWhitePointAdaptationController>
-KSShellServices::sceneLayoutWhitePointAdaptationController() {
+KSSceneServices::sceneLayoutWhitePointAdaptationController() {
     return _made(_sceneLayoutWhitePointAdaptationController,
                  &KSSceneLayoutWhitePointAdaptationController::create);
 }
@@ -263,7 +263,7 @@ std::int64_t KSSceneLayoutWhitePointAdaptationController::_whitePointAdaptivityS
 
 std::shared_ptr<KSApplication> KSSceneLayoutWhitePointAdaptationController::_applicationForLayoutElement(
     const std::shared_ptr<KSLayoutElement>& element) {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     if (!element || !element->identifier() || !controller) {
         return nullptr;
     }
@@ -368,13 +368,13 @@ void KSSceneLayoutWhitePointAdaptationFollowAnimation(
     const std::shared_ptr<KSUIAnimationController>& animation,
     const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
     const auto& coordinator = animation ? animation->transitionCoordinator() : nullptr;
-    if (!coordinator || !KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+    if (!coordinator || !KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
         return;
     }
     const std::weak_ptr<KSViewControllerTransitionContext> weakCoordinator = coordinator;
     coordinator->animateAlongsideTransitionCompletion(
         [weakCoordinator, request](const TKViewControllerTransitionCoordinator&) {
-            const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
+            const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController();
             if (const auto context = weakCoordinator.lock(); context && whitePoint) {
                 whitePoint
                     ->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestAnimationTransitionContext(

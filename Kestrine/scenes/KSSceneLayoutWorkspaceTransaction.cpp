@@ -183,7 +183,7 @@ void KSSceneLayoutWorkspaceTransaction::_performTransition() {
             _sceneUpdateTransactionGroup->addSynchronizedTransaction(update);
         }
     }
-    if (const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists()) {
+    if (const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists()) {
         if (const auto sceneManager = coordinator->sceneManagerForDisplay(display())) {
             _scenesBackgroundedStatusAssertion = sceneManager->assertBackgroundedStatusForScenes(_scenesToBackground);
         }
@@ -355,7 +355,7 @@ void KSSceneLayoutWorkspaceTransaction::_completeTransition() {
         controller->endLayoutStateTransitionForContext(_transitionContext);
     }
     if (_performSceneUpdates) {
-        if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+        if (const auto& host = KSShellServices::current().workspace().interfaceOrientationHost()) {
             host->noteSceneLayoutDidUpdateOnDisplay(display());
         }
     }
@@ -454,7 +454,7 @@ void KSSceneLayoutWorkspaceTransaction::_captureAppsForTransition() {
         _activatingAppsBySceneID[sceneIdentifier] = application;
     }
 
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(display()) : nullptr;
     if (!sceneManager) {
         return;
@@ -473,7 +473,7 @@ void KSSceneLayoutWorkspaceTransaction::_captureAppsForTransition() {
             }
         }
     }
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     for (const auto& scene : *sceneManager->externalForegroundApplicationScenes()) {
         const auto& identifier = scene->identifier();
         if (alertSceneIdentifiers.contains(identifier) || _activatingAppsBySceneID.contains(identifier)) {
@@ -507,7 +507,7 @@ void KSSceneLayoutWorkspaceTransaction::_setupKeyboardSuppression() {
     if (!_isMainDisplay()) {
         return;
     }
-    const auto platform = KSShellServices::current().platformControllerIfExists();
+    const auto platform = KSShellServices::current().applications().platformControllerIfExists();
     if (!platform || !platform->isTrellisDevice()) {
         return;
     }
@@ -518,13 +518,13 @@ void KSSceneLayoutWorkspaceTransaction::_setupKeyboardSuppression() {
     const bool keepsTheSameApplications = deactivating == 0 && previous >= 1 && applications == previous;
     if (deactivating >= 2 || (deactivating == 1 && applications >= 1) ||
         (activating >= 2 && !keepsTheSameApplications)) {
-        KSShellServices::current().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
+        KSShellServices::current().scenes().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
             std::string(kKeyboardSuppressionReason), nullptr);
     }
 }
 
 void KSSceneLayoutWorkspaceTransaction::_teardownKeyboardSuppression() {
-    KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
+    KSShellServices::current().scenes().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
         kKeyboardSuppressionReason);
 }
 
@@ -539,7 +539,7 @@ void KSSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion() {
     const bool considerLock =
         !delegate || delegate->transactionShouldConsiderLockStateForForegroundScenesDuringTransition(
                          sharedFromThis<KSSceneLayoutWorkspaceTransaction>());
-    const std::shared_ptr<KSLockStateProvider>& lockState = KSShellServices::current().lockStateProvider();
+    const std::shared_ptr<KSLockStateProvider>& lockState = KSShellServices::current().scenes().lockStateProvider();
     const bool underLock = _isMainDisplay() && lockState && lockState->isUILocked();
     for (const auto& scene : _scenesToBackground) {
         if (!scene->isValid()) {
@@ -552,7 +552,7 @@ void KSSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion() {
         });
     }
     if (considerLock) {
-        if (const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists()) {
+        if (const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists()) {
             if (const auto sceneManager = coordinator->sceneManagerForDisplay(display())) {
                 for (const auto& scene : *sceneManager->externalForegroundApplicationScenes()) {
                     if (scene->isValid() && scene->settings()->underLock() != underLock) {
@@ -609,7 +609,7 @@ void KSSceneLayoutWorkspaceTransaction::_countUsage() const {
     if (_activatingAppsBySceneID.size() < 2) {
         return;
     }
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto mainSceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     const auto sideAppState = mainSceneManager ? mainSceneManager->sideAppState() : nullptr;
     std::string tuple;

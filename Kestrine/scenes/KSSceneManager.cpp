@@ -264,7 +264,7 @@ void KSSceneManager::sceneManagerDidCreateSceneWithClient(const std::shared_ptr<
         } else {
             _externalApplicationScenes.addObject(scene);
         }
-        if (const auto controller = KSShellServices::current().applicationControllerIfExists()) {
+        if (const auto controller = KSShellServices::current().applications().applicationControllerIfExists()) {
             if (const auto application =
                     controller->applicationWithBundleIdentifier(process->bundleIdentifier())) {
                 application->scenes().didCreateScene(scene);
@@ -401,7 +401,7 @@ KSSceneManager::_newLayoutControllerForDisplay(const std::shared_ptr<WKSDisplay>
 
 std::shared_ptr<KSPolicyAggregator>
 KSSceneManager::_newPolicyAggregatorForDisplay(const std::shared_ptr<WKSDisplay>& display) {
-    const std::shared_ptr<KSSceneManagerFactory>& factory = KSShellServices::current().sceneManagerFactory();
+    const std::shared_ptr<KSSceneManagerFactory>& factory = KSShellServices::current().scenes().sceneManagerFactory();
     return factory ? factory->newPolicyAggregatorForDisplay(display) : nullptr;
 }
 

@@ -41,7 +41,7 @@ constexpr std::uint32_t kTracePointCoordinatorMade = 730083380;
 
 } // namespace
 
-std::shared_ptr<KSSceneManagerCoordinator> KSShellServices::sceneManagerCoordinator() {
+std::shared_ptr<KSSceneManagerCoordinator> KSSceneServices::sceneManagerCoordinator() {
     KS_ASSERT_MAIN_THREAD();
     return _madeInPlace(_sceneManagerCoordinator, &KSSceneManagerCoordinator::create);
 }
@@ -61,7 +61,7 @@ std::shared_ptr<KSSceneManagerCoordinator> KSSceneManagerCoordinator::create(
 
 std::shared_ptr<KSMainDisplaySceneManager> KSSceneManagerCoordinator::mainDisplaySceneManager() {
     return std::dynamic_pointer_cast<KSMainDisplaySceneManager>(
-        KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(WKDisplayManager::sharedInstance()->mainDisplay()));
+        KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(WKDisplayManager::sharedInstance()->mainDisplay()));
 }
 
 void KSSceneManagerCoordinator::_start() {
@@ -117,7 +117,7 @@ std::shared_ptr<KSSceneManager> KSSceneManagerCoordinator::_sceneManagerForDispl
         return manager;
     }
     const auto screen = WKDisplayManager::sharedInstance()->screenForDisplay(display);
-    const std::shared_ptr<KSSceneManagerFactory>& factory = KSShellServices::current().sceneManagerFactory();
+    const std::shared_ptr<KSSceneManagerFactory>& factory = KSShellServices::current().scenes().sceneManagerFactory();
     if (display->isMainDisplay()) {
         manager = KSMainDisplaySceneManager::withDisplayScreen(display, screen);
     } else if (display->isCarDisplay() && factory) {
@@ -361,13 +361,13 @@ void KSSceneManagerCoordinator::sceneManagerSceneWillTransitionToState(
     if (!manager || manager != sceneManagerForDisplay(displayManager->mainDisplay())) {
         return;
     }
-    KSShellServices::current().mainWorkspace()->providers().statusBar->updateStyleOverridesForForegroundApplications(
+    KSShellServices::current().workspace().mainWorkspace()->providers().statusBar->updateStyleOverridesForForegroundApplications(
         KSWorkspaceForegroundApplications());
     const auto& process = scene ? scene->clientProcess() : nullptr;
     if (state != 1 || !process || !process->isApplicationProcess()) {
         return;
     }
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application =
         controller ? controller->applicationWithBundleIdentifier(process->bundleIdentifier()) : nullptr;
     if (!application) {
@@ -376,7 +376,7 @@ void KSSceneManagerCoordinator::sceneManagerSceneWillTransitionToState(
     const auto assertions = application->statusBar().statusBarStyleOverridesAssertionsByStyleOverride();
     const auto locating = assertions.find(KSApplicationStatusBar::kBackgroundLocationStatusBarStyleOverride);
     if (locating != assertions.end() && !locating->second.empty()) {
-        if (const auto& host = KSShellServices::current().applicationActivityHost()) {
+        if (const auto& host = KSShellServices::current().workspace().applicationActivityHost()) {
             host->nowLocatingAppDidEnterForeground(application);
         }
     }

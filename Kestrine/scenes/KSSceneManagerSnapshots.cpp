@@ -24,7 +24,7 @@
 namespace {
 
 std::shared_ptr<KSApplication> applicationOfClient(const WKScene& scene) {
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const auto& process = scene.clientProcess();
     return registry && process ? registry->applicationWithBundleIdentifier(process->bundleIdentifier())
                                : nullptr;

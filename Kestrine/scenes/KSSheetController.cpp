@@ -45,13 +45,13 @@ std::shared_ptr<KSSheetController> KSSheetController::create() {
     return controller;
 }
 
-std::shared_ptr<KSSheetController> KSShellServices::sheetController() {
+std::shared_ptr<KSSheetController> KSSceneServices::sheetController() {
     return _made(_sheetController, &KSSheetController::create);
 }
 
 AffineTransform KSSheetController::_offscreenTransformForSheet(const KSSheetView& sheet) {
     const Size size = sheet.bounds().size;
-    const auto& windows = KSShellServices::current().windowHost();
+    const auto& windows = KSShellServices::current().base().windowHost();
     switch (windows ? windows->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait) {
     case TKInterfaceOrientation::PortraitUpsideDown:
         return AffineTransform::makeTranslation(0, -size.height);
@@ -227,7 +227,7 @@ std::shared_ptr<KSApplication> KSSheetController::applicationForTopSheet() const
 }
 
 bool KSSheetController::sheetWantsProgress() const {
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     return registry && std::any_of(_appToSheetMap.begin(), _appToSheetMap.end(), [&registry](const auto& entry) {
                const auto application = registry->applicationWithBundleIdentifier(entry.first);
                return application && application->showsProgress();
@@ -237,7 +237,7 @@ bool KSSheetController::sheetWantsProgress() const {
 void KSSheetController::sendStatusBarOrientationWillChangeToSheetsDuration(TKInterfaceOrientation orientation,
                                                                            double duration) {
     KS_ASSERT_MAIN_THREAD();
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     for (const auto& [bundleIdentifier, sheets] : _appToSheetMap) {
         if (const auto application = registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr) {
             application->remoteApplication()->statusBarWillChangeOrientationDuration(
@@ -247,7 +247,7 @@ void KSSheetController::sendStatusBarOrientationWillChangeToSheetsDuration(TKInt
 }
 
 void KSSheetController::_updateOrientationDetectionSettings() {
-    if (const auto& orientation = KSShellServices::current().interfaceOrientationHost()) {
+    if (const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost()) {
         orientation->updateOrientationDetectionSettings();
     }
 }

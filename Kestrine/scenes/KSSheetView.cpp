@@ -19,7 +19,7 @@ std::shared_ptr<KSSheetView> KSSheetView::make(const std::string& remoteViewIden
 KSSheetView::KSSheetView(Key, const std::string& remoteViewIdentifier,
                          std::shared_ptr<KSApplication> application, bool wasPresentedAnimated)
     : TKView(TKScreen::mainScreen()->bounds()),
-      _remoteProxyView(KSShellServices::current().remoteViewsController()->proxyRemoteViewForIdentifier(
+      _remoteProxyView(KSShellServices::current().scenes().remoteViewsController()->proxyRemoteViewForIdentifier(
           remoteViewIdentifier)),
       _app(std::move(application)), _wasPresentedAnimated(wasPresentedAnimated) {}
 
@@ -28,5 +28,5 @@ const std::string& KSSheetView::remoteViewIdentifier() const {
 }
 
 void KSSheetView::noteSheetDidEnd() {
-    KSShellServices::current().remoteViewsController()->unregisterProxyRemoteView(_remoteProxyView);
+    KSShellServices::current().scenes().remoteViewsController()->unregisterProxyRemoteView(_remoteProxyView);
 }

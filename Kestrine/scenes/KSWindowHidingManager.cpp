@@ -33,7 +33,7 @@ std::shared_ptr<KSWindowHidingManager> KSWindowHidingManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSWindowHidingManager> KSShellServices::windowHidingManager() {
+std::shared_ptr<KSWindowHidingManager> KSSceneServices::windowHidingManager() {
     return _made(_windowHidingManager, &KSWindowHidingManager::create);
 }
 
@@ -44,7 +44,7 @@ KSWindowHidingManager::~KSWindowHidingManager() {
 }
 
 void KSWindowHidingManager::start() {
-    KSShellServices::current().windowHidingManager();
+    KSShellServices::current().scenes().windowHidingManager();
 }
 
 void KSWindowHidingManager::_start() {
@@ -177,7 +177,7 @@ void KSWindowHidingManager::_adjustKeyboardForActiveHideRange() {
         if (std::shared_ptr<WKSceneHostView> hostView = hostManager->hostViewForRequester(requester)) {
             hostView->setHidden(true);
             KSShellServices::current()
-                .sceneManagerCoordinator()
+                .scenes().sceneManagerCoordinator()
                 ->mainDisplaySceneManager()
                 ->window()
                 ->addSubview(hostView);

@@ -22,5 +22,5 @@ std::optional<std::string> KSHomeScreenPullDownSearchViewController::displayLayo
 void KSHomeScreenPullDownSearchViewController::dismissSearchViewWithReason(std::int64_t reason) {
     setSearchViewDismissalReasonForNextTransition(reason);
     // The home screen, which observes the gesture, takes search away.
-    KSShellServices::current().searchGesture()->resetAnimated(true);
+    KSShellServices::current().search().searchGesture()->resetAnimated(true);
 }

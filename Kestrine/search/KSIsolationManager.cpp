@@ -12,7 +12,7 @@ std::shared_ptr<KSIsolationManager> KSIsolationManager::create() {
     return std::make_shared<KSIsolationManager>();
 }
 
-std::shared_ptr<KSIsolationManager> KSShellServices::isolationManager() {
+std::shared_ptr<KSIsolationManager> KSSearchServices::isolationManager() {
     return _made(_isolationManager, &KSIsolationManager::create);
 }
 

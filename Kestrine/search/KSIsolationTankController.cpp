@@ -403,7 +403,7 @@ void KSIsolationTankController::viewWillTransitionToSizeWithTransitionCoordinato
     // takes the host's size from the interface's top-left corner. The scene is
     // drawn in the screen's portrait space and turned back in the host views.
     TKInterfaceOrientation orientation = TKInterfaceOrientation::Portrait;
-    if (const auto& windowHost = KSShellServices::current().windowHost()) {
+    if (const auto& windowHost = KSShellServices::current().base().windowHost()) {
         orientation = windowHost->activeInterfaceOrientation();
     }
     _isolationWindow->_setRotatableViewOrientationDurationForce(orientation, 0, true);
@@ -457,7 +457,7 @@ void KSIsolationTankController::_addHIDEventDeferralForRequester(const std::stri
     _identifiersToDeferralProperties[requester] = host;
     const std::shared_ptr<const RWSEventFocusDeferralProperties> tank =
         _deferralPropertiesForContextId(_isolationWindow->_contextId());
-    KSShellServices::current().isolationManager()->addHIDEventDeferralWithSourceIdentifierForReasonAddition(
+    KSShellServices::current().search().isolationManager()->addHIDEventDeferralWithSourceIdentifierForReasonAddition(
         fmt::format("0x{:x}", hostContextId), requester, [host, tank] {
             RWSEventFocusManager::sharedInstance()->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
                 host, tank, kDeferralPriority);
@@ -487,7 +487,7 @@ void KSIsolationTankController::_removeHIDEventDeferralForRequester(const std::s
     }
     _identifiersToDeferralProperties.erase(requester);
     KSShellServices::current()
-        .isolationManager()
+        .search().isolationManager()
         ->removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(
             fmt::format("0x{:x}", host->contextID()), requester, [host] {
                 RWSEventFocusManager::sharedInstance()

@@ -31,13 +31,13 @@ KSMultiplexingViewController::~KSMultiplexingViewController() {
         tank->removeHostingObserverForRequester(this, _contextHostRequester);
     }
     if (const std::shared_ptr<KSIsolationManager> manager =
-            KSShellServices::current().isolationManagerIfExists()) {
+            KSShellServices::current().search().isolationManagerIfExists()) {
         manager->unregisterRequesterForIsolationIdentifier(_contextHostRequester, _isolationIdentifier);
     }
 }
 
 void KSMultiplexingViewController::viewDidLoad() {
-    const std::shared_ptr<KSIsolationManager> manager = KSShellServices::current().isolationManager();
+    const std::shared_ptr<KSIsolationManager> manager = KSShellServices::current().search().isolationManager();
     if (!manager->hasRegisteredViewControllerForIdentifier(_isolationIdentifier)) {
         if (const std::shared_ptr<TKViewController> isolated = createViewControllerForIsolation()) {
             manager->registerViewControllerForIsolationIdentifier(isolated, _isolationIdentifier);

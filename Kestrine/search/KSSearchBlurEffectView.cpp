@@ -14,7 +14,7 @@ constexpr KSWallpaperStyle kLightTintedBlurStyle = 12;
 
 std::shared_ptr<KSSearchBlurEffectView> KSSearchBlurEffectView::make() {
     auto view = std::make_shared<KSSearchBlurEffectView>();
-    KSShellServices::current().wallpaperController()->addObserverForVariant(view,
+    KSShellServices::current().wallpaper().wallpaperController()->addObserverForVariant(view,
                                                                             KSWallpaperVariantHomeScreen);
     view->setStyle(kLightTintedBlurStyle);
     view->addSubview(view->_tintView);

@@ -33,7 +33,7 @@ void KSSearchEtceteraDateViewController::_startObserving() {
                                                              self->significantTimeChanged();
                                                          }
                                                      });
-    const auto dateTime = KSShellServices::current().dateTimeController();
+    const auto dateTime = KSShellServices::current().base().dateTimeController();
     dateTime->addObserver(sharedFromThis<KSSearchEtceteraDateViewController>());
     _overrideDate = dateTime->overrideDate();
 }
@@ -42,7 +42,7 @@ KSSearchEtceteraDateViewController::~KSSearchEtceteraDateViewController() {
     if (const auto center = NotificationCenter::defaultCenter()) {
         center->removeObserver(this);
     }
-    if (const auto dateTime = KSShellServices::current().dateTimeControllerIfExists()) {
+    if (const auto dateTime = KSShellServices::current().base().dateTimeControllerIfExists()) {
         dateTime->removeObserver(this);
     }
 }

@@ -71,7 +71,7 @@ std::shared_ptr<KSSearchEtceteraIsolatedViewController> KSSearchEtceteraIsolated
 }
 
 std::shared_ptr<KSSearchEtceteraIsolatedViewController>
-KSShellServices::searchEtceteraIsolatedViewController() {
+KSSearchServices::searchEtceteraIsolatedViewController() {
     return _made(_searchEtceteraIsolatedViewController, &KSSearchEtceteraIsolatedViewController::create);
 }
 
@@ -839,14 +839,14 @@ void KSSearchEtceteraIsolatedViewController::_handleStatusBarTap() {
 void KSSearchEtceteraIsolatedViewController::_createMultiplexedChildViewControllers() {
     if ((_supportedModes & KSSearchEtceteraViewControllerModeSearch) != 0) {
         _searchDataSource = std::make_shared<KSSearchApplicationsDataSource>(
-            [] { return KSShellServices::current().iconControllerIfExists(); });
+            [] { return KSShellServices::current().homeScreen().iconControllerIfExists(); });
         auto search = std::make_shared<QSUISearchViewController>();
         search->setDataSource(_searchDataSource);
         _setSearchViewController(search);
     }
     if ((_supportedModes & KSSearchEtceteraViewControllerModeToday) != 0) {
         _setTodayViewController(
-            KSShellServices::current().widgetController()->newWidgetGroupViewController());
+            KSShellServices::current().search().widgetController()->newWidgetGroupViewController());
         if (_deviceSupportsWeatherDisplay()) {
             _setWeatherViewController(std::make_shared<WGWeatherWidgetViewController>());
         }
@@ -1068,7 +1068,7 @@ namespace {
 
 // The one controller every query below is about.
 std::shared_ptr<KSSearchEtceteraIsolatedViewController> queriedController() {
-    return KSShellServices::current().searchEtceteraIsolatedViewController();
+    return KSShellServices::current().search().searchEtceteraIsolatedViewController();
 }
 
 } // namespace
@@ -1116,7 +1116,7 @@ double KSSearchPullDownIconOffset() {
         searchTop += navigation->searchNavigationBar()->frame().height();
     }
     double iconsTop = 0;
-    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
+    if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
         if (const auto& root = iconController->_rootFolderController()) {
             const auto view = root->rootFolderView();
             if (const auto first = view ? view->iconListViewAtIndex(0) : nullptr) {

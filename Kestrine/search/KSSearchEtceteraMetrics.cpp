@@ -103,6 +103,6 @@ bool KSSearchEtceteraMetrics::shouldUseMultiLineDateViewForStyle(KSSearchEtceter
 }
 
 bool KSSearchEtceteraMetrics::_isPortrait() {
-    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().windowHost();
+    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().base().windowHost();
     return !host || TKInterfaceOrientationIsPortrait(host->activeInterfaceOrientation());
 }

@@ -27,7 +27,7 @@ bool KSSearchEtceteraNotificationCenterShowsToday() {
     // Under lock the main display's policy must allow the lock-screen today view.
     // Neither the cover pages nor the home screen show a today view of their own
     // here, so no other today view competes with the centre's.
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (!lockManager || !lockManager->isUILocked()) {
         return true;
     }

@@ -24,13 +24,13 @@ constexpr std::int64_t kSearchLayoutRole = 6;
 
 std::shared_ptr<KSSearchEtceteraNavigationController> makeNavigationController() {
     return KSSearchEtceteraNavigationController::withRootViewController(
-        KSShellServices::current().searchEtceteraIsolatedViewController());
+        KSShellServices::current().search().searchEtceteraIsolatedViewController());
 }
 
 } // namespace
 
 std::optional<std::string> KSSearchEtceteraMultiplexingViewController::_registeredIsolationIdentifier() {
-    const auto manager = KSShellServices::current().isolationManager();
+    const auto manager = KSShellServices::current().search().isolationManager();
     if (!manager->hasRegisteredViewControllerForIdentifier(kIsolationIdentifier)) {
         manager->registerViewControllerForIsolationIdentifier(makeNavigationController(), kIsolationIdentifier);
         // Never shown and never unregistered: the tank lives as long as the process.
@@ -77,12 +77,12 @@ KSSearchEtceteraMultiplexingViewController::forwardableIsolatedController() cons
     auto tank = hostingDelegate();
     if (!tank) {
         tank =
-            KSShellServices::current().isolationManager()->tankForIsolationIdentifier(isolationIdentifier());
+            KSShellServices::current().search().isolationManager()->tankForIsolationIdentifier(isolationIdentifier());
     }
     if (!tank || !tank->canForwardEventsToRealViewControllerForRequester(contextHostRequester())) {
         return nullptr;
     }
-    return KSShellServices::current().searchEtceteraIsolatedViewController();
+    return KSShellServices::current().search().searchEtceteraIsolatedViewController();
 }
 
 std::shared_ptr<TKGestureRecognizer>

@@ -25,7 +25,7 @@
 namespace {
 
 std::shared_ptr<KSReachabilitySettings> reachabilitySettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->reachabilitySettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->reachabilitySettings();
 }
 
 } // namespace
@@ -35,7 +35,7 @@ bool KSSearchEtceteraMultiplexingViewController::reachabilitySupported() {
 }
 
 bool KSSearchEtceteraMultiplexingViewController::reachabilityModeActive() const {
-    const auto manager = KSShellServices::current().reachabilityManagerIfExists();
+    const auto manager = KSShellServices::current().hardware().reachabilityManagerIfExists();
     return manager && manager->reachabilityModeActive();
 }
 
@@ -53,7 +53,7 @@ void KSSearchEtceteraMultiplexingViewController::_updateReachabilityObservation(
         // Still being made: viewDidLoad finishes the job.
         return;
     }
-    const auto manager = KSShellServices::current().reachabilityManager();
+    const auto manager = KSShellServices::current().hardware().reachabilityManager();
     if (!_reachabilityEnabled || !reachabilitySupported()) {
         manager->removeObserver(this);
         return;
@@ -104,12 +104,12 @@ void KSSearchEtceteraMultiplexingViewController::handleCancelReachabilityGesture
     if (reachabilityModeActive()) {
         AnalyticsAddValueForScalarKey(kDismissesByTouchMetricKey, 1);
     }
-    KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
+    KSShellServices::current().hardware().reachabilityManager()->deactivateReachabilityModeForObserver(this);
     handleReachabilityModeDeactivated();
 }
 
 void KSSearchEtceteraMultiplexingViewController::dismissReachability() {
-    if (KSShellServices::current().reachabilityManager()->reachabilityEnabled()) {
+    if (KSShellServices::current().hardware().reachabilityManager()->reachabilityEnabled()) {
         handleCancelReachabilityGesture();
     }
 }

@@ -122,12 +122,12 @@ void KSSearchEtceteraTodayListController::setOrientationLockOverrideForSearch(bo
                 kOrientationLockReason);
             allowed = false;
         }
-        if (!KSShellServices::current().backlightController()->screenIsOn()) {
+        if (!KSShellServices::current().backlight().backlightController()->screenIsOn()) {
             RWLogOrientationGlobal().log("Denying %{public}@ because screen is off", kOrientationLockReason);
             allowed = false;
         }
     }
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         enabled && allowed, kOrientationLockReason);
 }
 
@@ -154,7 +154,7 @@ void KSSearchEtceteraTodayListController::updateSearchViewControllerForIsolation
 std::shared_ptr<Object> KSSearchEtceteraTodayListController::materialSettingsForWidgetGroupViewController(
     const std::shared_ptr<WGWidgetGroupViewController>&) {
     return KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->notificationAndCCMaterialSettings();
 }

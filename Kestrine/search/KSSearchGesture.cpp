@@ -41,7 +41,7 @@ std::shared_ptr<KSSearchGesture> KSSearchGesture::create() {
     return gesture;
 }
 
-std::shared_ptr<KSSearchGesture> KSShellServices::searchGesture() {
+std::shared_ptr<KSSearchGesture> KSSearchServices::searchGesture() {
     return _made(_searchGesture, &KSSearchGesture::create);
 }
 
@@ -139,7 +139,7 @@ void KSSearchGesture::setDisabledForReason(bool disabled, const std::string& rea
 }
 
 void KSSearchGesture::updateScrollingEnabled() {
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
+    const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
     const bool editing = iconController && iconController->isEditing();
     _scrollView->setScrollEnabled(_disabledReasons.empty() && !editing);
 }
@@ -226,12 +226,12 @@ void KSSearchGesture::_updateForFinalContentOffset() {
     // Search comes down over the whole home screen: a reachability shift goes,
     // behind the workspace events already queued.
     if (showing) {
-        if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
+        if (const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists()) {
             icons->disableReachabilityImmediately(false);
         }
     }
     // Floating video keeps clear of search while it shows, and of the dock while it does not.
-    if (const auto pip = KSShellServices::current().pipControllerIfExists()) {
+    if (const auto pip = KSShellServices::current().multitasking().pipControllerIfExists()) {
         pip->applyPictureInPictureInsetsFromSourceDuration({showing ? kRestingOffset : 0, 0, 0, 0},
                                                            KSPIPInsetsSource::Search, kPictureInPictureInsetsDuration);
         pip->applyPictureInPictureInsetsFromSourceDuration(

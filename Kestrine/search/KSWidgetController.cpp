@@ -63,14 +63,14 @@ std::shared_ptr<KSWidgetController> KSWidgetController::create() {
     return controller;
 }
 
-std::shared_ptr<KSWidgetController> KSShellServices::widgetController() {
+std::shared_ptr<KSWidgetController> KSSearchServices::widgetController() {
     return _made(_widgetController, &KSWidgetController::create);
 }
 
 KSWidgetController::KSWidgetController()
     : _discoveryController(std::make_shared<WGWidgetDiscoveryController>([] {
           std::vector<WGInstalledBundle> bundles;
-          for (const auto& application : KSShellServices::current().applicationController()->allApplications()) {
+          for (const auto& application : KSShellServices::current().applications().applicationController()->allApplications()) {
               if (const auto& info = application->info()) {
                   bundles.push_back({application->bundleIdentifier(), info->infoDictionary()});
               }
@@ -106,7 +106,7 @@ void KSWidgetController::setWidgetDiscoveryController(std::shared_ptr<WGWidgetDi
 }
 
 std::shared_ptr<KSNotificationCenterDefaults> KSWidgetController::_notificationCenterDefaults() {
-    return KSShellServices::current().localDefaults()->notificationCenterDefaults();
+    return KSShellServices::current().base().localDefaults()->notificationCenterDefaults();
 }
 
 void KSWidgetController::_reloadWidgetPreferences() {
@@ -121,7 +121,7 @@ std::shared_ptr<WGWidgetGroupViewController> KSWidgetController::newWidgetGroupV
 
 bool KSWidgetController::isWidgetExtensionVisible(const std::string& bundleIdentifier) const {
     if (KSSearchEtceteraIsTodayViewVisible()) {
-        const auto host = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists();
+        const auto host = KSShellServices::current().search().searchEtceteraIsolatedViewControllerIfExists();
         const auto today = host ? host->_todayViewController() : nullptr;
         const bool visible = today && today->isWidgetExtensionVisible(bundleIdentifier);
         KSLogCommon().info("Today view is visible; WGWidgetGroupViewController says widget \"%{public}@\" is: %{public}@",
@@ -185,7 +185,7 @@ void KSWidgetController::widgetDiscoveryControllerRequestUnlockWithCompletion(
     request->setSource(KSUnlockSource::NotificationCenter);
     request->setIntent(kWidgetUnlockIntent);
     request->setName(kUnlockRequestName);
-    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, completion);
+    KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(request, completion);
 }
 
 std::shared_ptr<TKViewController> KSWidgetController::widgetDiscoveryControllerPreferredViewControllerForPresentingFromViewController(
@@ -229,7 +229,7 @@ std::string KSWidgetDisplayName(const SWBundle& widgetBundle, const std::string&
                         identifier, kBundleDisplayNameKey);
     if (!containingApplicationIdentifier.empty()) {
         if (auto application =
-                KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                     containingApplicationIdentifier)) {
             if (!application->displayName().empty()) {
                 return application->displayName();

@@ -13,11 +13,11 @@
 std::shared_ptr<KSApplicationAmbrelService> KSApplicationAmbrelService::create() {
     KS_ASSERT_MAIN_THREAD();
     auto service = std::make_shared<KSApplicationAmbrelService>();
-    KSShellServices::current().applicationServer()->setAmbrelDelegate(service);
+    KSShellServices::current().servers().applicationServer()->setAmbrelDelegate(service);
     return service;
 }
 
-std::shared_ptr<KSApplicationAmbrelService> KSShellServices::applicationAmbrelService() {
+std::shared_ptr<KSApplicationAmbrelService> KSServerServices::applicationAmbrelService() {
     return _made(_applicationAmbrelService, &KSApplicationAmbrelService::create);
 }
 
@@ -41,7 +41,7 @@ void KSApplicationAmbrelService::
                 }
             }
         }
-        const auto controller = KSShellServices::current().ambrelControllerIfExists();
+        const auto controller = KSShellServices::current().statusBar().ambrelControllerIfExists();
         completion(isMainDisplay && controller ? controller->whitePointAdaptivityStyle() : 0);
     });
 }

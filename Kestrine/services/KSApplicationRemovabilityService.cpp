@@ -22,7 +22,7 @@ std::optional<std::string> ownOrGiven(const std::shared_ptr<WKSystemServiceClien
 }
 
 KSSApplicationRemovability removabilityOf(const std::optional<std::string>& bundleIdentifier) {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = controller && bundleIdentifier
                                  ? controller->applicationWithBundleIdentifier(*bundleIdentifier)
                                  : nullptr;
@@ -41,11 +41,11 @@ KSSApplicationRemovability removabilityOf(const std::optional<std::string>& bund
 std::shared_ptr<KSApplicationRemovabilityService> KSApplicationRemovabilityService::create() {
     KS_ASSERT_MAIN_THREAD();
     auto service = std::make_shared<KSApplicationRemovabilityService>();
-    KSShellServices::current().applicationServer()->setRemovabilityDelegate(service);
+    KSShellServices::current().servers().applicationServer()->setRemovabilityDelegate(service);
     return service;
 }
 
-std::shared_ptr<KSApplicationRemovabilityService> KSShellServices::applicationRemovabilityService() {
+std::shared_ptr<KSApplicationRemovabilityService> KSServerServices::applicationRemovabilityService() {
     return _made(_applicationRemovabilityService, &KSApplicationRemovabilityService::create);
 }
 
@@ -109,7 +109,7 @@ void KSApplicationRemovabilityService::applicationServerClientSetRemovalAllowedF
                 return;
             }
             DispatchQueue::main()->async([actedOn, allowed] {
-                const auto controller = KSShellServices::current().applicationControllerIfExists();
+                const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
                 const auto application =
                     controller && actedOn ? controller->applicationWithBundleIdentifier(*actedOn) : nullptr;
                 // Only a removable system application keeps a choice; the

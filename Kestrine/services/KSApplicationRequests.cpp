@@ -78,7 +78,7 @@ Value identifiersOf(const std::vector<std::shared_ptr<KSApplication>>& applicati
 // The installed applications whose icons the home screen shows.
 std::vector<std::shared_ptr<KSApplication>>
 withVisibleIcons(const std::vector<std::shared_ptr<KSApplication>>& applications) {
-    const std::shared_ptr<KSIconModel>& model = KSShellServices::current().iconController()->model();
+    const std::shared_ptr<KSIconModel>& model = KSShellServices::current().homeScreen().iconController()->model();
     std::vector<std::shared_ptr<KSApplication>> visible;
     for (const std::shared_ptr<KSApplication>& application : applications) {
         const std::shared_ptr<KSLeafIcon> icon = model->applicationIconForBundleIdentifier(application->bundleIdentifier());
@@ -120,7 +120,7 @@ std::int32_t interfaceOrientation(Values& values) {
 // The name of an installed application, or of a web clip on the home screen.
 std::optional<std::string> localizedNameForDisplayIdentifier(const std::string& identifier) {
     const std::shared_ptr<KSApplicationController> controller =
-        KSShellServices::current().applicationControllerIfExists();
+        KSShellServices::current().applications().applicationControllerIfExists();
     if (const std::shared_ptr<KSApplication> application =
             controller ? controller->applicationWithBundleIdentifier(identifier) : nullptr) {
         return application->displayName();
@@ -133,7 +133,7 @@ std::optional<std::string> localizedNameForDisplayIdentifier(const std::string& 
     // The icon model lives on the main thread.
     std::optional<std::string> name;
     DispatchQueue::main()->sync([&] {
-        const std::shared_ptr<KSIconController> iconController = KSShellServices::current().iconController();
+        const std::shared_ptr<KSIconController> iconController = KSShellServices::current().homeScreen().iconController();
         if (const std::shared_ptr<KSLeafIcon> icon =
                 iconController ? iconController->model()->bookmarkIconForWebClipIdentifier(*webClipIdentifier)
                                : nullptr) {
@@ -159,7 +159,7 @@ void addIdentityRequests(KSServicesRequestTable& services) {
             return result;
         }
         const std::shared_ptr<KSApplication> found =
-            KSShellServices::current().applicationController()->applicationWithPid(
+            KSShellServices::current().applications().applicationController()->applicationWithPid(
                 KSRequestArgument<std::int32_t>(request, 0));
         values.emplace_back(found ? found->bundleIdentifier() : std::string());
         return KSSReturnSuccess;
@@ -172,10 +172,10 @@ void addIdentityRequests(KSServicesRequestTable& services) {
         const bool runningOnly = KSRequestArgument<std::uint8_t>(request, 0) != 0;
         const bool internalInstallsOnly = KSRequestArgument<std::uint8_t>(request, 1) != 0;
         const std::shared_ptr<KSApplicationController> controller =
-            KSShellServices::current().applicationController();
+            KSShellServices::current().applications().applicationController();
         std::vector<std::shared_ptr<KSApplication>> applications =
             runningOnly ? controller->runningApplications() : withVisibleIcons(controller->allApplications());
-        if (internalInstallsOnly && !KSShellServices::current().platformController()->isInternalInstall()) {
+        if (internalInstallsOnly && !KSShellServices::current().applications().platformController()->isInternalInstall()) {
             applications.clear();
         }
         return KSSerializeObjectForReply(identifiersOf(applications), values);
@@ -198,7 +198,7 @@ void addIdentityRequests(KSServicesRequestTable& services) {
             return result;
         }
         const std::shared_ptr<KSApplication> found =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                 KSRequestArgument<std::string>(request, 0));
         return KSCopyStringForReply(found ? std::optional<std::string>(found->path()) : std::nullopt, values);
     });
@@ -211,7 +211,7 @@ void addSystemRequests(KSServicesRequestTable& services) {
             result != KSSReturnSuccess) {
             return result;
         }
-        const std::shared_ptr<KSResetManager> manager = KSShellServices::current().resetManager();
+        const std::shared_ptr<KSResetManager> manager = KSShellServices::current().update().resetManager();
         manager->setModeLegacy(KSRequestArgument<std::int32_t>(request, 0));
         manager->setReason("unknown");
         manager->beginReset();
@@ -292,7 +292,7 @@ std::int32_t setKeyedRequest(const Request& request, const std::string& key, boo
 
 // The installed application of a request's bundle identifier; none when there is none.
 std::shared_ptr<KSApplication> applicationNamedBy(const Request& request) {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(KSRequestArgument<std::string>(request, 0))
                       : nullptr;
 }
@@ -345,7 +345,7 @@ void addIndicatorRequests(KSServicesRequestTable& services) {
                 return result;
             }
             return setKeyedRequest(request, key, flagArgument(request, 0), [setter](bool shows) {
-                (KSShellServices::current().statusBarStateAggregator().get()->*setter)(shows);
+                (KSShellServices::current().statusBar().statusBarStateAggregator().get()->*setter)(shows);
             });
         });
     };
@@ -366,7 +366,7 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXWorkspaceCarStatusBarChange", [](const Request& request, Values&) {
         const std::uint32_t fence = KSRequestArgument<KSSMessagePort>(request, 3).name;
         const std::shared_ptr<KSApplication> caller = callerOf(request);
-        const auto car = KSShellServices::current().corvidScreenManager();
+        const auto car = KSShellServices::current().car().corvidScreenManager();
         const auto controller = car ? car->currentScreenController() : nullptr;
         const auto policy = caller && controller ? controller->sessionConfiguration()->policyForApp(*caller) : nullptr;
         if (!caller) {
@@ -402,7 +402,7 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     // A back press the car's application did not handle goes to the car
     // screen; while it shows what is playing, any known process's press does.
     services.setHandler("_KSXXHandleCarBackButton", [](const Request& request, Values&) {
-        const auto car = KSShellServices::current().corvidScreenManager();
+        const auto car = KSShellServices::current().car().corvidScreenManager();
         const auto controller = car ? car->currentScreenController() : nullptr;
         if (controller && (controller->isShowingNowPlaying() || callerOf(request))) {
             controller->handleUnhandledBack();
@@ -437,7 +437,7 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
             const bool enabled = KSRequestArgument<std::int32_t>(request, 1) != 0;
             caller->setSystemVolumeHUDEnabledForCategory(enabled, category);
             // A HUD up for a category the caller no longer allows goes.
-            const auto volume = KSShellServices::current().volumeControl();
+            const auto volume = KSShellServices::current().backlight().volumeControl();
             if (!enabled && !caller->showSystemVolumeHUDForCategory(volume->lastDisplayedCategory())) {
                 volume->hideVolumeHUDIfVisible();
             }
@@ -466,11 +466,11 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         const std::shared_ptr<KSAppSwitcherService> service =
             KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(KSRequestArgument<std::string>(request, 1),
                                                                               KSRequestArgument<std::string>(request, 2));
-        KSShellServices::current().appSwitcherServiceManager()->registerService(service);
+        KSShellServices::current().switcher().appSwitcherServiceManager()->registerService(service);
         // The source keeps itself, through its handler, until the port dies.
         source->setEventHandler([source, service, port] {
             source->cancel();
-            KSShellServices::current().appSwitcherServiceManager()->unregisterService(service);
+            KSShellServices::current().switcher().appSwitcherServiceManager()->unregisterService(service);
             SendRights::release(port);
         });
         source->resume();
@@ -525,7 +525,7 @@ void addBackgroundAppRequests(KSServicesRequestTable& backgroundAppServices) {
             return KSSReturnRefused;
         }
         const std::shared_ptr<KSApplicationController> controller =
-            KSShellServices::current().applicationControllerIfExists();
+            KSShellServices::current().applications().applicationControllerIfExists();
         const std::shared_ptr<KSApplication> found =
             controller ? controller->applicationWithPid(KSRequestArgument<std::int32_t>(request, 0)) : nullptr;
         return KSSerializeObjectForReply(identifiersOf(found ? std::vector{found}
@@ -542,7 +542,7 @@ void addBackgroundAppRequests(KSServicesRequestTable& backgroundAppServices) {
         DispatchQueue::main()->sync([&] {
             const std::shared_ptr<Kestrine> application = KSApp();
             const std::shared_ptr<KSIconController> iconController =
-                KSShellServices::current().iconControllerIfExists();
+                KSShellServices::current().homeScreen().iconControllerIfExists();
             if (!application || !application->hasFinishedLaunching() || !iconController) {
                 return;
             }

@@ -39,7 +39,7 @@ std::shared_ptr<KSApplicationServer> KSApplicationServer::create() {
     return std::make_shared<KSApplicationServer>();
 }
 
-std::shared_ptr<KSApplicationServer> KSShellServices::applicationServer() {
+std::shared_ptr<KSApplicationServer> KSServerServices::applicationServer() {
     return _made(_applicationServer, &KSApplicationServer::create);
 }
 

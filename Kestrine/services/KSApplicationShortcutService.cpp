@@ -17,7 +17,7 @@
 namespace {
 
 std::shared_ptr<KSApplication> applicationFor(const std::optional<std::string>& bundleIdentifier) {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     return controller && bundleIdentifier ? controller->applicationWithBundleIdentifier(*bundleIdentifier)
                                           : nullptr;
 }
@@ -36,11 +36,11 @@ bool grants(const WKServiceClientAuthenticator& authenticator,
 std::shared_ptr<KSApplicationShortcutService> KSApplicationShortcutService::create() {
     KS_ASSERT_MAIN_THREAD();
     auto service = std::make_shared<KSApplicationShortcutService>();
-    KSShellServices::current().applicationServer()->setShortcutDelegate(service);
+    KSShellServices::current().servers().applicationServer()->setShortcutDelegate(service);
     return service;
 }
 
-std::shared_ptr<KSApplicationShortcutService> KSShellServices::applicationShortcutService() {
+std::shared_ptr<KSApplicationShortcutService> KSServerServices::applicationShortcutService() {
     return _made(_applicationShortcutService, &KSApplicationShortcutService::create);
 }
 
@@ -149,7 +149,7 @@ void KSApplicationShortcutService::
                 }
                 if ((types & KSSApplicationShortcutItemTypeDynamic) != 0) {
                     dynamicItems = KSShellServices::current()
-                                       .applicationShortcutStoreManager()
+                                       .servers().applicationShortcutStoreManager()
                                        ->applicationShortcutItemsForBundleIdentifierWithVersion(
                                            application->bundleIdentifier(),
                                            application->info()->dynamicApplicationShortcutItemsVersion());
@@ -179,7 +179,7 @@ void KSApplicationShortcutService::
                 return;
             }
             KSShellServices::current()
-                .applicationShortcutStoreManager()
+                .servers().applicationShortcutStoreManager()
                 ->setApplicationShortcutItemsForBundleIdentifierWithVersion(
                     _sanitizeApplicationShortcutItemsWithEntitlements(items, entitlements),
                     application->bundleIdentifier(),

@@ -39,7 +39,7 @@ std::shared_ptr<KSApplicationShortcutStoreManager> KSApplicationShortcutStoreMan
     return manager;
 }
 
-std::shared_ptr<KSApplicationShortcutStoreManager> KSShellServices::applicationShortcutStoreManager() {
+std::shared_ptr<KSApplicationShortcutStoreManager> KSServerServices::applicationShortcutStoreManager() {
     return _made(_applicationShortcutStoreManager, &KSApplicationShortcutStoreManager::create);
 }
 

@@ -149,7 +149,7 @@ void addVoiceControlRequests(KSServicesRequestTable& services) {
 // no car screen is up or the application it names is not installed.
 std::optional<KSUIPluginActivationEvent> corvidActivation(Value& context) {
     const std::shared_ptr<KSCorvidScreenManager> corvid =
-        KSShellServices::current().corvidScreenManagerIfExists();
+        KSShellServices::current().car().corvidScreenManagerIfExists();
     if (!corvid || !corvid->isCorvidActive()) {
         KSLogCommon().info("Attempt to activate assistant for car, but no car context was active.");
         return std::nullopt;
@@ -157,7 +157,7 @@ std::optional<KSUIPluginActivationEvent> corvidActivation(Value& context) {
     const std::optional<std::string> bundleIdentifier = context[KSSAssistantActivationContextBundleIDKey].asString();
     const std::shared_ptr<KSApplication> application =
         bundleIdentifier && StringIsValidUTF8(*bundleIdentifier)
-            ? KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            ? KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                   *bundleIdentifier)
             : nullptr;
     if (!application) {
@@ -196,7 +196,7 @@ std::int32_t activateAssistant(std::uint32_t reason, const Value::Bytes& data) {
         return KSSReturnRefused;
     }
     context.remove(std::string(KSSAssistantActivationContextBundleIDKey));
-    const std::shared_ptr<KSUIPluginManager> plugins = KSShellServices::current().uiPluginManager();
+    const std::shared_ptr<KSUIPluginManager> plugins = KSShellServices::current().assistant().uiPluginManager();
     double delay = 0;
     if (!plugins->wantsActivationEventEventSourceInterval(event, kRequestEventSource, &delay)) {
         KSLogCommon().info("Assistant doesn't want the activation event: %d", event);
@@ -228,7 +228,7 @@ bool deactivateAssistant(double duration, bool animated, std::uint32_t fence) {
     const std::int64_t animation =
         !timed || std::fabs(duration) < std::numeric_limits<float>::epsilon() ? 0 : (animated ? 2 : 1);
     if (const std::shared_ptr<KSAssistantController> assistant =
-            KSShellServices::current().assistantControllerIfExists()) {
+            KSShellServices::current().assistant().assistantControllerIfExists()) {
         assistant->dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(kDismissalReasonExternalRequest,
                                                                                  animation, factory, nullptr);
     }

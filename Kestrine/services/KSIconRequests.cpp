@@ -107,7 +107,7 @@ void cancelDownloadingIcon(KSIconController& controller, const std::string& bund
     } else if (!model->leafIconForIdentifier(leafIdentifier)) {
         return;
     }
-    if (const auto observer = KSShellServices::current().applicationLibraryObserverIfExists()) {
+    if (const auto observer = KSShellServices::current().applications().applicationLibraryObserverIfExists()) {
         observer->notePlaceholderCancelled(bundleIdentifier);
     }
     model->clearDesiredIconState();
@@ -120,7 +120,7 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
     // nothing of what the home screen holds.
     services.setHandler("_KSXXCanAddIcon", [](const Request&, Values& values) {
         const std::shared_ptr<KSIconController> controller =
-            KSShellServices::current().iconControllerIfExists();
+            KSShellServices::current().homeScreen().iconControllerIfExists();
         const auto& root = controller ? controller->model()->rootFolder() : nullptr;
         values.emplace_back(std::uint8_t(root && root->canAddIcon() ? 1 : 0));
         return KSSReturnSuccess;
@@ -134,7 +134,7 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
         }
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
         const std::shared_ptr<KSIconController> controller =
-            KSShellServices::current().iconControllerIfExists();
+            KSShellServices::current().homeScreen().iconControllerIfExists();
         if (!StringIsValidUTF8(identifier) || !controller) {
             return KSSReturnSuccess;
         }
@@ -153,7 +153,7 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
             return result;
         }
         const std::shared_ptr<KSIconController> controller =
-            KSShellServices::current().iconControllerIfExists();
+            KSShellServices::current().homeScreen().iconControllerIfExists();
         if (!controller) {
             return KSSReturnSuccess;
         }
@@ -174,7 +174,7 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
         }
         const std::string& bundleIdentifier = KSRequestArgument<std::string>(request, 0);
         const std::shared_ptr<KSIconController> controller =
-            KSShellServices::current().iconControllerIfExists();
+            KSShellServices::current().homeScreen().iconControllerIfExists();
         if (StringIsValidUTF8(bundleIdentifier) && !bundleIdentifier.empty() && controller) {
             cancelDownloadingIcon(*controller, bundleIdentifier);
         }
@@ -186,7 +186,7 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXReloadIconForIdentifier", [](const Request& request, Values&) {
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
         const std::shared_ptr<KSIconController> controller =
-            KSShellServices::current().iconControllerIfExists();
+            KSShellServices::current().homeScreen().iconControllerIfExists();
         if (StringIsValidUTF8(identifier) && controller) {
             if (const std::shared_ptr<KSLeafIcon> icon = controller->model()->leafIconForIdentifier(identifier)) {
                 icon->reloadIconImage();

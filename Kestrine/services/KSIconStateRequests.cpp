@@ -46,7 +46,7 @@ void appendScreenSize(Values& values) {
 // The image of the icon for `identifier` on the home screen, on the main
 // thread; an icon the home screen does not show drops its cached images.
 std::shared_ptr<TKImage> iconImageForIdentifier(const std::string& identifier) {
-    const std::shared_ptr<KSIconController> controller = KSShellServices::current().iconController();
+    const std::shared_ptr<KSIconController> controller = KSShellServices::current().homeScreen().iconController();
     const std::shared_ptr<KSIconModel>& model = controller->model();
     const std::shared_ptr<KSLeafIcon> icon = model->isMasqueradedLeafIdentifier(identifier)
                                                  ? model->prioritizedMasqueradeIconForIdentifier(identifier)
@@ -70,7 +70,7 @@ void addIconStateGetter(KSServicesRequestTable& services, std::string_view name,
         if (iconStateCallerResult(request, name) != KSSReturnSuccess) {
             return KSSReturnRefused;
         }
-        const Value state = exportState(*KSShellServices::current().iconController()->model(),
+        const Value state = exportState(*KSShellServices::current().homeScreen().iconController()->model(),
                                         KSRequestArgument<std::uint8_t>(request, 0) != 0);
         return KSSerializeObjectForReply(state, values);
     });
@@ -82,7 +82,7 @@ void KSAddIconStateRequests(KSServicesRequestTable& services, KSServicesRequestT
     // Any process may ask, admitted or not: the grid's sizes are those of
     // every device of its kind.
     services.setHandler("_KSXXGetHomeScreenIconMetrics", [](const Request&, Values& values) {
-        const std::shared_ptr<KSIconController> controller = KSShellServices::current().iconController();
+        const std::shared_ptr<KSIconController> controller = KSShellServices::current().homeScreen().iconController();
         const KSHomeScreenIconModelDelegate& grids = controller->iconModelDelegate();
         const TKInterfaceOrientation portrait = TKInterfaceOrientation::Portrait;
         appendScreenSize(values);
@@ -128,7 +128,7 @@ void KSAddIconStateRequests(KSServicesRequestTable& services, KSServicesRequestT
             KSLogCommon().error("Refusing to import an icon state: %{public}@", error);
             return KSSReturnRefused;
         }
-        return KSShellServices::current().iconController()->importIconState(*state) ? KSSReturnSuccess
+        return KSShellServices::current().homeScreen().iconController()->importIconState(*state) ? KSSReturnSuccess
                                                                                     : KSSReturnRefused;
     });
 

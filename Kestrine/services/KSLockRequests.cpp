@@ -55,7 +55,7 @@ std::int32_t enableLockScreenBundle(const Request& request) {
             userInfo = std::move(read.value);
         }
     }
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto& lockScreen = manager ? manager->lockScreenViewController() : nullptr;
     if (!lockScreen) {
         return KSSReturnSuccess;
@@ -81,7 +81,7 @@ void lockDeviceAndFeatures(const Request& request, bool revoke, bool lockFeature
         application->authenticationController()->revokeAuthenticationImmediatelyForPublicReason(
             "KSS External Client (pid: " + std::to_string(pid) + ") - LockDeviceAndFeatures");
     }
-    KSShellServices::current().lockScreenManager()->remoteLock(lockFeatures);
+    KSShellServices::current().lock().lockScreenManager()->remoteLock(lockFeatures);
 }
 
 void addApplicationRequests(KSServicesRequestTable& services) {
@@ -120,7 +120,7 @@ void addLockStateRequests(KSServicesRequestTable& services) {
     // device lock and unlock.
     services.setHandler("_KSXXIsDeviceLockedOrLockedOut", [](const Request&, Values& values) {
         const std::shared_ptr<KSLockScreenManager> manager =
-            KSShellServices::current().lockScreenManagerIfExists();
+            KSShellServices::current().lock().lockScreenManagerIfExists();
         const std::shared_ptr<Kestrine> application = KSApp();
         const auto& lockOut = application ? application->lockOutController() : nullptr;
         values.emplace_back(std::uint8_t(manager && manager->isUILocked() ? 1 : 0));
@@ -141,7 +141,7 @@ void addLockStateRequests(KSServicesRequestTable& services) {
                               : KSUnlockSource::DaemonRequest);
         unlock->setIntent(kUnlockIntentAuthenticateOnly);
         unlock->setName("KSSRequestPasscodeUnlockUI");
-        return KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(unlock, nullptr)
+        return KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(unlock, nullptr)
                    ? KSSReturnSuccess
                    : KSSReturnRefused;
     });

@@ -37,7 +37,7 @@ constexpr std::string_view kSetAppIsConnectedToEADeclaration =
 std::shared_ptr<KSApplication> nowPlayingApplication() {
     const std::shared_ptr<Kestrine> application = KSApp();
     const std::shared_ptr<KSApplicationController> controller =
-        KSShellServices::current().applicationControllerIfExists();
+        KSShellServices::current().applications().applicationControllerIfExists();
     if (!application || !controller || application->nowPlaying().nowPlayingProcessPID() <= 0) {
         return nullptr;
     }
@@ -72,7 +72,7 @@ void addNowPlayingRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXGetMediaVolume", [](const Request& request, Values& values) {
         const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXGetMediaVolume");
         if (result == KSSReturnSuccess) {
-            values.emplace_back(KSShellServices::current().volumeControl()->getMediaVolume());
+            values.emplace_back(KSShellServices::current().backlight().volumeControl()->getMediaVolume());
         }
         return result;
     });
@@ -88,7 +88,7 @@ void addNowPlayingRequests(KSServicesRequestTable& services) {
             KSLogCommon().error("%s %{public}@", std::string("_KSXXSetMediaVolume"), std::string("the volume is no number"));
             return KSSReturnRefused;
         }
-        KSShellServices::current().volumeControl()->setMediaVolume(volume);
+        KSShellServices::current().backlight().volumeControl()->setMediaVolume(volume);
         return KSSReturnSuccess;
     });
 }
@@ -103,7 +103,7 @@ void addAccessoryRequests(KSServicesRequestTable& services) {
         }
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
         const std::shared_ptr<KSApplicationController> controller =
-            KSShellServices::current().applicationControllerIfExists();
+            KSShellServices::current().applications().applicationControllerIfExists();
         const std::shared_ptr<KSApplication> application =
             StringIsValidUTF8(identifier) && controller ? controller->applicationWithBundleIdentifier(identifier) : nullptr;
         if (!application) {
@@ -125,7 +125,7 @@ void addAccessoryRequests(KSServicesRequestTable& services) {
             return KSSerializeObjectForReply(Value(), values);
         }
         Value::Array identifiers;
-        if (const auto controller = KSShellServices::current().applicationControllerIfExists()) {
+        if (const auto controller = KSShellServices::current().applications().applicationControllerIfExists()) {
             for (const std::shared_ptr<KSApplication>& application : controller->allApplications()) {
                 if (declaresProtocol(*application, protocol)) {
                     identifiers.emplace_back(application->bundleIdentifier());
@@ -154,7 +154,7 @@ void addAccessoryRequests(KSServicesRequestTable& services) {
 void addShellStateRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXIsShowingLockScreenMediaControls", [](const Request&, Values& values) {
         const std::shared_ptr<KSLockScreenManager> manager =
-            KSShellServices::current().lockScreenManagerIfExists();
+            KSShellServices::current().lock().lockScreenManagerIfExists();
         const auto& controller = manager ? manager->lockScreenViewController() : nullptr;
         values.emplace_back(std::uint8_t(controller && controller->isShowingMediaControls() ? 1 : 0));
         return KSSReturnSuccess;
@@ -162,14 +162,14 @@ void addShellStateRequests(KSServicesRequestTable& services) {
 
     services.setHandler("_KSXXIsControlCenterVisible", [](const Request&, Values& values) {
         const std::shared_ptr<KSControlCenterController> controlCenter =
-            KSShellServices::current().controlCenterControllerIfExists();
+            KSShellServices::current().controlCenter().controlCenterControllerIfExists();
         values.emplace_back(std::uint8_t(controlCenter && controlCenter->isVisible() ? 1 : 0));
         return KSSReturnSuccess;
     });
 
     services.setHandler("_KSXXHasAlerts", [](const Request&, Values& values) {
         const std::shared_ptr<KSAlertItemsController> alerts =
-            KSShellServices::current().alertItemsControllerIfExists();
+            KSShellServices::current().alerts().alertItemsControllerIfExists();
         values.emplace_back(std::uint8_t(alerts && alerts->hasAlerts() ? 1 : 0));
         return KSSReturnSuccess;
     });

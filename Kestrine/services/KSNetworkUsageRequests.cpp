@@ -36,8 +36,8 @@ constexpr std::uint32_t kLaunchAlertTypeNetwork = 1;
 bool flag(const Request& request, std::size_t index) { return KSRequestArgument<std::uint8_t>(request, index) != 0; }
 
 void showNetworkLaunchAlertIfNeeded(const std::shared_ptr<KSApplication>& application) {
-    const auto telephony = KSShellServices::current().telephonyManager();
-    const auto wifi = KSShellServices::current().wiFiManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
+    const auto wifi = KSShellServices::current().statusBar().wiFiManager();
     if (!telephony || !telephony->isInAirplaneMode() || wifi->isPowered()) {
         return;
     }
@@ -124,12 +124,12 @@ void addBacklightRequests(KSServicesRequestTable& services) {
             SWBundleIDForAuditToken(request.auditToken).value_or(SWProcessNameForPID(pid).value_or("unknown"));
         KSLogCommon().info("pid %i (%{public}@) requested screen undim", pid, name);
         const std::shared_ptr<KSLockScreenManager> lockScreen =
-            KSShellServices::current().lockScreenManagerIfExists();
+            KSShellServices::current().lock().lockScreenManagerIfExists();
         if (lockScreen && lockScreen->isUILocked()) {
             lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::DaemonRequest,
                                                       {.turnOnScreenFirst = true});
         } else {
-            KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+            KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
                 KSBacklightChangeSourceExternalRequest);
         }
         return KSSReturnSuccess;

@@ -31,7 +31,7 @@ bool KSAuditTokenHasEntitlement(const KSAuditToken& auditToken, std::string_view
 
 std::shared_ptr<KSApplication> KSApplicationForMessageSender(const KSAuditToken& auditToken) {
     const std::shared_ptr<KSApplicationController> controller =
-        KSShellServices::current().applicationControllerIfExists();
+        KSShellServices::current().applications().applicationControllerIfExists();
     if (!controller || !SWProcessTable::sharedInstance()->processForAuditToken(auditToken)) {
         return nullptr;
     }

@@ -27,7 +27,7 @@ std::shared_ptr<KSServicesServer> KSServicesServer::create() {
     return std::make_shared<KSServicesServer>();
 }
 
-std::shared_ptr<KSServicesServer> KSShellServices::servicesServer() {
+std::shared_ptr<KSServicesServer> KSServerServices::servicesServer() {
     return _made(_servicesServer, &KSServicesServer::create);
 }
 
@@ -78,9 +78,9 @@ void KSServicesServer::startServerQueues() {
 }
 
 void KSRegisterServicesPorts() {
-    KSShellServices::current().servicesServer()->registerMainThreadPorts();
+    KSShellServices::current().servers().servicesServer()->registerMainThreadPorts();
 }
 
 void KSStartServicesServerQueues() {
-    KSShellServices::current().servicesServer()->startServerQueues();
+    KSShellServices::current().servers().servicesServer()->startServerQueues();
 }

@@ -79,7 +79,7 @@ void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequest
         const bool wasSupported = caller->boolForStateSetting(kKSStateSettingReachabilitySupported);
         caller->setFlagForStateSetting(SWSettingFlagForBool(supported), kKSStateSettingReachabilitySupported);
         const std::shared_ptr<KSReachabilityManager> reachability =
-            KSShellServices::current().reachabilityManagerIfExists();
+            KSShellServices::current().hardware().reachabilityManagerIfExists();
         if (wasSupported && !supported && reachability && reachability->reachabilityModeActive() &&
             KSWorkspaceFrontmostApplication() == caller) {
             reachability->deactivateReachabilityModeForObserver(nullptr);
@@ -90,7 +90,7 @@ void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequest
     // Any known process may read the setting.
     services.setHandler("_KSXXGetReachabilityEnabled", [](const Request&, Values& values) {
         values.emplace_back(
-            std::uint8_t(KSShellServices::current().reachabilityManager()->reachabilityEnabled() ? 1 : 0));
+            std::uint8_t(KSShellServices::current().hardware().reachabilityManager()->reachabilityEnabled() ? 1 : 0));
         return KSSReturnSuccess;
     });
 
@@ -98,7 +98,7 @@ void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequest
     services.setHandler("_KSXXSetReachabilityEnabled", [](const Request& request, Values&) {
         const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXSetReachabilityEnabled");
         if (result == KSSReturnSuccess) {
-            KSShellServices::current().reachabilityManager()->setReachabilityEnabled(
+            KSShellServices::current().hardware().reachabilityManager()->setReachabilityEnabled(
                 KSRequestArgument<std::uint8_t>(request, 0) != 0);
         }
         return result;
@@ -110,7 +110,7 @@ void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequest
         const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXDeactivateReachability");
         if (result == KSSReturnSuccess) {
             DispatchQueue::main()->async([] {
-                KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
+                KSShellServices::current().hardware().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
             });
         }
         return result;
@@ -153,7 +153,7 @@ void addPerApplicationRequests(KSServicesRequestTable& backgroundAppServices) {
         DispatchQueue::main()->async([auditToken = request.auditToken, interval] {
             if (const auto application = KSApplicationForMessageSender(auditToken)) {
                 KSShellServices::current()
-                    .backgroundMultitaskingManager()
+                    .assistant().backgroundMultitaskingManager()
                     ->applicationDidSetMinimumFetchInterval(application->bundleIdentifier(), interval);
             }
         });
@@ -171,7 +171,7 @@ void addPerApplicationRequests(KSServicesRequestTable& backgroundAppServices) {
         }
         DispatchQueue::main()->async([auditToken = request.auditToken, margin] {
             const auto application = KSApplicationForMessageSender(auditToken);
-            const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+            const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
             if (application && controlCenter) {
                 controlCenter->setAmbiguousActivationMarginForApp(margin, application);
             }
@@ -189,7 +189,7 @@ void addDisplayedDateRequest(KSServicesRequestTable& services) {
         }
         const std::string& text = KSRequestArgument<std::string>(request, 0);
         // Empty text, or text that is no date of the form, removes the override.
-        KSShellServices::current().dateTimeController()->setOverrideDate(
+        KSShellServices::current().base().dateTimeController()->setOverrideDate(
             StringIsValidUTF8(text) ? overrideDateFromText(text) : std::nullopt);
         return KSSReturnSuccess;
     });

@@ -67,7 +67,7 @@ public:
     }
     // false without a lock manager.
     bool add(const std::string& reason) {
-        const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+        const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
         if (!manager) {
             return false;
         }
@@ -82,7 +82,7 @@ public:
             return;
         }
         _holders.erase(held);
-        if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
+        if (const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
             manager->setTesselUnlockingDisabledForReason(false, reason);
         }
     }
@@ -100,7 +100,7 @@ void addAssertionRequests(KSServicesRequestTable& services, KSServicesRequestTab
         const std::string& reason = KSRequestArgument<std::string>(request, 0);
         // The controller holds one assertion per holder, and takes over the right.
         if (result != KSSReturnSuccess || !StringIsValidUTF8(reason) ||
-            !KSShellServices::current().thermalController()->captureWarningSuppressionAssertionWithPortReason(
+            !KSShellServices::current().backlight().thermalController()->captureWarningSuppressionAssertionWithPortReason(
                 port, reason)) {
             KSReleaseRequestSendRight(port);
             return KSSReturnRefused;
@@ -142,7 +142,7 @@ void addAssertionRequests(KSServicesRequestTable& services, KSServicesRequestTab
         const std::string& reason = KSRequestArgument<std::string>(request, 0);
         // The controller holds one assertion per holder, and takes over the right.
         if (result != KSSReturnSuccess || !StringIsValidUTF8(reason) ||
-            !KSShellServices::current().alertItemsController()->captureSuppressionAssertionWithPortReason(
+            !KSShellServices::current().alerts().alertItemsController()->captureSuppressionAssertionWithPortReason(
                 port, reason)) {
             KSReleaseRequestSendRight(port);
             return KSSReturnRefused;
@@ -166,12 +166,12 @@ void addAssertionRequests(KSServicesRequestTable& services, KSServicesRequestTab
         const std::string holderReason = reason + " (port " + std::to_string(port) + ")";
         DispatchQueue::main()->async([reason, holderReason, port] {
             KSLogCommon().info("Disabling dynamic wallpapers and parallax for assertion with reason=%@", reason);
-            KSShellServices::current().wallpaperController()->suspendWallpaperAnimationForReason(
+            KSShellServices::current().wallpaper().wallpaperController()->suspendWallpaperAnimationForReason(
                 holderReason);
             TKMotionEffects::sharedInstance()->suspendForReason(holderReason);
             watchPortUntilDeath(port, [reason, holderReason] {
                 KSLogCommon().info("Re-enabling dynamic wallpapers and parallax for assertion with reason=%@", reason);
-                KSShellServices::current().wallpaperController()->resumeWallpaperAnimationForReason(
+                KSShellServices::current().wallpaper().wallpaperController()->resumeWallpaperAnimationForReason(
                     holderReason);
                 TKMotionEffects::sharedInstance()->endSuspensionForReason(holderReason);
             });

@@ -66,7 +66,7 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
         const float height = KSRequestArgument<float>(request, 4);
         if (StringIsValidUTF8(identifier) && std::isfinite(width) && std::isfinite(height)) {
             KSShellServices::current()
-                .remoteViewsController()
+                .scenes().remoteViewsController()
                 ->registerRemoteContextIDForIdentifierOpaqueSizeApplication(
                     static_cast<std::uint32_t>(KSRequestArgument<std::int32_t>(request, 1)), identifier,
                     KSRequestArgument<std::uint8_t>(request, 2) != 0,
@@ -82,7 +82,7 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
         }
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
         if (StringIsValidUTF8(identifier)) {
-            KSShellServices::current().remoteViewsController()->unregisterRemoteIdentifierApplication(
+            KSShellServices::current().scenes().remoteViewsController()->unregisterRemoteIdentifierApplication(
                 identifier, caller);
         }
         return KSSReturnSuccess;
@@ -98,7 +98,7 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
         const bool presented =
             StringIsValidUTF8(identifier) &&
             KSShellServices::current()
-                .sheetController()
+                .scenes().sheetController()
                 ->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
                     identifier, caller, KSRequestArgument<std::uint8_t>(request, 1) != 0,
                     KSRequestArgument<std::uint8_t>(request, 2) != 0);
@@ -112,7 +112,7 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
         }
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
         if (StringIsValidUTF8(identifier)) {
-            KSShellServices::current().sheetController()->dismissRemoteViewIdentifierForApplicationAnimated(
+            KSShellServices::current().scenes().sheetController()->dismissRemoteViewIdentifierForApplicationAnimated(
                 identifier, caller, KSRequestArgument<std::uint8_t>(request, 1) != 0);
         }
         return KSSReturnSuccess;
@@ -122,14 +122,14 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
 // Why the application in front cannot be switched away from as the
 // sideways swipe would; none when it can.
 std::optional<std::string> switchAppRefusal(const std::shared_ptr<KSApplication>& front, KSSwitchAppList& list) {
-    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockScreen && lockScreen->isUILocked()) {
         return "Not allowing the switch app gesture because we have lock state: 1";
     }
     if (KSWorkspaceIsBusy()) {
         return "Not allowing the switch app gesture because the workspace is busy";
     }
-    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists();
     if (alertItems && alertItems->hasVisibleAlert()) {
         return "Not allowing the switch app gesture because there is an alert on screen that we can't dismiss'";
     }
@@ -151,7 +151,7 @@ std::optional<std::string> switchAppRefusal(const std::shared_ptr<KSApplication>
 // the sideways swipe's list, as that swipe would, the next one sliding in
 // the other way.
 void programmaticSwitchApp(bool toLeft) {
-    const std::shared_ptr<KSUIController> ui = KSShellServices::current().uiControllerIfExists();
+    const std::shared_ptr<KSUIController> ui = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (!ui) {
         return;
     }
@@ -163,7 +163,7 @@ void programmaticSwitchApp(bool toLeft) {
     }
     const std::optional<std::string> target = toLeft ? list->applicationBundleIDBeforeBundleID(front->bundleIdentifier())
                                                      : list->applicationBundleIDAfterBundleID(front->bundleIdentifier());
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const std::shared_ptr<KSApplication> application =
         target && applications ? applications->applicationWithBundleIdentifier(*target) : nullptr;
     if (!application) {
@@ -183,7 +183,7 @@ void programmaticSwitchApp(bool toLeft) {
     const auto validator = [list](const KSMainWorkspace::Request&) {
         return !switchAppRefusal(KSWorkspaceFrontmostApplication(), *list).has_value();
     };
-    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder,
+    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder,
                                                                                              validator);
 }
 
@@ -208,7 +208,7 @@ void addSystemUIRequests(KSServicesRequestTable& services) {
         if (result != KSSReturnSuccess) {
             return result;
         }
-        if (const std::shared_ptr<KSScreenFlash> flasher = KSShellServices::current().mainScreenFlasher()) {
+        if (const std::shared_ptr<KSScreenFlash> flasher = KSShellServices::current().backlight().mainScreenFlasher()) {
             flasher->flashColorWithCompletion(TKColor::withRedGreenBlueAlpha(flashComponent(KSRequestArgument<float>(request, 0)),
                                                                              flashComponent(KSRequestArgument<float>(request, 1)),
                                                                              flashComponent(KSRequestArgument<float>(request, 2)),

@@ -64,12 +64,12 @@ namespace {
 constexpr const char* kBannerLaunchBusyReason = "BannerOpenAppFromUserAgent";
 
 std::shared_ptr<KSApplication> installedApplication(const std::string& bundleIdentifier) {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
 std::shared_ptr<KSLockScreenManager> lockManager() {
-    return KSShellServices::current().lockScreenManagerIfExists();
+    return KSShellServices::current().lock().lockScreenManagerIfExists();
 }
 
 bool isUILocked() {
@@ -106,7 +106,7 @@ SourceTraits traitsOfSource(std::int64_t source) {
 
 // The car session lets the application run on its screen.
 bool carSessionAllows(const KSApplication& application) {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
+    const auto manager = KSShellServices::current().car().corvidScreenManagerIfExists();
     const auto& controller = manager ? manager->currentScreenController() : nullptr;
     const auto policy = controller ? controller->sessionConfiguration()->policyForApp(application) : nullptr;
     return policy && policy->isCarSupported();
@@ -144,7 +144,7 @@ std::shared_ptr<KSUserAgent> KSUserAgent::create() {
     return agent;
 }
 
-std::shared_ptr<KSUserAgent> KSShellServices::userAgent() {
+std::shared_ptr<KSUserAgent> KSServerServices::userAgent() {
     return _made(_userAgent, &KSUserAgent::create);
 }
 
@@ -234,11 +234,11 @@ bool KSUserAgent::_promptUnlockThenLaunch(const std::shared_ptr<KSApplication>& 
                                           bool animated, const Value& options) {
     const bool fromBanner = source == kSourceBanner;
     if (fromBanner) {
-        KSShellServices::current().bulletinWindowController()->setBusyForReason(true,
+        KSShellServices::current().banners().bulletinWindowController()->setBusyForReason(true,
                                                                                 kBannerLaunchBusyReason);
     }
     const std::weak_ptr<KSUserAgent> weakSelf = sharedFromThis<KSUserAgent>();
-    const auto uiController = KSShellServices::current().uiControllerIfExists();
+    const auto uiController = KSShellServices::current().homeScreen().uiControllerIfExists();
     const bool started =
         uiController && uiController->promptUnlockForAppActivationWithCompletion(
                             application->bundleIdentifier(),
@@ -273,7 +273,7 @@ bool KSUserAgent::_promptUnlockThenLaunch(const std::shared_ptr<KSApplication>& 
 }
 
 void KSUserAgent::_cleanupFromBannerLaunch() {
-    if (const auto windows = KSShellServices::current().bulletinWindowControllerIfExists()) {
+    if (const auto windows = KSShellServices::current().banners().bulletinWindowControllerIfExists()) {
         windows->setBusyForReason(false, kBannerLaunchBusyReason);
     }
     _stopObservingAssistantVisibility();
@@ -423,7 +423,7 @@ bool KSUserAgent::deviceIsBlocked() const {
 bool KSUserAgent::deviceIsPasscodeLockedRemotely() const {
     KS_ASSERT_MAIN_THREAD();
     return deviceIsPasscodeLocked() &&
-           KSShellServices::current().localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock();
+           KSShellServices::current().base().localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock();
 }
 
 bool KSUserAgent::deviceIsTethered() const {
@@ -455,19 +455,19 @@ bool KSUserAgent::isApplicationRestrictedOrHidden(const std::optional<std::strin
     if (!bundleIdentifier) {
         return false;
     }
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto& model = icons ? icons->model() : nullptr;
     const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr;
     if (icon && !model->isIconVisible(icon.get())) {
         return true;
     }
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto& restrictions = applications ? applications->restrictionController() : nullptr;
     return restrictions && restrictions->isApplicationIdentifierRestricted(*bundleIdentifier);
 }
 
 std::shared_ptr<DispatchQueue> KSUserAgent::wifiRunLoopRef() const {
-    return KSShellServices::current().wiFiManager()->wifiRunLoopRef();
+    return KSShellServices::current().statusBar().wiFiManager()->wifiRunLoopRef();
 }
 
 bool KSUserAgent::kestrineIsActive() const {
@@ -492,31 +492,31 @@ bool KSUserAgent::isIdleTimerDisabledForReason(const std::string& reason) const 
         const auto cover = lockManager()->foyerViewController();
         return cover && cover->idleTimer().isDisabledForReason(reason);
     }
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     return backlight && backlight->idleTimerDisabledReasons().contains(reason);
 }
 
 bool KSUserAgent::isScreenOn() const {
     KS_ASSERT_MAIN_THREAD();
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     return backlight && backlight->screenIsOn() && !backlight->isPendingScreenUnblankAfterCACommit();
 }
 
 std::optional<std::string> KSUserAgent::folderNameForDisplayID(const std::string& bundleIdentifier) const {
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     return icons ? icons->folderNameForDisplayID(bundleIdentifier) : std::nullopt;
 }
 
 bool KSUserAgent::isInternalInstall() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSShellServices::current().platformController()->isInternalInstall();
+    return KSShellServices::current().applications().platformController()->isInternalInstall();
 }
 
 // --- Actions
 
 void KSUserAgent::setIdleTimerDisabledForReason(bool disabled, const std::string& reason) {
     KS_ASSERT_MAIN_THREAD();
-    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(disabled, reason);
+    KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(disabled, reason);
     const auto manager = lockManager();
     if (const auto cover = manager ? manager->foyerViewController() : nullptr) {
         if (disabled) {
@@ -547,25 +547,25 @@ void KSUserAgent::undimScreen() {
         lockManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Plugin, {.turnOnScreenFirst = true});
         return;
     }
-    KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+    KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
         KSBacklightChangeSourceForUnlockSource(KSUnlockSource::Plugin));
 }
 
 void KSUserAgent::lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(bool, bool dim) {
     KS_ASSERT_MAIN_THREAD();
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     if (!dim) {
         manager->lockUIFromSourceWithOptions(KSLockSource::Plugin, {.useScreenOffMode = false});
         return;
     }
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
     const std::weak_ptr<KSScreenFadeAnimationController> weakFade = fade;
     fade->fadeOutForSourceCompletion(KSBacklightChangeSourcePlugin, [weakFade] {
         const auto fading = weakFade.lock();
         if (fading && fading->isFadeInAnimationInProgress()) {
             return;
         }
-        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Plugin, {});
+        KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Plugin, {});
     });
 }
 
@@ -591,12 +591,12 @@ void KSUserAgent::notifyOnNextUserEvent() {
 
 void KSUserAgent::setIdleText(std::optional<std::string> text) {
     KS_ASSERT_MAIN_THREAD();
-    KSShellServices::current().iconController()->setIdleModeText(std::move(text));
+    KSShellServices::current().homeScreen().iconController()->setIdleModeText(std::move(text));
 }
 
 void KSUserAgent::updateInterfaceOrientationIfNecessary() {
     KS_ASSERT_MAIN_THREAD();
-    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto& lockScreen = manager ? manager->lockScreenViewController() : nullptr;
     if (lockScreen && lockScreen->isInScreenOffMode()) {
         lockScreen->updateOrientationForUndim();

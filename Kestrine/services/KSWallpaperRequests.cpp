@@ -39,7 +39,7 @@ constexpr KSFWallpaperLocations kBothLocations = KSFWallpaperLocationLockScreen 
 constexpr double kMostScreenWidths = 2;
 
 std::shared_ptr<KSFWallpaperConfigurationManager> configurationManager() {
-    return KSShellServices::current().wallpaperController()->wallpaperConfigurationManager();
+    return KSShellServices::current().wallpaper().wallpaperController()->wallpaperConfigurationManager();
 }
 
 // The snapshot drawn `width` points wide at the main screen's scale; none for
@@ -71,7 +71,7 @@ void addCurrentImageRequest(KSServicesRequestTable& services, std::string_view r
         if (result != KSSReturnSuccess) {
             return result;
         }
-        const auto& cache = KSShellServices::current().wallpaperController()->previewCache();
+        const auto& cache = KSShellServices::current().wallpaper().wallpaperController()->previewCache();
         const std::shared_ptr<const TKImage> snapshot =
             !cache ? nullptr : homeScreen ? cache->homeScreenSnapshot() : cache->lockScreenSnapshot();
         const std::shared_ptr<TKImage> image = scaledSnapshot(snapshot, KSRequestArgument<double>(request, 0));
@@ -304,7 +304,7 @@ void addVariantRequests(KSServicesRequestTable& services) {
         }
         const std::uint8_t variant = KSRequestArgument<std::uint8_t>(request, 0);
         if (variant < 2) {
-            KSShellServices::current().wallpaperController()->setVariant(variant);
+            KSShellServices::current().wallpaper().wallpaperController()->setVariant(variant);
         }
         values.emplace_back(std::uint8_t(variant < 2 ? 1 : 0));
         return KSSReturnSuccess;
@@ -320,7 +320,7 @@ void addVariantRequests(KSServicesRequestTable& services) {
         const std::uint8_t variant = KSRequestArgument<std::uint8_t>(request, 0);
         const auto settings =
             variant < 2
-                ? KSShellServices::current().wallpaperController()->legibilitySettingsForVariant(variant)
+                ? KSShellServices::current().wallpaper().wallpaperController()->legibilitySettingsForVariant(variant)
                 : nullptr;
         return KSSerializeObjectForReply(settings ? legibilityArchive(*settings) : Value(), values);
     });

@@ -13,7 +13,7 @@
 std::shared_ptr<KWSModule> KSAlertItemsSettings::settingsControllerModule() {
     std::vector<Value> values;
     std::vector<std::string> titles;
-    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
     for (const std::int64_t testCase : host ? host->alertItemTestCases() : std::vector<std::int64_t>{0}) {
         values.emplace_back(testCase);
         titles.push_back(testCase < 1 || !host ? "None" : host->alertItemTestCaseName(testCase - 1));
@@ -26,7 +26,7 @@ std::shared_ptr<KWSModule> KSAlertItemsSettings::settingsControllerModule() {
 }
 
 std::shared_ptr<Object> KSAlertItemsSettings::newTestItemForToken(std::int64_t token) {
-    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
     if (token < 0 || !host) {
         return nullptr;
     }

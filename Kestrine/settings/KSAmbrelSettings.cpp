@@ -32,12 +32,12 @@ constexpr std::array<Strength, 5> kStrengths{{
 }};
 
 float displayStrength(std::int64_t style) {
-    const auto& host = KSShellServices::current().settingsHost();
+    const auto& host = KSShellServices::current().settings().settingsHost();
     return host ? host->whitePointAdaptationStrength(style) : std::numeric_limits<float>::quiet_NaN();
 }
 
 void applyStrengthsOnScreen() {
-    if (const auto& host = KSShellServices::current().settingsHost()) {
+    if (const auto& host = KSShellServices::current().settings().settingsHost()) {
         host->updateWhitePointAdaptationStrength();
     }
 }
@@ -63,7 +63,7 @@ std::shared_ptr<KWSModule> KSAmbrelSettings::settingsControllerModule() {
             KWSSliderRow::rowWithTitleValueKeyPath(strength.title, strength.key)
                 ->minValueMaxValue(0, 1)
                 ->valueValidator([style](const Value& value, const std::shared_ptr<TKSettings>&) {
-                    if (const auto& host = KSShellServices::current().settingsHost()) {
+                    if (const auto& host = KSShellServices::current().settings().settingsHost()) {
                         host->setWhitePointAdaptationStrength(static_cast<float>(value.doubleValue()), style);
                     }
                     return std::optional<Value>(value);
@@ -83,7 +83,7 @@ std::shared_ptr<KWSModule> KSAmbrelSettings::settingsControllerModule() {
                                     Value(TKMediaTimingFunctionNameDefault)},
                                    {"Linear", "Ease In", "Ease Out", "Ease In Ease Out", "Default"});
     const auto restore = KWSRowAction::actionWithHandler([](const std::shared_ptr<TKSettings>& settings) {
-        if (const auto& host = KSShellServices::current().settingsHost()) {
+        if (const auto& host = KSShellServices::current().settings().settingsHost()) {
             for (const auto& strength : kStrengths) {
                 host->setWhitePointAdaptationStrength(strength.restored, strength.style);
             }

@@ -35,7 +35,7 @@ void KSFallbackSettingsHelper::handleVolumeDecrease() {
     }
     ++_pressesWithinInterval;
     if (shouldUseFallbackAction()) {
-        KSShellServices::current().prototypeController()->showSettingsForFallback();
+        KSShellServices::current().settings().prototypeController()->showSettingsForFallback();
         reset();
     }
 }

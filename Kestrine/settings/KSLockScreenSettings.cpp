@@ -80,7 +80,7 @@ void KSLockScreenSettings::setDefaultValues() {
 
 void KSLockScreenSettings::setLockScreenCode(const std::string& code) {
     lockScreenCode = code;
-    const auto lockScreen = KSShellServices::current().localDefaults()->lockScreenDefaults();
+    const auto lockScreen = KSShellServices::current().base().localDefaults()->lockScreenDefaults();
     if (code == lockScreen->foyerAccessCode() && !lockScreen->useFoyer()) {
         lockScreen->setUseFoyer(true);
         restartKestrine();
@@ -105,7 +105,7 @@ std::shared_ptr<KWSModule> KSLockScreenSettings::settingsControllerModule() {
     });
     const auto disable = KWSButtonRow::rowWithTitleAction(
         "Disable Modern LockScreen", KWSRowAction::actionWithHandler([](const std::shared_ptr<TKSettings>&) {
-            const auto lockScreen = KSShellServices::current().localDefaults()->lockScreenDefaults();
+            const auto lockScreen = KSShellServices::current().base().localDefaults()->lockScreenDefaults();
             if (lockScreen->useFoyer()) {
                 lockScreen->setUseFoyer(false);
                 restartKestrine();
@@ -131,7 +131,7 @@ std::shared_ptr<KWSModule> KSLockScreenSettings::settingsControllerModule() {
     }
     modern.push_back(KWSButtonRow::rowWithTitleAction(
         "Add Notification", KWSRowAction::actionWithHandler([](const std::shared_ptr<TKSettings>&) {
-            if (const auto host = KSShellServices::current().settingsHost()) {
+            if (const auto host = KSShellServices::current().settings().settingsHost()) {
                 host->publishTestBulletin();
             }
             return true;

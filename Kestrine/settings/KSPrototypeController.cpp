@@ -32,21 +32,21 @@ constexpr std::string_view kRestorePreviousSettingsName = "KSPrototypeController
 
 // The application object's bandits, through the shell's host.
 void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) {
-    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
         host && bandit) {
         host->addVolumePressBandit(bandit);
     }
 }
 
 void removeVolumePressBandit(const KSVolumePressBandit* bandit) {
-    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
         host && bandit) {
         host->removeVolumePressBandit(bandit);
     }
 }
 
 void setIdleTimerDisabledForReason(bool disabled, std::string_view reason) {
-    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost()) {
+    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost()) {
         host->setIdleTimerDisabledForReason(disabled, std::string(reason));
     }
 }
@@ -70,18 +70,18 @@ std::shared_ptr<KSPrototypeController> KSPrototypeController::create() {
     return controller;
 }
 
-std::shared_ptr<KSPrototypeController> KSShellServices::prototypeController() {
+std::shared_ptr<KSPrototypeController> KSSettingsServices::prototypeController() {
     return _made(_prototypeController, &KSPrototypeController::create);
 }
 
 void KSPrototypeController::migrateSettings() {
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->_prototypingDefaults->setPrototypeSettingsNeedsMigration(true);
 }
 
 KSPrototypeController::KSPrototypeController(Passkey)
-    : _prototypingDefaults(KSShellServices::current().localDefaults()->prototypingDefaults()) {}
+    : _prototypingDefaults(KSShellServices::current().base().localDefaults()->prototypingDefaults()) {}
 
 KSPrototypeController::~KSPrototypeController() {
     if (_allowPrototypeSettingsObservation) {
@@ -99,7 +99,7 @@ void KSPrototypeController::_initialize() {
     _hasPrevious = KSRootSettings::settingsFromArchiveFileError(
                        std::string(kPreviousRootSettingsArchiveName)) != nullptr;
     _recipeClassNames.emplace_back(KSPrototypeControllerSettings::kNoTestRecipe);
-    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost()) {
+    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost()) {
         for (std::string& name : host->testRecipeClassNames()) {
             _recipeClassNames.push_back(std::move(name));
         }
@@ -159,7 +159,7 @@ void KSPrototypeController::_applyGlobalSlowDownFactor() const {
 }
 
 void KSPrototypeController::_maybeToggleEnablement() {
-    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
     const bool enabled = host && host->isInternalInstall() && _prototypingDefaults->allowPrototypeSettings();
     if (enabled == _isEnabled) {
         return;
@@ -197,7 +197,7 @@ void KSPrototypeController::_changeActiveTestRecipeIfNecessary() {
     // The name comes from the archive or the settings window: only a recipe
     // of the shell's own registry is made, and only on an internal install.
     const std::string& name = _rootSettings->prototypeControllerSettings()->testRecipeClassName();
-    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
     const bool registered = name != KSPrototypeControllerSettings::kNoTestRecipe &&
                             std::find(_recipeClassNames.begin(), _recipeClassNames.end(), name) !=
                                 _recipeClassNames.end();
@@ -262,7 +262,7 @@ void KSPrototypeController::_createSettingsWindowIfNeeded() {
                                                          TKViewAutoresizingFlexibleHeight);
     }
     if (!_settingsWindow) {
-        const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+        const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
         _settingsWindow = host ? host->makeSecureWindow(std::string(kSettingsWindowDebugName)) : nullptr;
         if (!_settingsWindow) {
             return;
@@ -349,8 +349,8 @@ void KSPrototypeController::settingsChangedValueForKey(const std::shared_ptr<TKS
     if (settings == _rootSettings->prototypeControllerSettings()) {
         if (key == "preventLockover") {
             _updatePreventingLockover();
-        } else if (key == "windowAlpha" && _settingsWindow && KSShellServices::current().settingsHost()) {
-            KSShellServices::current().settingsHost()->setAlphaForWindow(
+        } else if (key == "windowAlpha" && _settingsWindow && KSShellServices::current().settings().settingsHost()) {
+            KSShellServices::current().settings().settingsHost()->setAlphaForWindow(
                 _rootSettings->prototypeControllerSettings()->windowAlpha(), _settingsWindow);
         } else if (key == "testRecipeClassName") {
             _changeActiveTestRecipeIfNecessary();

@@ -92,9 +92,9 @@ std::shared_ptr<TKImage> rowImageNamed(std::string_view name) {
 std::shared_ptr<KWSRow> testRecipeRow() {
     std::vector<Value> names;
     std::vector<std::string> titles;
-    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
     for (const std::string& name :
-         KSShellServices::current().prototypeController()->_testRecipeClassNames()) {
+         KSShellServices::current().settings().prototypeController()->_testRecipeClassNames()) {
         names.emplace_back(name);
         titles.push_back((host ? host->testRecipeTitle(name) : std::nullopt).value_or("None"));
     }
@@ -250,7 +250,7 @@ KSRootSettings::notificationAndCCMaterialSettings() const {
 }
 
 bool KSRootSettings::_hasPreviousSettings() const {
-    return KSShellServices::current().prototypeController()->_hasPreviousSettings();
+    return KSShellServices::current().settings().prototypeController()->_hasPreviousSettings();
 }
 
 Value KSRootSettings::valueForKey(const std::string& key) const {
@@ -271,7 +271,7 @@ std::shared_ptr<KWSModule> KSRootSettings::settingsControllerModule() {
         KWSButtonRow::rowWithTitleAction(
             "Restore Previous Settings",
             KWSRowAction::actionWithHandler([](const std::shared_ptr<TKSettings>&) {
-                KSShellServices::current().prototypeController()->_restorePreviousSettings();
+                KSShellServices::current().settings().prototypeController()->_restorePreviousSettings();
                 return true;
             }))
             ->conditionFormat("_hasPreviousSettings == YES");

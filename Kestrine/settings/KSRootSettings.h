@@ -36,7 +36,7 @@ class KSTrellisSettings;
 // The root of the tunable settings tree: the settings of every area of the
 // shell, as children archived under their property names, and the top-level
 // module of the settings window. The prototype controller makes and owns it;
-// everybody else reaches it as KSShellServices::current().prototypeController()->rootSettings().
+// everybody else reaches it as KSShellServices::current().settings().prototypeController()->rootSettings().
 // Its values all live in the children; it follows prototyping changes.
 class KSRootSettings : public KSUISettingsSubclass<KSRootSettings> {
 public:

@@ -40,7 +40,7 @@ bool pausesBetweenResizeSteps() {
     static std::optional<bool> answer;
     const std::lock_guard lock(mutex);
     if (!answer) {
-        const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+        const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
         answer = KSTrellisSettings::modelPausesBetweenResizeSteps(host ? host->productType() : std::nullopt);
         SingletonRegistry::registerReset([] {
             const std::lock_guard lock(mutex);
@@ -63,7 +63,7 @@ bool KSTrellisSettings::anyRotationDebuggingEnabled() const {
 }
 
 void KSTrellisSettings::setDefaultValues() {
-    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
     enableSideApps = host && host->isTrellisDevice();
     enablePinningSideApps = host && host->supportsAllTrellisFeatures();
     // Breadcrumbs off: with them every change of the primary application,

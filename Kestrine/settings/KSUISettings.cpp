@@ -77,7 +77,7 @@ template <class Observer> bool KSUISettings::_isPrototypingEnabled(const Observe
     if (const auto* controller = dynamic_cast<const KSPrototypeController*>(observer)) {
         return controller->isPrototypingEnabled();
     }
-    return KSShellServices::current().prototypeController()->isPrototypingEnabled();
+    return KSShellServices::current().settings().prototypeController()->isPrototypingEnabled();
 }
 
 void KSUISettings::addKeyObserverIfPrototyping(const std::shared_ptr<TKSettingsKeyObserver>& observer) {

@@ -10,7 +10,7 @@ std::shared_ptr<KSVolumeSliderRow> KSVolumeSliderRow::rowWithTitle(std::string t
 }
 
 Value KSVolumeSliderRow::value(const std::shared_ptr<TKSettings>&) const {
-    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost();
     return Value(host ? static_cast<double>(host->volume()) : 0.0);
 }
 
@@ -18,7 +18,7 @@ bool KSVolumeSliderRow::setValue(const Value& value, const std::shared_ptr<TKSet
     if (!value.isNumber()) {
         return false;
     }
-    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost()) {
+    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settings().settingsHost()) {
         host->setVolume(static_cast<float>(value.doubleValue()));
     }
     return true;

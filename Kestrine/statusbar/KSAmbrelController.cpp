@@ -38,7 +38,7 @@ int KSAdaptationModeForWhitePointAdaptivityStyle(std::int64_t style) {
 }
 
 float KSAmbrelInteractiveProgress(float percentage) {
-    const auto prototypes = KSShellServices::current().prototypeController();
+    const auto prototypes = KSShellServices::current().settings().prototypeController();
     const auto& settings = prototypes->rootSettings()->ambrelSettings();
     const auto function = TKMediaTimingFunction::functionWithName(
         settings->whitePointAdaptationInteractiveUpdateTimingFunctionName());
@@ -50,7 +50,7 @@ std::shared_ptr<KSAmbrelController> KSAmbrelController::create() {
     return std::make_shared<KSAmbrelController>();
 }
 
-std::shared_ptr<KSAmbrelController> KSShellServices::ambrelController() {
+std::shared_ptr<KSAmbrelController> KSStatusBarServices::ambrelController() {
     return _made(_ambrelController, &KSAmbrelController::create);
 }
 

@@ -57,7 +57,7 @@ std::shared_ptr<KSAppStatusBarManager> KSAppStatusBarManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSAppStatusBarManager> KSShellServices::appStatusBarManager() {
+std::shared_ptr<KSAppStatusBarManager> KSStatusBarServices::appStatusBarManager() {
     return _made(_appStatusBarManager, &KSAppStatusBarManager::create);
 }
 

@@ -23,7 +23,7 @@ KSAppStatusBarSettingsAssertion::KSAppStatusBarSettingsAssertion(
     KS_ASSERT(level <= kMaximumLevel, "invalid status bar settings level");
     KS_ASSERT(settings != nullptr, "invalid status bar settings");
     _settings = settings->copy();
-    KSShellServices::current().appStatusBarManager()->addStatusBarSettingsAssertion(this);
+    KSShellServices::current().statusBar().appStatusBarManager()->addStatusBarSettingsAssertion(this);
 }
 
 KSAppStatusBarSettingsAssertion::KSAppStatusBarSettingsAssertion(bool statusBarHidden, unsigned level,
@@ -46,7 +46,7 @@ void KSAppStatusBarSettingsAssertion::modifySettingsWithBlock(
     const auto settings = _settings->mutableCopy();
     block(*settings);
     _settings = settings->copy();
-    if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
+    if (const auto manager = KSShellServices::current().statusBar().appStatusBarManagerIfExists()) {
         manager->modifiedStatusBarSettingsAssertion(this);
     }
 }
@@ -56,7 +56,7 @@ void KSAppStatusBarSettingsAssertion::invalidate() {
         return;
     }
     _valid = false;
-    if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
+    if (const auto manager = KSShellServices::current().statusBar().appStatusBarManagerIfExists()) {
         manager->removeStatusBarSettingsAssertion(this);
     }
 }

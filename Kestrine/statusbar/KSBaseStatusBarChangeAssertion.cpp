@@ -12,7 +12,7 @@ std::string KSBaseStatusBarChangeAssertion::description() const {
 KSDisableAppStatusBarUserInteractionChangesAssertion::KSDisableAppStatusBarUserInteractionChangesAssertion(
     std::string reason)
     : KSBaseStatusBarChangeAssertion(std::move(reason)) {
-    KSShellServices::current().appStatusBarManager()->addDisableAppStatusBarUserInteractionChangesAssertion(
+    KSShellServices::current().statusBar().appStatusBarManager()->addDisableAppStatusBarUserInteractionChangesAssertion(
         this);
 }
 
@@ -21,7 +21,7 @@ KSDisableAppStatusBarUserInteractionChangesAssertion::~KSDisableAppStatusBarUser
 }
 
 void KSDisableAppStatusBarUserInteractionChangesAssertion::invalidate() {
-    if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
+    if (const auto manager = KSShellServices::current().statusBar().appStatusBarManagerIfExists()) {
         manager->removeDisableAppStatusBarUserInteractionChangesAssertion(this);
     }
 }

@@ -33,7 +33,7 @@ std::shared_ptr<KSBatteryWidgetVisibilityController> KSBatteryWidgetVisibilityCo
                                                                  SystemNotificationCenter::sharedInstance());
 }
 
-std::shared_ptr<KSBatteryWidgetVisibilityController> KSShellServices::batteryWidgetVisibilityController() {
+std::shared_ptr<KSBatteryWidgetVisibilityController> KSStatusBarServices::batteryWidgetVisibilityController() {
     return _made(_batteryWidgetVisibilityController, &KSBatteryWidgetVisibilityController::create);
 }
 
@@ -50,7 +50,7 @@ KSBatteryWidgetVisibilityController::KSBatteryWidgetVisibilityController(
         [](const std::shared_ptr<const TQBatteryDevice>&) {
             DispatchQueue::main()->async([] {
                 if (const auto controller =
-                        KSShellServices::current().batteryWidgetVisibilityControllerIfExists()) {
+                        KSShellServices::current().statusBar().batteryWidgetVisibilityControllerIfExists()) {
                     controller->_connectedDevicesDidChange();
                 }
             });
@@ -59,7 +59,7 @@ KSBatteryWidgetVisibilityController::KSBatteryWidgetVisibilityController(
     _alwaysAvailableToken =
         center->registerDispatch(kAlwaysAvailableChangedNotification, DispatchQueue::main(), [](int) {
             if (const auto controller =
-                    KSShellServices::current().batteryWidgetVisibilityControllerIfExists()) {
+                    KSShellServices::current().statusBar().batteryWidgetVisibilityControllerIfExists()) {
                 controller->_connectedDevicesDidChange();
             }
         });
@@ -88,7 +88,7 @@ bool KSBatteryWidgetVisibilityController::_containsExternalBattery() const {
 
 bool KSBatteryWidgetVisibilityController::_isAlwaysVisible() const {
     return KSShellServices::current()
-        .localDefaults()
+        .base().localDefaults()
         ->notificationCenterDefaults()
         ->isBatteryWidgetAlwaysAvailable();
 }

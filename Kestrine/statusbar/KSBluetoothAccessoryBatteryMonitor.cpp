@@ -17,7 +17,7 @@ std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> KSBluetoothAccessoryBatteryM
     return monitor;
 }
 
-std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> KSShellServices::bluetoothAccessoryBatteryMonitor() {
+std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> KSStatusBarServices::bluetoothAccessoryBatteryMonitor() {
     return _made(_bluetoothAccessoryBatteryMonitor, &KSBluetoothAccessoryBatteryMonitor::create);
 }
 
@@ -55,7 +55,7 @@ void KSBluetoothAccessoryBatteryMonitor::_popLowPowerAlertForAccessoryIfNecessar
     if (device.isLowBattery() && device.isConnected()) {
         if (!wasLow) {
             _accessoryNamesInLowPower.insert(name);
-            if (const auto& host = KSShellServices::current().statusBarHost()) {
+            if (const auto& host = KSShellServices::current().statusBar().statusBarHost()) {
                 host->activateLowPowerAlertForAccessory(name, device.percentCharge());
             }
         }

@@ -45,7 +45,7 @@ std::shared_ptr<KSBluetoothController> KSBluetoothController::create() {
     return controller;
 }
 
-std::shared_ptr<KSBluetoothController> KSShellServices::bluetoothController() {
+std::shared_ptr<KSBluetoothController> KSStatusBarServices::bluetoothController() {
     return _made(_bluetoothController, &KSBluetoothController::create);
 }
 
@@ -106,7 +106,7 @@ void KSBluetoothController::_voiceCommandDeviceDidChange(const std::string& addr
         return found == devices.end() ? std::nullopt : std::optional<BluetoothDevice>(*found);
     };
     const std::string ended = std::exchange(_voiceCommandDeviceAddress, address);
-    const auto& host = KSShellServices::current().statusBarHost();
+    const auto& host = KSShellServices::current().statusBar().statusBarHost();
     if (!ended.empty() && host) {
         host->bluetoothDeviceEndedVoiceControl(deviceWithAddress(ended));
     }
@@ -158,12 +158,12 @@ const BluetoothDevice* KSBluetoothController::firstBTDeviceToReportBatteryLevel(
 }
 
 bool KSBluetoothController::canReportBatteryLevel() const {
-    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
     return (ui && ui->isHeadsetDocked()) || firstBTDeviceToReportBatteryLevel() != nullptr;
 }
 
 std::int32_t KSBluetoothController::batteryLevel() const {
-    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (ui && ui->isHeadsetDocked()) {
         return ui->headsetBatteryCapacity();
     }

@@ -134,7 +134,7 @@ Value contextWithRequest(const UserNotificationRequest& request) {
 }
 
 std::shared_ptr<KSClockNotificationManager> clockNotifications() {
-    return KSShellServices::current().clockNotificationManager();
+    return KSShellServices::current().notifications().clockNotificationManager();
 }
 
 // A copy of `request` under `identifier`, firing at `fireDate`, marked as made by a snooze when asked.
@@ -155,13 +155,13 @@ UserNotificationRequestRef rescheduled(const UserNotificationRequest& request, s
 
 std::shared_ptr<KSClockDataProvider> KSClockDataProvider::create() {
     KSTracePoint(kTracePointProviderCreationBegin);
-    const auto applicationController = KSShellServices::current().applicationControllerIfExists();
+    const auto applicationController = KSShellServices::current().applications().applicationControllerIfExists();
     const auto clock = applicationController ? applicationController->clockApplication() : nullptr;
     std::shared_ptr<KSClockDataProvider> provider;
     if (clock) {
         provider = std::make_shared<KSClockDataProvider>(clock->bundleIdentifier(),
                                                          ClockSleepStore::sharedInstance());
-        const auto& presentation = KSShellServices::current().presentationHost();
+        const auto& presentation = KSShellServices::current().workspace().presentationHost();
         provider->_dataProviderProxy = presentation ? presentation->addTidingsDataProvider(provider) : nullptr;
         provider->_startObserving();
     } else {
@@ -171,7 +171,7 @@ std::shared_ptr<KSClockDataProvider> KSClockDataProvider::create() {
     return provider;
 }
 
-std::shared_ptr<KSClockDataProvider> KSShellServices::clockDataProvider() {
+std::shared_ptr<KSClockDataProvider> KSStatusBarServices::clockDataProvider() {
     return _made(_clockDataProvider, &KSClockDataProvider::create);
 }
 
@@ -254,15 +254,15 @@ void KSClockDataProvider::_handleDeliveredNotification(const UserNotification& n
     if (!request) {
         return;
     }
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     if (!(telephony && telephony->inCall())) {
         if (flag(*request, kClockShouldPauseMediaKey)) {
             KSLogAlarm().info("Clock data provider pausing all audio: notification=%@", request->description());
-            KSShellServices::current().mediaController()->pause();
+            KSShellServices::current().statusBar().mediaController()->pause();
         }
         if (flag(*request, kClockShouldLockDeviceKey)) {
             KSLogAlarm().info("Clock data provider locking device: notification=%@", request->description());
-            if (const auto& host = KSShellServices::current().statusBarHost()) {
+            if (const auto& host = KSShellServices::current().statusBar().statusBarHost()) {
                 host->lockUIForClockWithOptions(
                     {.lockAutomatically = true, .useScreenOffMode = false, .forceLock = true});
             }
@@ -452,7 +452,7 @@ void KSClockDataProvider::_noteUserWokeUp() {
 }
 
 void KSClockDataProvider::_saveTimeInBedSamples() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto& authentication = host ? host->authenticationController() : nullptr;
     if (!authentication || authentication->hasAuthenticatedAtLeastOnceSinceBoot()) {
         if (const auto store = _sleepStore.lock()) {
@@ -469,7 +469,7 @@ void KSClockDataProvider::_saveTimeInBedSamples() {
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr, [weakSelf](const Notification&) {
             const auto self = weakSelf.lock();
-            const auto& access = KSShellServices::current().deviceAccessHost();
+            const auto& access = KSShellServices::current().workspace().deviceAccessHost();
             const auto controller = access ? access->authenticationController() : nullptr;
             if (!self || !controller || !controller->hasAuthenticatedAtLeastOnceSinceBoot()) {
                 return;

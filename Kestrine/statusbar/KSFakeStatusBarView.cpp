@@ -58,7 +58,7 @@ std::string KSFakeStatusBarView::snapshotTimeString() {
 
 void KSFakeStatusBarView::setSnapshotOverridesWithTimeEnabled(bool timeEnabled) {
     TKStatusBarOverrideData overrides;
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     const bool cellularRadioActive = telephony && telephony->cellularRadioCapabilityIsActive();
     for (int item = 0; item < TKStatusBarData::kItemCount; ++item) {
         if (item == kSignalStrengthItem || item == kDataNetworkItem || (item == kServiceItem && !cellularRadioActive)) {

@@ -28,13 +28,13 @@ constexpr int kActivityItem = 26;
 constexpr int kTelephonyAndBluetoothItems[] = {3, 4, 6, 11, 12, 24, 26};
 
 bool isUILocked() {
-    const auto& host = KSShellServices::current().modelsHost();
+    const auto& host = KSShellServices::current().icons().modelsHost();
     return host && host->isUILocked();
 }
 
 // Only once the application object has taken the user session at launch.
 bool isLoginSession() {
-    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto& access = KSShellServices::current().workspace().deviceAccessHost();
     const auto session = access ? access->userSessionController() : nullptr;
     return session && session->isLoginSession();
 }
@@ -53,7 +53,7 @@ std::shared_ptr<KSMainStatusBarStateProvider> KSMainStatusBarStateProvider::crea
     return provider;
 }
 
-std::shared_ptr<KSMainStatusBarStateProvider> KSShellServices::mainStatusBarStateProvider() {
+std::shared_ptr<KSMainStatusBarStateProvider> KSStatusBarServices::mainStatusBarStateProvider() {
     return _made(_mainStatusBarStateProvider, &KSMainStatusBarStateProvider::create);
 }
 
@@ -121,7 +121,7 @@ void KSMainStatusBarStateProvider::enableTimeCrossfadeCrossfadeDuration(bool ena
 }
 
 void KSMainStatusBarStateProvider::updateTimeEnabled() {
-    const auto& host = KSShellServices::current().statusBarHost();
+    const auto& host = KSShellServices::current().statusBar().statusBarHost();
     enableTime(host ? host->lockScreenShowsStatusBarTime().value_or(true) : true);
 }
 
@@ -132,7 +132,7 @@ bool KSMainStatusBarStateProvider::_shouldPostForVisitedItemWithUpdatesToAggrega
         updates = true;
     }
     if (item == kBatteryPercentItem) {
-        const auto controller = KSShellServices::current().uiControllerIfExists();
+        const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
         const bool overridePercent = KSDeviceIsTablet() && !data.itemIsEnabled[kBatteryPercentItem] &&
                                      !data.itemIsEnabled[kNotChargingItem] && isUILocked() && controller &&
                                      controller->isOnAC();

@@ -56,12 +56,12 @@ bool isBackgroundState(std::uint32_t state) { return state == 4 || state == 2; }
 
 // The main display's policy lets media commands through.
 bool mediaCommandsAllowed() {
-    const auto& host = KSShellServices::current().statusBarHost();
+    const auto& host = KSShellServices::current().statusBar().statusBarHost();
     return !host || host->allowsMediaCommands();
 }
 
 void setApplicationNowPlayingWithAudio(std::int32_t pid, bool nowPlaying) {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = applications && pid > 0 ? applications->applicationWithPid(pid) : nullptr;
     if (application && application->process()) {
         application->process()->setNowPlayingWithAudio(nowPlaying);
@@ -80,7 +80,7 @@ std::shared_ptr<KSMediaController> KSMediaController::create() {
     return controller;
 }
 
-std::shared_ptr<KSMediaController> KSShellServices::mediaController() {
+std::shared_ptr<KSMediaController> KSStatusBarServices::mediaController() {
     return _made(_mediaController, &KSMediaController::create);
 }
 
@@ -111,7 +111,7 @@ void KSMediaController::_startObserving() {
     center->addObserver(weakSelf, std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr,
                         [weakSelf](const Notification&) {
                             const auto self = weakSelf.lock();
-                            const auto& host = KSShellServices::current().deviceAccessHost();
+                            const auto& host = KSShellServices::current().workspace().deviceAccessHost();
                             const auto& authentication = host ? host->authenticationController() : nullptr;
                             if (self && authentication && authentication->isAuthenticated()) {
                                 self->updateScreenSharingStatusBarStyleOverride();
@@ -179,7 +179,7 @@ KSMediaController::_acquireBand(std::uint32_t styleOverride, const char* failure
 void KSMediaController::updateScreenSharingStatusBarStyleOverride() {
     KS_ASSERT_MAIN_THREAD();
     const bool suppressed = KSShellServices::current()
-                                .localDefaults()
+                                .base().localDefaults()
                                 ->statusBarDefaults()
                                 ->suppressStatusBarOverrideForScreenSharing();
     if (!_screenSharing || suppressed) {
@@ -214,7 +214,7 @@ void KSMediaController::_clearScreenSharingStatusBarStyleOverride() {
         return;
     }
     // While the device is locked the band stays: only the user's return lets it go.
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto& authentication = host ? host->authenticationController() : nullptr;
     if (_screenSharing && authentication && !authentication->isAuthenticated()) {
         return;
@@ -290,11 +290,11 @@ void KSMediaController::setRingerMuted(bool muted) {
         systemNotifications->post(kRingerStateNotification);
     }
     NotificationCenter::defaultCenter()->post(std::string(kRingerChangedNotification));
-    KSShellServices::current().localDefaults()->soundDefaults()->setRingerMuted(muted);
+    KSShellServices::current().base().localDefaults()->soundDefaults()->setRingerMuted(muted);
 }
 
 bool KSMediaController::lastSavedRingerMutedState() const {
-    return KSShellServices::current().localDefaults()->soundDefaults()->isRingerMuted();
+    return KSShellServices::current().base().localDefaults()->soundDefaults()->isRingerMuted();
 }
 
 bool KSMediaController::routeOtherThanHandsetIsAvailable() const {
@@ -311,7 +311,7 @@ std::shared_ptr<KSApplication> KSMediaController::nowPlayingApplication() const 
     if (_lastNowPlayingAppPID <= 0) {
         return nullptr;
     }
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     auto application = applications ? applications->applicationWithPid(_lastNowPlayingAppPID) : nullptr;
     if (application && applicationCanBeConsideredNowPlaying(*application)) {
         return application;
@@ -323,7 +323,7 @@ std::shared_ptr<KSApplication> KSMediaController::nowPlayingApplication() const 
 }
 
 std::optional<Value::Dictionary> KSMediaController::nowPlayingInfo() const {
-    const auto& activity = KSShellServices::current().applicationActivityHost();
+    const auto& activity = KSShellServices::current().workspace().applicationActivityHost();
     const auto pid = activity ? activity->nowPlayingProcessPID() : std::nullopt;
     if (!pid || *pid != _nowPlayingProcessPID) {
         return std::nullopt;
@@ -388,7 +388,7 @@ void KSMediaController::_nowPlayingInfoChanged(const NowPlayingState& state) {
 }
 
 void KSMediaController::_offerNowPlayingInfoForProcess(std::optional<Value::Dictionary> info, std::int32_t pid) {
-    const auto& activity = KSShellServices::current().applicationActivityHost();
+    const auto& activity = KSShellServices::current().workspace().applicationActivityHost();
     const auto playing = activity ? activity->nowPlayingProcessPID() : std::nullopt;
     if (!playing) {
         return;
@@ -410,9 +410,9 @@ void KSMediaController::_offerNowPlayingInfoForProcess(std::optional<Value::Dict
     if (const auto system = _systemCenter.lock()) {
         system->post(kNowPlayingAppChangedNotification);
     }
-    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (ui && ui->isOnAC()) {
-        KSShellServices::current().backlightController()->resetIdleTimer();
+        KSShellServices::current().backlight().backlightController()->resetIdleTimer();
     }
 }
 
@@ -433,7 +433,7 @@ void KSMediaController::_nowPlayingAppIsPlayingDidChange(const NowPlayingState& 
     setPlaying(state.applicationIsPlaying);
     if (changed) {
         setApplicationNowPlayingWithAudio(_lastNowPlayingAppPID, _playing);
-        if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
+        if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
             backlight->resetIdleTimer();
         }
     }
@@ -473,7 +473,7 @@ bool KSMediaController::setPlaybackSpeed(std::int32_t speed) {
 }
 
 void KSMediaController::sendResetPlaybackTimeoutCommand() {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto music = applications ? applications->applicationWithBundleIdentifier(
                                           KSApplicationController::kMusicApplicationBundleIdentifier)
                                     : nullptr;
@@ -490,7 +490,7 @@ void KSMediaController::setSuppressHUD(bool suppress) {
         return;
     }
     _suppressHUD = suppress;
-    const auto volume = KSShellServices::current().volumeControl();
+    const auto volume = KSShellServices::current().backlight().volumeControl();
     if (suppress) {
         volume->addAlwaysHiddenCategory(kMediaCategory);
     } else {
@@ -613,11 +613,11 @@ void KSMediaController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEven
     if (!event) {
         return;
     }
-    const auto& host = KSShellServices::current().modelsHost();
+    const auto& host = KSShellServices::current().icons().modelsHost();
     const bool lockedAtPress = host && host->isUILocked();
     _volumeButtons.handleVolumeEvent(*event);
     if (lockedAtPress) {
-        KSShellServices::current().backlightController()->resetLockScreenIdleTimer();
+        KSShellServices::current().backlight().backlightController()->resetLockScreenIdleTimer();
     }
 }
 
@@ -625,12 +625,12 @@ KSVolumeButtonRepeater::Steps KSMediaController::_volumeButtonSteps() {
     // The steps are the volume control's; the repeater is this controller's
     // own, so it never outlives it.
     return {
-        [this] { _changeVolumeBy(KSShellServices::current().volumeControl()->volumeStepUp()); },
+        [this] { _changeVolumeBy(KSShellServices::current().backlight().volumeControl()->volumeStepUp()); },
         [this](bool wholeVolume) {
             _changeVolumeBy(
-                -(wholeVolume ? volume() : KSShellServices::current().volumeControl()->volumeStepDown()));
+                -(wholeVolume ? volume() : KSShellServices::current().backlight().volumeControl()->volumeStepDown()));
         },
-        [] { KSShellServices::current().volumeControl()->sendEUVolumeLimitAcknowledgementIfNecessary(); }};
+        [] { KSShellServices::current().backlight().volumeControl()->sendEUVolumeLimitAcknowledgementIfNecessary(); }};
 }
 
 void KSMediaController::_changeVolumeBy(float delta) {

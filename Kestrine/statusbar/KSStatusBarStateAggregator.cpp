@@ -111,7 +111,7 @@ std::shared_ptr<KSStatusBarStateAggregator> KSStatusBarStateAggregator::create()
     return aggregator;
 }
 
-std::shared_ptr<KSStatusBarStateAggregator> KSShellServices::statusBarStateAggregator() {
+std::shared_ptr<KSStatusBarStateAggregator> KSStatusBarServices::statusBarStateAggregator() {
     return _made(_statusBarStateAggregator, &KSStatusBarStateAggregator::create);
 }
 
@@ -119,7 +119,7 @@ KSStatusBarStateAggregator::KSStatusBarStateAggregator() {
     if (TKApplicationUserInterfaceLayoutDirection() == TKUserInterfaceLayoutDirection::RightToLeft) {
         _data.deviceFlags |= kDeviceIsRTL;
     }
-    const auto defaults = KSShellServices::current().localDefaults()->statusBarDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->statusBarDefaults();
     _cachedShowRSSI = defaults->showRSSI();
     _cachedShowGSMRSSI = defaults->showGSMRSSI();
     // Read once: a change of the list takes effect in the next process.
@@ -133,7 +133,7 @@ KSStatusBarStateAggregator::KSStatusBarStateAggregator() {
 }
 
 KSStatusBarStateAggregator::~KSStatusBarStateAggregator() {
-    if (const auto controller = KSShellServices::current().dateTimeControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().base().dateTimeControllerIfExists()) {
         controller->removeObserver(this);
     }
     for (const auto& token : _notificationTokens) {
@@ -243,17 +243,17 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
 
     std::weak_ptr<KSStatusBarStateAggregator> weakSelf = sharedFromThis<KSStatusBarStateAggregator>();
     _batteryDefaultsObservation =
-        KSShellServices::current().localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
+        KSShellServices::current().base().localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
             {"showBatteryPercentage", "showBatteryLevel"}, DispatchQueue::main(), [weakSelf] {
                 if (const auto self = weakSelf.lock()) {
                     self->updateStatusBarItem(9);
                 }
             });
     _signalDefaultsObservation =
-        KSShellServices::current().localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
+        KSShellServices::current().base().localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
             {"showRSSI", "showGSMRSSI"}, DispatchQueue::main(), [weakSelf] {
                 if (const auto self = weakSelf.lock()) {
-                    const auto defaults = KSShellServices::current().localDefaults()->statusBarDefaults();
+                    const auto defaults = KSShellServices::current().base().localDefaults()->statusBarDefaults();
                     self->_cachedShowRSSI = defaults->showRSSI();
                     self->_cachedShowGSMRSSI = defaults->showGSMRSSI();
                     self->beginCoalescentBlock();
@@ -262,7 +262,7 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
                     self->endCoalescentBlock();
                 }
             });
-    KSShellServices::current().dateTimeController()->addObserver(
+    KSShellServices::current().base().dateTimeController()->addObserver(
         sharedFromThis<KSStatusBarStateAggregator>());
 }
 
@@ -526,7 +526,7 @@ void KSStatusBarStateAggregator::_restartTimeItemTimer() {
     _updateTimeItems();
     endCoalescentBlock();
     _stopTimeItemTimer();
-    if (_showsRecordingOverrides > 0 || KSShellServices::current().dateTimeController()->overrideDate()) {
+    if (_showsRecordingOverrides > 0 || KSShellServices::current().base().dateTimeController()->overrideDate()) {
         return;
     }
     // Each firing shows the new minute and arms the timer for the next one.
@@ -555,7 +555,7 @@ void KSStatusBarStateAggregator::_updateTimeItems() {
     }
     const Date date = _showsRecordingOverrides > 0
                           ? Date::withTimeIntervalSince1970(kRecordingOverrideTime)
-                          : KSShellServices::current().dateTimeController()->currentDate();
+                          : KSShellServices::current().base().dateTimeController()->currentDate();
     std::string text = _timeItemDateFormatter->stringFromDate(date);
     _setItemEnabled(0, true);
     if (text == _timeItemTimeString) {
@@ -614,7 +614,7 @@ void KSStatusBarStateAggregator::_updateBatteryItems(const PowerState* battery) 
     // The device's one power source reports the charger at once; the bar
     // takes the not-charging state only once the delayed switch has.
     const bool notCharging = _showingNotChargingItem;
-    const auto& models = KSShellServices::current().modelsHost();
+    const auto& models = KSShellServices::current().icons().modelsHost();
     const bool batterySaver = models && models->isBatterySaverModeActive();
 
     std::int32_t capacity = 0;
@@ -640,9 +640,9 @@ void KSStatusBarStateAggregator::_updateBatteryItems(const PowerState* battery) 
         detail = std::string(kNotChargingText);
         state = Draining;
     } else {
-        const auto defaults = KSShellServices::current().localDefaults()->statusBarDefaults();
+        const auto defaults = KSShellServices::current().base().localDefaults()->statusBarDefaults();
         showsPercentage =
-            defaults->showBatteryLevel() || (KSShellServices::current().platformController()->hasGasGauge() &&
+            defaults->showBatteryLevel() || (KSShellServices::current().applications().platformController()->hasGasGauge() &&
                                              (batterySaver || defaults->showBatteryPercentage()));
         NumberFormatter formatter;
         formatter.setNumberStyle(NumberFormatter::Style::Percent);

@@ -57,7 +57,7 @@ constexpr std::int32_t kHeadsetType = 20;
 
 // The screen sharing and the ringer are the media controller's.
 std::shared_ptr<KSMediaController> mediaController() {
-    return KSShellServices::current().mediaController();
+    return KSShellServices::current().statusBar().mediaController();
 }
 
 bool hasBluetooth() {
@@ -107,15 +107,15 @@ bool KSStatusBarStateAggregator::_shouldShowPersonName() const {
     if (_overridePersonName) {
         return true;
     }
-    const auto& host = KSShellServices::current().statusBarHost();
-    const auto& session = KSShellServices::current().loginSessionState();
+    const auto& host = KSShellServices::current().statusBar().statusBarHost();
+    const auto& session = KSShellServices::current().base().loginSessionState();
     return host && host->signedInUserDisplayName() && !(session && session->isLoginSession());
 }
 
 void KSStatusBarStateAggregator::_updatePersonNameItem() {
     std::optional<std::string> name = _overridePersonName;
     if (!name && _shouldShowPersonName()) {
-        name = KSShellServices::current().statusBarHost()->signedInUserDisplayName();
+        name = KSShellServices::current().statusBar().statusBarHost()->signedInUserDisplayName();
     }
     if (name == _personName) {
         return;
@@ -133,7 +133,7 @@ void KSStatusBarStateAggregator::_updatePersonNameItem() {
 }
 
 void KSStatusBarStateAggregator::_updateBluetoothBatteryItem() {
-    const auto controller = KSShellServices::current().bluetoothController();
+    const auto controller = KSShellServices::current().statusBar().bluetoothController();
     const bool reports = hasBluetooth() && controller->canReportBatteryLevel();
     _setItemEnabled(11, reports);
     if (reports && controller->batteryLevel() != _data.bluetoothBatteryCapacity) {
@@ -173,7 +173,7 @@ void KSStatusBarStateAggregator::_updateBluetoothItem() {
 void KSStatusBarStateAggregator::_updateBluetoothHeadphonesItem() {
     bool headphones = false;
     if (hasBluetooth()) {
-        const auto controller = KSShellServices::current().bluetoothController();
+        const auto controller = KSShellServices::current().statusBar().bluetoothController();
         for (const AudioRoute& route : AudioRoutes::current()->state().pickableRoutes) {
             if (!route.wireless || !(route.picked || route.pickedOnPairedDevice)) {
                 continue;
@@ -234,7 +234,7 @@ void KSStatusBarStateAggregator::_updateScreenMirroringItem() {
 }
 
 void KSStatusBarStateAggregator::_updateRoadlinkItem() {
-    const auto& host = KSShellServices::current().statusBarHost();
+    const auto& host = KSShellServices::current().statusBar().statusBarHost();
     _setItemEnabled(22, host && host->shouldShowRoadlinkStatusBarItem());
 }
 
@@ -243,7 +243,7 @@ void KSStatusBarStateAggregator::_updateAlarmItem() {
 }
 
 void KSStatusBarStateAggregator::_updateRotationLockItem() {
-    const auto manager = KSShellServices::current().orientationLockManagerIfExists();
+    const auto manager = KSShellServices::current().backlight().orientationLockManagerIfExists();
     _setItemEnabled(18, manager && manager->isUserLocked());
 }
 
@@ -252,7 +252,7 @@ void KSStatusBarStateAggregator::_updateSilentItem() {
 }
 
 void KSStatusBarStateAggregator::_updateAssistantItem() {
-    const auto& host = KSShellServices::current().statusBarHost();
+    const auto& host = KSShellServices::current().statusBar().statusBarHost();
     const bool hidden = host && host->isAssistantRunningHidden();
     _setItemEnabled(21, hidden);
     if (hidden == _applyingAssistantStyle) {
@@ -297,14 +297,14 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
     bool enabled = sync;
     std::string identifier;
     if (!sync) {
-        const auto& session = KSShellServices::current().loginSessionState();
+        const auto& session = KSShellServices::current().base().loginSessionState();
         const auto display = RWSDisplayState::sharedInstanceIfExists();
         const bool hasDataConnection = _telephonyHasDataConnection() ||
                                        (display && display->isDisplayTethered()) ||
                                        (session && session->isLoginSession());
         if (hasDataConnection) {
             const auto application = KSWorkspaceForegroundPrimaryApplication();
-            const auto sheets = KSShellServices::current().sheetControllerIfExists();
+            const auto sheets = KSShellServices::current().scenes().sheetControllerIfExists();
             if (_activityIndicatorEverywhereCount > 0 || (sheets && sheets->sheetWantsProgress())) {
                 enabled = true;
             } else if (application && !KSWorkspaceActiveAlert()) {
@@ -312,14 +312,14 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
                 identifier = application->bundleIdentifier();
             } else {
                 // Downloads of placeholders use the network too.
-                const auto& host = KSShellServices::current().statusBarHost();
+                const auto& host = KSShellServices::current().statusBar().statusBarHost();
                 enabled = _showsActivityIndicatorOnHomeScreen ||
                           (host && host->areApplicationDownloadsUsingNetwork());
             }
         }
     }
     _setItemEnabled(26, enabled);
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     const bool slow = telephony && telephony->isUsingSlowDataConnection() && !sync;
     const bool slowChanged = KSSetStatusBarDataFlag(_data.activityFlags, kSlowActivity, slow);
     const bool syncChanged = KSSetStatusBarDataFlag(_data.activityFlags, TKStatusBarData::kSyncActivity, sync);
@@ -340,7 +340,7 @@ void KSStatusBarStateAggregator::noteThermalConditionsDidChange() {
 }
 
 void KSStatusBarStateAggregator::_updateThermalColorItem() {
-    const auto thermal = KSShellServices::current().thermalController();
+    const auto thermal = KSShellServices::current().backlight().thermalController();
     const std::int32_t color = thermalColorForLevel(thermal->level());
     const bool sunlight = color != 0 && thermal->isInSunlight();
     _setItemEnabled(27, color != 0);
@@ -352,8 +352,8 @@ void KSStatusBarStateAggregator::_updateThermalColorItem() {
 }
 
 void KSStatusBarStateAggregator::_updateLockItem() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
-    const bool locked = KSShellServices::current().localDefaults()->lockScreenDefaults()->useFoyer() &&
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
+    const bool locked = KSShellServices::current().base().localDefaults()->lockScreenDefaults()->useFoyer() &&
                         host && host->authenticationController() &&
                         !host->authenticationController()->isAuthenticated();
     _setItemEnabled(31, locked);

@@ -80,7 +80,7 @@ std::string dataNetworkTypeLogName(std::uint32_t type) {
 }
 
 std::shared_ptr<KSTelephonyManager> existingTelephonyManager() {
-    return KSShellServices::current().telephonyManagerIfExists();
+    return KSShellServices::current().telephony().telephonyManagerIfExists();
 }
 
 } // namespace
@@ -334,7 +334,7 @@ std::optional<std::string> KSStatusBarStateAggregator::_displayStringForRegistra
 
 std::optional<std::string> KSStatusBarStateAggregator::_ksCarrierNameForOperator(const std::string& operatorName) {
     const Value entries =
-        KSShellServices::current().externalDefaults()->operatorDefaults()->statusBarImageDictionaries();
+        KSShellServices::current().base().externalDefaults()->operatorDefaults()->statusBarImageDictionaries();
     if (!entries.isArray()) {
         return std::nullopt;
     }
@@ -388,7 +388,7 @@ void KSStatusBarStateAggregator::_updateDataNetworkItem() {
             connection >= 0 && index < kRecordTypeForConnection.size() ? kRecordTypeForConnection[index] : -1;
         enabled = connectionType >= 0;
         if (connection == kDataConnectionWiFi) {
-            const auto wifi = KSShellServices::current().wiFiManager();
+            const auto wifi = KSShellServices::current().statusBar().wiFiManager();
             type = wifi->isAssociatedToNorrixHotspot() ? Hotspot : WiFi;
             bars = wifi->signalStrengthBars();
             raw = wifi->signalStrengthRSSI();

@@ -12,7 +12,7 @@
 
 KSStatusBarStateProvider::~KSStatusBarStateProvider() {
     if (_observingAggregator) {
-        if (const auto aggregator = KSShellServices::current().statusBarStateAggregatorIfExists()) {
+        if (const auto aggregator = KSShellServices::current().statusBar().statusBarStateAggregatorIfExists()) {
             aggregator->removePostingObserver(this);
         }
     }
@@ -21,7 +21,7 @@ KSStatusBarStateProvider::~KSStatusBarStateProvider() {
 void KSStatusBarStateProvider::startObservingAggregator() {
     KS_ASSERT_MAIN_THREAD();
     _observingAggregator = true;
-    KSShellServices::current().statusBarStateAggregator()->addPostingObserver(
+    KSShellServices::current().statusBar().statusBarStateAggregator()->addPostingObserver(
         sharedFromThis<KSStatusBarStateProvider>());
 }
 

@@ -35,7 +35,7 @@ constexpr long kBackgroundLocationStyle = 208;
 
 // Calls `body` with each override bit the toolkit knows that `bits` carries.
 std::shared_ptr<KSApplication> applicationWithPID(std::int32_t pid) {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->applicationWithPid(pid) : nullptr;
 }
 
@@ -98,7 +98,7 @@ KSStatusBarStyleOverridesAssertionManager::create() {
 }
 
 std::shared_ptr<KSStatusBarStyleOverridesAssertionManager>
-KSShellServices::statusBarStyleOverridesAssertionManager() {
+KSStatusBarServices::statusBarStyleOverridesAssertionManager() {
     return _made(_statusBarStyleOverridesAssertionManager,
                  &KSStatusBarStyleOverridesAssertionManager::create);
 }

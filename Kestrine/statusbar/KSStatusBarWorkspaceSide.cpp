@@ -17,7 +17,7 @@ std::shared_ptr<KSShellStatusBarAssertion> KSStatusBarWorkspaceSide::assertStatu
 }
 
 void KSStatusBarWorkspaceSide::setDefaultWindowLevel(double level) {
-    _services.appStatusBarManager()->setDefaultWindowLevel(level);
+    _services.statusBar().appStatusBarManager()->setDefaultWindowLevel(level);
 }
 
 std::shared_ptr<TKView>
@@ -36,23 +36,23 @@ KSStatusBarWorkspaceSide::makeSnapshotStatusBar(const Rect& bounds, TKInterfaceO
 
 void KSStatusBarWorkspaceSide::updateStyleOverridesForForegroundApplications(
     std::vector<std::shared_ptr<KSApplication>> applications) {
-    _services.statusBarStyleOverridesAssertionManager()->updateForegroundApplicationsWithOptionsCompletion(
+    _services.statusBar().statusBarStyleOverridesAssertionManager()->updateForegroundApplicationsWithOptionsCompletion(
         std::move(applications), KSStatusBarStyleOverridesAssertionManager::kUpdateOptionAll, nullptr);
 }
 
 bool KSStatusBarWorkspaceSide::supportsWhitePointAdaptation() const {
-    return _services.ambrelController()->supportsWhitePointAdaptation();
+    return _services.statusBar().ambrelController()->supportsWhitePointAdaptation();
 }
 
 void KSStatusBarWorkspaceSide::setWhitePointAdaptivityStyles(const std::vector<std::int64_t>& styles,
                                                              const std::shared_ptr<const SWAnimationSettings>& settings) {
-    _services.ambrelController()->setWhitePointAdaptivityStyleWithStylesAnimationSettings(styles, settings);
+    _services.statusBar().ambrelController()->setWhitePointAdaptivityStyleWithStylesAnimationSettings(styles, settings);
 }
 
 void KSStatusBarWorkspaceSide::transitionWhitePointAdaptivityStyles(
     const std::vector<std::int64_t>& fromStyles, const std::vector<std::int64_t>& toStyles, double fromPercentage,
     double toPercentage, const std::shared_ptr<const SWAnimationSettings>& settings) {
-    _services.ambrelController()
+    _services.statusBar().ambrelController()
         ->transitionFromWhitePointAdaptivityStyleWithStylesToWhitePointAdaptivityStyleWithStylesFromPercentageToPercentageAnimationSettings(
             fromStyles, toStyles, fromPercentage, toPercentage, settings);
 }

@@ -27,14 +27,14 @@ std::shared_ptr<KSVODController> KSVODController::create() {
     return controller;
 }
 
-std::shared_ptr<KSVODController> KSShellServices::vodController() {
+std::shared_ptr<KSVODController> KSStatusBarServices::vodController() {
     return _made(_vodController, &KSVODController::create);
 }
 
 KSVODController::KSVODController() {
     _rentalAddedToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
         kRentalAddedNotification, DispatchQueue::main(), [](int) {
-            if (const auto controller = KSShellServices::current().vodControllerIfExists()) {
+            if (const auto controller = KSShellServices::current().statusBar().vodControllerIfExists()) {
                 controller->_launchTunaraIfNecessary();
             }
         });

@@ -35,7 +35,7 @@ std::shared_ptr<KSWiFiManager> KSWiFiManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSWiFiManager> KSShellServices::wiFiManager() {
+std::shared_ptr<KSWiFiManager> KSStatusBarServices::wiFiManager() {
     return _made(_wiFiManager, &KSWiFiManager::create);
 }
 

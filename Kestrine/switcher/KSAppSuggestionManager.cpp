@@ -46,13 +46,13 @@ bool isUserBacklightSource(std::int64_t source) {
 }
 
 bool isRestricted(const std::string& bundleIdentifier) {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto& restrictions = applications ? applications->restrictionController() : nullptr;
     return restrictions && restrictions->isApplicationIdentifierRestricted(bundleIdentifier);
 }
 
 bool hasVisibleApplicationIcon(const std::string& bundleIdentifier) {
-    const auto controller = KSShellServices::current().iconControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto& model = controller ? controller->model() : nullptr;
     const auto icon = model ? model->applicationIconForBundleIdentifier(bundleIdentifier) : nullptr;
     return icon && model->isIconVisible(icon.get());
@@ -78,7 +78,7 @@ std::shared_ptr<KSAppSuggestionManager> KSAppSuggestionManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSAppSuggestionManager> KSShellServices::appSuggestionManager() {
+std::shared_ptr<KSAppSuggestionManager> KSSwitcherServices::appSuggestionManager() {
     return _made(_appSuggestionManager, &KSAppSuggestionManager::create);
 }
 
@@ -127,9 +127,9 @@ void KSAppSuggestionManager::_listenForNotifications() {
 // --- Which sources run
 
 void KSAppSuggestionManager::_evaluateSuggestionUpdates() {
-    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
     const bool switcher = ui && ui->isAppSwitcherShowing();
-    const auto lock = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lock = KSShellServices::current().lock().lockScreenManagerIfExists();
     const bool locked = lock && lock->isUILocked();
     const bool pellis = switcher || (locked && _screenOnDueToUserEvent);
     const bool augur = pellis || (locked && (_screenOnDueToUserEvent || _screenOnAndLookingForEvent));
@@ -166,7 +166,7 @@ void KSAppSuggestionManager::_nextUserEventOccured() {
     if (!_screenOnAndLookingForEvent)
         return;
     _screenOnAndLookingForEvent = false;
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     _screenOnDueToUserEvent = backlight && backlight->screenIsOn();
     _evaluateSuggestionUpdates();
 }
@@ -178,7 +178,7 @@ void KSAppSuggestionManager::_screenDidDim() {
 }
 
 void KSAppSuggestionManager::_handleInitialKestrineLaunch() {
-    const auto lock = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lock = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (!lock || !lock->isUILocked())
         return;
     _screenOnDueToUserEvent = true;
@@ -227,7 +227,7 @@ void KSAppSuggestionManager::setHandOverUIVisible(bool visible) {
         return;
     }
     _handOverUIVisible = visible;
-    const auto registry = KSShellServices::current().eventObserverRegistry();
+    const auto registry = KSShellServices::current().lock().eventObserverRegistry();
     registry->setValueForState(visible, KSSEventObserverStatePellisUIIsVisible);
     registry->postEventToInterestedObservers(visible ? KSSEventObserverEventPellisUIBecameVisible
                                                      : KSSEventObserverEventPellisUIWasObscured);
@@ -309,7 +309,7 @@ void KSAppSuggestionManager::_calculateBestSuggestionAndNotifyListeners() {
 void KSAppSuggestionManager::performWithCurrentSuggestedAppAndApplication(
     const std::function<void(const std::shared_ptr<const KSBestAppSuggestion>&, const std::shared_ptr<KSApplication>&)>&
         block) const {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = _currentBestSuggestion && applications
                                  ? applications->applicationWithBundleIdentifier(_currentBestSuggestion->bundleIdentifier())
                                  : nullptr;

@@ -44,12 +44,12 @@ void eraseItem(std::vector<Item>& items, const Item& item) {
 std::shared_ptr<KSAppSwitcherModel> KSAppSwitcherModel::create() {
     KS_ASSERT_MAIN_THREAD();
     auto model = std::make_shared<KSAppSwitcherModel>(
-        KSShellServices::current().localDefaults()->appSwitcherDefaults(),
-        KSShellServices::current().iconController(), KSShellServices::current().applicationController());
+        KSShellServices::current().base().localDefaults()->appSwitcherDefaults(),
+        KSShellServices::current().homeScreen().iconController(), KSShellServices::current().applications().applicationController());
     // The lock screen's controller is asked at each activation: the manager
     // makes it, and may replace it, after the model.
     model->_startObservingApplications(
-        [manager = std::weak_ptr(KSShellServices::current().lockScreenManagerIfExists())]()
+        [manager = std::weak_ptr(KSShellServices::current().lock().lockScreenManagerIfExists())]()
             -> std::shared_ptr<const KSAlert> {
             const auto lockScreenManager = manager.lock();
             return lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
@@ -57,7 +57,7 @@ std::shared_ptr<KSAppSwitcherModel> KSAppSwitcherModel::create() {
     return model;
 }
 
-std::shared_ptr<KSAppSwitcherModel> KSShellServices::appSwitcherModel() {
+std::shared_ptr<KSAppSwitcherModel> KSSwitcherServices::appSwitcherModel() {
     return _made(_appSwitcherModel, &KSAppSwitcherModel::create);
 }
 
@@ -112,7 +112,7 @@ KSAppSwitcherModel::Item KSAppSwitcherModel::displayItemForApplication(const KSA
 
 std::shared_ptr<KSApplication> KSAppSwitcherModel::applicationForDisplayItem(const KSDisplayItem& item) {
     if (item.type() == KSDisplayItemTypeWebApp) {
-        const auto iconController = KSShellServices::current().iconControllerIfExists();
+        const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
         const auto model = iconController ? iconController->model() : nullptr;
         const auto icon = std::dynamic_pointer_cast<KSBookmarkIcon>(
             model ? model->bookmarkIconForWebClipIdentifier(item.displayIdentifier()) : nullptr);
@@ -120,7 +120,7 @@ std::shared_ptr<KSApplication> KSAppSwitcherModel::applicationForDisplayItem(con
     }
     if (item.type() == KSDisplayItemTypeApp || item.type() == KSDisplayItemTypeSwitcherService ||
         item.type() == KSDisplayItemTypePellisApp) {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             item.displayIdentifier());
     }
     return nullptr;

@@ -27,7 +27,7 @@ std::shared_ptr<KSAppSwitcherServiceManager> KSAppSwitcherServiceManager::create
     return manager;
 }
 
-std::shared_ptr<KSAppSwitcherServiceManager> KSShellServices::appSwitcherServiceManager() {
+std::shared_ptr<KSAppSwitcherServiceManager> KSSwitcherServices::appSwitcherServiceManager() {
     return _made(_appSwitcherServiceManager, &KSAppSwitcherServiceManager::create);
 }
 

@@ -47,7 +47,7 @@ constexpr std::uint64_t kLaunchImageContentTypes = 6;
 constexpr std::uint64_t kStatusBarStatesButDoubleHeight = ~std::uint64_t{4};
 
 const std::shared_ptr<KSAppSwitcherSettings>& switcherSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
 }
 
 bool snapshotsAreSimplifiedAway() {
@@ -147,7 +147,7 @@ KSAppSwitcherSnapshotView::_contextForAvailableSnapshot(const std::shared_ptr<KS
         context->snapshotReferenceFrame = Rect{Point{}, screen->bounds().size};
         return context;
     }
-    const auto lockManager = KSShellServices::current().orientationLockManager();
+    const auto lockManager = KSShellServices::current().backlight().orientationLockManager();
     auto orientation = static_cast<std::int64_t>(lockManager->isUserLocked() ? lockManager->userLockOrientation()
                                                                                : this->orientation());
     if (orientation == 0 || !_application->scenes().mainSceneSupportsInterfaceOrientation(orientation))

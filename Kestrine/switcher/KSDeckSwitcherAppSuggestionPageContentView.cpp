@@ -62,7 +62,7 @@ std::string localized(std::string_view key) {
 }
 
 std::shared_ptr<KSApplication> installedApplication(const std::string& bundleIdentifier) {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     return applications ? applications->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -226,7 +226,7 @@ void KSDeckSwitcherAppSuggestionPageContentView::viewDismissing(
             _zoomUpAppView->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::StaticContent, 0,
                                                                                nullptr, nullptr);
             _appViewLayoutWrapper = std::make_shared<KSOrientationTransformWrapperView>(bounds());
-            const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists();
+            const auto switcher = KSShellServices::current().switcher().mainSwitcherViewControllerIfExists();
             const auto& switcherState = switcher ? switcher->layoutState() : nullptr;
             _appViewLayoutWrapper->setContainerOrientation(
                 switcherState ? switcherState->interfaceOrientation() : TKInterfaceOrientation::Portrait);

@@ -38,7 +38,7 @@ KSDeckSwitcherIconImageContainerView::KSDeckSwitcherIconImageContainerView(
     : _displayItem(std::move(displayItem)) {}
 
 void KSDeckSwitcherIconImageContainerView::updateIcon() {
-    const auto controller = KSShellServices::current().iconControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto model = controller ? controller->model() : nullptr;
     _icon = model && _displayItem ? model->expectedIconForDisplayIdentifier(_displayItem->displayIdentifier()) : nullptr;
     if (!_icon) {

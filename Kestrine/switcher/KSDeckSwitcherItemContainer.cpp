@@ -72,7 +72,7 @@ double KSDeckSwitcherItemContainer::preferredRestingVisibleMarginForBounds(const
 
 bool KSDeckSwitcherItemContainer::_deviceSupportsBlur() {
     // Too slow to blur every deep card: a device with a single processor.
-    const auto platform = KSShellServices::current().platformController();
+    const auto platform = KSShellServices::current().applications().platformController();
     return !platform->isSingleCoreDevice();
 }
 
@@ -88,7 +88,7 @@ KSDeckSwitcherItemContainer::KSDeckSwitcherItemContainer(
     const Rect& frame, std::shared_ptr<const KSDisplayItem> displayItem,
     const std::shared_ptr<KSDeckSwitcherItemContainerDelegate>& delegate)
     : TKView(frame), _displayItem(std::move(displayItem)), _delegate(delegate),
-      _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()),
+      _settings(KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings()),
       _unobscuredMargin(frame.width()) {
     KS_PARAMETER_ASSERT(_displayItem);
     KS_PARAMETER_ASSERT(delegate);

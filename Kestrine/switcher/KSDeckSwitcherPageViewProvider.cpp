@@ -46,7 +46,7 @@ bool isAppType(const Item& item) {
 
 std::shared_ptr<KSAppSwitcherService> serviceWithBundleIdentifier(const std::string& bundleIdentifier) {
     const auto services =
-        KSShellServices::current().appSwitcherServiceManager()->registeredServicesSnapshot();
+        KSShellServices::current().switcher().appSwitcherServiceManager()->registeredServicesSnapshot();
     return services ? services->serviceForBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -88,7 +88,7 @@ bool KSDeckSwitcherPageViewProvider::_shouldHostAppDisplayItem(const Item& item)
     const auto state = layout ? layout->layoutState() : nullptr;
     if (!state)
         return false;
-    const auto switcher = KSShellServices::current().mainSwitcherViewController();
+    const auto switcher = KSShellServices::current().switcher().mainSwitcherViewController();
     bool hosted = false;
     KSEnumerateLayoutRoles([&](KSLayoutRole role) {
         if (const auto element = state->elementWithRole(role)) {
@@ -124,7 +124,7 @@ KSDeckSwitcherPageViewProvider::pageViewForDisplayItem(const Item& item, bool sy
             content->setOrientation(orientation);
         }
     } else if (item->type() == KSDisplayItemTypeRemoteAlert) {
-        const auto alerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+        const auto alerts = KSShellServices::current().alerts().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
         const auto placeholders = alerts ? alerts->placeholderDisplayItems() : std::vector<Item>{};
         const bool placeholder = std::ranges::any_of(
             placeholders, [&item](const Item& candidate) { return candidate->isEqual(*item); });

@@ -56,7 +56,7 @@ std::shared_ptr<KSMainDisplaySceneLayoutViewController> mainDisplayLayout() {
 
 KSDeckSwitcherViewController::KSDeckSwitcherViewController()
     : _appSuggestionViewController(std::make_shared<KSSwitcherAppSuggestionViewController>()),
-      _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()) {}
+      _settings(KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings()) {}
 
 KSDeckSwitcherViewController::~KSDeckSwitcherViewController() {
     if (_scrollView)
@@ -128,13 +128,13 @@ void KSDeckSwitcherViewController::viewWillAppear(bool animated) {
     if (_scrollView) _scrollView->setScrollEnabled(true);
     // The deck keeps still: no view shifts with the device's tilt behind it.
     TKMotionEffects::sharedInstance()->suspendForReason(kParallaxDisablingReason);
-    KSShellServices::current().wallpaperController()->suspendWallpaperAnimationForReason(
+    KSShellServices::current().wallpaper().wallpaperController()->suspendWallpaperAnimationForReason(
         kWallpaperAnimationDisablingReason);
 }
 
 void KSDeckSwitcherViewController::viewWillDisappear(bool animated) {
     TKViewController::viewWillDisappear(animated);
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->resumeWallpaperAnimationForReason(kWallpaperAnimationDisablingReason);
     }
     TKMotionEffects::sharedInstance()->endSuspensionForReason(kParallaxDisablingReason);
@@ -707,7 +707,7 @@ void KSDeckSwitcherViewController::_minimizeScrollDistanceForDismissalToItem(con
 }
 
 void KSDeckSwitcherViewController::_animateWallpaperPresentation() {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     if (!_wallpaperConfigured) {
         wallpaper->beginRequiringWithReason(kWallpaperRequirementReason);
         // The wallpaper turns with the layout the switcher was opened over.
@@ -792,7 +792,7 @@ void KSDeckSwitcherViewController::_cleanupWallpaper() {
     if (!_wallpaperConfigured)
         return;
     _wallpaperConfigured = false;
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->endRequiringWithReason(kWallpaperRequirementReason);
         wallpaper->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
             KSWallpaperOrientationSource::Default,
@@ -1270,7 +1270,7 @@ Rect KSDeckSwitcherViewController::frameForPageViewOfContainerFullyPresented(
 }
 
 TKInterfaceOrientation KSDeckSwitcherViewController::orientationForPageViewFromProvider() {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 

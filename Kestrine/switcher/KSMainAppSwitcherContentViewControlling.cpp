@@ -19,7 +19,7 @@ std::shared_ptr<KSAppView> KSMainAppSwitcherContentViewControlling::hiddenAppVie
     if (!item || item->displayIdentifier().empty() || item->type() != KSDisplayItemTypeApp)
         return nullptr;
     const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
-    const auto applications = KSShellServices::current().applicationController();
+    const auto applications = KSShellServices::current().applications().applicationController();
     const auto application = applications ? applications->applicationWithBundleIdentifier(item->displayIdentifier())
                                           : nullptr;
     if (!layout || !application)

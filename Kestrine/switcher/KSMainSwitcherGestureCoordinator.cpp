@@ -21,7 +21,7 @@
 namespace {
 
 bool switcherShowing() {
-    const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists();
+    const auto switcher = KSShellServices::current().switcher().mainSwitcherViewControllerIfExists();
     return switcher && switcher->isVisible();
 }
 
@@ -37,7 +37,7 @@ std::string counterFamily(bool show) {
 
 } // namespace
 
-std::shared_ptr<KSMainSwitcherGestureCoordinator> KSShellServices::mainSwitcherGestureCoordinator() {
+std::shared_ptr<KSMainSwitcherGestureCoordinator> KSSwitcherServices::mainSwitcherGestureCoordinator() {
     return _made(_mainSwitcherGestureCoordinator,
                  [] { return std::make_shared<KSMainSwitcherGestureCoordinator>(); });
 }
@@ -78,7 +78,7 @@ void KSMainSwitcherGestureCoordinator::_forcePressGestureBeganWithGesture(TKGest
         }
         return transaction;
     };
-    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, nullptr, [weakSelf, gesture, provider](const KSMainWorkspace::Request& request) {
             const auto self = weakSelf.lock();
             if (!self)
@@ -89,7 +89,7 @@ void KSMainSwitcherGestureCoordinator::_forcePressGestureBeganWithGesture(TKGest
                 return false;
             const auto validator =
                 KSShellServices::current()
-                    .mainSwitcherViewController()
+                    .switcher().mainSwitcherViewController()
                     ->_activateSwitcherValidatorWithEventLabel(std::string(kForcePressEventLabel), provider);
             return validator(request);
         });
@@ -118,7 +118,7 @@ void KSMainSwitcherGestureCoordinator::_handleSwitcherSlideUpGesture(TKGestureRe
     if (isCountedState(state)) {
         const bool show =
             state == TKGestureRecognizerState::Began ? !switcherShowing() : _switcherAnimationRevealing;
-        KSShellServices::current().analytics()->addValueForScalarKey(
+        KSShellServices::current().base().analytics()->addValueForScalarKey(
             1, counterFamily(show) + TKGestureRecognizerStateName(state));
     }
     switch (state) {
@@ -133,10 +133,10 @@ void KSMainSwitcherGestureCoordinator::_handleSwitcherSlideUpGesture(TKGestureRe
         log.debug("Gesture changed percentage: %f", percentage);
         if (percentage == 1.0 && switcherShowing()) {
             _slideUpGestureRevealedOrDismissedSwitcher = true;
-            KSShellServices::current().mainSwitcherViewController()->dismissSwitcherNoninteractively();
+            KSShellServices::current().switcher().mainSwitcherViewController()->dismissSwitcherNoninteractively();
         } else if (percentage == -1.0 && !switcherShowing()) {
             _slideUpGestureRevealedOrDismissedSwitcher = true;
-            KSShellServices::current().mainSwitcherViewController()->activateSwitcherNoninteractively();
+            KSShellServices::current().switcher().mainSwitcherViewController()->activateSwitcherNoninteractively();
         }
         break;
     }
@@ -159,14 +159,14 @@ void KSMainSwitcherGestureCoordinator::_slideUpGestureEnded(std::int64_t complet
                                           completionType, percentage);
     const bool showing = switcherShowing();
     const bool completed = _switcherAnimationRevealing == showing;
-    KSShellServices::current().analytics()->addValueForScalarKey(
+    KSShellServices::current().base().analytics()->addValueForScalarKey(
         1, counterFamily(_switcherAnimationRevealing) +
                (completed ? "completion.forwardtoend" : "completion.backwardtostart"));
     if (completionType == 1 && !_slideUpGestureRevealedOrDismissedSwitcher) {
         if (percentage > 0 && showing) {
-            KSShellServices::current().mainSwitcherViewController()->dismissSwitcherNoninteractively();
+            KSShellServices::current().switcher().mainSwitcherViewController()->dismissSwitcherNoninteractively();
         } else if (percentage < 0 && !showing) {
-            KSShellServices::current().mainSwitcherViewController()->activateSwitcherNoninteractively();
+            KSShellServices::current().switcher().mainSwitcherViewController()->activateSwitcherNoninteractively();
         }
     }
     _setOrientationLocked(false);
@@ -174,8 +174,8 @@ void KSMainSwitcherGestureCoordinator::_slideUpGestureEnded(std::int64_t complet
 
 void KSMainSwitcherGestureCoordinator::_setOrientationLocked(bool locked) {
     const std::string reason(kOrientationLockReason);
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(locked, reason);
-    if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(locked, reason);
+    if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists()) {
         ui->setAllowIconRotationForReason(!locked, reason);
     }
 }

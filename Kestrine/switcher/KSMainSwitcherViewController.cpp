@@ -157,7 +157,7 @@ std::shared_ptr<KSWorkspaceEntity> entityOfRole(const KSLayoutState* state, KSLa
 
 
 std::shared_ptr<KSIconController> iconController() {
-    return KSShellServices::current().iconControllerIfExists();
+    return KSShellServices::current().homeScreen().iconControllerIfExists();
 }
 
 std::shared_ptr<KSIconModel> iconModel() {
@@ -175,7 +175,7 @@ bool homeScreenIsBusy() {
 
 // The remote alerts that have cards now.
 std::shared_ptr<KSAppSwitcherRemoteAlertSet> currentRemoteAlerts() {
-    return KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+    return KSShellServices::current().alerts().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
 }
 
 // The voice assistant shows, as the main screen's alerts see it.
@@ -185,16 +185,16 @@ bool assistantIsVisible() {
 }
 
 bool alertItemsVisible() {
-    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists();
     return alertItems && alertItems->hasVisibleAlert();
 }
 
 bool deviceHasAnyLockState() {
-    return KSShellServices::current().lockStateAggregator()->hasAnyLockState();
+    return KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState();
 }
 
 std::shared_ptr<KSAppSuggestionManager> suggestionManager() {
-    return KSShellServices::current().appSuggestionManager();
+    return KSShellServices::current().switcher().appSuggestionManager();
 }
 
 // The deck offers the suggestion manager's winner only for an application
@@ -213,7 +213,7 @@ void offerBestAppSuggestion(KSMainAppSwitcherContentViewControlling& content) {
 }
 
 std::shared_ptr<KSOrientationLockManager> orientationLockManager() {
-    return KSShellServices::current().orientationLockManager();
+    return KSShellServices::current().backlight().orientationLockManager();
 }
 
 // The application's main scene on the display, or none.
@@ -236,7 +236,7 @@ void endQuitHosting(const KSApplication& application, const std::shared_ptr<WKSD
     KSLayoutElementViewController::registerClass(
         std::string(KSMainSwitcherViewController::kClassName), [](std::shared_ptr<WKSDisplay>) {
             return std::static_pointer_cast<KSLayoutElementViewController>(
-                KSShellServices::current().mainSwitcherViewController());
+                KSShellServices::current().switcher().mainSwitcherViewController());
         });
     return true;
 }();
@@ -271,13 +271,13 @@ KSMainSwitcherViewController::create(std::unique_ptr<KSSwitcherAssistantHandOff>
 KSMainSwitcherViewController::KSMainSwitcherViewController(
     std::shared_ptr<WKSDisplay> display, std::unique_ptr<KSSwitcherAssistantHandOff> assistantHandOff)
     : KSLayoutElementViewController(std::move(display)),
-      _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()),
+      _settings(KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings()),
       _appSwitcherResignActiveAssertion(
           std::make_shared<TKApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)),
       _assistantHandOff(std::move(assistantHandOff)) {
     // The recents are read from the start, so that they follow every
     // application activated from then on, whichever switcher comes up first.
-    KSShellServices::current().appSwitcherModel();
+    KSShellServices::current().switcher().appSwitcherModel();
 }
 
 KSMainSwitcherViewController::~KSMainSwitcherViewController() {
@@ -294,7 +294,7 @@ KSMainSwitcherViewController::~KSMainSwitcherViewController() {
 // --- Requests
 
 bool KSMainSwitcherViewController::_isSwitcherTransitionUnderway() {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     const auto& transaction = workspace ? workspace->currentTransaction() : nullptr;
     if (!transaction)
         return false;
@@ -318,7 +318,7 @@ bool KSMainSwitcherViewController::isVisible() const {
 
 void KSMainSwitcherViewController::setOrientationLockedForReason(bool locked, const std::string& reason) {
     orientationLockManager()->setLockOverrideEnabledForReason(locked, reason);
-    if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
+    if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists()) {
         ui->setAllowIconRotationForReason(!locked, reason);
     }
 }
@@ -333,15 +333,15 @@ void KSMainSwitcherViewController::dismissPeekingIconQuickActions() {
 void KSMainSwitcherViewController::clearTheScreenForTransition(bool presenting) {
     // The banner goes as the user's own dismissal does, even while it is busy.
     constexpr std::int64_t kBannerDismissReasonUser = 1;
-    if (const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
+    if (const auto controlCenter = KSShellServices::current().workspace().controlCenterPanelIfExists();
         controlCenter && controlCenter->isVisible()) {
         controlCenter->dismissAnimated(true);
     }
-    if (const auto centre = KSShellServices::current().notificationCenterControllerIfExists();
+    if (const auto centre = KSShellServices::current().notifications().notificationCenterControllerIfExists();
         centre && centre->isVisible()) {
         centre->dismissAnimated(true);
     }
-    if (const auto banners = KSShellServices::current().bannerControllerIfExists()) {
+    if (const auto banners = KSShellServices::current().banners().bannerControllerIfExists()) {
         banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonUser, true);
     }
     if (!presenting) {
@@ -353,7 +353,7 @@ void KSMainSwitcherViewController::clearTheScreenForTransition(bool presenting) 
             icons->dismissViewControllerAnimatedCompletion(true, nullptr);
         }
     }
-    if (const auto sheets = KSShellServices::current().sheetControllerIfExists();
+    if (const auto sheets = KSShellServices::current().scenes().sheetControllerIfExists();
         sheets && sheets->isShowingSheets()) {
         sheets->dismissAllSheets();
     }
@@ -421,7 +421,7 @@ bool KSMainSwitcherViewController::_activateSwitcherNoninteractivelyWithSource(S
         return false;
     auto validator = _activateSwitcherValidatorWithEventLabel(std::string(kActivateEventLabel),
                                                               activationTransactionProvider());
-    return KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    return KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, putSwitcherInPrimaryRole, std::move(validator));
 }
 
@@ -429,7 +429,7 @@ bool KSMainSwitcherViewController::_dismissSwitcherNoninteractivelyWithSource(So
     if (source != Source::Switcher && _isSwitcherTransitionUnderway())
         return false;
     auto validator = _dismissSwitcherValidatorWithEventLabel(std::string(kDismissEventLabel), nullptr);
-    return KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    return KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, nullptr, std::move(validator));
 }
 
@@ -454,7 +454,7 @@ bool KSMainSwitcherViewController::_toggleSwitcherNoninteractivelyWithSource(Sou
         return self->_activateSwitcherValidatorWithEventLabel(std::string(kActivateEventLabel),
                                                               activationTransactionProvider())(request);
     };
-    return KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    return KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, builder, std::move(validator));
 }
 
@@ -471,7 +471,7 @@ KSMainSwitcherViewController::_activateSwitcherValidatorWithEventLabel(std::stri
         const auto self = weakSelf.lock();
         if (!self || homeScreenIsBusy() || self->isVisible())
             return false;
-        const auto picker = KSShellServices::current().keyboardAppPickerIfExists();
+        const auto picker = KSShellServices::current().switcher().keyboardAppPickerIfExists();
         if (picker && picker->isVisible())
             return false;
         if (assistantIsVisible() || !self->_passesSharedRefusals())
@@ -488,7 +488,7 @@ KSMainSwitcherViewController::_activateSwitcherValidatorWithEventLabel(std::stri
                                            KSLayoutRole::Primary);
             context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceDeactivatingEntity>(),
                                            KSLayoutRole::Side);
-            if (const auto& host = KSShellServices::current().windowHost()) {
+            if (const auto& host = KSShellServices::current().base().windowHost()) {
                 context.setPreferredInterfaceOrientation(host->activeInterfaceOrientation());
             }
         });
@@ -571,7 +571,7 @@ void KSMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(
                     return;
                 }
                 KSShellServices::current()
-                    .inCallAlertManager()
+                    .telephony().inCallAlertManager()
                     ->reactivateAlertForActivityContinuationWithActivityIdentifier(*activity);
             });
         } else {
@@ -738,7 +738,7 @@ void KSMainSwitcherViewController::_setReturnToSideDisplayItem(const Item& item)
         _contentViewController->setReturnToSideDisplayItem(item);
     if (item) {
         // The keyboard stays down until the switcher has gone (prepareForReuse).
-        KSShellServices::current().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
+        KSShellServices::current().scenes().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
             std::string(kKeyboardSuppressionReason), nullptr);
     }
 }
@@ -755,7 +755,7 @@ Item KSMainSwitcherViewController::_displayItemFromLayoutElement(
     const auto identifier = element ? element->identifier() : std::nullopt;
     const auto application =
         identifier
-            ? KSShellServices::current().applicationController()->applicationWithBundleIdentifier(*identifier)
+            ? KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(*identifier)
             : nullptr;
     if (!application) {
         return identifier == KSSideSwitcherLayoutIdentifier ? Item(KSDisplayItem::sideSwitcherDisplayItem())
@@ -915,9 +915,9 @@ void KSMainSwitcherViewController::stopSuppressingBackgroundForReason(const std:
 void KSMainSwitcherViewController::_cacheAppList() {
     if (_hasAppListCache)
         return;
-    const auto recents = KSShellServices::current().appSwitcherModel()->mainSwitcherDisplayItems();
+    const auto recents = KSShellServices::current().switcher().appSwitcherModel()->mainSwitcherDisplayItems();
     const auto model = iconModel();
-    _switcherServices = KSShellServices::current().appSwitcherServiceManager()->registeredServicesSnapshot();
+    _switcherServices = KSShellServices::current().switcher().appSwitcherServiceManager()->registeredServicesSnapshot();
     _switcherRemoteAlerts = currentRemoteAlerts();
     std::vector<Item> services;
     if (_switcherServices) {
@@ -982,7 +982,7 @@ void KSMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(
     const Item& item, KSAppSwitcherRemovalReason reason) {
     if (!item)
         return;
-    const auto defaults = KSShellServices::current().localDefaults()->appSwitcherDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->appSwitcherDefaults();
     if (item->isHomeScreenDisplayItem() && defaults->isKestrineKillable()) {
         KSLogCommon().info("The home screen's card was deleted: the shell relaunches");
         WKSystemService::sharedInstance()->exitAndRelaunch(true);
@@ -994,7 +994,7 @@ void KSMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(
     if (running && (sameItem(item, _returnToDisplayItem) || sameItem(item, _returnToSideDisplayItem))) {
         _temporarilyHostAppForQuitting(application);
     }
-    const auto model = KSShellServices::current().appSwitcherModel();
+    const auto model = KSShellServices::current().switcher().appSwitcherModel();
     const auto state = currentMainLayoutState();
     const auto mainState = std::dynamic_pointer_cast<KSMainDisplayLayoutState>(state);
     const auto sideState = mainState ? mainState->sideAppState() : nullptr;
@@ -1174,7 +1174,7 @@ bool KSMainSwitcherViewController::switcherContentControllerCanDeleteItem(
         return false;
     }
     if (type == KSDisplayItemTypeHomeScreen) {
-        return KSShellServices::current().localDefaults()->appSwitcherDefaults()->isKestrineKillable();
+        return KSShellServices::current().base().localDefaults()->appSwitcherDefaults()->isKestrineKillable();
     }
     return true;
 }
@@ -1292,7 +1292,7 @@ void KSMainSwitcherViewController::prepareForReuse() {
     _visible = false;
     NotificationCenter::defaultCenter()->post(std::string(KSUIAppSwitcherObscuredNotification),
                                               sharedFromThis<KSMainSwitcherViewController>());
-    KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
+    KSShellServices::current().scenes().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
         kKeyboardSuppressionReason);
     _appSwitcherResignActiveAssertion->relinquish();
     setOrientationLockedForReason(false, std::string(kOrientationLockReason));

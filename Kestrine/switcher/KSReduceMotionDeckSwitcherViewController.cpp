@@ -48,7 +48,7 @@ double screenScale() {
 } // namespace
 
 std::shared_ptr<SWUIAnimationFactory> KSReduceMotionDeckSwitcherViewController::_reduceMotionAnimationFactory() {
-    const auto root = KSShellServices::current().prototypeController()->rootSettings();
+    const auto root = KSShellServices::current().settings().prototypeController()->rootSettings();
     return SWUIAnimationFactory::factoryWithSettings(
         root->rootAnimationSettings()->reducedMotionSettings()->centralAnimationSettings()->SWAnimationSettings());
 }

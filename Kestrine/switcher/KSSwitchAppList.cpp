@@ -20,17 +20,17 @@ KSSwitchAppList::KSSwitchAppList() {
 void KSSwitchAppList::resetList() {
     _list.clear();
     for (const auto& item :
-         KSShellServices::current().appSwitcherModel()->displayItemsForAppsOfRoles({KSLayoutRole::Primary})) {
+         KSShellServices::current().switcher().appSwitcherModel()->displayItemsForAppsOfRoles({KSLayoutRole::Primary})) {
         _list.push_back(item->displayIdentifier());
     }
 }
 
 bool KSSwitchAppList::_bundleIDShouldBeRepresentedInList(const std::string& bundleIdentifier) {
-    const auto applications = KSShellServices::current().applicationController();
+    const auto applications = KSShellServices::current().applications().applicationController();
     if (!applications->applicationWithBundleIdentifier(bundleIdentifier)) {
         return false;
     }
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto model = icons ? icons->model() : nullptr;
     if (!model || model->placeholdersByDisplayID().contains(bundleIdentifier)) {
         return false;

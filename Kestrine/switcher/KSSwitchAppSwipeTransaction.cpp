@@ -102,8 +102,8 @@ void KSSwitchAppSwipeTransaction::_begin() {
                 const auto self = weakSelf.lock();
                 const auto context = weakTransition.lock();
                 const auto whitePoint =
-                    KSShellServices::current().sceneLayoutWhitePointAdaptationController();
-                const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+                    KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController();
+                const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
                 if (!self || !context || !whitePoint || !workspace) {
                     return;
                 }
@@ -265,7 +265,7 @@ void KSSwitchAppSwipeTransaction::_startAutoPiP() {
     KS_ASSERT(_endingTransitionContext != nullptr, "must have an ending context");
     KS_ASSERT(_autoPiPTransactionProvider != nullptr, "must have an auto pip transaction provider");
     const auto request =
-        KSShellServices::current().mainWorkspace()->createRequestWithOptions(kAutoPiPRequestOptions);
+        KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(kAutoPiPRequestOptions);
     request->setEventLabel(std::string(kAutoPiPEventLabel));
     const auto self = sharedFromThis<KSSwitchAppSwipeTransaction>();
     const auto ending = _endingTransitionContext;

@@ -54,12 +54,12 @@ void KSSwitchAppSystemGestureWorkspaceTransaction::_begin() {
 
     const TKInterfaceOrientation orientation = KSSystemGestureInterfaceOrientation();
     KSSystemGestureLockOrientation(orientation);
-    KSShellServices::current().orientationLockManager()->enableLockOverrideForReasonSuggestOrientation(
+    KSShellServices::current().backlight().orientationLockManager()->enableLockOverrideForReasonSuggestOrientation(
         std::string(kGestureReason), orientation);
-    if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+    if (const auto& host = KSShellServices::current().workspace().interfaceOrientationHost()) {
         host->updateNativeOrientation("KSSwitchAppSystemGestureWorkspaceTransaction _begin-ing");
     }
-    KSShellServices::current().wallpaperController()->beginRequiringWithReason(std::string(kGestureReason));
+    KSShellServices::current().wallpaper().wallpaperController()->beginRequiringWithReason(std::string(kGestureReason));
 
     _newGesturePending = true;
     _beginNextSwipeTransaction();
@@ -88,7 +88,7 @@ KSSwitchAppSystemGestureWorkspaceTransaction::_transitionContextForBundleIdentif
     const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) const {
     const auto application =
         bundleIdentifier
-            ? KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            ? KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                   *bundleIdentifier)
             : nullptr;
     if (!application) {
@@ -117,7 +117,7 @@ void KSSwitchAppSystemGestureWorkspaceTransaction::_beginNextSwipeTransaction() 
     _addAuditHistoryItem("Creating new swipe transaction.");
     addMilestone(std::string(kStartingNewGestureMilestone));
 
-    const auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
+    const auto request = KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(0);
     request->setEventLabel(std::string(kSwipeEventLabel));
     request->setApplicationContext(_currentTransitionContext);
     auto swipe =
@@ -191,15 +191,15 @@ bool KSSwitchAppSystemGestureWorkspaceTransaction::shouldWatchdog(std::string* r
 
 void KSSwitchAppSystemGestureWorkspaceTransaction::_didComplete() {
     KSSystemGestureUnlockOrientation();
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         false, std::string(kGestureReason));
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     wallpaper->endRequiringWithReason(std::string(kGestureReason));
     wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(KSUISwitchAppSwipeAnimationController::kWallpaperPriority,
                                                                              KSUISwitchAppSwipeAnimationController::kHomeScreenVariant,
                                                                              nullptr);
     _resignActiveAssertion->relinquish();
-    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+    if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
     KSSystemGestureWorkspaceTransaction::_didComplete();

@@ -13,7 +13,7 @@
 KSSwitcherActivateNoninteractivelyTransaction::KSSwitcherActivateNoninteractivelyTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSMainWorkspaceTransaction(std::move(request)),
-      _switcher(KSShellServices::current().mainSwitcherViewController()) {
+      _switcher(KSShellServices::current().switcher().mainSwitcherViewController()) {
     // Where the user came from is recorded before anything moves.
     const auto& context = transitionRequest()->applicationContext();
     const auto previous =

@@ -39,7 +39,7 @@ std::string localized(std::string_view key) { return KSIconLocalizedString(key);
 
 std::shared_ptr<KSApplication> installedApplication(const std::string& bundleIdentifier) {
     if (bundleIdentifier.empty()) return nullptr;
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     return registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -64,7 +64,7 @@ KSSwitcherAppSuggestionBottomBannerView::withFrame(const Rect& frame,
 KSSwitcherAppSuggestionBottomBannerView::KSSwitcherAppSuggestionBottomBannerView(
     const Rect& frame, std::shared_ptr<const KSBestAppSuggestion> suggestion, Style style)
     : TKView(frame), _suggestion(std::move(suggestion)),
-      _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()),
+      _settings(KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings()),
       _style(style) {}
 
 void KSSwitcherAppSuggestionBottomBannerView::_install() {
@@ -142,7 +142,7 @@ void KSSwitcherAppSuggestionBottomBannerView::_configureWallpaperView() {
 
 void KSSwitcherAppSuggestionBottomBannerView::_configureIconBackgroundView() {
     if (!_iconView) return;
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     _iconView->setVibrantSettings(KSFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(
         wallpaper->averageColorForVariant(KSWallpaperVariantHomeScreen),
         wallpaper->contrastForVariant(KSWallpaperVariantHomeScreen),

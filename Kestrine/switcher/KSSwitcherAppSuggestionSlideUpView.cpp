@@ -33,7 +33,7 @@ KSSwitcherAppSuggestionSlideUpView::KSSwitcherAppSuggestionSlideUpView(
 }
 
 void KSSwitcherAppSuggestionSlideUpView::_configureContentView() {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = _appSuggestion && applications
                                  ? applications->applicationWithBundleIdentifier(_appSuggestion->bundleIdentifier())
                                  : nullptr;
@@ -49,7 +49,7 @@ void KSSwitcherAppSuggestionSlideUpView::_configureContentView() {
     Size referenceSize = bounds().size;
     if (TKInterfaceOrientationIsLandscape(layoutOrientation))
         std::swap(referenceSize.width, referenceSize.height);
-    const auto locks = KSShellServices::current().orientationLockManagerIfExists();
+    const auto locks = KSShellServices::current().backlight().orientationLockManagerIfExists();
     _resultingOrientation = locks && locks->isUserLocked() ? locks->userLockOrientation() : layoutOrientation;
     _appView = KSAppView::make(application, referenceSize, _resultingOrientation, layout->display(), this);
     _appView->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::StaticContent,

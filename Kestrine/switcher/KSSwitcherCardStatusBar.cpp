@@ -16,7 +16,7 @@ namespace KSSwitcherCardStatusBar {
 std::shared_ptr<KSFakeStatusBarView> makeForApplication(const KSApplication& application, bool allowDoubleHeight,
                                                         bool drawsItems) {
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
     if (settings->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars) ||
         application.statusBar().statusBarHiddenForOrientation(
             application.scenes().currentInterfaceOrientation()))

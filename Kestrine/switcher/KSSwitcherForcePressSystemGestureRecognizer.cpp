@@ -19,7 +19,7 @@ namespace {
 constexpr TKScreenEdgePanType kForcePressEdgePanType = 4;
 
 std::shared_ptr<KSAppSwitcherSettings> switcherSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
 }
 
 } // namespace

@@ -56,7 +56,7 @@ constexpr TKViewAnimationOptions kInteractiveAnimationOptions =
     TKViewAnimationOptionAllowUserInteraction | TKViewAnimationOptionBeginFromCurrentState;
 
 std::shared_ptr<KSAppSwitcherSettings> switcherSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
 }
 
 float singleSqrt(double value) {
@@ -87,7 +87,7 @@ KSSwitcherForcePressSystemGestureTransaction::KSSwitcherForcePressSystemGestureT
     const auto& context = transitionRequest()->applicationContext();
     const auto previous =
         context ? std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState()) : nullptr;
-    KSShellServices::current().mainSwitcherViewController()->_setPreviousLayoutStateWithTopAlert(
+    KSShellServices::current().switcher().mainSwitcherViewController()->_setPreviousLayoutStateWithTopAlert(
         previous, KSAlert::fromWorkspace(KSWorkspaceActiveAlert()));
     _minNormalizedTranslation = _switcherSettings->minTranslation();
 }
@@ -100,9 +100,9 @@ void KSSwitcherForcePressSystemGestureTransaction::_setOrientationLocked(bool lo
     if (_orientationLocked == locked)
         return;
     _orientationLocked = locked;
-    if (const auto manager = KSShellServices::current().orientationLockManagerIfExists())
+    if (const auto manager = KSShellServices::current().backlight().orientationLockManagerIfExists())
         manager->setLockOverrideEnabledForReason(locked, std::string(kOrientationLockReason));
-    if (const auto ui = KSShellServices::current().uiControllerIfExists())
+    if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists())
         ui->setAllowIconRotationForReason(!locked, std::string(kOrientationLockReason));
 }
 
@@ -180,7 +180,7 @@ KSSwitcherForcePressSystemGestureTransaction::_positionOfGesture(TKGestureRecogn
         position.x = position.width - position.x;
         position.mirrored = !position.mirrored;
     }
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     if (host && host->activeInterfaceOrientation() == TKInterfaceOrientation::PortraitUpsideDown) {
         position.x = position.width - position.x;
         position.mirrored = !position.mirrored;
@@ -401,13 +401,13 @@ void KSSwitcherForcePressSystemGestureTransaction::_endInteractionWithParameters
 }
 
 void KSSwitcherForcePressSystemGestureTransaction::_makeDismissTransitionRequest() {
-    const auto switcher = KSShellServices::current().mainSwitcherViewController();
+    const auto switcher = KSShellServices::current().switcher().mainSwitcherViewController();
     if (_didCommitToNextDisplayItem) {
         const auto& content = switcher->contentViewController();
         if (auto next = content ? content->nextDisplayItem() : nullptr)
             switcher->setReturnToDisplayItem(std::move(next));
     }
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     auto request = workspace->createRequestWithOptions(0);
     switcher->_configureRequestForDismissalWithEventLabel(request, std::string(kDismissEventLabel));
     if (!request->alertContext())
@@ -545,9 +545,9 @@ void KSSwitcherForcePressSystemGestureTransaction::transactionDidEndLayoutTransi
             next = transitionRequest()->applicationContext();
         }
         continuation(next, 0);
-        const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
+        const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists();
         if (corvid && corvid->isCorvidActive() && _didCommitToNextDisplayItem) {
-            const auto workspace = KSShellServices::current().mainWorkspace();
+            const auto workspace = KSShellServices::current().workspace().mainWorkspace();
             workspace->executeTransitionRequest(workspace->createRequestWithOptions(0));
         }
         return;
@@ -565,7 +565,7 @@ void KSSwitcherForcePressSystemGestureTransaction::transactionDidEndLayoutTransi
     }
     finishWithCompletionType(requiresAdditionalAnimation() ? -1 : 1);
     if (primary && (primary->isApplicationEntity() || primary->isAlertEntity())) {
-        if (const auto ui = KSShellServices::current().uiControllerIfExists())
+        if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists())
             ui->tearDownIconListAndBar();
     }
 }

@@ -62,7 +62,7 @@ KSSwitcherMetahostingHomePageContentView::withFrame(const Rect& frame) {
 
 KSSwitcherMetahostingHomePageContentView::KSSwitcherMetahostingHomePageContentView(const Rect& frame)
     : KSSwitcherWallpaperPageContentView(frame),
-      _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()),
+      _settings(KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings()),
       _portraitContentWrapper(std::make_shared<KSOrientationTransformWrapperView>(Rect{Point{}, frame.size})),
       _iconsHostRequester(fmt::format("AppSwitcherHomePageCell-{}", static_cast<const void*>(this))),
       _darkeningView(std::make_shared<TKView>(Rect{Point{}, frame.size})) {}
@@ -158,7 +158,7 @@ void KSSwitcherMetahostingHomePageContentView::_showSnapshotForToken(std::uint64
 }
 
 void KSSwitcherMetahostingHomePageContentView::_makeFakeStatusBar() {
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (!controller || _settings->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars))
         return;
     const auto styleRequest = controller->fakeStatusBarStyleRequestForStyle(KSHomeScreenStatusBarStyle());
@@ -178,7 +178,7 @@ void KSSwitcherMetahostingHomePageContentView::_makeIconsHostWrapperIfPossible()
     if (_iconsWindowHostWrapper)
         return;
     // The home window has a scene to host only once it has been shown.
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
     const std::shared_ptr<KSWindow> homeWindow = controller ? controller->window() : nullptr;
     const std::shared_ptr<KSWindow> targetWindow = sceneManager ? sceneManager->window() : nullptr;
@@ -228,7 +228,7 @@ void KSSwitcherMetahostingHomePageContentView::setOrientation(TKInterfaceOrienta
     _portraitContentWrapper->setContentOrientation(TKInterfaceOrientation::Portrait);
     const bool homeScreenRotates = KSIconListView::homeScreenRotationStyle() != 0;
     if (homeScreenRotates) {
-        if (const auto controller = KSShellServices::current().uiControllerIfExists())
+        if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists())
             controller->forceIconInterfaceOrientationDuration(static_cast<std::int64_t>(orientation), 0);
     }
     setDesiredWallpaperOrientation(homeScreenRotates ? orientation : TKInterfaceOrientation::Portrait);
@@ -371,7 +371,7 @@ void KSSwitcherMetahostingHomePageContentView::layoutSubviews() {
 
 void KSSwitcherMetahostingHomePageContentView::willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) {
     KSSwitcherWallpaperPageContentView::willMoveToWindow(newWindow);
-    const auto controller = KSShellServices::current().uiControllerIfExists();
+    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (!controller)
         return;
     if (newWindow && !window()) {

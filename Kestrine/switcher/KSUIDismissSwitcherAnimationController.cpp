@@ -34,12 +34,12 @@ void assertDrivable(bool drivenByGesture) {
 }
 
 std::shared_ptr<KSMainSwitcherViewController> mainSwitcher() {
-    return KSShellServices::current().mainSwitcherViewController();
+    return KSShellServices::current().switcher().mainSwitcherViewController();
 }
 
 // The dismissal holds the interface still from its start to its clean-up.
 void holdRotation(bool held) {
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         held, std::string(KSUIDismissSwitcherAnimationController::kRotationLockReason));
 }
 
@@ -113,7 +113,7 @@ void KSUIDismissSwitcherAnimationController::_prepareAnimation() {
     // grows into it; back to the home screen, the leaving one's look goes.
     constexpr auto application = static_cast<std::int64_t>(KSWallpaperStylePriority::Application);
     constexpr auto animation = static_cast<std::int64_t>(KSWallpaperStylePriority::ApplicationAnimation);
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const auto activating = activatingApp();
     if (const auto& arriving = activating ? activating->application() : nullptr) {
         wallpaper->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(

@@ -21,7 +21,7 @@ void assertDrivable(bool drivenByGesture) {
 }
 
 std::shared_ptr<KSMainSwitcherViewController> mainSwitcher() {
-    return KSShellServices::current().mainSwitcherViewController();
+    return KSShellServices::current().switcher().mainSwitcherViewController();
 }
 
 } // namespace
@@ -89,7 +89,7 @@ void KSUIPresentSwitcherAnimationController::startAnimation() {
             view->layoutIfNeeded();
         }
         // The home screen turns with the toolkit: it takes the orientation the switcher comes up in.
-        if (const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+        if (const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost();
             orientation && KSIconListView::homeScreenRotationStyle() != 0) {
             orientation->updateNativeOrientationToOrientation(state->interfaceOrientation(),
                                                               "Present switcher, start animation");

@@ -20,7 +20,7 @@ std::string formattedPhoneNumber(const std::string& number) {
 } // namespace
 
 KSActivationFailedAlertItem::KSActivationFailedAlertItem(std::int32_t failureCount) {
-    if (KSShellServices::current().externalDefaults()->carrierDefaults()->canReinitiateActivation()) {
+    if (KSShellServices::current().base().externalDefaults()->carrierDefaults()->canReinitiateActivation()) {
         _showRetryButton = failureCount < 3;
         _showSupportNumber = failureCount >= 2;
     } else {
@@ -34,7 +34,7 @@ std::string KSActivationFailedAlertItem::alertTitle() const {
 
 std::string KSActivationFailedAlertItem::alertMessage() const {
     const auto number =
-        KSShellServices::current().externalDefaults()->carrierDefaults()->customerServicePhoneNumber();
+        KSShellServices::current().base().externalDefaults()->carrierDefaults()->customerServicePhoneNumber();
     if (_showSupportNumber && number && !number->empty()) {
         return KSIconStringWithName(KSIconLocalizedString("ACTIVATION_FAILED_BODY_SUPPORT"),
                                     formattedPhoneNumber(*number));

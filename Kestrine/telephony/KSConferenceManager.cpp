@@ -26,7 +26,7 @@ bool vidlinkCapabilityAnswer() {
 
 } // namespace
 
-std::shared_ptr<KSConferenceManager> KSShellServices::conferenceManager() {
+std::shared_ptr<KSConferenceManager> KSTelephonyServices::conferenceManager() {
     KS_ASSERT_MAIN_THREAD();
     return _made(_conferenceManager, [] {
         KSTracePoint(kTracePointManagerWillBeMade);
@@ -106,9 +106,9 @@ void KSConferenceManager::_vidlinkStateChanged(const std::shared_ptr<RadlCall>& 
     if (!call || !call->video) {
         return;
     }
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     if (call->status == RadlCallStatus::Disconnected || call->status == RadlCallStatus::None) {
-        const auto& host = KSShellServices::current().modelsHost();
+        const auto& host = KSShellServices::current().icons().modelsHost();
         if (!(telephony && telephony->inCall()) && host && host->isUILocked()) {
             NotificationCenter::defaultCenter()->post("KSLockScreenVidlinkCallUINeedsUpdateNotification",
                                                       sharedFromThis<KSConferenceManager>());

@@ -27,7 +27,7 @@ void KSDataPlanAccountAlertItem::configureRequirePasscodeForActions(bool locked,
 }
 
 void KSDataPlanAccountAlertItem::takeAction() {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const auto application = applications ? applications->dataActivationApplication() : nullptr;
     if (!application) {
         return;

@@ -15,7 +15,7 @@ std::string KSDataPlanActivationAlertItem::alertMessage() const {
 
 void KSDataPlanActivationAlertItem::notNow() {
     if (_promptToDisable) {
-        KSShellServices::current().alertItemsController()->activateAlertItem(
+        KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
             std::make_shared<KSDataPlanDisableAlertItem>());
     }
 }

@@ -7,7 +7,7 @@
 void KSDataPlanAlertItem::didDeactivateForReason(KSAlertItemDeactivateReason reason) {
     const auto controller = alertController();
     if (KSAlertItemIsUserDeactivate(reason) && controller && controller->actions().empty()) {
-        KSShellServices::current().alertItemsController()->activateAlertItem(
+        KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
             sharedFromThis<KSDataPlanAlertItem>());
     }
     KSAlertItem::didDeactivateForReason(reason);

@@ -28,7 +28,7 @@ std::shared_ptr<KSInCallAlertManager> KSInCallAlertManager::create() {
     std::weak_ptr<KSInCallAlertManager> weakManager = manager;
     DispatchQueue::main()->async([weakManager] {
         const auto self = weakManager.lock();
-        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+        const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
         if (self && !self->_currentActiveInCallAlert && telephony && telephony->callCount() > 0) {
             Value options;
             options.set(std::string(KSSUIRemoteAlertOptionLaunchingObscured), Value(true));
@@ -38,7 +38,7 @@ std::shared_ptr<KSInCallAlertManager> KSInCallAlertManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSInCallAlertManager> KSShellServices::inCallAlertManager() {
+std::shared_ptr<KSInCallAlertManager> KSTelephonyServices::inCallAlertManager() {
     return _made(_inCallAlertManager, &KSInCallAlertManager::create);
 }
 
@@ -147,7 +147,7 @@ KSInCallAlertManager::_configureContextForUILockActivation() {
 }
 
 void KSInCallAlertManager::setCurrentActiveInCallAlert(std::shared_ptr<KSAlert> alert) {
-    const auto switcherAlerts = KSShellServices::current().appSwitcherRemoteAlertManager();
+    const auto switcherAlerts = KSShellServices::current().alerts().appSwitcherRemoteAlertManager();
     if (const auto previous = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(_currentActiveInCallAlert))
         switcherAlerts->removeRemoteAlert(previous);
     _currentActiveInCallAlert = std::move(alert);
@@ -176,7 +176,7 @@ void KSInCallAlertManager::_lockForLockButtonPress() {
     // as a plain lock-button lock, and answers that come later change nothing.
     _endingCallForLockButtonPress = false;
     _outstandingLockButtonActionUUIDs.clear();
-    if (const auto& host = KSShellServices::current().telephonyHost())
+    if (const auto& host = KSShellServices::current().telephony().telephonyHost())
         host->lockAfterCallDidEndForLockPress(true);
 }
 

@@ -36,6 +36,6 @@ void KSMobilityManagementAlert::_registrationCallbackWithCauseCode(std::int64_t 
     if (const auto at = title.find("%d"); at != std::string::npos) {
         title = title.substr(0, at) + std::to_string(causeCode) + title.substr(at + 2);
     }
-    KSShellServices::current().alertItemsController()->activateAlertItem(
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
         std::make_shared<KSPhoneAlertItem>(title, KSIconLocalizedString(bodies[causeCode - 2])));
 }

@@ -27,15 +27,15 @@ void KSNetworkReselectionAlert::test() {
 
 void KSNetworkReselectionAlert::_NetworkReselect() {
     KS_ASSERT_MAIN_THREAD();
-    const auto alerts = KSShellServices::current().alertItemsController();
+    const auto alerts = KSShellServices::current().alerts().alertItemsController();
     if (!alerts->hasAlertOfClass<KSNetworkReselectionAlertItem>()) {
         alerts->activateAlertItem(std::make_shared<KSNetworkReselectionAlertItem>());
     }
 }
 
 void KSNetworkReselectionAlert::_serviceAvailabilityChanged() {
-    const auto alerts = KSShellServices::current().alertItemsControllerIfExists();
-    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto alerts = KSShellServices::current().alerts().alertItemsControllerIfExists();
+    const auto telephony = KSShellServices::current().telephony().telephonyManagerIfExists();
     if (alerts && telephony && alerts->hasAlertOfClass<KSNetworkReselectionAlertItem>() &&
         telephony->registrationStatus() == KSRegistrationStatusRegistered &&
         !RadlTelephonyServer::sharedInstance()->networkReselectionNeeded) {

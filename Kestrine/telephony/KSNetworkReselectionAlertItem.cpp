@@ -11,7 +11,7 @@ KSNetworkReselectionAlertItem::KSNetworkReselectionAlertItem()
 
 void KSNetworkReselectionAlertItem::configureRequirePasscodeForActions(bool locked,
                                                                        bool requirePasscodeForActions) {
-    const std::int32_t cause = KSShellServices::current().telephonyManager()->registrationCauseCode();
+    const std::int32_t cause = KSShellServices::current().telephony().telephonyManager()->registrationCauseCode();
     const bool restricted = cause >= 2 && cause <= 6;
     _setTitleBodyText(KSIconLocalizedString(restricted ? "NETWORK_RESTRICTED" : "NETWORK_LOST"),
                       KSIconLocalizedString(restricted ? "NETWORK_RESTRICTED_TEXT" : "NETWORK_LOST_TEXT"));

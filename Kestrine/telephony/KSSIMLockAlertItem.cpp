@@ -64,7 +64,7 @@ KSSIMLockAlertItem::alertTextForLanguageCode(const std::optional<std::string>&) 
 }
 
 bool KSSIMLockAlertItem::_inSetup() {
-    const auto setup = KSShellServices::current().setupManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManagerIfExists();
     return setup && setup->isInSetupMode();
 }
 
@@ -72,21 +72,21 @@ bool KSSIMLockAlertItem::canSIMUnlock() const {
     if (_status != KSSIMStatusPINLocked && _status != KSSIMStatusPUKLocked) {
         return false;
     }
-    return !KSShellServices::current().telephonyManager()->isInAirplaneMode() || _inSetup();
+    return !KSShellServices::current().telephony().telephonyManager()->isInAirplaneMode() || _inSetup();
 }
 
 void KSSIMLockAlertItem::trySIMUnlock() {
     deactivate();
-    KSShellServices::current().simLockManager()->attemptUnlock();
+    KSShellServices::current().telephony().simLockManager()->attemptUnlock();
 }
 
 std::string KSSIMLockAlertItem::alertTitle() const {
-    return alertTitleForLanguageCode(KSShellServices::current().simLockManager()->languageCode())
+    return alertTitleForLanguageCode(KSShellServices::current().telephony().simLockManager()->languageCode())
         .value_or(std::string());
 }
 
 std::string KSSIMLockAlertItem::alertMessage() const {
-    return alertTextForLanguageCode(KSShellServices::current().simLockManager()->languageCode())
+    return alertTextForLanguageCode(KSShellServices::current().telephony().simLockManager()->languageCode())
         .value_or(std::string());
 }
 
@@ -94,7 +94,7 @@ void KSSIMLockAlertItem::configureRequirePasscodeForActions(bool locked, bool re
     KSAlertItem::configureRequirePasscodeForActions(locked, requirePasscodeForActions);
     // Shown over the lock screen the item has no buttons.
     const bool requirePasscode = locked || requirePasscodeForActions;
-    const auto languageCode = KSShellServices::current().simLockManager()->languageCode();
+    const auto languageCode = KSShellServices::current().telephony().simLockManager()->languageCode();
     const std::weak_ptr<KSSIMLockAlertItem> weakSelf = sharedFromThis<KSSIMLockAlertItem>();
     if (_canShowOKButton(requirePasscode)) {
         alertController()->addAction(std::make_shared<TKAlertAction>(
@@ -122,7 +122,7 @@ void KSSIMLockAlertItem::configureRequirePasscodeForActions(bool locked, bool re
 
 void KSSIMLockAlertItem::performUnlockAction() {
     if (canSIMUnlock()) {
-        KSShellServices::current().simLockManager()->repopAlert();
+        KSShellServices::current().telephony().simLockManager()->repopAlert();
     } else {
         deactivate();
     }
@@ -142,7 +142,7 @@ void KSSIMLockAlertItem::didDeactivateForReason(KSAlertItemDeactivateReason reas
     if (reason == KSAlertItemDeactivateReason::Replaced || KSAlertItemIsUserDeactivate(reason) ||
         (reason == KSAlertItemDeactivateReason::Lock && !reappearsAfterLock())) {
         KSLogStatusBarish().info("SLM: [%p didDeactivateForReason:%i]", this, static_cast<int>(reason));
-        if (const auto manager = KSShellServices::current().simLockManagerIfExists()) {
+        if (const auto manager = KSShellServices::current().telephony().simLockManagerIfExists()) {
             manager->alertItemDismissed(this);
         }
     }

@@ -11,7 +11,7 @@
 
 std::shared_ptr<KSAlertView> KSSIMLockEntryAlert::alertDisplayViewWithSize(const Size& size) {
     const Rect frame{{0, 0}, size};
-    const auto languageCode = KSShellServices::current().simLockManager()->languageCode();
+    const auto languageCode = KSShellServices::current().telephony().simLockManager()->languageCode();
     std::shared_ptr<KSSIMLockEntryAlertView> view;
     if (status() == KSSIMStatusPUKLocked) {
         view = KSSIMLockPUKEntryAlertView::withFrameLanguageCode(frame, languageCode);
@@ -27,7 +27,7 @@ void KSSIMLockEntryAlert::deactivate() {
     if (SWSettingFlagIsYes(flagForDeactivationSetting(kKSDeactivationSettingAlertEventOnly))) {
         return;
     }
-    if (const auto manager = KSShellServices::current().simLockManagerIfExists()) {
+    if (const auto manager = KSShellServices::current().telephony().simLockManagerIfExists()) {
         manager->lockEntryAlertDismissed(this);
     }
 }
@@ -38,7 +38,7 @@ std::shared_ptr<KSSIMLockEntryAlertView> KSSIMLockEntryAlert::lockEntryView() co
 
 std::int64_t KSSIMLockEntryAlert::status() const {
     if (_status == 0) {
-        _status = KSShellServices::current().simLockManager()->status();
+        _status = KSShellServices::current().telephony().simLockManager()->status();
     }
     return _status;
 }

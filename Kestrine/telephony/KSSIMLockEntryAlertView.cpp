@@ -46,7 +46,7 @@ std::string KSSIMLockEntryAlertView::localizedStringWithKey(std::string_view key
 
 std::int64_t KSSIMLockEntryAlertView::_alertStatus() const {
     const auto alert = std::dynamic_pointer_cast<KSSIMLockEntryAlert>(this->alert());
-    return alert ? alert->status() : KSShellServices::current().simLockManager()->status();
+    return alert ? alert->status() : KSShellServices::current().telephony().simLockManager()->status();
 }
 
 std::optional<std::string> KSSIMLockEntryAlertView::_attemptsRemainingLabel(std::int32_t count) const {
@@ -78,7 +78,7 @@ std::optional<std::string> KSSIMLockEntryAlertView::label() const {
     const std::int64_t status = _alertStatus();
     if (status == KSSIMStatusPINLocked) {
         return _attemptsRemainingLabel(
-            KSShellServices::current().simLockManager()->pinLockAttemptsRemaining());
+            KSShellServices::current().telephony().simLockManager()->pinLockAttemptsRemaining());
     }
     if (status >= KSSIMStatusNetworkPersonalizationLocked &&
         status <= KSSIMStatusServiceProviderPersonalizationLocked) {

@@ -87,13 +87,13 @@ std::shared_ptr<KSSIMLockManager> KSSIMLockManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSSIMLockManager> KSShellServices::simLockManager() {
+std::shared_ptr<KSSIMLockManager> KSTelephonyServices::simLockManager() {
     return _made(_simLockManager, &KSSIMLockManager::create);
 }
 
 KSSIMLockManager::~KSSIMLockManager() {
     if (const auto item = _weak_currentAlert.lock()) {
-        if (const auto alerts = KSShellServices::current().alertItemsControllerIfExists()) {
+        if (const auto alerts = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
             alerts->deactivateAlertItem(item);
         }
     }
@@ -162,7 +162,7 @@ void KSSIMLockManager::attemptUnlock() {
 void KSSIMLockManager::repopAlert() {
     if (const auto item = _weak_currentAlert.lock()) {
         KSLogStatusBarish().info("SLM: dismissing alert for repop : %p", item.get());
-        KSShellServices::current().alertItemsController()->deactivateAlertItem(item);
+        KSShellServices::current().alerts().alertItemsController()->deactivateAlertItem(item);
     }
     _weak_currentAlert.reset();
     _updateToStatus(_statusFromRadl());
@@ -182,7 +182,7 @@ void KSSIMLockManager::lockEntryAlertDismissed(const KSSIMLockEntryAlert* alert)
 }
 
 std::int64_t KSSIMLockManager::_statusFromRadl() const {
-    return KSSIMStatusFromRadlSIMStatus(KSShellServices::current().telephonyManager()->SIMStatus());
+    return KSSIMStatusFromRadlSIMStatus(KSShellServices::current().telephony().telephonyManager()->SIMStatus());
 }
 
 void KSSIMLockManager::_tryToUpdateStatus() {
@@ -209,7 +209,7 @@ void KSSIMLockManager::_tearDownAlertAndUpdateStatus() {
 void KSSIMLockManager::_updateToStatus(std::int64_t status) {
     auto& delayed = RunLoop::main().delayedMessages();
     delayed.cancelPreviousPerformRequests(this, kTryToUpdateStatusMessage, Value());
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     if (status == KSSIMStatusNotReady && !telephony->isInAirplaneMode()) {
         return;
     }
@@ -220,7 +220,7 @@ void KSSIMLockManager::_updateToStatus(std::int64_t status) {
     if (const auto item = _weak_currentAlert.lock(); item && item->status() != status) {
         KSLogStatusBarish().info("SLM: dismissing alert : (status=%{public}@) %p",
                                  KSStringFromSIMStatus(item->status()), item.get());
-        KSShellServices::current().alertItemsController()->deactivateAlertItem(item);
+        KSShellServices::current().alerts().alertItemsController()->deactivateAlertItem(item);
         _weak_currentAlert.reset();
     }
     _status = status;
@@ -247,9 +247,9 @@ void KSSIMLockManager::_updateToStatus(std::int64_t status) {
     const bool suppress = _shouldSuppressAlert();
 
     bool deferred = false;
-    if (const auto setup = KSShellServices::current().setupManagerIfExists();
+    if (const auto setup = KSShellServices::current().update().setupManagerIfExists();
         setup && setup->isInSetupMode()) {
-        const auto applications = KSShellServices::current().applicationControllerIfExists();
+        const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
         const auto setupApplication = applications ? applications->setupApplication() : nullptr;
         if (setupApplication &&
             setupApplication->lifecycle().activationState() != KSApplicationActivationState::Activated) {
@@ -270,7 +270,7 @@ void KSSIMLockManager::_updateToStatus(std::int64_t status) {
         return;
     }
     const auto item = std::make_shared<KSSIMLockAlertItem>(status);
-    KSShellServices::current().alertItemsController()->activateAlertItem(item);
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(item);
     _weak_currentAlert = item;
     KSLogStatusBarish().info("SLM: popping alert : %p", item.get());
 }
@@ -295,7 +295,7 @@ void KSSIMLockManager::_setupAppActivationStateDidChange(const Notification& not
 
 void KSSIMLockManager::airplaneModeChanged() {
     _hasHadSIM = false;
-    if (!KSShellServices::current().telephonyManager()->isInAirplaneMode()) {
+    if (!KSShellServices::current().telephony().telephonyManager()->isInAirplaneMode()) {
         _tryToUpdateStatus();
     }
 }

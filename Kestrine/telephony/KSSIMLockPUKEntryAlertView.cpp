@@ -28,7 +28,7 @@ std::optional<std::string> KSSIMLockPUKEntryAlertView::label() const {
     switch (_state) {
     case 0:
         return _attemptsRemainingLabel(
-            KSShellServices::current().simLockManager()->pukLockAttemptsRemaining());
+            KSShellServices::current().telephony().simLockManager()->pukLockAttemptsRemaining());
     case 1:
         return localizedStringWithKey("PUK_LOCKED_ENTER_PIN_LABEL");
     default:
@@ -44,7 +44,7 @@ void KSSIMLockPUKEntryAlertView::setupFailureState() {
     _passcodeView()->resetForFailedPasscode();
     _state = 0;
     const auto attempts =
-        _attemptsRemainingLabel(KSShellServices::current().simLockManager()->pukLockAttemptsRemaining());
+        _attemptsRemainingLabel(KSShellServices::current().telephony().simLockManager()->pukLockAttemptsRemaining());
     _setStatus(localizedStringWithKey("PUK_UNLOCK_FAILED_TITLE"), attempts.value_or(std::string(" ")), true);
 }
 

@@ -32,7 +32,7 @@ KSSMSClass0Alert::KSSMSClass0Alert(const std::string& string, std::weak_ptr<KSSM
 
 std::shared_ptr<KSSMSClass0Messages> KSSMSClass0Messages::create() {
     auto messages = std::make_shared<KSSMSClass0Messages>(Key{});
-    if (KSShellServices::current().telephonyManager()->containsCellularRadio()) {
+    if (KSShellServices::current().telephony().telephonyManager()->containsCellularRadio()) {
         const std::weak_ptr<KSSMSClass0Messages> weakMessages = messages;
         const auto telephony = KSTelephonyManager::defaultTelephonyCenter();
         messages->_telephonyCenter = telephony;
@@ -101,7 +101,7 @@ void KSSMSClass0Messages::_messageHandler(const Value& userInfo) {
     }
     std::string text = message;
     const std::string address = userInfo[Radl::KeyMessageAddress].stringValue("");
-    if (KSShellServices::current().externalDefaults()->carrierDefaults()->showClass0SMSFromField() &&
+    if (KSShellServices::current().base().externalDefaults()->carrierDefaults()->showClass0SMSFromField() &&
         !address.empty()) {
         text = KSIconStringWithName(KSIconLocalizedString("CLASS_0_ALERT_MESSAGE_FROM"), address) + "\n" +
                message;

@@ -11,7 +11,7 @@ KSTelephonyAlerts::KSTelephonyAlerts()
     : _class0Messages(KSSMSClass0Messages::create()), _ussdSessions(KSUSSDSessions::create()) {
     KSNetworkReselectionAlert::registerForAlerts();
     KSMobilityManagementAlert::registerForAlerts();
-    KSShellServices::current().simLockManager()->registerForAlerts();
+    KSShellServices::current().telephony().simLockManager()->registerForAlerts();
 }
 
 KSTelephonyAlerts::~KSTelephonyAlerts() = default;

@@ -79,7 +79,7 @@ std::int32_t KSRegistrationStatusFromRadlStatus(const std::optional<std::string>
 }
 
 void KSResetLaunchAlertOfEveryApplicationForType(std::uint32_t type) {
-    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
+    if (const auto applications = KSShellServices::current().applications().applicationControllerIfExists()) {
         for (const auto& application : applications->allApplications()) {
             application->network().resetLaunchAlertForType(type);
         }
@@ -92,12 +92,12 @@ std::shared_ptr<NotificationCenter> KSTelephonyManager::defaultTelephonyCenter()
     return RadlTelephonyServer::sharedInstance()->center();
 }
 
-std::shared_ptr<KSTelephonyManager> KSShellServices::telephonyManager() {
+std::shared_ptr<KSTelephonyManager> KSTelephonyServices::telephonyManager() {
     KS_ASSERT_MAIN_THREAD();
     return _madeInPlace(_telephonyManager, [this](const Placement<KSTelephonyManager>& place) {
         return KSTelephonyManager::create([this, &place](const std::shared_ptr<KSTelephonyManager>& manager) {
             place(manager);
-            setCallsAndRadio(manager);
+            _shellServices().update().setCallsAndRadio(manager);
         });
     });
 }
@@ -254,16 +254,16 @@ void KSTelephonyManager::_init() {
     });
     _observations.push_back(_networkLinks->observePersonalHotspot(defaultTelephonyCenter()));
     KSShellServices::current()
-        .externalDefaults()
+        .base().externalDefaults()
         ->globalDefaults()
         ->removeFormattedPhoneNumberFromGlobalPreferences();
-    const auto sounds = KSShellServices::current().localDefaults()->soundDefaults();
+    const auto sounds = KSShellServices::current().base().localDefaults()->soundDefaults();
     _playSoundOnBasebandReset = sounds->playSoundOnBasebandReset();
     _basebandSoundPreferenceObservation =
         sounds->observeDefaultOnQueueWithBlock("playSoundOnBasebandReset", DispatchQueue::main(), [weakSelf] {
             if (const auto self = weakSelf.lock()) {
                 self->_playSoundOnBasebandReset =
-                    KSShellServices::current().localDefaults()->soundDefaults()->playSoundOnBasebandReset();
+                    KSShellServices::current().base().localDefaults()->soundDefaults()->playSoundOnBasebandReset();
             }
         });
     _radioPrefs = RadlRadioPreferences::create(sharedFromThis<KSTelephonyManager>());
@@ -341,7 +341,7 @@ void KSTelephonyManager::KSTelephonyDaemonRestartHandler() {
     _updateState();
     updateCallForwardingIndicator();
     // The carrier's idle line came from the old server; the new one sends its own.
-    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
+    if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
         iconController->setIdleModeText(std::nullopt);
     }
     NotificationCenter::defaultCenter()->post(std::string(KSTelephonyDaemonRestartNotification));

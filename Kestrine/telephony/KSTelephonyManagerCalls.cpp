@@ -31,7 +31,7 @@ void postCallUIDidChange() {
 } // namespace
 
 void KSTelephonyManager::announceActiveCallState(bool callState) {
-    const bool inVidlink = KSShellServices::current().conferenceManager()->inVidlink();
+    const bool inVidlink = KSShellServices::current().telephony().conferenceManager()->inVidlink();
     const bool active = inVidlink || callState;
     NotificationCenter::defaultCenter()->post(std::string(KSActiveCallStateChangedNotification),
                                               std::make_shared<KSActiveCallState>(active));
@@ -122,7 +122,7 @@ void KSTelephonyManager::disconnectCallAndActivateHeld() {
 }
 
 std::shared_ptr<KSApplication> KSTelephonyManager::_phoneApp() const {
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     return applications ? applications->applicationWithBundleIdentifier(
                               KSApplicationController::kMobilePhoneBundleIdentifier)
                         : nullptr;
@@ -167,13 +167,13 @@ void KSTelephonyManager::callEventHandler(const std::shared_ptr<RadlCall>& call)
         break;
     case RadlCallStatus::Disconnected: {
         update = true;
-        const bool vidlink = KSShellServices::current().conferenceManager()->inVidlink();
+        const bool vidlink = KSShellServices::current().telephony().conferenceManager()->inVidlink();
         const auto phone = _phoneApp();
         if (count == 0 && KSCallStartedWhileUILocked() && !vidlink &&
             (call == prevIncoming || !phone || !phone->isRunning())) {
             KSWorkspaceClearInterruptedByPhoneFlag();
             KSLogCommon().info("Locking after call");
-            if (const auto& host = KSShellServices::current().telephonyHost()) {
+            if (const auto& host = KSShellServices::current().telephony().telephonyHost()) {
                 host->lockAfterCallDidEndForLockPress(false);
             }
         }
@@ -261,7 +261,7 @@ void KSTelephonyManager::handleCallControlFailure() {
 }
 
 void KSTelephonyManager::updateKestrine() {
-    if (const auto& host = KSShellServices::current().modelsHost(); host && host->isUILocked()) {
+    if (const auto& host = KSShellServices::current().icons().modelsHost(); host && host->isUILocked()) {
         NotificationCenter::defaultCenter()->post("KSLockScreenTelephoneCallUINeedsUpdateNotification");
     }
     _resetModemConnectionType();

@@ -20,7 +20,7 @@ bool isBooleanEntry(const Value& info, std::string_view key) {
 std::int32_t KSTelephonyManager::dataConnectionType() {
     if (!_networkLinks->isFallingBackToCellular()) {
         // A device sharing its connection over Bluetooth wins over Wi-Fi.
-        const auto& host = KSShellServices::current().telephonyHost();
+        const auto& host = KSShellServices::current().telephony().telephonyHost();
         if (host && host->isBluetoothTetheringConnected()) {
             return KSDataConnectionTypeBluetooth;
         }

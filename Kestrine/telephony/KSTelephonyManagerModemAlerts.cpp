@@ -35,12 +35,12 @@
 namespace {
 
 std::shared_ptr<KSAlertItemsController> alertItems() {
-    return KSShellServices::current().alertItemsController();
+    return KSShellServices::current().alerts().alertItemsController();
 }
 
 // Provisioning alerts show during setup too.
 void showInSetupIfNeeded(const std::shared_ptr<KSAlertItem>& item) {
-    const auto setup = KSShellServices::current().setupManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManagerIfExists();
     if (setup && setup->isInSetupMode()) {
         item->setPendInSetupIfNotAllowed(false);
     }
@@ -63,7 +63,7 @@ bool booleanEntry(const Value& info, std::string_view key) {
 
 void KSTelephonyManager::_provisioningUpdateWithStatus(std::int32_t status) {
     const bool simNotReady = DeviceInfo::capabilityAnswer("sim").boolValue() &&
-                             KSShellServices::current().simLockManager()->status() != KSSIMStatusReady;
+                             KSShellServices::current().telephony().simLockManager()->status() != KSSIMStatusReady;
     std::shared_ptr<KSAlertItem> item;
     switch (status) {
     case 2:
@@ -134,8 +134,8 @@ void KSTelephonyManager::_RadioModuleDead(const Notification&) {
 
 void KSTelephonyManager::_DataPlanActivateFailed(const Notification& notification) {
     KS_ASSERT_MAIN_THREAD();
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
-    const auto& host = KSShellServices::current().telephonyHost();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
+    const auto& host = KSShellServices::current().telephony().telephonyHost();
     const bool sheets =
         applications && host && host->isShowingSheetsForApplication(applications->dataActivationApplication());
     const auto app = KSWorkspaceFrontmostApplication();
@@ -143,7 +143,7 @@ void KSTelephonyManager::_DataPlanActivateFailed(const Notification& notificatio
     if (!app || app->network().dataUsage() == 0 || sheets || app->hasShownDataPlanAlertSinceLock()) {
         return;
     }
-    const auto miscellaneous = KSShellServices::current().localDefaults()->miscellaneousDefaults();
+    const auto miscellaneous = KSShellServices::current().base().localDefaults()->miscellaneousDefaults();
     const std::int64_t count = miscellaneous->dataPlanActivationPromptCount();
     const Value& info = notification.userInfo();
     alertItems()->activateAlertItem(std::make_shared<KSDataPlanActivationAlertItem>(
@@ -165,7 +165,7 @@ void KSTelephonyManager::_DataPlanStatusHandler(const Notification& notification
     }
     if (*statusType == Radl::StatusTypeActivation) {
         std::optional<std::string> carrierName =
-            KSShellServices::current().externalDefaults()->carrierDefaults()->carrierName();
+            KSShellServices::current().base().externalDefaults()->carrierDefaults()->carrierName();
         if (!serverConnection() || !operatorName()) {
             carrierName.reset();
         }

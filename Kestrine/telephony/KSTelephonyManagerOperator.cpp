@@ -398,7 +398,7 @@ bool KSTelephonyManager::updateLocale() {
         [] {
             const auto phoneNumbers = RadlTelephonyServer::sharedInstance();
             phoneNumbers->homeCountryCode =
-                KSShellServices::current().externalDefaults()->carrierDefaults()->homeCountryCode().value_or(
+                KSShellServices::current().base().externalDefaults()->carrierDefaults()->homeCountryCode().value_or(
                     phoneNumbers->activeCountryCode);
         });
     return false;
@@ -476,7 +476,7 @@ void KSTelephonyManager::_setIsInEmergencyCallbackMode(bool enabled) {
         _inEmergencyCallbackMode = state;
         NotificationCenter::defaultCenter()->post(std::string(KSEmergencyCallbackModeChangedNotification));
     }
-    if (const auto alerts = KSShellServices::current().alertItemsControllerIfExists()) {
+    if (const auto alerts = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         alerts->setForceAlertsToPendForReason(isInEmergencyCallbackMode(), "isInEmergencyCallbackMode");
     }
 }

@@ -20,7 +20,7 @@ bool KSTelephonyNetworkLinks::isUsingVPNConnection() const {
 
 void KSTelephonyNetworkLinks::updateWiFiInUse() {
     std::weak_ptr<KSTelephonyNetworkLinks> weakSelf = sharedFromThis<KSTelephonyNetworkLinks>();
-    const auto& host = KSShellServices::current().telephonyHost();
+    const auto& host = KSShellServices::current().telephony().telephonyHost();
     if (!_wiFiUpdateQueue) {
         _wiFiUpdateQueue = DispatchQueue::serial("wifiUpdateQueue");
     }

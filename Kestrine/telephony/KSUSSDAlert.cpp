@@ -135,7 +135,7 @@ bool KSUSSDSessions::shouldFilterString(const std::string& string, bool& replace
     if (string.empty()) {
         return true;
     }
-    const auto carrier = KSShellServices::current().externalDefaults()->carrierDefaults();
+    const auto carrier = KSShellServices::current().base().externalDefaults()->carrierDefaults();
     for (const auto& pattern : carrier->ussdFilterStrings().value_or(std::vector<std::string>())) {
         if (stringMatchesCachedPattern(pattern, string, nullptr)) {
             return true;
@@ -181,7 +181,7 @@ bool KSUSSDSessions::shouldFilterString(const std::string& string, bool& replace
 
 std::shared_ptr<KSUSSDSessions> KSUSSDSessions::create() {
     auto sessions = std::make_shared<KSUSSDSessions>(Key{});
-    if (KSShellServices::current().telephonyManager()->hasCellularTelephony()) {
+    if (KSShellServices::current().telephony().telephonyManager()->hasCellularTelephony()) {
         sessions->_observe();
     }
     return sessions;

@@ -10,19 +10,19 @@ namespace {
 
 // None while the device does not say.
 std::optional<std::string> systemBuildVersion() {
-    return KSShellServices::current().platformController()->systemBuildVersion();
+    return KSShellServices::current().applications().platformController()->systemBuildVersion();
 }
 
 } // namespace
 
 bool KSCarrierDebuggingAlert::haveShownAlert() {
     const auto shown =
-        KSShellServices::current().localDefaults()->miscellaneousDefaults()->carrierDebuggingAlertVersion();
+        KSShellServices::current().base().localDefaults()->miscellaneousDefaults()->carrierDebuggingAlertVersion();
     return shown && shown == systemBuildVersion();
 }
 
 void KSCarrierDebuggingAlert::noteAlertShownForCurrentBuild() {
-    KSShellServices::current().localDefaults()->miscellaneousDefaults()->setCarrierDebuggingAlertVersion(
+    KSShellServices::current().base().localDefaults()->miscellaneousDefaults()->setCarrierDebuggingAlertVersion(
         systemBuildVersion());
 }
 

@@ -6,7 +6,7 @@
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 
 void KSCorvidAlertRecipe::handleVolumeIncrease() {
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     const auto controller = manager ? manager->currentScreenController() : nullptr;
     if (!controller || _alert) {
         return;

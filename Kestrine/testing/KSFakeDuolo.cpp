@@ -17,11 +17,11 @@
 namespace {
 
 bool fakeTriggersEnabled() {
-    return KSShellServices::current().localDefaults()->miscellaneousDefaults()->fakeDuoloTriggers();
+    return KSShellServices::current().base().localDefaults()->miscellaneousDefaults()->fakeDuoloTriggers();
 }
 
 std::vector<std::string> listedApplications() {
-    return KSShellServices::current().externalDefaults()->duoloDefaults()->duoloWhitelistedApps().value_or(
+    return KSShellServices::current().base().externalDefaults()->duoloDefaults()->duoloWhitelistedApps().value_or(
         std::vector<std::string>());
 }
 
@@ -31,7 +31,7 @@ std::shared_ptr<KSFakeDuolo> KSFakeDuolo::create() {
     return std::make_shared<KSFakeDuolo>();
 }
 
-std::shared_ptr<KSFakeDuolo> KSShellServices::fakeDuolo() {
+std::shared_ptr<KSFakeDuolo> KSTestingServices::fakeDuolo() {
     return _made(_fakeDuolo, &KSFakeDuolo::create);
 }
 

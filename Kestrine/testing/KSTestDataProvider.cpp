@@ -29,7 +29,7 @@ std::shared_ptr<KSTestDataProvider> KSTestDataProvider::create() {
     return std::make_shared<KSTestDataProvider>();
 }
 
-std::shared_ptr<KSTestDataProvider> KSShellServices::testDataProvider() {
+std::shared_ptr<KSTestDataProvider> KSTestingServices::testDataProvider() {
     return _made(_testDataProvider, &KSTestDataProvider::create);
 }
 

@@ -19,8 +19,8 @@ void KSTodayWidgetDevstudioDebuggingUtility::launchTodayViewFromCurrentContextWi
         finish(true);
         return;
     }
-    const auto lock = KSShellServices::current().lockScreenManagerIfExists();
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto lock = KSShellServices::current().lock().lockScreenManagerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto rootController = icons ? icons->_rootFolderController() : nullptr;
     const auto root = rootController ? rootController->rootFolderView() : nullptr;
     if ((lock && lock->isUILocked()) || !root || root->_minusPageCount() == 0) {

@@ -44,7 +44,7 @@ void use(DeviceProfile device) {
 std::shared_ptr<KSApplicationController> install(std::vector<ApplicationProfile> applications,
                                                  bool sideBySideTablet) {
     use(device(std::move(applications), sideBySideTablet));
-    return KSShellServices::current().applicationController();
+    return KSShellServices::current().applications().applicationController();
 }
 
 } // namespace KSTestDevice

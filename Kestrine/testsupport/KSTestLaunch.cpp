@@ -30,7 +30,7 @@ bool KSTestLaunchInBackground(const std::shared_ptr<KSApplication>& application,
 }
 
 std::shared_ptr<KSMainWorkspaceTransitionRequest> KSTestRunningRequest() {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     const auto transaction = workspace ? workspace->currentTransaction() : nullptr;
     return transaction ? std::dynamic_pointer_cast<KSMainWorkspaceTransitionRequest>(transaction->transitionRequest())
                        : nullptr;

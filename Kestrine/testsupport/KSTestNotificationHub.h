@@ -8,11 +8,11 @@
 inline KSNCNotificationDispatcher::Services KSTestNotificationHubServices() {
     auto& services = KSShellServices::current();
     return {
-        .backlightController = services.backlightController(),
-        .lockScreenManager = services.lockScreenManager(),
-        .lockStateAggregator = services.lockStateAggregator(),
-        .notificationCenterController = services.notificationCenterController(),
-        .setupManager = services.setupManager(),
-        .alertItemsController = services.alertItemsController(),
+        .backlightController = services.backlight().backlightController(),
+        .lockScreenManager = services.lock().lockScreenManager(),
+        .lockStateAggregator = services.lock().lockStateAggregator(),
+        .notificationCenterController = services.notifications().notificationCenterController(),
+        .setupManager = services.update().setupManager(),
+        .alertItemsController = services.alerts().alertItemsController(),
     };
 }

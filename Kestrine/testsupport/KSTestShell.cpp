@@ -101,10 +101,10 @@ bool KSTestShell::boot(const Options& options) {
     const bool shell = options.applicationClass == kShellClassName;
     if (shell) {
         if (options.setUp) {
-            KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
+            KSShellServices::current().base().externalDefaults()->setupDefaults()->setDeviceSetup(true);
         }
         if (options.cover) {
-            KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(*options.cover);
+            KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setUseFoyer(*options.cover);
         }
         if (options.passcode) {
             const auto authentication = KSUserAuthenticationController::sharedInstance();
@@ -236,10 +236,10 @@ void KSTestShell::typePasscode(const std::string& digits) {
 }
 
 void KSTestShell::turnOnScreenAndUnlock() {
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
     if (lockScreen->isUILocked()) {
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {});
@@ -249,7 +249,7 @@ void KSTestShell::turnOnScreenAndUnlock() {
 }
 
 void KSTestShell::waitForTheWorkspace() {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     for (double waited = 0; workspace && workspace->currentTransaction(); waited += kFrame) {
         if (waited >= kLongestTransition) {
             ADD_FAILURE() << "the workspace is still in a transition after " << kLongestTransition << " s";

@@ -50,7 +50,7 @@ namespace {
 constexpr std::int64_t kLockScreenVariant = 0;
 
 bool isScreenOn() {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     return backlight && backlight->screenIsOn();
 }
 
@@ -58,7 +58,7 @@ bool isScreenOn() {
 
 KSLoginAppContainerViewController::KSLoginAppContainerViewController()
     : KSLoginAppContainerViewController(std::make_shared<KSLoginAppSceneHoster>(),
-                                        KSShellServices::current().wallpaperControllerIfExists()) {}
+                                        KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {}
 
 KSLoginAppContainerViewController::KSLoginAppContainerViewController(
     std::shared_ptr<KSLoginAppSceneHosting> sceneHoster, std::shared_ptr<KSWallpaperController> wallpaperController)
@@ -167,19 +167,19 @@ void KSLoginAppContainerViewController::sceneUpdatedIdleTimerMode(std::int64_t m
         return;
     }
     _idleTimerMode = mode;
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     backlight->resetIdleTimer();
     backlight->resetLockScreenIdleTimer();
 }
 
 void KSLoginAppContainerViewController::sceneUpdatedStatusBarUserName(std::optional<std::string> name) {
     KS_ASSERT_MAIN_THREAD();
-    KSShellServices::current().statusBarStateAggregator()->setUserNameOverride(std::move(name));
+    KSShellServices::current().statusBar().statusBarStateAggregator()->setUserNameOverride(std::move(name));
 }
 
 void KSLoginAppContainerViewController::sceneUpdatedRotationMode(std::int64_t mode) {
     KS_ASSERT_MAIN_THREAD();
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(mode == 1,
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(mode == 1,
                                                                                          kRotationLockReason);
 }
 
@@ -260,7 +260,7 @@ void KSLoginAppContainerViewController::viewWillAppear(bool animated) {
     _setUpIfNeeded();
     _pluginManager->setEnabled(true);
     _showOrHideThermalTrapUIAnimated(false);
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode()) {
         lockManager->enableLostModePlugin();
     }
@@ -376,7 +376,7 @@ void KSLoginAppContainerViewController::noteDeviceBlockedStatusUpdated() {
 
 void KSLoginAppContainerViewController::_showOrHideThermalTrapUIAnimated(bool animated) {
     const double duration = animated ? kThermalWarningAnimationDuration : 0;
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const bool blocked = host && host->lockOutController() && host->lockOutController()->isThermallyBlocked();
     const auto containerView = loginContainerView();
     const std::weak_ptr<KSLoginAppContainerViewController> weakSelf =
@@ -434,7 +434,7 @@ void KSLoginAppContainerViewController::startLockScreenFadeInAnimationForSource(
         !_batteryChargingViewController) {
         _updateBatteryChargingViewAnimated(false);
     }
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
     if (!isScreenOn() && !fade->isFadeInAnimationInProgress()) {
         fade->prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
             KSBacklightChangeSourceForUnlockSource(source), 0, 0, 0, nullptr, nullptr, nullptr);
@@ -442,7 +442,7 @@ void KSLoginAppContainerViewController::startLockScreenFadeInAnimationForSource(
 }
 
 void KSLoginAppContainerViewController::_updateBatteryChargingViewAnimated(bool animated) {
-    const auto uiController = KSShellServices::current().uiControllerIfExists();
+    const auto uiController = KSShellServices::current().homeScreen().uiControllerIfExists();
     if (!uiController || !uiController->isConnectedToExternalChargingSource()) {
         if (_batteryChargingViewController) {
             _cleanupBatteryChargingViewWithAnimationDuration(0);
@@ -527,7 +527,7 @@ void KSLoginAppContainerViewController::_updateLegibility() {
 // --- Buttons and gestures
 
 bool KSLoginAppContainerViewController::handleMenuButtonDoubleTap() {
-    const auto& host = KSShellServices::current().applicationActivityHost();
+    const auto& host = KSShellServices::current().workspace().applicationActivityHost();
     const auto intercept = host ? host->menuButtonInterceptApp() : nullptr;
     const auto hosted = _sceneHoster->hostedApp();
     if (!intercept || intercept != hosted || !intercept->isRunning()) {
@@ -551,7 +551,7 @@ bool KSLoginAppContainerViewController::isSystemGesturePermittedForPresentingCon
     if (suppressesControlCenter()) {
         return false;
     }
-    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
     return controlCenter && controller == controlCenter.get();
 }
 

@@ -58,7 +58,7 @@ void KSLoginAppSceneHoster::launchLoginAppWithCompletion(LaunchCompletion comple
     if (const auto application = hostedApp()) {
         application->scenes().setMainSceneID(identity.identifier);
     }
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     _cachedActivationOrientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     const auto screen = TKScreen::mainScreen();
     const Rect frame = screen ? screen->bounds() : Rect{};
@@ -122,7 +122,7 @@ std::string KSLoginAppSceneHoster::hostedSceneIdentifier() const {
 }
 
 std::shared_ptr<KSApplication> KSLoginAppSceneHoster::hostedApp() const {
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(kLoginAppBundleIdentifier) : nullptr;
 }
 
@@ -246,7 +246,7 @@ void KSLoginAppSceneHoster::_forgetScene() {
     _cachedActivationOrientation = TKInterfaceOrientation::Unknown;
     const auto scene = std::exchange(_loginScene, nullptr);
     _sceneWorkspace->destroyScene(scene);
-    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kWallpaperStylePriority,
                                                                                kHomeScreenVariant, nullptr);
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kWallpaperStylePriority,
@@ -256,7 +256,7 @@ void KSLoginAppSceneHoster::_forgetScene() {
 
 void KSLoginAppSceneHoster::_applyWallpaperStyle() {
     const auto application = hostedApp();
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (!application || !wallpaper) {
         return;
     }

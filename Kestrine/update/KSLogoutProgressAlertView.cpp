@@ -39,7 +39,7 @@ struct LayoutClass {
 LayoutClass layoutClass() {
     const auto screen = TKScreen::mainScreen();
     const bool large = KSIconListView::isTabletClass() && screen && screen->bounds().size.height > 1024;
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     return {large, orientation == TKInterfaceOrientation::LandscapeLeft ||
                        orientation == TKInterfaceOrientation::LandscapeRight};

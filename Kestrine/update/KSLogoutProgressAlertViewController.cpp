@@ -46,7 +46,7 @@ void KSLogoutProgressAlertViewController::prepareForRestart() {
 bool KSLogoutProgressAlertViewController::_supportsDebugUI() const {
     const auto dataSource = _dataSource.lock();
     return !KSShellServices::current()
-                .localDefaults()
+                .base().localDefaults()
                 ->multiUserDefaults()
                 ->disablesInternalDebugBlockingTasksUI() &&
            SWPlatform::sharedInstance()->isInternalInstall() && dataSource &&
@@ -93,7 +93,7 @@ std::int64_t KSLogoutProgressAlertViewController::statusBarStyle() const {
 
 void KSLogoutProgressAlertViewController::activate() {
     KSAlert::activate();
-    if (const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController())
+    if (const auto cover = KSShellServices::current().lock().lockScreenManager()->foyerViewController())
         cover->outsideParties().registerExternalBehaviorProvider(_self());
     if (_debugTasksViewController && _progressView) {
         if (_debugTasksViewController->parentViewController().get() != this) {
@@ -103,16 +103,16 @@ void KSLogoutProgressAlertViewController::activate() {
         }
         _updateDebugTasksViewControllerSizeFromSize(_progressView->frame().size);
     }
-    KSShellServices::current().mainStatusBarStateProvider()->disableStatusBarItemRequestor(
+    KSShellServices::current().statusBar().mainStatusBarStateProvider()->disableStatusBarItemRequestor(
         kPersonNameStatusBarItem, _self());
     setWallpaperTunnelActive(true);
 }
 
 void KSLogoutProgressAlertViewController::deactivate() {
     KSAlert::deactivate();
-    if (const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController())
+    if (const auto cover = KSShellServices::current().lock().lockScreenManager()->foyerViewController())
         cover->outsideParties().unregisterExternalBehaviorProvider(_self());
-    KSShellServices::current().mainStatusBarStateProvider()->enableStatusBarItemRequestor(
+    KSShellServices::current().statusBar().mainStatusBarStateProvider()->enableStatusBarItemRequestor(
         kPersonNameStatusBarItem, _self());
 }
 

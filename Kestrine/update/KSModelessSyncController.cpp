@@ -29,7 +29,7 @@ void post(std::string_view name) {
 
 } // namespace
 
-std::shared_ptr<KSModelessSyncController> KSShellServices::modelessSyncController() {
+std::shared_ptr<KSModelessSyncController> KSUpdateServices::modelessSyncController() {
     KS_ASSERT_MAIN_THREAD();
     return _madeThenStarted(
         _modelessSyncController,
@@ -41,7 +41,7 @@ std::shared_ptr<KSModelessSyncController> KSShellServices::modelessSyncControlle
             return made;
         },
         [this](const std::shared_ptr<KSModelessSyncController>& controller) {
-            setWirelessSyncState(controller);
+            _shellServices().alerts().setWirelessSyncState(controller);
         });
 }
 
@@ -114,7 +114,7 @@ void KSModelessSyncController::_readAppSyncState() {
         return;
     }
     // Downloads that waited for the sync show their state again.
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto& model = icons ? icons->model() : nullptr;
     if (!model) {
         return;

@@ -61,7 +61,7 @@ std::shared_ptr<KSResetManager> KSResetManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSResetManager> KSShellServices::resetManager() {
+std::shared_ptr<KSResetManager> KSUpdateServices::resetManager() {
     return _made(_resetManager, &KSResetManager::create);
 }
 
@@ -155,7 +155,7 @@ void KSResetManager::beginReset() {
         _passLibrary = std::move(library);
         _passLibrary->setDelegate(sharedFromThis<KSResetManager>());
     }
-    KSShellServices::current().syncController()->beginResetting(_mode >= kModeEraseAllContent ||
+    KSShellServices::current().update().syncController()->beginResetting(_mode >= kModeEraseAllContent ||
                                                                 _paymentCardsExist);
 }
 
@@ -201,7 +201,7 @@ void KSResetManager::_erase() {
     const auto request = std::make_shared<KSRestartTransitionRequest>(
         "KSResetManager", "Data Reset - Mode: " + std::to_string(_mode));
     request->setRestartType(KSRestartType::Obliteration);
-    if (const auto& restart = KSShellServices::current().restartHost()) {
+    if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
         restart->restartWithTransitionRequest(request);
     }
     const bool showingProgress = (_options & kOptionHideProgress) == 0;

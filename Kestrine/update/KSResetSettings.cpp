@@ -90,7 +90,7 @@ void resetWiFiAndNetworkConfiguration(KSResetProgressStack& stack) {
     KSLogCommon().error("Resetting the network configuration.");
     stack.report(0.5F);
     KSLogCommon().error("Resetting %s...", kWiFiPreferencesFile);
-    onMain([] { KSShellServices::current().wiFiManager()->resetSettings(); });
+    onMain([] { KSShellServices::current().statusBar().wiFiManager()->resetSettings(); });
     if (const auto error = FileManager::removeItem(
             FileManager::join(FileManager::preferencesDirectory(), std::string(kWiFiPreferencesFile)))) {
         KSLogCommon().error("WiFi: Couldn't reset %s: %{public}s", kWiFiPreferencesFile, *error);
@@ -102,7 +102,7 @@ void restoreDefaultWallpapers() {
     onMain([] {
         // The device reboots once the reset ends; until then the wallpaper shown stays.
         KSShellServices::current()
-            .wallpaperController()
+            .wallpaper().wallpaperController()
             ->wallpaperConfigurationManager()
             ->restoreDefaultWallpaperForAllVariantsAndNotify(false);
     });
@@ -180,9 +180,9 @@ void KSResetNetworkSettings(KSResetProgressStack& stack) {
         }
         stack.report(0.2F);
         stack.report(0.2F);
-        onMain([] { KSShellServices::current().wiFiManager()->setWiFiEnabled(false); });
+        onMain([] { KSShellServices::current().statusBar().wiFiManager()->setWiFiEnabled(false); });
         stack.report(0.2F);
-        onMain([] { KSShellServices::current().wiFiManager()->setWiFiEnabled(true); });
+        onMain([] { KSShellServices::current().statusBar().wiFiManager()->setWiFiEnabled(true); });
         stack.report(0.2F);
         stack.report(0.1F);
         stack.report(0.1F);
@@ -197,8 +197,8 @@ void KSResetAllSettings(KSResetProgressStack& stack) {
     std::shared_ptr<KSHardwareDefaults> hardware;
     std::shared_ptr<KSExternalGlobalDefaults> global;
     onMain([&] {
-        hardware = KSShellServices::current().localDefaults()->hardwareDefaults();
-        global = KSShellServices::current().externalDefaults()->globalDefaults();
+        hardware = KSShellServices::current().base().localDefaults()->hardwareDefaults();
+        global = KSShellServices::current().base().externalDefaults()->globalDefaults();
     });
     const bool hadSeenCaseLatchCover = hardware->hasSeenACaseLatchCoverOnce();
     std::optional<std::string> locale;
@@ -211,7 +211,7 @@ void KSResetAllSettings(KSResetProgressStack& stack) {
         languages = global->languages();
         keyboards = global->keyboards();
         onMain([] {
-            KSShellServices::current().softwareUpdateController()->prepareMigrationForSettingsReset();
+            KSShellServices::current().update().softwareUpdateController()->prepareMigrationForSettingsReset();
         });
     });
     step(stack, allSettingsStep(2), [&] {
@@ -258,7 +258,7 @@ void KSResetAllSettings(KSResetProgressStack& stack) {
         }
         synchronizePreferences();
         onMain([] {
-            KSShellServices::current().softwareUpdateController()->completeMigrationForSettingsReset();
+            KSShellServices::current().update().softwareUpdateController()->completeMigrationForSettingsReset();
         });
     });
     // Enrolled fingers: the simulated sensor keeps none.

@@ -14,7 +14,7 @@ KSRestoreFailureAlertItem::KSRestoreFailureAlertItem() {
 }
 
 std::string KSRestoreFailureAlertItem::alertMessage() const {
-    const auto platform = KSShellServices::current().platformControllerIfExists();
+    const auto platform = KSShellServices::current().applications().platformControllerIfExists();
     return KSIconStringWithName(KSIconLocalizedString("RESTORE_FAILURE_ALERT_BODY_TEXT"),
                                 platform ? platform->localizedPlatformName() : std::string());
 }
@@ -39,7 +39,7 @@ void KSRestoreFailureAlertItem::performUnlockAction() {
 
 void KSRestoreFailureAlertItem::_restart() {
     DispatchQueue::main()->after(kRestartDelay, [] {
-        if (const auto& restart = KSShellServices::current().restartHost()) {
+        if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
             restart->rebootForReason("KSRestoreFailureAlertItem");
         }
     });

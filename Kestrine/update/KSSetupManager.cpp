@@ -39,7 +39,7 @@ std::shared_ptr<KSSetupManager> KSSetupManager::create() {
     return manager;
 }
 
-std::shared_ptr<KSSetupManager> KSShellServices::setupManager() {
+std::shared_ptr<KSSetupManager> KSUpdateServices::setupManager() {
     return _made(_setupManager, &KSSetupManager::create);
 }
 
@@ -49,13 +49,13 @@ namespace {
 constexpr std::string_view kRestoredFromBackupSetupState = "RestoredFromTunevaleBackup";
 
 bool isLostWithPasscode() {
-    const auto lock = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lock = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto authentication = KSFUserAuthenticationController::sharedInstanceIfExists();
     return lock && lock->isInLostMode() && authentication && authentication->hasPasscodeSet();
 }
 
 bool isSharedDeviceLoginSession() {
-    const auto sessions = KSShellServices::current().userSessionControllerIfExists();
+    const auto sessions = KSShellServices::current().update().userSessionControllerIfExists();
     return sessions && sessions->isMultiUserSupported() && sessions->isLoginSession();
 }
 
@@ -79,9 +79,9 @@ void KSSetupManager::prepareSetupLaunchSentinelOnce() {
 
 KSSetupManager::KSSetupManager() {
     prepareSetupLaunchSentinelOnce();
-    _softwareUpdateController = KSShellServices::current().softwareUpdateController();
+    _softwareUpdateController = KSShellServices::current().update().softwareUpdateController();
     _fromOTASoftwareUpdate =
-        KSShellServices::current().localDefaults()->bootDefaults()->fromOTASoftwareUpdate();
+        KSShellServices::current().base().localDefaults()->bootDefaults()->fromOTASoftwareUpdate();
 }
 
 bool KSSetupManager::isInSetupMode() const {
@@ -94,10 +94,10 @@ bool KSSetupManager::updateInSetupMode() {
         _setInSetupMode(false);
         return isInSetupMode();
     }
-    const bool wanted = !KSShellServices::current().externalDefaults()->setupDefaults()->isDeviceSetup() &&
+    const bool wanted = !KSShellServices::current().base().externalDefaults()->setupDefaults()->isDeviceSetup() &&
                         !isSharedDeviceLoginSession();
     if (_fromOTASoftwareUpdate && !_registeredWithCover) {
-        const auto lock = KSShellServices::current().lockScreenManagerIfExists();
+        const auto lock = KSShellServices::current().lock().lockScreenManagerIfExists();
         if (const auto cover = lock ? lock->foyerViewController() : nullptr) {
             cover->outsideParties().registerExternalEventHandler(sharedFromThis<KSSetupManager>());
             _registeredWithCover = true;
@@ -116,7 +116,7 @@ void KSSetupManager::showSetupLogoForSetupLaunch() {
 }
 
 bool KSSetupManager::setupHasFinishedRestoringFromBackup() const {
-    return KSShellServices::current().externalDefaults()->setupDefaults()->setupState() ==
+    return KSShellServices::current().base().externalDefaults()->setupDefaults()->setupState() ==
            std::string(kRestoredFromBackupSetupState);
 }
 
@@ -140,7 +140,7 @@ bool KSSetupManager::handleEvent(const std::shared_ptr<const KSFoyerEvent>& even
 }
 
 void KSSetupManager::_showUpgradeAlertIfNeeded() {
-    const auto items = KSShellServices::current().alertItemsController();
+    const auto items = KSShellServices::current().alerts().alertItemsController();
     if (!_fromOTASoftwareUpdate || items->hasAlertOfClass<KSSetupUpgradeAlertItem>()) {
         return;
     }
@@ -160,5 +160,5 @@ void KSSetupManager::_setInSetupMode(bool inSetupMode) {
 
 void KSSetupManager::_clearFromOTASoftwareUpdate() {
     _fromOTASoftwareUpdate = false;
-    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(false);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(false);
 }

@@ -11,11 +11,11 @@
 namespace {
 
 std::shared_ptr<KSSetupManager> setupOfTheShell() {
-    return KSShellServices::current().setupManager();
+    return KSShellServices::current().update().setupManager();
 }
 
 std::shared_ptr<KSSyncController> syncOfTheShellIfMade() {
-    return KSShellServices::current().syncControllerIfExists();
+    return KSShellServices::current().update().syncControllerIfExists();
 }
 
 } // namespace
@@ -25,7 +25,7 @@ bool KSSetupWorkspaceStateProvider::isInSetupMode() const {
 }
 
 bool KSSetupWorkspaceStateProvider::isInSetupModeIfMade() const {
-    const auto setup = KSShellServices::current().setupManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManagerIfExists();
     return setup && setup->isInSetupMode();
 }
 
@@ -54,7 +54,7 @@ bool KSSetupWorkspaceStateProvider::beginDataResetFromOrigin(const WKSDataResetR
         return false;
     }
     // A mode or options the manager does not take begin nothing.
-    const auto manager = KSShellServices::current().resetManager();
+    const auto manager = KSShellServices::current().update().resetManager();
     if (!manager->setModeNew(request.mode) || !manager->setOptions(request.options)) {
         return false;
     }

@@ -34,7 +34,7 @@ KSSoftwareUpdateAuthenticationAlertViewController::~KSSoftwareUpdateAuthenticati
 }
 
 bool KSSoftwareUpdateAuthenticationAlertViewController::_hasPasscodeSet() {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto& authentication = host ? host->authenticationController() : nullptr;
     return authentication && authentication->hasPasscodeSet();
 }

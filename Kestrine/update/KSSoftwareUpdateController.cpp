@@ -73,22 +73,22 @@ constexpr double kOneMinute = 60;
 
 std::shared_ptr<KSApplication> settingsApplication() {
     std::shared_ptr<KSApplicationController> controller =
-        KSShellServices::current().applicationControllerIfExists();
+        KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(
                             KSApplicationController::kSettingsApplicationBundleIdentifier)
                       : nullptr;
 }
 
 std::shared_ptr<KSExternalSettingsDefaults> settingsDefaults() {
-    return KSShellServices::current().externalDefaults()->settingsDefaults();
+    return KSShellServices::current().base().externalDefaults()->settingsDefaults();
 }
 
 std::shared_ptr<KSSoftwareUpdateDefaults> softwareUpdateDefaults() {
-    return KSShellServices::current().localDefaults()->softwareUpdateDefaults();
+    return KSShellServices::current().base().localDefaults()->softwareUpdateDefaults();
 }
 
 std::shared_ptr<KSAlertItemsController> alertItems() {
-    return KSShellServices::current().alertItemsController();
+    return KSShellServices::current().alerts().alertItemsController();
 }
 
 Date addingDays(Date date, int days) {
@@ -113,12 +113,12 @@ std::shared_ptr<KSSoftwareUpdateController> KSSoftwareUpdateController::create()
     return controller;
 }
 
-std::shared_ptr<KSSoftwareUpdateController> KSShellServices::softwareUpdateController() {
+std::shared_ptr<KSSoftwareUpdateController> KSUpdateServices::softwareUpdateController() {
     return _made(_softwareUpdateController, &KSSoftwareUpdateController::create);
 }
 
 KSSoftwareUpdateController::KSSoftwareUpdateController()
-    : _userSessionController(KSShellServices::current().userSessionControllerIfExists()) {
+    : _userSessionController(KSShellServices::current().update().userSessionControllerIfExists()) {
     _migrateForNewOSVersionIfNecessary();
 }
 
@@ -140,7 +140,7 @@ void KSSoftwareUpdateController::start() {
                         [](const Notification&) { KSLogSoftwareUpdate().info("Device will sleep."); });
     center->addObserver(weakSelf, "KSWorkspaceDidWakeFromSleepNotification", nullptr,
                         [](const Notification&) { KSLogSoftwareUpdate().info("Device woke from sleep."); });
-    if (const auto prototype = KSShellServices::current().prototypeControllerIfExists()) {
+    if (const auto prototype = KSShellServices::current().settings().prototypeControllerIfExists()) {
         prototype->rootSettings()->softwareUpdateSettings()->addKeyObserverIfPrototyping(
             std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSSoftwareUpdateController>()));
     }
@@ -306,15 +306,15 @@ bool KSSoftwareUpdateController::_doesStateContainNonInstallableReasons(
 void KSSoftwareUpdateController::_isUpdateInstallable(
     const std::function<void(KSSoftwareUpdateNonInstallableReason)>& completion) {
     KSSoftwareUpdateNonInstallableReason reasons = 0;
-    const auto phone = KSShellServices::current().callsAndRadioIfExists();
+    const auto phone = KSShellServices::current().update().callsAndRadioIfExists();
     if (phone && phone->callCount() > 0) {
         reasons |= KSSoftwareUpdateReasonPhoneCall;
     }
-    if (const auto modeless = KSShellServices::current().modelessSyncControllerIfExists();
+    if (const auto modeless = KSShellServices::current().update().modelessSyncControllerIfExists();
         modeless && modeless->isAppSyncing()) {
         reasons |= KSSoftwareUpdateReasonAppSync;
     }
-    const auto sync = KSShellServices::current().syncControllerIfExists();
+    const auto sync = KSShellServices::current().update().syncControllerIfExists();
     if (sync && sync->isRestoring()) {
         reasons |= KSSoftwareUpdateReasonHostRestore;
     }
@@ -388,7 +388,7 @@ bool KSSoftwareUpdateController::_showNextInstallAlertWithReasonsOrScheduleIfNec
         return false;
     }
     if (reasons == 0) {
-        const auto& host = KSShellServices::current().shellStateHost();
+        const auto& host = KSShellServices::current().workspace().shellStateHost();
         if (!_client->isInstallationKeybagRequired() || (host && host->isShowingHomescreen())) {
             _showInstallAlertWithInstallOptions(options);
             return true;
@@ -477,7 +477,7 @@ void KSSoftwareUpdateController::_showInstallAlertWithInstallOptions(
 void KSSoftwareUpdateController::resetStateForReason(const std::string& reason) {
     KSLogSoftwareUpdate().info("State reset for reason: %@", reason);
     _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, reason);
-    if (const auto items = KSShellServices::current().alertItemsControllerIfExists()) {
+    if (const auto items = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         items->deactivateAlertItemsOfClass<KSBaseSoftwareUpdateAlertItem>();
     }
     if (_alertModel) {
@@ -488,7 +488,7 @@ void KSSoftwareUpdateController::resetStateForReason(const std::string& reason) 
 
 void KSSoftwareUpdateController::_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
     const std::string& reason, bool includingInstallTonight, KSSoftwareUpdateRepopStrategy strategy) {
-    if (const auto items = KSShellServices::current().alertItemsControllerIfExists()) {
+    if (const auto items = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         items->deactivateAlertItemsOfClass<KSSoftwareUpdateInstallAlertItem>();
         if (includingInstallTonight) {
             items->deactivateAlertItemsOfClass<KSSoftwareUpdateInstallLaterAlertItem>();
@@ -505,7 +505,7 @@ void KSSoftwareUpdateController::_dismissInstallAlertsWithReasonIncludingInstall
 }
 
 void KSSoftwareUpdateController::_dismissInstallFailureAlertsWithoutRepop() {
-    const auto items = KSShellServices::current().alertItemsControllerIfExists();
+    const auto items = KSShellServices::current().alerts().alertItemsControllerIfExists();
     if (!items) {
         return;
     }
@@ -517,7 +517,7 @@ void KSSoftwareUpdateController::_dismissInstallFailureAlertsWithoutRepop() {
 }
 
 void KSSoftwareUpdateController::_handleInstallError(const SUError& error) {
-    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
     if (_pendingInstallOptions && _pendingInstallOptions->automaticInstallAttempt && backlight &&
         !backlight->screenIsOn()) {
         KSLogSoftwareUpdate().info("Not showing install failure alert because screen was off and we're coming from "
@@ -640,7 +640,7 @@ void KSSoftwareUpdateController::installDidStart(const std::string& descriptor) 
 
 void KSSoftwareUpdateController::installDidFail(const std::string&, const SUError& error) {
     KSLogSoftwareUpdate().info("Software update failed to apply update with error: %@", error.description());
-    if (const auto items = KSShellServices::current().alertItemsControllerIfExists()) {
+    if (const auto items = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         items->deactivateAlertItemsOfClass<KSSoftwareUpdateVerifyingUpdateAlertItem>();
     }
     _handleInstallError(error);
@@ -664,8 +664,8 @@ void KSSoftwareUpdateController::installDidFinish(const std::string&) {
     _toggleSettingsBadge(false);
     KSRebootContext context("OTA Software Update");
     context.setDark(_pendingInstallOptions && _pendingInstallOptions->installDark);
-    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
-    if (const auto& restart = KSShellServices::current().restartHost()) {
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
         restart->rebootWithContext(context);
     }
 }
@@ -759,7 +759,7 @@ void KSSoftwareUpdateController::_presentAuthenticationUIForInstallationWithInst
     auto alert = std::make_shared<KSSoftwareUpdateAuthenticationAlertViewController>(_updateToInstall, installType,
                                                                                      installOperation);
     alert->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto& authentication = host ? host->authenticationController() : nullptr;
     const bool passcodeSet = authentication && authentication->hasPasscodeSet();
     const bool tonight = installType == KSSoftwareUpdateInstallType::Tonight;
@@ -1125,7 +1125,7 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
         self._installationConstraintChanged(!(authentication && authentication->isAuthenticated()), "Passcode Locked");
     });
     watch("KSCallCountChangedNotification", [](KSSoftwareUpdateController& self) {
-        const auto phone = KSShellServices::current().callsAndRadioIfExists();
+        const auto phone = KSShellServices::current().update().callsAndRadioIfExists();
         self._installationConstraintChanged(phone && phone->callCount() > 0, "Phone Call");
     });
     watch(std::string(KSSyncSessionBeganNotification),
@@ -1134,20 +1134,20 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
           [](KSSoftwareUpdateController& self) { self._installationConstraintChanged(false, "Tunevale Sync"); });
     for (const std::string_view name : {KSSkyvaultRestoreDidBeginNotification, KSSkyvaultRestoreDidEndNotification}) {
         watch(std::string(name), [](KSSoftwareUpdateController& self) {
-            const auto modeless = KSShellServices::current().modelessSyncControllerIfExists();
+            const auto modeless = KSShellServices::current().update().modelessSyncControllerIfExists();
             self._installationConstraintChanged(modeless && modeless->isRestoringFromSkyvault(),
                                                 _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonCloudRestore));
         });
     }
     watch(std::string(KSTunevaleRestoreStateDidChangeNotification), [](KSSoftwareUpdateController& self) {
-        const auto sync = KSShellServices::current().syncControllerIfExists();
+        const auto sync = KSShellServices::current().update().syncControllerIfExists();
         self._installationConstraintChanged(sync && sync->isRestoring(),
                                             _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonHostRestore));
     });
     SUNetworkMonitor::sharedInstance()->addObserver(
         std::static_pointer_cast<SUNetworkMonitorObserver>(sharedFromThis<KSSoftwareUpdateController>()));
     watch("KSHomescreenDisplayChangedNotification", [](KSSoftwareUpdateController& self) {
-        const auto& host = KSShellServices::current().shellStateHost();
+        const auto& host = KSShellServices::current().workspace().shellStateHost();
         if (self._scheduleInstallAlertWhenAble && host && host->isShowingHomescreen()) {
             self._realertWithStrategyAndReason(Strategy::Immediate, "Homescreen activated");
         }
@@ -1195,7 +1195,7 @@ void KSSoftwareUpdateController::_toggleSettingsBadge(bool badged) {
     }
     if (badged) {
         std::shared_ptr<KSUserSessionController> sessions =
-            KSShellServices::current().userSessionControllerIfExists();
+            KSShellServices::current().update().userSessionControllerIfExists();
         if (sessions && sessions->sessionType() == KSUserSessionController::kEducationalSessionType) {
             KSLogCommon().log("Disallowing enabling of the SU badge in EDU Multi-User.");
             return;

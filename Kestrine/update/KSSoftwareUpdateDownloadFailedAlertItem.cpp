@@ -9,7 +9,7 @@
 void KSSoftwareUpdateDownloadFailedAlertItem::configureRequirePasscodeForActions(bool locked,
                                                                                  bool requirePasscodeForActions) {
     KSBaseSoftwareUpdateAlertItem::configureRequirePasscodeForActions(locked, requirePasscodeForActions);
-    const auto setup = KSShellServices::current().setupManagerIfExists();
+    const auto setup = KSShellServices::current().update().setupManagerIfExists();
     const bool inSetup = setup && setup->isInSetupMode();
     const auto controller = alertController();
     // The code of any domain: the storage sheet is the manager's and the device's alike.

@@ -70,7 +70,7 @@ std::string KSSoftwareUpdateInstallAlertItem::alertMessage() const {
     case KSSoftwareUpdateInstallAlertStyle::AutoDownload: {
         std::string body =
             KSIconStringWithName(KSIconLocalizedString("SOFTWARE_UPDATE_INSTALL_ALERT_AUTO_DOWNLOAD_BODY"), updateName());
-        const auto platform = KSShellServices::current().platformControllerIfExists();
+        const auto platform = KSShellServices::current().applications().platformControllerIfExists();
         if (platform && platform->isInternalInstall()) {
             body += "\n\n" + KSIconStringWithNames(
                                  KSIconLocalizedString("SOFTWARE_UPDATE_INSTALL_ALERT_AUTO_DOWNLOAD_INTERNAL_LIVABILITY"),
@@ -178,7 +178,7 @@ void KSSoftwareUpdateInstallAlertItem::_showInstallTonight() {
     const auto controller = softwareUpdateController();
     // The wrapper goes with the choice: this item no longer cancels it.
     const auto handler = std::exchange(_tryTonightHandler, nullptr);
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto& authentication = host ? host->authenticationController() : nullptr;
     if (authentication && authentication->hasPasscodeSet()) {
         auto alert = std::make_shared<KSSoftwareUpdateAuthenticationAlertViewController>(
@@ -202,7 +202,7 @@ void KSSoftwareUpdateInstallAlertItem::_showInstallTonight() {
             }
         });
         KSWorkspaceActivateAlert(alert);
-    } else if (const auto items = KSShellServices::current().alertItemsControllerIfExists()) {
+    } else if (const auto items = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
         items->activateAlertItem(
             std::make_shared<KSSoftwareUpdateInstallLaterAlertItem>(descriptor(), controller, handler));
     }

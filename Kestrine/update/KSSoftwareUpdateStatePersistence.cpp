@@ -45,7 +45,7 @@ void KSSoftwareUpdateStatePersistence::setNextAlertRepopStrategyWithNextAlertDat
 
 void KSSoftwareUpdateStatePersistence::_load() {
     const Value state =
-        KSShellServices::current().localDefaults()->softwareUpdateDefaults()->softwareUpdateState();
+        KSShellServices::current().base().localDefaults()->softwareUpdateDefaults()->softwareUpdateState();
     if (std::optional<std::uint64_t> flow = unsignedNumber(state[kAlertFlowKey])) {
         _alertFlow = *flow > kLastAlertFlow ? KSSoftwareUpdateInstallAlertFlow::None
                                             : static_cast<KSSoftwareUpdateInstallAlertFlow>(*flow);
@@ -73,7 +73,7 @@ void KSSoftwareUpdateStatePersistence::save() {
     }
     state.set(kQueuedRemotelyKey, Value(_downloadWasQueuedRemotely));
     state.set(kRemindMeLaterCountKey, Value(_remindMeLaterCount));
-    KSShellServices::current().localDefaults()->softwareUpdateDefaults()->setSoftwareUpdateState(state);
+    KSShellServices::current().base().localDefaults()->softwareUpdateDefaults()->setSoftwareUpdateState(state);
     KSLogSoftwareUpdate().info("[Persistence] Saved persistence state.");
 }
 

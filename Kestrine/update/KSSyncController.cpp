@@ -50,7 +50,7 @@ std::shared_ptr<KSSyncController> KSSyncController::create() {
     return controller;
 }
 
-std::shared_ptr<KSSyncController> KSShellServices::syncController() {
+std::shared_ptr<KSSyncController> KSUpdateServices::syncController() {
     return _made(_syncController, &KSSyncController::create);
 }
 
@@ -65,7 +65,7 @@ constexpr const char* kRestoreRebootReason = "ResetOrRestoreComplete";
 
 // Ends the calls and takes the phone off the network for the restore or reset.
 void takeTelephonyDown() {
-    if (const auto phone = KSShellServices::current().callsAndRadioIfExists()) {
+    if (const auto phone = KSShellServices::current().update().callsAndRadioIfExists()) {
         phone->disconnectAllCalls();
         if (phone->isInAirplaneMode()) {
             phone->setIsInAirplaneMode(false);
@@ -126,7 +126,7 @@ void KSSyncController::startObserving() {
                                       self._inExtendedAppSyncCoalescePeriod;
     });
     // Wireless syncs and cloud restores are followed from the same moment.
-    KSShellServices::current().modelessSyncController()->beginMonitoring();
+    KSShellServices::current().update().modelessSyncController()->beginMonitoring();
 }
 
 void KSSyncController::stopObserving() {
@@ -165,7 +165,7 @@ void KSSyncController::_setRestoreStateAndPost(std::int64_t state) {
     }
     _restoreState = state;
     if (state == 1) {
-        const auto& host = KSShellServices::current().deviceAccessHost();
+        const auto& host = KSShellServices::current().workspace().deviceAccessHost();
         const auto& authentication = host ? host->authenticationController() : nullptr;
         if (!_disableDeviceLockAssertion && authentication) {
             _disableDeviceLockAssertion = std::make_shared<KSFAuthenticationAssertion>(
@@ -198,7 +198,7 @@ void KSSyncController::beginRestoring() {
         }
     });
     RunLoop::main().addTimerForMode(_restoreTimer, RunLoopMode::Common);
-    if (const auto statusBar = KSShellServices::current().mainStatusBarStateProvider()) {
+    if (const auto statusBar = KSShellServices::current().statusBar().mainStatusBarStateProvider()) {
         statusBar->setTelephonyAndBluetoothItemsCloaked(true);
     }
     // A store demonstration unit comes back without the web clips its visitors saved.
@@ -246,7 +246,7 @@ void KSSyncController::_didEndRestoringWithState(std::int64_t state) {
     _restoreTimer = nullptr;
     NotificationCenter::defaultCenter()->post(std::string(KSResetOrRestoreStateDidChangeNotification));
     if (state == 4) {
-        KSShellServices::current().alertItemsController()->activateAlertItem(
+        KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
             std::make_shared<KSRestoreFailureAlertItem>());
         return;
     }
@@ -289,17 +289,17 @@ bool KSSyncController::_isBackupAgentRunning() {
 
 void KSSyncController::_reboot(const std::string& reason, double delay) {
     DispatchQueue::main()->after(delay, [reason] {
-        if (const auto phone = KSShellServices::current().callsAndRadioIfExists()) {
+        if (const auto phone = KSShellServices::current().update().callsAndRadioIfExists()) {
             phone->setNetworkRegistrationEnabled(true);
         }
-        if (const auto& restart = KSShellServices::current().restartHost()) {
+        if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
             restart->rebootForReason(reason);
         }
     });
 }
 
 bool KSSyncController::iconStateSavesAllowed() {
-    const auto sync = KSShellServices::current().syncControllerIfExists();
+    const auto sync = KSShellServices::current().update().syncControllerIfExists();
     if (sync && sync->restoreState() == 1) {
         KSLogCommon().log("Icon state save prevented due to in progress restore");
         return false;
@@ -362,7 +362,7 @@ void KSSyncController::_delayedBeginReset() {
             }
         });
     RunLoop::main().addTimerForMode(_resetProgressTimer, RunLoopMode::Common);
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     backlight->setBacklightFactor(1.0F, kResetUndimSource);
     backlight->resetIdleTimer();
     _resetEndedObserver = NotificationCenter::defaultCenter()->addObserverForName(
@@ -380,7 +380,7 @@ void KSSyncController::_delayedBeginReset() {
 }
 
 void KSSyncController::_pollResetProgress() {
-    if (const auto resetManager = KSShellServices::current().resetManagerIfExists()) {
+    if (const auto resetManager = KSShellServices::current().update().resetManagerIfExists()) {
         _resetProgress = resetManager->progress();
     }
 }

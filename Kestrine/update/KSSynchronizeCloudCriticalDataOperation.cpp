@@ -47,7 +47,7 @@ void synchronizeCloudCriticalDomains(const std::shared_ptr<DispatchGroup>& group
 } // namespace
 
 KSSynchronizeCloudCriticalDataOperation::KSSynchronizeCloudCriticalDataOperation()
-    : KSSynchronizeCloudCriticalDataOperation(KSShellServices::current().localDefaults()->bootDefaults(),
+    : KSSynchronizeCloudCriticalDataOperation(KSShellServices::current().base().localDefaults()->bootDefaults(),
                                               UMUserManager::sharedManager()) {}
 
 KSSynchronizeCloudCriticalDataOperation::KSSynchronizeCloudCriticalDataOperation(

@@ -30,7 +30,7 @@ public:
 };
 
 std::shared_ptr<KSLoginAppContainerViewController> loginContainer() {
-    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     return lockScreenManager ? std::dynamic_pointer_cast<KSLoginAppContainerViewController>(
                                    lockScreenManager->lockScreenViewController())
                              : nullptr;

@@ -61,7 +61,7 @@ std::shared_ptr<KSUserSessionController> KSUserSessionController::create() {
     return controller;
 }
 
-std::shared_ptr<KSUserSessionController> KSShellServices::userSessionController() {
+std::shared_ptr<KSUserSessionController> KSUpdateServices::userSessionController() {
     return _made(_userSessionController, &KSUserSessionController::create);
 }
 
@@ -101,7 +101,7 @@ std::shared_ptr<KSPolicyAggregator> KSUserSessionController::policyAggregator() 
         return _policyAggregator;
     }
     // Asked each time, not kept: the scene manager's aggregator reaches back into the shell.
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     return manager ? manager->policyAggregator() : nullptr;
 }
@@ -118,7 +118,7 @@ void KSUserSessionController::setLoggingOut(bool loggingOut) {
     }
     _loggingOut = loggingOut;
     // The restart manager hears that a switch is pending whichever way the flag went.
-    if (const auto& restart = KSShellServices::current().restartHost()) {
+    if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
         restart->setUserSwitchPending(true);
     }
 }
@@ -132,7 +132,7 @@ void KSUserSessionController::logoutWithCompletion(LogoutCompletion completion) 
         }
         return;
     }
-    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode()) {
         KSLogUserSession().debug("LOGOUT: Logout initiated automatically due to lost mode activation.");
     } else {
@@ -187,7 +187,7 @@ void KSUserSessionController::_displayProgressAlertIfNeeded() {
         return;
     }
     KSLogUserSession().debug("LOGOUT: displaying logout alert.");
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     _displayApplications = _massageApplicationListForDisplay(
         registry ? registry->runningApplications() : std::vector<std::shared_ptr<KSApplication>>());
     const auto& account = user();
@@ -195,7 +195,7 @@ void KSUserSessionController::_displayProgressAlertIfNeeded() {
         CNContact{account ? account->givenName() : _currentUserGivenName,
                   account ? account->familyName() : _currentUserFamilyName});
     _progressAlert->setDataSource(sharedFromThis<KSUserSessionController>());
-    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
+    if (const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
         lockManager->lockUIFromSourceWithOptions(
             KSLockSource::Logout,
             {.animateLockScreenActivation = false, .useScreenOffMode = false, .forceLock = true});
@@ -206,7 +206,7 @@ void KSUserSessionController::_displayProgressAlertIfNeeded() {
 
 std::vector<std::shared_ptr<KSApplication>> KSUserSessionController::_massageApplicationListForDisplay(
     const std::vector<std::shared_ptr<KSApplication>>& applications) {
-    const auto icons = KSShellServices::current().iconControllerIfExists();
+    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     const auto model = icons ? icons->model() : nullptr;
     std::vector<std::shared_ptr<KSApplication>> shown;
     std::ranges::copy_if(applications, std::back_inserter(shown), [&model](const auto& application) {
@@ -214,7 +214,7 @@ std::vector<std::shared_ptr<KSApplication>> KSUserSessionController::_massageApp
         return icon && model->isIconVisible(icon.get());
     });
     std::map<std::string, std::uint64_t, std::less<>> ranks;
-    if (const auto switcher = KSShellServices::current().appSwitcherModelIfExists()) {
+    if (const auto switcher = KSShellServices::current().switcher().appSwitcherModelIfExists()) {
         const auto items = switcher->mainSwitcherDisplayItems();
         for (std::size_t index = 0; index < items.size(); ++index) {
             if (items[index]->type() == "App") {
@@ -273,7 +273,7 @@ void KSUserSessionController::_terminateRunningApplications() {
                 }
             });
     }
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const auto running = registry ? registry->runningApplications() : std::vector<std::shared_ptr<KSApplication>>();
     _terminatingApplications = {running.begin(), running.end()};
     for (const auto& application : running) {
@@ -351,10 +351,10 @@ void KSUserSessionController::readyToSwitchToUser(const std::shared_ptr<UMUser>&
             if (_progressAlert) {
                 _progressAlert->prepareForRestart();
             }
-            const auto& host = KSShellServices::current().windowHost();
+            const auto& host = KSShellServices::current().base().windowHost();
             RWSDisplayRenderOverlayDescriptor descriptor(overlayName, WKDisplayManager::sharedInstance()->mainDisplay());
             descriptor.setInterfaceOrientation(host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait);
-            const auto backlight = KSShellServices::current().backlightController();
+            const auto backlight = KSShellServices::current().backlight().backlightController();
             if (backlight->shouldTurnOnScreenForBacklightSource(kUserSwitchBacklightSource)) {
                 backlight->setBacklightFactor(1.0f, kUserSwitchBacklightSource);
             }

@@ -46,7 +46,7 @@ std::shared_ptr<KSFakeBlurView> KSFakeBlurView::initWithVariant(std::int64_t var
     auto view = std::make_shared<KSFakeBlurView>(variant);
     view->_wallpaperView->addSubview(view->_imageView);
     view->addSubview(view->_wallpaperView);
-    const auto controller = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().wallpaper().wallpaperController();
     controller->_registerFakeBlurView(view);
     if (const auto source = controller->_sourceForFakeBlurView(*view)) view->reconfigureWithSource(*source);
     view->_layoutWallpaperView();
@@ -54,7 +54,7 @@ std::shared_ptr<KSFakeBlurView> KSFakeBlurView::initWithVariant(std::int64_t var
 }
 
 KSFakeBlurView::~KSFakeBlurView() {
-    if (const auto controller = KSShellServices::current().wallpaperControllerIfExists())
+    if (const auto controller = KSShellServices::current().wallpaper().wallpaperControllerIfExists())
         controller->_unregisterFakeBlurView(this);
 }
 
@@ -84,7 +84,7 @@ std::shared_ptr<TKImage> KSFakeBlurView::image() const { return _imageView->imag
 void KSFakeBlurView::requestStyle(KSWallpaperStyle style) {
     if (style == _requestedStyle) return;
     _requestedStyle = style;
-    const auto controller = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().wallpaper().wallpaperController();
     if (const auto source = controller->_sourceForFakeBlurView(*this)) _updateImageWithSource(*source, false);
 }
 
@@ -201,13 +201,13 @@ KSAccessibilityTintView::KSAccessibilityTintView(std::int64_t variant) : KSFakeB
 
 std::shared_ptr<KSAccessibilityTintView> KSAccessibilityTintView::initWithVariant(std::int64_t variant) {
     auto view = std::make_shared<KSAccessibilityTintView>(variant);
-    KSShellServices::current().wallpaperController()->addObserverForVariant(view, variant);
+    KSShellServices::current().wallpaper().wallpaperController()->addObserverForVariant(view, variant);
     view->_updateColor();
     return view;
 }
 
 KSAccessibilityTintView::~KSAccessibilityTintView() {
-    if (const auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         controller->removeObserverForVariant(this, _variant);
     }
 }
@@ -232,7 +232,7 @@ void KSAccessibilityTintView::wallpaperLegibilitySettingsDidChangeForVariant(
 }
 
 void KSAccessibilityTintView::_updateColor() {
-    setBackgroundColor(KSShellServices::current().wallpaperController()->averageColorForVariant(_variant));
+    setBackgroundColor(KSShellServices::current().wallpaper().wallpaperController()->averageColorForVariant(_variant));
 }
 
 void KSAccessibilityTintView::_fillSuperview() {

@@ -102,11 +102,11 @@ bool isValidVariant(std::int64_t variant) {
 std::shared_ptr<KSWallpaperController> KSWallpaperController::create() {
     KS_ASSERT_MAIN_THREAD();
     auto controller = withOrientationVariant(1, KSWallpaperVariantHomeScreen);
-    KSShellServices::current().wallpaperServer()->setDelegate(controller);
+    KSShellServices::current().wallpaper().wallpaperServer()->setDelegate(controller);
     return controller;
 }
 
-std::shared_ptr<KSWallpaperController> KSShellServices::wallpaperController() {
+std::shared_ptr<KSWallpaperController> KSWallpaperServices::wallpaperController() {
     return _made(_wallpaperController, &KSWallpaperController::create);
 }
 
@@ -159,9 +159,9 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
                         [weakSelf](const Notification&) {
                             if (auto self = weakSelf.lock()) self->_handleBatterySaverModeChange();
                         });
-    KSShellServices::current().prototypeController()->rootSettings()->wallpaperSettings()->addKeyObserver(
+    KSShellServices::current().settings().prototypeController()->rootSettings()->wallpaperSettings()->addKeyObserver(
         sharedFromThis<KSWallpaperController>());
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
         host->addActiveOrientationObserver(sharedFromThis<KSWallpaperController>());
     }
     _checkForComposedWallpapersAtLaunch();
@@ -169,7 +169,7 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
 
 KSWallpaperController::~KSWallpaperController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto prototypes = KSShellServices::current().prototypeControllerIfExists()) {
+    if (const auto prototypes = KSShellServices::current().settings().prototypeControllerIfExists()) {
         prototypes->rootSettings()->wallpaperSettings()->removeKeyObserver(this);
     }
     for (auto* view : {&_lockscreenWallpaperView, &_homescreenWallpaperView, &_sharedWallpaperView}) {
@@ -202,7 +202,7 @@ double rotationAngleForOrientation(std::int64_t orientation) {
 }
 
 int homeScreenRotationStyle() {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     return host ? host->homeScreenRotationStyle() : 0;
 }
 
@@ -299,14 +299,14 @@ void KSWallpaperController::orientationSourceDidRotateFromInterfaceOrientation(K
 void KSWallpaperController::_forceUpdateToKestrineInterfaceOrientationWithAnimationDuration(double duration) {
     RWLogOrientationGlobal().log("Force wallpaper rotation with alternate orientation source: %{public}@",
                                  KSWallpaperOrientationSourceName(KSWallpaperOrientationSource::ActiveOrientation));
-    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().windowHost();
+    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().base().windowHost();
     const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     willAnimateRotationToInterfaceOrientationDuration(static_cast<std::int64_t>(orientation), duration);
 }
 
 void KSWallpaperController::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
     TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     const auto foreground = host ? host->mainDisplayForegroundApplications()
                                  : std::vector<std::shared_ptr<KSApplication>>();
     const bool anyTranslucent =
@@ -1389,14 +1389,14 @@ void KSWallpaperController::_updateWallpaperHidden() {
 }
 
 void KSWallpaperController::_handleBlankScreenStateChange() {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     const bool blanked = host && host->isScreenBlanked();
     _setWallpaperHiddenVariantReason(blanked, KSWallpaperVariantLockScreen, kScreenIsBlankedReason);
     _setWallpaperHiddenVariantReason(blanked, KSWallpaperVariantHomeScreen, kScreenIsBlankedReason);
 }
 
 void KSWallpaperController::_handleBatterySaverModeChange() {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (host && host->isBatterySaverModeActive()) {
         KSLogCommon().info("Disabling dynamic wallpapers and parallax for battery saver mode");
         suspendWallpaperAnimationForReason(kBatterySaverReason);

@@ -21,7 +21,7 @@ constexpr std::int64_t kApplicationAnimationPriority =
 constexpr const char* kDelayReason = "KSWallpaperControllerCoordinator";
 
 std::shared_ptr<KSApplication> applicationWithBundleID(const std::optional<std::string>& bundleID) {
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     return registry && bundleID ? registry->applicationWithBundleIdentifier(*bundleID) : nullptr;
 }
 
@@ -111,7 +111,7 @@ void KSWallpaperControllerCoordinator::_setBackgroundColorForBundleIDWithAnimati
 
 bool KSWallpaperControllerCoordinator::_updateWallpaperAndBackgroundStatesForModifiedBundleIDAnimationFactory(
     const std::string& bundleID, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     const KSModelsHost::MainDisplayLayout layout = host ? host->mainDisplayLayout() : KSModelsHost::MainDisplayLayout{};
     const std::optional<std::string>& primaryIdentifier = layout.primaryIdentifier;
 

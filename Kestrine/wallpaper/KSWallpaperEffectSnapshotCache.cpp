@@ -8,17 +8,17 @@
 
 std::shared_ptr<KSWallpaperEffectSnapshotCache> KSWallpaperEffectSnapshotCache::create() {
     auto cache = std::make_shared<KSWallpaperEffectSnapshotCache>();
-    KSShellServices::current().wallpaperController()->addObserverForVariant(cache,
+    KSShellServices::current().wallpaper().wallpaperController()->addObserverForVariant(cache,
                                                                             KSWallpaperVariantHomeScreen);
     return cache;
 }
 
-std::shared_ptr<KSWallpaperEffectSnapshotCache> KSShellServices::wallpaperEffectSnapshotCache() {
+std::shared_ptr<KSWallpaperEffectSnapshotCache> KSWallpaperServices::wallpaperEffectSnapshotCache() {
     return _made(_wallpaperEffectSnapshotCache, &KSWallpaperEffectSnapshotCache::create);
 }
 
 KSWallpaperEffectSnapshotCache::~KSWallpaperEffectSnapshotCache() {
-    if (const auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         controller->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
     }
 }

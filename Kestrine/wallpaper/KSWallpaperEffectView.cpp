@@ -59,7 +59,7 @@ std::shared_ptr<KSWallpaperEffectView> KSWallpaperEffectView::withWallpaperVaria
 
 void KSWallpaperEffectView::_startObservingWallpaper() {
     const auto view = sharedFromThis<KSWallpaperEffectView>();
-    const auto controller = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().wallpaper().wallpaperController();
     _wallpaperAverageColor = controller->averageColorForVariant(_variant);
     controller->addObserverForVariant(view, _variant);
     const std::weak_ptr<KSWallpaperEffectView> weakView = view;
@@ -78,7 +78,7 @@ KSWallpaperEffectView::KSWallpaperEffectView(std::int64_t variant, std::uint64_t
 }
 
 KSWallpaperEffectView::~KSWallpaperEffectView() {
-    if (const auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         controller->removeObserverForVariant(this, _variant);
     }
     if (const auto center = NotificationCenter::defaultCenter()) center->removeObserver(this);
@@ -222,7 +222,7 @@ void KSWallpaperEffectView::_configureBlurView(std::shared_ptr<KSFakeBlur>& blur
     }
     if (!blurView) {
         blurView =
-            KSShellServices::current().wallpaperController()->_newFakeBlurViewForVariantStyleTransformOptions(
+            KSShellServices::current().wallpaper().wallpaperController()->_newFakeBlurViewForVariantStyleTransformOptions(
                 _variant, style, _transformOptions);
         blurView->setObserver(sharedFromThis<KSWallpaperEffectView>());
         blurView->setFullscreen(_fullscreen);
@@ -356,13 +356,13 @@ void KSWallpaperEffectView::_setAverageColor(std::shared_ptr<const TKColor> colo
 
 void KSWallpaperEffectView::wallpaperDidChangeForVariant(std::int64_t variant) {
     if (variant != _variant) return;
-    _setAverageColor(KSShellServices::current().wallpaperController()->averageColorForVariant(variant));
+    _setAverageColor(KSShellServices::current().wallpaper().wallpaperController()->averageColorForVariant(variant));
 }
 
 void KSWallpaperEffectView::wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<const TKLegibilitySettings>&,
                                                                            std::int64_t variant) {
     if (variant != _variant) return;
-    _setAverageColor(KSShellServices::current().wallpaperController()->averageColorForVariant(variant));
+    _setAverageColor(KSShellServices::current().wallpaper().wallpaperController()->averageColorForVariant(variant));
 }
 
 void KSWallpaperEffectView::layoutSubviews() {
@@ -425,7 +425,7 @@ std::string KSWallpaperEffectView::description() const {
 std::shared_ptr<TKImage> KSWallpaperEffectView::imageInRectForVariantWithStyleZoomFactorMaskMasksBlurMasksTint(
     const Rect& rect, std::int64_t variant, KSWallpaperStyle style, double zoomFactor,
     const std::shared_ptr<TKImage>& mask, bool masksBlur, bool masksTint) {
-    const auto controller = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().wallpaper().wallpaperController();
     std::shared_ptr<TKImage> wallpaper;
     if (KSWallpaperStyleNeedsBlur(style)) {
         KSWallpaperStyle shown = KSWallpaperBlurOnlyStyleForStyle(style);

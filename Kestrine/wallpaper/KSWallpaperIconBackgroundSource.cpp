@@ -13,7 +13,7 @@ class HomeScreenWallpaperObservation final : public Object, public KSWallpaperOb
 public:
     explicit HomeScreenWallpaperObservation(std::function<void()> changed) : _changed(std::move(changed)) {}
     ~HomeScreenWallpaperObservation() override {
-        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
             wallpaper->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
         }
     }
@@ -39,25 +39,25 @@ private:
 } // namespace
 
 std::shared_ptr<TKImage> KSWallpaperIconBackgroundSource::homeScreenBlurImage() {
-    return KSShellServices::current().wallpaperController()->homescreenLightForegroundBlurImage();
+    return KSShellServices::current().wallpaper().wallpaperController()->homescreenLightForegroundBlurImage();
 }
 
 Rect KSWallpaperIconBackgroundSource::homeScreenBlurImageContentsRectForWallpaperRelativeRect(
     const Rect& rect) {
     return KSShellServices::current()
-        .wallpaperController()
+        .wallpaper().wallpaperController()
         ->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(rect);
 }
 
 std::shared_ptr<const TKColor> KSWallpaperIconBackgroundSource::homeScreenAverageColor() {
-    return KSShellServices::current().wallpaperController()->averageColorForVariant(
+    return KSShellServices::current().wallpaper().wallpaperController()->averageColorForVariant(
         KSWallpaperVariantHomeScreen);
 }
 
 std::shared_ptr<Object>
 KSWallpaperIconBackgroundSource::observeHomeScreenWallpaperChanges(std::function<void()> changed) {
     auto observation = std::make_shared<HomeScreenWallpaperObservation>(std::move(changed));
-    KSShellServices::current().wallpaperController()->addObserverForVariant(observation,
+    KSShellServices::current().wallpaper().wallpaperController()->addObserverForVariant(observation,
                                                                             KSWallpaperVariantHomeScreen);
     return observation;
 }

@@ -9,13 +9,13 @@ KSWallpaperLegibilitySettingsProvider::initWithVariant(std::int64_t variant) {
 }
 
 KSWallpaperLegibilitySettingsProvider::~KSWallpaperLegibilitySettingsProvider() {
-    if (const auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
+    if (const auto controller = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         controller->removeObserverForVariant(this, _variant);
     }
 }
 
 std::shared_ptr<const TKLegibilitySettings> KSWallpaperLegibilitySettingsProvider::legibilitySettings() const {
-    return KSShellServices::current().wallpaperController()->legibilitySettingsForVariant(_variant);
+    return KSShellServices::current().wallpaper().wallpaperController()->legibilitySettingsForVariant(_variant);
 }
 
 void KSWallpaperLegibilitySettingsProvider::setDelegate(
@@ -24,7 +24,7 @@ void KSWallpaperLegibilitySettingsProvider::setDelegate(
         return;
     }
     _delegate = delegate;
-    const auto controller = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().wallpaper().wallpaperController();
     if (delegate.lock()) {
         controller->addObserverForVariant(sharedFromThis<KSWallpaperLegibilitySettingsProvider>(), _variant);
     } else {

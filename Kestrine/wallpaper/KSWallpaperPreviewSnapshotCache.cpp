@@ -117,21 +117,21 @@ void KSWallpaperPreviewSnapshotCache::nodeDidRemoveContainedNodeIdentifiers(cons
 }
 
 std::shared_ptr<KSViewSnapshotProvider> KSWallpaperPreviewSnapshotCache::_newLockScreenSnapshotProvider() const {
-    const auto& host = KSShellServices::current().modelsHost();
+    const auto& host = KSShellServices::current().icons().modelsHost();
     auto view = host ? host->newLockScreenPreviewViewWithFrame(KSMainScreenBoundsForOrientation(TKInterfaceOrientation::Portrait))
                      : nullptr;
     return view ? std::make_shared<KSViewSnapshotProvider>(std::move(view)) : nullptr;
 }
 
 std::shared_ptr<KSViewSnapshotProvider> KSWallpaperPreviewSnapshotCache::_newHomeScreenSnapshotProvider() const {
-    const auto& host = KSShellServices::current().modelsHost();
+    const auto& host = KSShellServices::current().icons().modelsHost();
     auto view = host ? host->newHomeScreenPreviewViewWithFrame(KSMainScreenBoundsForOrientation(TKInterfaceOrientation::Portrait))
                      : nullptr;
     if (!view) return nullptr;
     auto provider = std::make_shared<KSViewSnapshotProvider>(std::move(view));
     // The preview borrowed the live home screen's icons: its lists take them back.
     provider->setCompletionBlock([] {
-        if (const auto& shell = KSShellServices::current().modelsHost())
+        if (const auto& shell = KSShellServices::current().icons().modelsHost())
             shell->resetHomeScreenIconListViews();
     });
     return provider;
@@ -215,7 +215,7 @@ void KSWallpaperPreviewSnapshotCache::_regenerateStep(KSFWallpaperLocations loca
 }
 
 void KSWallpaperPreviewSnapshotCache::_backlightFadeFinished() {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost();
     if (!host || host->isScreenOn()) return;
     const KSFWallpaperLocations locations = _invalidatedLocations;
     _invalidatedLocations = 0;

@@ -27,7 +27,7 @@ std::shared_ptr<KSWallpaperServer> KSWallpaperServer::create() {
     return server;
 }
 
-std::shared_ptr<KSWallpaperServer> KSShellServices::wallpaperServer() {
+std::shared_ptr<KSWallpaperServer> KSWallpaperServices::wallpaperServer() {
     return _made(_wallpaperServer, &KSWallpaperServer::create);
 }
 

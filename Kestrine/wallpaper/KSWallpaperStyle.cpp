@@ -155,7 +155,7 @@ KSFWallpaperBackdropParameters KSWallpaperBackdropParametersForStyle(KSWallpaper
         case BackdropValues::Medium: {
             // The medium tinted blur is tunable.
             const auto settings =
-                KSShellServices::current().prototypeController()->rootSettings()->wallpaperSettings();
+                KSShellServices::current().settings().prototypeController()->rootSettings()->wallpaperSettings();
             parameters.styleCode = entry->backdropStyleCode;
             parameters.blurRadius = settings->mediumBlurRadius();
             parameters.grayscaleTintLevel = settings->mediumGrayscaleTintLevel();

@@ -89,7 +89,7 @@ std::int64_t KSWallpaperTallydLogger::playCountBucket(std::int64_t count) {
 }
 
 void KSWallpaperTallydLogger::incrementShimraPlayCount() {
-    const auto defaults = KSShellServices::current().localDefaults()->wallpaperDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->wallpaperDefaults();
     const Date now = Clock::current().now();
     const Calendar calendar = Calendar::currentCalendar();
     const std::optional<Date> lastPlayed = defaults->dateShimraWallpaperLastPlayed();

@@ -82,7 +82,7 @@ std::shared_ptr<KSActionHandler> KSActionHandler::create() {
     return handler;
 }
 
-std::shared_ptr<KSActionHandler> KSShellServices::actionHandler() {
+std::shared_ptr<KSActionHandler> KSWorkspaceServices::actionHandler() {
     return _made(_actionHandler, &KSActionHandler::create);
 }
 
@@ -127,21 +127,21 @@ void KSActionHandler::_executeRestartActionFromProcess(const KSSRelaunchAction& 
         request->setWantsPersistentSnapshot(true);
     }
     request->setApplicationLaunchURL(action.targetURL());
-    if (const auto& restart = KSShellServices::current().restartHost()) {
+    if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
         restart->restartWithTransitionRequest(request);
     }
 }
 
 void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAction& action) {
     if (!KSShellServices::current()
-             .prototypeController()
+             .settings().prototypeController()
              ->rootSettings()
              ->lockScreenSettings()
              ->killsInsecureDrawingApps() ||
         !KSWorkspaceLockScreen().hasAnyLockState()) {
         return;
     }
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     const std::optional<std::set<pid_t>> exempt =
         workspace ? workspace->foregroundAppPidsWhenDisplaySecureModeWasEnabled() : std::nullopt;
     const auto processes = WKProcessManager::sharedInstance();
@@ -164,7 +164,7 @@ void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAc
                 "Killing process with pid %i (bundleID: %{public}@, state: %@, foreground scenes: %{public}@) for view "
                 "security",
                 pid, bundleIdentifier, process->state(), fmt::format("{}", fmt::join(identifiers, ", ")));
-            KSShellServices::current().analytics()->addValueForScalarKey(
+            KSShellServices::current().base().analytics()->addValueForScalarKey(
                 1, fmt::format("com.orvane.kestrine.processesKilledForInsecureDrawing.{}", bundleIdentifier));
             if (!killedName) {
                 killedName = process->name();
@@ -190,9 +190,9 @@ void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAc
             killedName = name;
         }
     }
-    if (killedName && KSShellServices::current().platformController()->isInternalInstall()) {
+    if (killedName && KSShellServices::current().applications().platformController()->isInternalInstall()) {
         DispatchQueue::main()->after(kInsecureDrawingNoticeDelay, [name = *killedName] {
-            KSShellServices::current().mainWorkspace()->providers().alertItems->activateInsecureDrawingNotice(
+            KSShellServices::current().workspace().mainWorkspace()->providers().alertItems->activateInsecureDrawingNotice(
                 name);
         });
     }

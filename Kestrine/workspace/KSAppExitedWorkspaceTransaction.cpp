@@ -9,7 +9,7 @@ void KSAppExitedWorkspaceTransaction::_begin() {
 }
 
 void KSAppExitedWorkspaceTransaction::_didComplete() {
-    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+    if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
     KSToAppsWorkspaceTransaction::_didComplete();

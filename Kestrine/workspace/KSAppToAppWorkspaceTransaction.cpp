@@ -64,12 +64,12 @@ constexpr double kMaximumSuspensionAnimationDelay = 3.0;
 
 // The home screen as the workspace reaches it.
 KSHomeScreenWorkspaceProvider& homeScreen() {
-    return *KSShellServices::current().mainWorkspace()->providers().homeScreen;
+    return *KSShellServices::current().workspace().mainWorkspace()->providers().homeScreen;
 }
 
 // Multitasking as the workspace reaches it.
 KSMultitaskingWorkspaceProvider& multitasking() {
-    return *KSShellServices::current().mainWorkspace()->providers().multitasking;
+    return *KSShellServices::current().workspace().mainWorkspace()->providers().multitasking;
 }
 
 std::shared_ptr<KSSceneLayoutViewController> mainLayoutController() {
@@ -130,7 +130,7 @@ bool isPrimarySwitcher(const std::shared_ptr<KSWorkspaceEntity>& entity) {
 // The switcher's own animation away, for a request that leaves it.
 std::shared_ptr<KSUIAnimationController>
 dismissSwitcherAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
-    const auto& switcher = KSShellServices::current().switcherTransitionAnimations();
+    const auto& switcher = KSShellServices::current().workspace().switcherTransitionAnimations();
     return switcher ? switcher->dismissSwitcherAnimation(request) : nullptr;
 }
 
@@ -252,7 +252,7 @@ void KSAppToAppWorkspaceTransaction::_handleApplicationDidNotChange(
             return toApplication->boolForActivationSetting(kKSAppActivationSettingFromBanner) ||
                    toApplication->boolForActivationSetting(kKSAppActivationSettingFromNotificationContentExtension);
         })) {
-        if (const auto banners = KSShellServices::current().bannerPresenterIfExists()) {
+        if (const auto banners = KSShellServices::current().workspace().bannerPresenterIfExists()) {
             banners->dismissBannerWithAnimationReason(true, kBannerDismissalReasonApplicationActivated);
         }
     }
@@ -264,7 +264,7 @@ bool KSAppToAppWorkspaceTransaction::_transitionWasCancelled() const {
 }
 
 std::uint64_t KSAppToAppWorkspaceTransaction::_serialOverlayPreDismissalOptions() const {
-    if (const auto& switcher = KSShellServices::current().switcherTransitionAnimations();
+    if (const auto& switcher = KSShellServices::current().workspace().switcherTransitionAnimations();
         switcher && switcher->isDismissSwitcherAnimation(_animation)) {
         return kKSOverlayDismissAll & ~(kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter);
     }
@@ -313,7 +313,7 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::setupAn
 
     if (!toAndFromAppsDiffer() && isGoingToMainSwitcher()) {
         if (disabled) return nullptr;
-        const auto& switcher = KSShellServices::current().switcherTransitionAnimations();
+        const auto& switcher = KSShellServices::current().workspace().switcherTransitionAnimations();
         if (!switcher) return nullptr;
         switcher->setPreviousLayoutStateWithTopAlert(
             std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState()),
@@ -375,7 +375,7 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
             previous->setObjectForDeactivationSetting(Value(delay), kKSDeactivationSettingAppAnimationDelay);
         }
     }
-    if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+    if (const auto& host = KSShellServices::current().workspace().interfaceOrientationHost()) {
         host->updateNativeOrientation("AppToApp setting up animation to launcher");
     }
     const auto context = _transitionContext();
@@ -418,7 +418,7 @@ KSAppToAppWorkspaceTransaction::_frozenHomeScreenForDismissToSwitcherWithZoomDow
     effect->setStyle(accessibility && accessibility->isReduceTransparencyEnabled()
                          ? KSWallpaperStyleNormal
                          : KSShellServices::current()
-                               .prototypeController()
+                               .settings().prototypeController()
                                ->rootSettings()
                                ->appSwitcherSettings()
                                ->deckSwitcherForegroundWallpaperStyle());
@@ -523,7 +523,7 @@ void KSAppToAppWorkspaceTransaction::_didComplete() {
     }
     _cleanUpAfterAnimation();
     if (!_preventWhitePointAdaptationStrengthUpdateOnComplete) {
-        if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+        if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
             whitePoint->updateWhitePointAdaptationStrength();
         }
     }

@@ -13,7 +13,7 @@ KSDisableActiveInterfaceOrientationChangeAssertion::KSDisableActiveInterfaceOrie
     if (_reason.empty()) {
         RaiseInternalInconsistency("Reason is required.");
     }
-    const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+    const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost();
     _valid = orientation && orientation->addDisableActiveInterfaceOrientationChangeAssertion(this);
 }
 
@@ -26,7 +26,7 @@ void KSDisableActiveInterfaceOrientationChangeAssertion::invalidate() {
         return;
     }
     _valid = false;
-    if (const auto& orientation = KSShellServices::current().interfaceOrientationHost()) {
+    if (const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost()) {
         orientation->removeDisableActiveInterfaceOrientationChangeAssertion(this);
     }
 }

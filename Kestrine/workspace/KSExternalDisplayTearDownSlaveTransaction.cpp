@@ -7,7 +7,7 @@
 #include "welkin/WKSceneManager.h"
 
 void KSExternalDisplayTearDownSlaveTransaction::_doWork() {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(display()) : nullptr;
     if (!manager) {
         return;

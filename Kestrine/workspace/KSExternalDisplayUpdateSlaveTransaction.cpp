@@ -45,12 +45,12 @@ void KSExternalDisplayUpdateSlaveTransaction::_doWork() {
         return;
     }
     const auto expected =
-        KSShellServices::current().mainWorkspace()->providers().assistant->expectedForegroundAppsOnDisplay(
+        KSShellServices::current().workspace().mainWorkspace()->providers().assistant->expectedForegroundAppsOnDisplay(
             target);
     std::vector<std::shared_ptr<KSApplication>> background;
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(target) : nullptr;
-    const auto applications = KSShellServices::current().applicationController();
+    const auto applications = KSShellServices::current().applications().applicationController();
     if (sceneManager) {
         for (const auto& scene : *sceneManager->externalForegroundApplicationScenes()) {
             const auto& process = scene->clientProcess();

@@ -10,4 +10,4 @@ KSExternalDisplayWorkspaceTransitionRequest::withDisplay(std::shared_ptr<WKSDisp
 
 KSExternalDisplayWorkspaceTransitionRequest::KSExternalDisplayWorkspaceTransitionRequest(
     ConstructionToken token, std::shared_ptr<WKSDisplay> display)
-    : KSWorkspaceTransitionRequest(token, KSShellServices::current().mainWorkspace(), std::move(display)) {}
+    : KSWorkspaceTransitionRequest(token, KSShellServices::current().workspace().mainWorkspace(), std::move(display)) {}

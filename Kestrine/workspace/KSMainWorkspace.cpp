@@ -70,7 +70,7 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::create(Providers providers) {
 void KSMainWorkspace::start(Providers providers) {
     KS_ASSERT_MAIN_THREAD();
     WKLogWorkspace().info("[KSWorkspace] start");
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     if (workspace->isSuspended() && !workspace->_initialized) {
         const auto adopt = [](auto& held, auto& given) {
             if (given) {
@@ -166,7 +166,7 @@ void KSMainWorkspace::_addStateCaptureHandlers() {
 
 void KSMainWorkspace::_observePowerEventTracking() {
     // Not read now: tracking stays off until the preference changes.
-    const std::shared_ptr<KSPowerDefaults> power = KSShellServices::current().localDefaults()->powerDefaults();
+    const std::shared_ptr<KSPowerDefaults> power = KSShellServices::current().base().localDefaults()->powerDefaults();
     const std::weak_ptr<KSPowerDefaults> weakPower = power;
     _powerEventTrackingObservation =
         power->observeDefaultOnQueueWithBlock("trackPowerEvents", DispatchQueue::main(), [weakPower] {
@@ -329,6 +329,6 @@ KSMainWorkspace::applicationForIdentifier(const std::string& bundleIdentifier) c
         return bookmark ? bookmark->matchedWebApplication() : nullptr;
     }
     const std::shared_ptr<KSApplicationController> controller =
-        KSShellServices::current().applicationControllerIfExists();
+        KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }

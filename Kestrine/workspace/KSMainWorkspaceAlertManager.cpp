@@ -32,7 +32,7 @@ namespace {
 constexpr std::int64_t kAlertWallpaperStylePriority = 11;
 
 void updateStatusBarTimeEnabled() {
-    if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
+    if (const auto& statusBar = KSShellServices::current().workspace().workspaceStatusBarUpdating()) {
         statusBar->updateTimeEnabled();
     }
 }
@@ -48,7 +48,7 @@ void logAlert(const char* method, const std::shared_ptr<KSAlert>& alert) {
 
 // Whether the home screen turns with the interface (a tablet's, a tall phone's).
 bool homeScreenRotates() {
-    const auto& models = KSShellServices::current().modelsHost();
+    const auto& models = KSShellServices::current().icons().modelsHost();
     return models && models->homeScreenRotationStyle() != 0;
 }
 
@@ -62,7 +62,7 @@ std::optional<bool> KSMainWorkspace::alertManagerDefaultShouldAutorotateForAlert
 std::optional<TKInterfaceOrientation>
 KSMainWorkspace::alertManagerDefaultInterfaceOrientationForPresentationOfAlert(const KSAlertManager&,
                                                                                const KSAlert*) const {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     if (homeScreenRotates() && host) {
         return host->activeInterfaceOrientation();
     }
@@ -87,7 +87,7 @@ void KSMainWorkspace::alertManagerWillActivateAlertOverAlerts(const std::shared_
     // While one alert takes another's place, or a lock alert comes up, the alert items stay as they are.
     if (!_alertManagerIsDeactivatingAlert && !_alertManagerIsActivatingLockAlert &&
         alert->shouldPendAlertItemsWhileActive()) {
-        const auto items = KSShellServices::current().alertItemsController();
+        const auto items = KSShellServices::current().alerts().alertItemsController();
         items->setForceAlertsToPendForReason(true, alert->reasonForPendingAlerts());
         items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
     }
@@ -153,7 +153,7 @@ void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::s
     const std::shared_ptr<KSAlert> active = manager ? manager->activeAlert() : nullptr;
     logAlert("-[KSMainWorkspace alertManager:didChangeTopAlertFromAlert:toAlert:]", active);
     updateFrontMostApplicationEventPort();
-    if (const auto& host = KSShellServices::current().shellStateHost()) {
+    if (const auto& host = KSShellServices::current().workspace().shellStateHost()) {
         // What is in front now: the top alert, or the frontmost application under none.
         const std::shared_ptr<Object> front =
             active ? std::static_pointer_cast<Object>(active)
@@ -168,7 +168,7 @@ void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::s
 void KSMainWorkspace::alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(
     const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>& alert,
     const std::shared_ptr<SWUIAnimationFactory>& factory) {
-    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (!wallpaper) {
         return;
     }
@@ -202,7 +202,7 @@ void KSMainWorkspace::alertManagerTopAlertDidChangeOrientationEventsEnabled(cons
 void KSMainWorkspace::alertManagerDidRemoveAlertFromWindow(const std::shared_ptr<KSAlertManager>&,
                                                            const std::shared_ptr<KSAlert>& alert,
                                                            const std::shared_ptr<KSAlertWindow>&) {
-    if (const auto items = KSShellServices::current().alertItemsControllerIfExists(); items && alert) {
+    if (const auto items = KSShellServices::current().alerts().alertItemsControllerIfExists(); items && alert) {
         items->setForceAlertsToPendForReason(false, alert->reasonForPendingAlerts());
     }
 }

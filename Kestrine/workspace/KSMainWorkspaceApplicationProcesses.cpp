@@ -49,14 +49,14 @@ constexpr std::string_view kSetupOrientationLockReason = "KSOrientationLockedFor
 
 std::shared_ptr<KSApplication> registeredApplication(const std::string& bundleIdentifier) {
     const std::shared_ptr<KSApplicationController> controller =
-        KSShellServices::current().applicationControllerIfExists();
+        KSShellServices::current().applications().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
 } // namespace
 
 bool KSMainWorkspace::isShellPendingExit() {
-    const auto& restart = KSShellServices::current().restartHost();
+    const auto& restart = KSShellServices::current().workspace().restartHost();
     return restart && restart->isPendingExit();
 }
 
@@ -101,7 +101,7 @@ void KSMainWorkspace::applicationProcessDidLaunch(const std::shared_ptr<WKApplic
             return;
         }
         application->lifecycle().processDidLaunch(process);
-        if (application == KSShellServices::current().applicationController()->setupApplication()) {
+        if (application == KSShellServices::current().applications().applicationController()->setupApplication()) {
             workspace._handleGreetelLaunchFinished();
         }
     });
@@ -141,7 +141,7 @@ void KSMainWorkspace::applicationProcessDidExitWithContext(
 }
 
 void KSMainWorkspace::_handleGreetelLaunchFinished() {
-    const auto& restart = KSShellServices::current().restartHost();
+    const auto& restart = KSShellServices::current().workspace().restartHost();
     if (!restart || !restart->hasRestartManager() || restart->runningStartupTransitionDescription()) {
         return;
     }
@@ -156,7 +156,7 @@ bool KSMainWorkspace::_handleSetupExited(const std::shared_ptr<KSApplication>& a
         return true;
     }
     // A bulletin window made now would hold no reason to drop.
-    if (const auto bulletinWindow = KSShellServices::current().bulletinWindowBusyStateIfExists()) {
+    if (const auto bulletinWindow = KSShellServices::current().workspace().bulletinWindowBusyStateIfExists()) {
         bulletinWindow->setBusyForReason(false, application->bundleIdentifier());
     }
     KSBacklightWorkspaceProvider& backlight = *_providers.backlight;
@@ -231,7 +231,7 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
             suspendedRelaunch = false;
         }
     }
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const bool lockedOut = !_providers.lockScreen->isUILockedIfMade() && host && host->lockOutController() &&
                            host->lockOutController()->isLockedOut();
     // Only the setup application is relaunched this way.
@@ -263,7 +263,7 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
         }
         // During setup, a foreground application that ends gives the screen back to setup.
         if (_providers.setup->isInSetupModeIfMade() && foregroundExit && !application->isSetup()) {
-            if (const auto setupApplication = KSShellServices::current().applicationController()->setupApplication()) {
+            if (const auto setupApplication = KSShellServices::current().applications().applicationController()->setupApplication()) {
                 KSWorkspaceLaunch({.bundleIdentifier = setupApplication->bundleIdentifier(), .source = KSLaunchSource::Setup});
             }
         }

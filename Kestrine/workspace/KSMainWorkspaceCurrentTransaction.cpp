@@ -76,7 +76,7 @@ void KSMainWorkspace::setCurrentTransaction(const std::shared_ptr<KSWorkspaceTra
         // Only a transaction that is still current after its begin is watched:
         // one that completed inside begin may already have been replaced.
         if (_currentTransaction == transaction && !transaction->isComplete() &&
-            KSShellServices::current().platformController()->isInternalInstall()) {
+            KSShellServices::current().applications().platformController()->isInternalInstall()) {
             _transactionWatchdog = std::make_shared<SWWatchdog>(transaction, transaction->queue());
             _transactionWatchdog->setDelegate(sharedFromThis<KSMainWorkspace>());
             _transactionWatchdog->start();

@@ -163,15 +163,15 @@ bool isBackgroundContentFetch(const Value& options, std::string_view key) {
 }
 
 std::shared_ptr<KSApplication> applicationWithBundleIdentifier(const std::optional<std::string>& bundleIdentifier) {
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     return registry && bundleIdentifier ? registry->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
 }
 
 bool isInSetup() {
-    if (KSShellServices::current().mainWorkspace()->providers().setup->isInSetupMode()) {
+    if (KSShellServices::current().workspace().mainWorkspace()->providers().setup->isInSetupMode()) {
         return true;
     }
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const auto setup = registry ? registry->setupApplication() : nullptr;
     return setup && setup->isRunning();
 }
@@ -261,7 +261,7 @@ HostJudgement judgeByHostApplication(
     KSLogCommon().info("The outermost host-process <%{public}@> has process-type \"%{public}@\"",
                        WKSProcessPrettyDescription(host.get()),
                        WKSProcessTypeDescription(host ? host->type() : WKProcessType::Unknown));
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const auto hostApplication =
         host && host->isApplicationProcess() && registry ? registry->applicationWithPid(host->pid()) : nullptr;
     if (!hostApplication) {
@@ -306,7 +306,7 @@ std::optional<std::string> refusalOfExtensionOpeningURLs(
     bool visible = false;
     switch (type) {
     case KSExtensionType::Widget: {
-        const auto& activity = KSShellServices::current().applicationActivityHost();
+        const auto& activity = KSShellServices::current().workspace().applicationActivityHost();
         visible = activity && activity->isWidgetExtensionVisible(extensionIdentifier);
         KSLogCommon().info("Widget extension <%{public}@> visibility is: %{public}@", extensionIdentifier,
                            visibilityName(visible));
@@ -372,7 +372,7 @@ void KSMainWorkspace::systemServiceCanActivateApplicationWithResult(const std::s
         if (!applicationWithBundleIdentifier(bundleIdentifier)) {
             return Code::UnknownApplication;
         }
-        const auto& host = KSShellServices::current().applicationActivityHost();
+        const auto& host = KSShellServices::current().workspace().applicationActivityHost();
         const auto model = _providers.homeScreen->existingIconModel();
         const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr;
         if ((host && host->isBundleIdentifierRestrictionDisabled(*bundleIdentifier)) || !icon ||
@@ -535,7 +535,7 @@ KSMainWorkspace::_commonActivationSettingsForRequestWithOptionsIsTrustedRequestC
               kKSAppActivationSettingAnnotation);
     setIf(boolOption(options, KSSOpenURLOptionKeyUseLiveContentDuringTransition),
           kKSAppActivationSettingAnimatePreviousWithoutPNG);
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const auto source = registry && origin ? registry->applicationWithPid(origin->pid()) : nullptr;
     if (source) {
         settings->setObjectForActivationSetting(Value(source->bundleIdentifier()), kKSAppActivationSettingSourceIdentifier);
@@ -601,7 +601,7 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
     if (!app) {
         return nullptr;
     }
-    if (const auto& host = KSShellServices::current().applicationActivityHost();
+    if (const auto& host = KSShellServices::current().workspace().applicationActivityHost();
         !app->info()->isEnabled() || (host && host->isBundleIdentifierRestrictionDisabled(app->bundleIdentifier()))) {
         return fail(WKSOpenApplicationErrorCreate(Code::UnsupportedOrRestricted,
                                                   "Unable to launch %@ because it is disabled or restricted.",
@@ -646,7 +646,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     LayoutRoleOption sideRole;
     const Value& additional = dictionaryOption(options, KSSOpenApplicationOptionKeyAdditionalApplications);
     if (additional.count() > 0) {
-        const auto platform = KSShellServices::current().platformController();
+        const auto platform = KSShellServices::current().applications().platformController();
         if (!platform->isTrellisDevice()) {
             fail(Code::InvalidRequest, "this device doesn't support opening additional apps");
             return;
@@ -874,7 +874,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     }
     if (!app) {
         if (!actions.empty()) {
-            const auto& shell = KSShellServices::current().shellStateHost();
+            const auto& shell = KSShellServices::current().workspace().shellStateHost();
             if (const auto scene = shell ? shell->shellScene() : nullptr) {
                 scene->sendActions({actions.begin(), actions.end()});
             }
@@ -915,7 +915,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
                                        SWProcessDescriptionForPID(origin ? origin->pid() : 0)));
     if (sideEntity) {
         const auto settings =
-            KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
+            KSShellServices::current().settings().prototypeController()->rootSettings()->trellisSettings();
         if (settings->enablePinningSideApps()) {
             sideEntity->setFlagForActivationSetting(sideRole.large ? SWSettingFlagYes : SWSettingFlagNotSet,
                                                     kKSAppActivationSettingResizeSideAppLarge);
@@ -964,7 +964,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
 bool KSMainWorkspace::_canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOriginGivenOriginTrustedRequestOutReason(
     const std::shared_ptr<WKSProcessHandle>& origin, const std::optional<std::string>& launchOrigin, bool trustedRequest,
     std::string* outReason) const {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto& authentication = host ? host->authenticationController() : nullptr;
     if (!authentication || !authentication->isAuthenticated()) {
         return false;
@@ -977,7 +977,7 @@ bool KSMainWorkspace::_canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOrig
     if (!_providers.backlight->screenIsOn()) {
         return false;
     }
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const auto requester = registry && origin ? registry->applicationWithPid(origin->pid()) : nullptr;
     const bool viewService = requester && requester->info()->hasViewServiceEntitlement();
     if (!(viewService || launchOrigin == KSSAppLaunchOriginQuesa || (origin && origin->pid() == ::getpid()) ||
@@ -1050,7 +1050,7 @@ void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
     const auto fail = [&result](Code code, std::string reason) {
         answer(result, WKSOpenApplicationErrorCreate(code, "%@", std::move(reason)));
     };
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const bool trusted = activationSettings->boolForActivationSetting(kKSAppActivationSettingFromTrustedSystemServiceRequest);
     const auto dataActivationApp = registry ? registry->dataActivationApplication() : nullptr;
     const bool dataActivation = dataActivationApp && bundleIdentifier &&

@@ -44,7 +44,7 @@ constexpr const char* kDismissesByTouchMetricKey = "com.orvane.kestrine.reachabi
 constexpr KSWallpaperStyle kEffectStyle = 14;
 
 std::shared_ptr<KSReachabilitySettings> reachabilitySettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->reachabilitySettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->reachabilitySettings();
 }
 
 void setOrientationLockOverride(bool enabled) {
@@ -89,7 +89,7 @@ void KSMainWorkspace::handleReachabilityModeActivated() {
             self->_reachabilityWindow->addSubview(self->_reachabilityHostWrapper->contextHostView());
         }
 
-        const auto wallpaper = KSShellServices::current().wallpaperController();
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
         const auto effectView = KSWallpaperEffectView::withWallpaperVariant(wallpaper->variant());
         effectView->setStyle(kEffectStyle);
         self->_reachabilityEffectWindow = KSSecureWindow::withScreenDebugName(screen, "AppReachabilityEffectWindow");
@@ -148,7 +148,7 @@ void KSMainWorkspace::handleCancelReachabilityRecognizer() {
 }
 
 void KSMainWorkspace::handleRevealNotificationCenterGesture() {
-    const auto bulletinWindow = KSShellServices::current().bulletinWindowBusyStateIfExists();
+    const auto bulletinWindow = KSShellServices::current().workspace().bulletinWindowBusyStateIfExists();
     if (bulletinWindow && bulletinWindow->allowsShowNotificationsGesture()) {
         _providers.notifications->presentNotificationCenter();
     }
@@ -204,7 +204,7 @@ void KSMainWorkspace::_exitReachabilityModeWithCompletion(std::function<void()> 
                 if (const auto wrapper = std::exchange(self->_reachabilityHostWrapper, nullptr)) {
                     wrapper->stopHosting();
                 }
-                KSShellServices::current().wallpaperController()->endRequiringWithReason(kRequester);
+                KSShellServices::current().wallpaper().wallpaperController()->endRequiringWithReason(kRequester);
                 if (const auto effectWindow = std::exchange(self->_reachabilityEffectWindow, nullptr)) {
                     effectWindow->setHidden(true);
                 }

@@ -104,7 +104,7 @@ bool KSMainWorkspace::_executeTransitionRequestOptionsValidator(const Request& r
 
 bool KSMainWorkspace::_opensSwitcherOverClosingFolder(const KSMainWorkspaceTransitionRequest& request) {
     const bool closingFolder =
-        KSShellServices::current().mainWorkspace()->providers().homeScreen->isClosingFolder();
+        KSShellServices::current().workspace().mainWorkspace()->providers().homeScreen->isClosingFolder();
     const auto& context = request.applicationContext();
     const auto primary = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;
     return closingFolder && primary && primary->isPrimarySwitcherEntity();
@@ -178,7 +178,7 @@ void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
 }
 
 bool KSMainWorkspace::_checkApplicationsOfRequest(const Request& request, double requestTime) const {
-    const auto registry = KSShellServices::current().applicationController();
+    const auto registry = KSShellServices::current().applications().applicationController();
     for (const auto& item : applicationsOf(*request)) {
         auto application = registry->applicationWithBundleIdentifier(item->bundleIdentifier().value_or(""));
         item->setApplication(application);
@@ -252,7 +252,7 @@ void KSMainWorkspace::_offerMigrationFromRetiredPhotoApplication() {
         [](bool hasUnmigratedContent) {
             DispatchQueue::main()->async([hasUnmigratedContent] {
                 KSShellServices::current()
-                    .mainWorkspace()
+                    .workspace().mainWorkspace()
                     ->providers()
                     .alertItems->activateRetiredPhotoApplicationNotice(hasUnmigratedContent);
             });

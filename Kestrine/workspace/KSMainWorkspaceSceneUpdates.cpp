@@ -22,7 +22,7 @@ bool isOccluded(const WKSSceneSettings& settings) {
 } // namespace
 
 const std::shared_ptr<KSInterfaceOrientationHost>& KSMainWorkspace::_orientationHost() {
-    return KSShellServices::current().interfaceOrientationHost();
+    return KSShellServices::current().workspace().interfaceOrientationHost();
 }
 
 void KSMainWorkspace::_noteSceneUpdateDidActivateAppWithSceneIdentifier(bool didActivate,

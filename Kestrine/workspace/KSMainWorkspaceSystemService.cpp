@@ -20,7 +20,7 @@ void KSMainWorkspace::systemServiceHandleActionsOriginWithResult(const std::shar
     KS_ASSERT_MAIN_THREAD();
     _eventQueue->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler("WKSystemService-HandleActions", [actions, origin, result] {
-            KSShellServices::current().actionHandler()->handleActionsOriginWithResult(actions, origin,
+            KSShellServices::current().workspace().actionHandler()->handleActionsOriginWithResult(actions, origin,
                                                                                       result);
         }));
 }
@@ -45,7 +45,7 @@ bool KSMainWorkspace::systemServiceMayPrepareForExitFromOrigin(const std::shared
 }
 
 void KSMainWorkspace::systemServicePrepareForExitAndRelaunch(const std::shared_ptr<WKSystemService>&, bool) {
-    if (const auto& restart = KSShellServices::current().restartHost()) {
+    if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
         restart->exitIsImminent();
     }
 }
@@ -55,7 +55,7 @@ void KSMainWorkspace::systemServiceIsPasscodeLockedOrBlockedWithResult(const std
     if (!result) {
         return;
     }
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const auto& lockOut = host ? host->lockOutController() : nullptr;
     result(lockOut && lockOut->isLockedOut());
 }

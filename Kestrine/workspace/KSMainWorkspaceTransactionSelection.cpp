@@ -351,7 +351,7 @@ std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::selectTransactionFo
 
 std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application) {
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     if (host && host->lockOutController() && host->lockOutController()->isLockedOut()) {
         _providers.lockScreen->lockScreenAlert()->setFlagForActivationSetting(
             SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
@@ -389,7 +389,7 @@ KSMainWorkspace::_selectTransactionForReturningToTheLockScreenFromAppForceToGree
     const std::shared_ptr<KSWorkspaceApplication>& application, bool forceToGreetel, ResultBlock result) {
     const Request request = createRequestWithOptions(0);
     const bool toSetup = _providers.setup->isInSetupMode() || forceToGreetel;
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     const auto setupApplication =
         toSetup && registry ? KSWorkspaceApplication::entityForApplication(registry->setupApplication())
                             : nullptr;
@@ -412,7 +412,7 @@ KSMainWorkspace::_selectTransactionForReturningToTheLockScreenWithRequestFromApp
     const Request& request, const std::shared_ptr<KSWorkspaceApplication>& application) {
     KS_PARAMETER_ASSERT(request);
     const auto lockScreen = _providers.lockScreen->lockScreenAlert();
-    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& host = KSShellServices::current().workspace().deviceAccessHost();
     const bool authenticated =
         host && host->authenticationController() && host->authenticationController()->isAuthenticated();
     if (!lockScreen->boolForActivationSetting(kKSAppActivationSettingNoAnimate) && application &&

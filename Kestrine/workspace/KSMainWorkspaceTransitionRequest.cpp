@@ -14,7 +14,7 @@ KSMainWorkspaceTransitionRequest::withDisplay(std::shared_ptr<WKSDisplay> displa
 
 KSMainWorkspaceTransitionRequest::KSMainWorkspaceTransitionRequest(ConstructionToken token,
                                                                    std::shared_ptr<WKSDisplay> display)
-    : KSWorkspaceTransitionRequest(token, KSShellServices::current().mainWorkspace(), std::move(display)) {
+    : KSWorkspaceTransitionRequest(token, KSShellServices::current().workspace().mainWorkspace(), std::move(display)) {
     if (this->display()->isMainDisplay()) {
         setAlertManager(workspace()->alertManager());
     }

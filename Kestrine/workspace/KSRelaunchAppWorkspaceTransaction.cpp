@@ -155,7 +155,7 @@ void KSRelaunchAppWorkspaceTransaction::_cleanUpAnimation() {
 
 void KSRelaunchAppWorkspaceTransaction::_didComplete() {
     _cleanUpAnimation();
-    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+    if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
     KSToAppsWorkspaceTransaction::_didComplete();

@@ -5,6 +5,6 @@
 #include "workspace/KSSetupStateProvider.h"
 
 void KSRelaunchGreetelWorkspaceTransaction::_begin() {
-    KSShellServices::current().mainWorkspace()->providers().setup->showSetupLogoForSetupLaunch();
+    KSShellServices::current().workspace().mainWorkspace()->providers().setup->showSetupLogoForSetupLaunch();
     KSRelaunchAppWorkspaceTransaction::_begin();
 }

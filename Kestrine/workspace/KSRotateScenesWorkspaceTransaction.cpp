@@ -16,8 +16,8 @@ void KSRotateScenesWorkspaceTransaction::synchronizedTransactionReadyToCommit(
     const std::shared_ptr<SWTransaction>& transaction) {
     const auto request = transitionRequest();
     const auto context = request ? request->applicationContext() : nullptr;
-    const auto& windows = KSShellServices::current().windowHost();
-    const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+    const auto& windows = KSShellServices::current().base().windowHost();
+    const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost();
     if (context && windows && orientation && TKInterfaceOrientationIsValid(context->interfaceOrientation())) {
         const double duration = KSWorkspaceBacklight().screenIsOnIfMade() ? windows->windowRotationDuration() : 0;
         orientation->noteInterfaceOrientationChanged(context->interfaceOrientation(), duration, false,

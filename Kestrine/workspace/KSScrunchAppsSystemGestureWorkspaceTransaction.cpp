@@ -65,7 +65,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_begin() {
     const TKInterfaceOrientation orientation =
         layout ? layout->interfaceOrientation() : TKInterfaceOrientation::Portrait;
     _lockOrientation(orientation);
-    if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+    if (const auto& host = KSShellServices::current().workspace().interfaceOrientationHost()) {
         host->updateNativeOrientation("ScrunchAppsSystemGestureWorkspaceTransaction _begin-ing");
     }
     _resignActiveAssertion->acquire();
@@ -95,7 +95,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_setupAnimation() {
                 const auto request = weakRequest.lock();
                 const auto context = weakTransition.lock();
                 const auto whitePoint =
-                    KSShellServices::current().sceneLayoutWhitePointAdaptationController();
+                    KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController();
                 if (request && context && whitePoint) {
                     whitePoint->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestAnimationTransitionContext(
                         request, context);
@@ -188,7 +188,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::animationControllerDidFinis
     if (layoutController) {
         layoutController->endLayoutStateTransitionForContext(context);
     }
-    if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists()) {
+    if (const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists()) {
         if (const auto transaction = workspace->transactionForTransitionRequest(transitionRequest())) {
             addChildTransaction(transaction);
         }
@@ -215,7 +215,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_executeUnscatterWithComple
     }
     const std::weak_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> weakSelf =
         sharedFromThis<KSScrunchAppsSystemGestureWorkspaceTransaction>();
-    KSShellServices::current().mainWorkspace()->providers().homeScreen->restoreContentAndUnscatterIconsAnimatedWithCompletion(
+    KSShellServices::current().workspace().mainWorkspace()->providers().homeScreen->restoreContentAndUnscatterIconsAnimatedWithCompletion(
         true, [weakSelf, completion = std::move(completion)](bool finished) {
             if (const auto self = weakSelf.lock()) {
                 self->removeMilestone(milestone(kUnscatterIconsMilestone));
@@ -230,7 +230,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_ignoreEvents() {
     if (_ignoringEvents) {
         return;
     }
-    if (const auto& restart = KSShellServices::current().restartHost()) {
+    if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
         restart->beginIgnoringInteractionEvents();
         _ignoringEvents = true;
     }
@@ -241,7 +241,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_resumeEventsIfNecessary() 
         return;
     }
     _ignoringEvents = false;
-    if (const auto& restart = KSShellServices::current().restartHost()) {
+    if (const auto& restart = KSShellServices::current().workspace().restartHost()) {
         restart->endIgnoringInteractionEvents();
     }
 }
@@ -261,7 +261,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_didComplete() {
     _unlockOrientation();
     KSSystemGestureUnlockOrientation();
     // Only where the display adapts its white point.
-    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
+    if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
     KSSystemGestureWorkspaceTransaction::_didComplete();

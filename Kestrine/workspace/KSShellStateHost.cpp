@@ -4,6 +4,6 @@
 #include "base/KSShellServices.h"
 
 std::string KSShellFormattedPercentStringForNumber(double number) {
-    const auto& host = KSShellServices::current().shellStateHost();
+    const auto& host = KSShellServices::current().workspace().shellStateHost();
     return host ? host->formattedPercentStringForNumber(number) : KSFormattedPercentStringForNumber(number);
 }

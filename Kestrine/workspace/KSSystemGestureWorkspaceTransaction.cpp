@@ -30,7 +30,7 @@ void KSSystemGestureWorkspaceTransaction::_begin() {
     _keyboardSuppressionReason = fmt::format("{}-{}", className(), static_cast<const void*>(this));
     const auto& context = transitionRequest()->applicationContext();
     if (context && (context->previousApplications().size() >= 2 || context->applications().size() >= 2)) {
-        KSShellServices::current().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
+        KSShellServices::current().scenes().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
             _keyboardSuppressionReason, nullptr);
     }
     _setupAnimation();
@@ -39,17 +39,17 @@ void KSSystemGestureWorkspaceTransaction::_begin() {
 }
 
 void KSSystemGestureWorkspaceTransaction::_didComplete() {
-    KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
+    KSShellServices::current().scenes().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
         _keyboardSuppressionReason);
     KSMainWorkspaceTransaction::_didComplete();
 }
 
 void KSSystemGestureWorkspaceTransaction::_dismissNotificationCenterAndControlCenter() {
     KSShellServices::current()
-        .mainWorkspace()
+        .workspace().mainWorkspace()
         ->providers()
         .notifications->dismissNotificationCenterIfVisible();
-    if (const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
+    if (const auto controlCenter = KSShellServices::current().workspace().controlCenterPanelIfExists();
         controlCenter && controlCenter->isVisible()) {
         controlCenter->dismissAnimated(true);
     }

@@ -113,11 +113,11 @@ KSToAppsWorkspaceTransaction::~KSToAppsWorkspaceTransaction() {
 }
 
 const std::shared_ptr<KSInterfaceOrientationHost>& KSToAppsWorkspaceTransaction::_orientationHost() {
-    return KSShellServices::current().interfaceOrientationHost();
+    return KSShellServices::current().workspace().interfaceOrientationHost();
 }
 
 const std::shared_ptr<KSWorkspaceStatusBarUpdating>& KSToAppsWorkspaceTransaction::_statusBarUpdating() {
-    return KSShellServices::current().workspaceStatusBarUpdating();
+    return KSShellServices::current().workspace().workspaceStatusBarUpdating();
 }
 
 const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& KSToAppsWorkspaceTransaction::_transitionContext() const {
@@ -529,7 +529,7 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
         KSWorkspaceLockScreen().checkPasscodeCompliance();
     }
     if (!isGoingToLauncher()) {
-        KSShellServices::current().mainWorkspace()->providers().homeScreen->dismissApplicationShareSheet();
+        KSShellServices::current().workspace().mainWorkspace()->providers().homeScreen->dismissApplicationShareSheet();
     }
     if (!_bringsShellStatusBar() && !isGoingToLauncher() && !_underLockScreenInForeground) {
         if (const auto& statusBar = _statusBarUpdating()) {

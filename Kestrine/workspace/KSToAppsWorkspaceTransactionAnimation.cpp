@@ -186,7 +186,7 @@ void KSToAppsWorkspaceTransaction::performToAppStateCleanup() {
         }
     }
     // The keyboard's application switcher goes with the transition it led to.
-    KSShellServices::current().mainWorkspace()->providers().assistant->dismissCommandTab();
+    KSShellServices::current().workspace().mainWorkspace()->providers().assistant->dismissCommandTab();
     enumerateNewlyActivatingApplicationsWithBlock([](const auto& application, bool&) {
         NotificationCenter::defaultCenter()->post(std::string(KSAppDidBecomeForegroundNotification),
                                                   application->application());
@@ -198,7 +198,7 @@ void KSToAppsWorkspaceTransaction::performToAppStateCleanup() {
                                                          "ToApps -performToAppStateCleanup");
         }
     }
-    const auto& homeScreen = KSShellServices::current().mainWorkspace()->providers().homeScreen;
+    const auto& homeScreen = KSShellServices::current().workspace().mainWorkspace()->providers().homeScreen;
     if (!homeScreen->isUIMade()) {
         return;
     }

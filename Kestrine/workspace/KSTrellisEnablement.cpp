@@ -14,7 +14,7 @@
 
 KSTrellisEnablement::KSTrellisEnablement(std::function<void()> turnedOff) : _turnedOff(std::move(turnedOff)) {
     _preferenceObservation =
-        KSShellServices::current().localDefaults()->workspaceDefaults()->observeDefaultOnQueueWithBlock(
+        KSShellServices::current().base().localDefaults()->workspaceDefaults()->observeDefaultOnQueueWithBlock(
             "trellisEnabled", DispatchQueue::main(), [this] { _update(true); });
     _settingsObserver = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(PWEffectiveSettingsChangedNotification), nullptr, nullptr,
@@ -33,9 +33,9 @@ KSTrellisEnablement::~KSTrellisEnablement() {
 
 void KSTrellisEnablement::_update(bool notify) {
     const bool enabled =
-        KSShellServices::current().localDefaults()->workspaceDefaults()->isTrellisEnabled() &&
+        KSShellServices::current().base().localDefaults()->workspaceDefaults()->isTrellisEnabled() &&
         PWProfileConnection::sharedConnection()->isMultitaskingAllowed() &&
-        KSShellServices::current().platformController()->isTrellisDevice();
+        KSShellServices::current().applications().platformController()->isTrellisDevice();
     if (enabled == _enabled) {
         return;
     }

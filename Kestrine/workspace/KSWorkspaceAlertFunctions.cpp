@@ -26,22 +26,22 @@
 #include <algorithm>
 
 std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager() {
-    return KSShellServices::current().mainWorkspace()->alertManager();
+    return KSShellServices::current().workspace().mainWorkspace()->alertManager();
 }
 
 std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlert() {
     KS_ASSERT_MAIN_THREAD();
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     return workspace ? workspace->alertManager()->activeAlert() : nullptr;
 }
 
 std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlertOutsideSwitcher() {
     auto alert = KSWorkspaceActiveAlert();
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
     if (remote && workspace && workspace->providers().homeScreen->isAppSwitcherShowing()) {
         const auto switcherAlerts =
-            KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
+            KSShellServices::current().alerts().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
         if (switcherAlerts && switcherAlerts->containsAlert(remote)) {
             return nullptr;
         }
@@ -73,7 +73,7 @@ bool KSWorkspaceActivateAlertWithValidator(
     if (!entity) {
         return false;
     }
-    return KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    return KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0,
         [&](const KSMainWorkspace::Request& request) {
             request->setEventLabel("ActivateAlert = " + alert->className());
@@ -97,7 +97,7 @@ bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert)
         return false;
     }
     entity->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertDismissalRequested);
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     auto request = workspace->createRequestWithOptions(0);
     request->setEventLabel("DeactivateAlert = " + alert->className());
     request->modifyAlertContext(
@@ -143,7 +143,7 @@ bool launchInCallServiceObscured = false;
 
 bool KSWorkspaceIsActivatingAlert() {
     KS_ASSERT_MAIN_THREAD();
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (!workspace) {
         return false;
     }
@@ -166,7 +166,7 @@ bool KSWorkspaceLaunchInCallServiceObscured() { return launchInCallServiceObscur
 
 bool KSWorkspaceIsActivatingLockAlert() {
     KS_ASSERT_MAIN_THREAD();
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     return workspace && workspace->alertManagerIsActivatingLockAlert();
 }
 

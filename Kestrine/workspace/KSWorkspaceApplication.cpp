@@ -17,7 +17,7 @@ KSWorkspaceApplication::entityForApplicationActions(std::shared_ptr<KSApplicatio
 KSWorkspaceEntityGenerator KSWorkspaceApplication::applicationEntityGenerator() {
     return [](const std::string& identifier) {
         std::shared_ptr<KSApplication> application =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(identifier);
         return std::static_pointer_cast<KSWorkspaceEntity>(entityForApplication(std::move(application)));
     };
 }

@@ -290,7 +290,7 @@ double KSWorkspaceApplicationTransitionContext::watchdogScaleFactor() const {
         return entity->application() && !entity->application()->isRunning();
     });
     if (notRunning > 1 ||
-        KSShellServices::current().mainWorkspace()->providers().multitasking->isPictureInPictureWindowVisible()) {
+        KSShellServices::current().workspace().mainWorkspace()->providers().multitasking->isPictureInPictureWindowVisible()) {
         return 2.0;
     }
     return 1.0;

@@ -73,7 +73,7 @@ KSWorkspaceApplicationTransitionContext::sceneTransitionContextForApplication(
     auto context = std::make_shared<WKSSceneTransitionContext>();
     std::vector<std::shared_ptr<WKSAction>> actions(application.actions().begin(), application.actions().end());
     // What the display adds to the activation (a breadcrumb back to where the user came from).
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     if (const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(displayOfContext(*this)) : nullptr) {
         auto entity = std::const_pointer_cast<KSWorkspaceApplication>(application.sharedFromThis<KSWorkspaceApplication>());
         auto self = std::const_pointer_cast<KSWorkspaceApplicationTransitionContext>(

@@ -37,14 +37,14 @@ constexpr const char* kDiagnosticsSettingsURL = "prefs:root=INTERNAL_SETTINGS&pa
 constexpr const char* kEmergencySOSSettingsURL = "prefs:root=General&path=SOS";
 
 void reactivateInCallAlertFromStatusBarTap() {
-    if (const auto& inCallAlerts = KSShellServices::current().workspaceInCallAlerts()) {
+    if (const auto& inCallAlerts = KSShellServices::current().workspace().workspaceInCallAlerts()) {
         inCallAlerts->reactivateInCallAlertFromStatusBarTap();
     }
 }
 
 // The layout role of the main display's element for the application.
 std::optional<KSLayoutRole> layoutRoleOfApplication(const std::shared_ptr<KSApplication>& application) {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     const auto controller = sceneManager ? sceneManager->layoutController() : nullptr;
     const auto& layoutState = controller ? controller->layoutState() : nullptr;
@@ -59,7 +59,7 @@ std::optional<KSLayoutRole> layoutRoleOfApplication(const std::shared_ptr<KSAppl
 
 bool mayActOnTap(const std::shared_ptr<KSApplication>& application,
                  const std::shared_ptr<KSFullScreenAlert>& activeAlert) {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (!KSWorkspaceIsSystemBootComplete() || !workspace || workspace->currentTransaction()) {
         return false;
     }
@@ -78,7 +78,7 @@ void openSettingsURL(const char* url) {
 // The first running application holding an assertion for the call band (override bit 1).
 std::shared_ptr<KSApplication> applicationInCall() {
     constexpr std::uint32_t kInCallStatusBarStyleOverride = 1;
-    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    const auto controller = KSShellServices::current().applications().applicationControllerIfExists();
     if (!controller) {
         return nullptr;
     }
@@ -117,7 +117,7 @@ void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplicati
         reactivateInCallAlertFromStatusBarTap();
         break;
     case kKSStatusBarStyleOverrideRecording: {
-        const auto& models = KSShellServices::current().modelsHost();
+        const auto& models = KSShellServices::current().icons().modelsHost();
         const auto recording = models ? models->nowRecordingApplication() : nullptr;
         if (recording && recording != application) {
             KSWorkspaceLaunchDoubleHeightStatusBarApplication(recording->bundleIdentifier());
@@ -135,7 +135,7 @@ void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplicati
         KSWorkspaceLaunchDoubleHeightStatusBarApplication(kMapsBundleIdentifier);
         break;
     case kKSStatusBarStyleOverrideLocating: {
-        const auto& host = KSShellServices::current().applicationActivityHost();
+        const auto& host = KSShellServices::current().workspace().applicationActivityHost();
         const auto locating = host ? host->leastRecentlyForegroundLocatingApp() : nullptr;
         if (locating && locating != application) {
             KSWorkspaceLaunchDoubleHeightStatusBarApplication(locating->bundleIdentifier());

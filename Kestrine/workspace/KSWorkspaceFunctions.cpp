@@ -79,7 +79,7 @@ std::string_view hostOfURL(std::string_view url) {
 // restriction controller ("hidden" always is).
 bool isHiddenFromUser(const KSApplication& application) {
     const auto& hiddenTags =
-        KSShellServices::current().applicationController()->restrictionController()->hiddenTags();
+        KSShellServices::current().applications().applicationController()->restrictionController()->hiddenTags();
     return application.hasHiddenTag() || std::ranges::any_of(application.info()->tags(), [&](const std::string& tag) {
                return hiddenTags.contains(tag);
            });
@@ -87,7 +87,7 @@ bool isHiddenFromUser(const KSApplication& application) {
 
 // The main display's current layout state; nullptr before there is one.
 std::shared_ptr<KSLayoutState> mainLayoutState() {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     return sceneManager ? sceneManager->layoutController()->layoutState() : nullptr;
 }
@@ -98,7 +98,7 @@ std::shared_ptr<KSApplication> applicationOfLayoutRole(KSLayoutRole role) {
     if (!element || !element->identifier()) {
         return nullptr;
     }
-    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         *element->identifier());
 }
 
@@ -107,7 +107,7 @@ std::shared_ptr<KSApplication> applicationOfLayoutRole(KSLayoutRole role) {
 // display busy with an application.
 void enumerateForegroundApplicationScenes(const std::shared_ptr<WKSDisplay>& display,
                                           const std::function<void(const std::shared_ptr<WKScene>&)>& block) {
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator && display ? coordinator->sceneManagerForDisplay(display) : nullptr;
     if (!sceneManager) {
         return;
@@ -120,7 +120,7 @@ void enumerateForegroundApplicationScenes(const std::shared_ptr<WKSDisplay>& dis
 }
 
 std::shared_ptr<KSApplication> applicationOfScene(const WKScene& scene) {
-    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         scene.clientProcess()->bundleIdentifier());
 }
 
@@ -131,7 +131,7 @@ constexpr std::array<std::string_view, 2> kDemoLoopBundleIdentifiers = {"com.orv
 constexpr std::string_view kDemoPlayerBundleIdentifier = "com.orvane.DemoPlayer";
 
 std::shared_ptr<KSApplication> demoApplication() {
-    const auto registry = KSShellServices::current().applicationController();
+    const auto registry = KSShellServices::current().applications().applicationController();
     for (const auto identifier : kDemoLoopBundleIdentifiers) {
         if (auto application = registry->applicationWithBundleIdentifier(identifier)) {
             return application;
@@ -261,11 +261,11 @@ std::optional<std::vector<std::shared_ptr<KSApplication>>> KSWorkspaceOccludedFo
 }
 
 std::shared_ptr<KSApplication> KSWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier) {
-    return KSShellServices::current().mainWorkspace()->applicationForIdentifier(bundleIdentifier);
+    return KSShellServices::current().workspace().mainWorkspace()->applicationForIdentifier(bundleIdentifier);
 }
 
 bool KSWorkspaceLaunch(KSLaunchIntent intent, KSLauncher::Result result) {
-    return KSShellServices::current().mainWorkspace()->launcher().launch(
+    return KSShellServices::current().workspace().mainWorkspace()->launcher().launch(
         std::make_shared<const KSLaunchIntent>(std::move(intent)), std::move(result));
 }
 
@@ -280,9 +280,9 @@ bool KSWorkspaceLaunchIfNotRunning(KSLaunchIntent intent) {
 
 bool KSWorkspaceRelaunchMusicApplicationIfNeeded() {
     KS_ASSERT_MAIN_THREAD();
-    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto applications = KSShellServices::current().applications().applicationControllerIfExists();
     const std::shared_ptr<KSApplication> music = applications ? applications->musicApplication() : nullptr;
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     if (!music || (workspace && workspace->providers().setup->isSyncInUse()) ||
         !KSWorkspaceIsSystemBootComplete() || (workspace && workspace->currentTransaction())) {
         return false;
@@ -334,7 +334,7 @@ std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& u
         bundleIdentifier = handlers.front()->bundleIdentifier();
     }
     auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(bundleIdentifier);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(bundleIdentifier);
     if (!application) {
         answer(KSWorkspaceURLLookupResult::NoApplicationForIdentifier);
         return nullptr;
@@ -390,7 +390,7 @@ OpenURLOutcome openURLInApplication(
         application->applyActivationSettings(activationSettings);
         background = background || activationSettings->boolForActivationSetting(kKSAppActivationSettingSuspended);
     }
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto request = workspace->launcher().requestForLaunch(
         std::make_shared<const KSLaunchIntent>(KSLaunchIntent{.bundleIdentifier = application->bundleIdentifier(),
                                                               .source = source,
@@ -467,13 +467,13 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
     if (background && application.info()->alwaysLaunchesSuspended()) {
         return true;
     }
-    const bool inSetup = KSShellServices::current().mainWorkspace()->providers().setup->isInSetupMode();
+    const bool inSetup = KSShellServices::current().workspace().mainWorkspace()->providers().setup->isInSetupMode();
     if (inSetup && !application.isSetup() && !(background && url.empty()) &&
         !application.info()->isLaunchableDuringSetup()) {
         KSLogCommon().error("Cannot open URL in %{public}@ while running setup.", identifier);
         return fail(kKSWorkspaceLaunchErrorInSetup);
     }
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto registry = KSShellServices::current().applications().applicationControllerIfExists();
     if (registry && registry->hasInstallPlaceholderForBundleIdentifier(identifier)) {
         KSLogCommon().error("Cannot launch %{public}@ while it is being updated", identifier);
         return fail(kKSWorkspaceLaunchErrorNotPossibleNow);
@@ -513,16 +513,16 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
 }
 
 KSCorvidWorkspaceProvider* KSWorkspaceCorvid() {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     return workspace ? workspace->corvid() : nullptr;
 }
 
 KSLockScreenTransactionProvider& KSWorkspaceLockScreen() {
-    return *KSShellServices::current().mainWorkspace()->providers().lockScreen;
+    return *KSShellServices::current().workspace().mainWorkspace()->providers().lockScreen;
 }
 
 KSBacklightWorkspaceProvider& KSWorkspaceBacklight() {
-    return *KSShellServices::current().mainWorkspace()->providers().backlight;
+    return *KSShellServices::current().workspace().mainWorkspace()->providers().backlight;
 }
 
 bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application) {
@@ -543,7 +543,7 @@ bool KSWorkspaceLaunchDemoAppIfNeeded() {
 
 void KSWorkspaceUpdateFrontmostApplicationEventPort() {
     KS_ASSERT_MAIN_THREAD();
-    if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists()) {
+    if (const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists()) {
         workspace->updateFrontMostApplicationEventPort();
     }
 }

@@ -44,7 +44,7 @@ CallInterruptionRecord& callInterruptionRecord() {
 
 // The main workspace's current transaction while it has not completed.
 std::shared_ptr<KSWorkspaceTransaction> runningTransaction() {
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     const auto transaction = workspace ? workspace->currentTransaction() : nullptr;
     return transaction && !transaction->isComplete() ? transaction : nullptr;
 }
@@ -68,7 +68,7 @@ bool KSWorkspaceRequestKestrineActivation(bool mayDeactivateAlerts, bool interru
                                           KSWorkspaceApplicationTransitionContext::ResultBlock result,
                                           KSWorkspaceCompletion completion) {
     KS_ASSERT_MAIN_THREAD();
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto nothingToDo = [result, completion] {
         if (result) {
             result(nullptr);
@@ -128,7 +128,7 @@ bool KSWorkspaceRequestKestrineActivation(bool mayDeactivateAlerts, bool interru
                                              completion](const KSMainWorkspace::Request& request) {
                 auto transaction = selection ? selection(request)
                                              : KSShellServices::current()
-                                                   .mainWorkspace()
+                                                   .workspace().mainWorkspace()
                                                    ->selectTransactionForAppActivationRequest(request);
                 if (transaction && completion) {
                     transaction->setCompletionBlock(completion);
@@ -240,7 +240,7 @@ void KSWorkspaceTerminateApplication(const std::shared_ptr<KSApplication>& appli
     const auto foreground = KSWorkspaceForegroundApplications();
     if (WKSApplicationTerminationReasonIsGraceful(reason) &&
         std::ranges::find(foreground, application) != foreground.end()) {
-        KSShellServices::current().mainWorkspace()->eventQueue()->executeOrAppendEvent(event);
+        KSShellServices::current().workspace().mainWorkspace()->eventQueue()->executeOrAppendEvent(event);
     } else {
         event->execute();
     }
@@ -259,7 +259,7 @@ void KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason reason, bool re
     KS_ASSERT_MAIN_THREAD();
     WKLogWorkspace().info("KSWorkspaceTerminateAllApps: reason = \"%@\"; description = \"%@\"",
                           WKSApplicationTerminationReasonDescription(reason), description);
-    KSShellServices::current().mainWorkspace()->eventQueue()->executeOrAppendEvent(
+    KSShellServices::current().workspace().mainWorkspace()->eventQueue()->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler(
             "TerminateAllApplications", [reason, report, description, completion = std::move(completion)] {
                 const auto processManager = WKProcessManager::sharedInstanceIfExists();
@@ -340,12 +340,12 @@ bool KSWorkspaceIsApplicationConnectedToAccessory(const std::shared_ptr<KSApplic
 
 void KSSetApplicationInterruptedByCall(std::shared_ptr<KSApplication> application, bool force) {
     auto& record = callInterruptionRecord();
-    const auto& host = KSShellServices::current().modelsHost();
+    const auto& host = KSShellServices::current().icons().modelsHost();
     if (!force && host && host->isInCall()) {
         application = nullptr;
     }
-    if (!application && KSShellServices::current().mainWorkspace()->providers().setup->isInSetupMode()) {
-        application = KSShellServices::current().applicationController()->setupApplication();
+    if (!application && KSShellServices::current().workspace().mainWorkspace()->providers().setup->isInSetupMode()) {
+        application = KSShellServices::current().applications().applicationController()->setupApplication();
     }
     if (application != record.application) {
         record.application = application;

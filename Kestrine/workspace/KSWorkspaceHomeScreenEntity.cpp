@@ -8,6 +8,6 @@ KSWorkspaceHomeScreenEntity::KSWorkspaceHomeScreenEntity() {
 }
 
 TKInterfaceOrientation KSWorkspaceHomeScreenEntity::_mainDisplayPreferredInterfaceOrientation() const {
-    const auto& host = KSShellServices::current().windowHost();
+    const auto& host = KSShellServices::current().base().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }

@@ -94,7 +94,7 @@ KSMainWorkspace::Request KSWorkspaceLauncher::requestForLaunch(const std::shared
     KS_ASSERT_MAIN_THREAD();
     KS_PARAMETER_ASSERT(intent != nullptr);
     const std::shared_ptr<KSApplication> application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             intent->bundleIdentifier);
     if (!application) {
         KSLogCommon().error("Not launching %{public}@: no application has that identifier",

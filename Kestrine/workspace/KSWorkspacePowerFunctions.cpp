@@ -118,7 +118,7 @@ void recordSleepWakeEntry(std::string_view type) {
 // Made on the first wake with the sound on, dropped on a wake with it off.
 void playWakeSoundIfWanted() {
     auto& state = bootState();
-    if (!KSShellServices::current().localDefaults()->soundDefaults()->playSoundOnDeviceWake()) {
+    if (!KSShellServices::current().base().localDefaults()->soundDefaults()->playSoundOnDeviceWake()) {
         state.wakeSoundPlayer.reset();
         return;
     }
@@ -153,7 +153,7 @@ void writeBatteryUsageLine(int code) {
         KSLogCommon().error("Failed to write usage to %{public}@", path);
         return;
     }
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     const float capacity = workspace ? workspace->providers().homeScreen->batteryCapacity() : 0.0F;
     const std::string line =
         fmt::format("{},{},{:f},{:f},{},{},{}\n", Date::now().description(), code, usage, standby,
@@ -174,7 +174,7 @@ void KSWorkspaceNoteSystemBootComplete() {
     const auto power = SystemPower::sharedInstance();
     power->setRootDomainProperty("System Boot Complete", Value(true));
     power->registerForSystemPower(KSWorkspaceHandleSystemPowerMessage);
-    if (!KSShellServices::current().localDefaults()->powerDefaults()->disableIdleSleep()) {
+    if (!KSShellServices::current().base().localDefaults()->powerDefaults()->disableIdleSleep()) {
         power->setRootDomainProperty("System Idle Seconds", Value(kSystemIdleSeconds));
         // Held for the life of the process.
         bool held = false;
@@ -320,7 +320,7 @@ Value KSWorkspaceCopySleepWakeHistory() {
 }
 
 void KSWorkspaceLoadUsageDefaults() {
-    const auto defaults = KSShellServices::current().localDefaults()->usageDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->usageDefaults();
     const auto standby = defaults->standbyTime();
     const auto usage = defaults->batteryUsageTime();
     if (!standby || !usage) {
@@ -341,7 +341,7 @@ void KSWorkspaceSaveUsageDefaults() {
     if (state.usageSeconds <= 0 || state.standbyClockStart == 0) {
         return;
     }
-    const auto defaults = KSShellServices::current().localDefaults()->usageDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->usageDefaults();
     defaults->setStandbyTime(KSWorkspaceStandbyTime());
     defaults->setBatteryUsageTime(state.usageSeconds);
     defaults->setHasChargedPartially(state.chargedPartially);

@@ -78,7 +78,7 @@ struct RemoteAlertActivation {
 
     // The alert could not be shown.
     void fail() const {
-        const auto& inCallAlerts = KSShellServices::current().workspaceInCallAlerts();
+        const auto& inCallAlerts = KSShellServices::current().workspace().workspaceInCallAlerts();
         if (inCallAlerts && flagOption(options, KSSUIRemoteAlertOptionEndingCallForUILock))
             inCallAlerts->maybeLockUIAfterCallEnded();
         if (activationHandler)
@@ -116,7 +116,7 @@ struct RemoteAlertActivation {
             } else {
                 KSWorkspaceActivateAlert(adapter);
             }
-            if (const auto& inCallAlerts = KSShellServices::current().workspaceInCallAlerts()) {
+            if (const auto& inCallAlerts = KSShellServices::current().workspace().workspaceInCallAlerts()) {
                 inCallAlerts->noteActivatedInCallAlert(adapter);
             }
         } else {
@@ -129,7 +129,7 @@ struct RemoteAlertActivation {
 
     // On the workspace event queue.
     void run() const {
-        const auto& inCallAlerts = KSShellServices::current().workspaceInCallAlerts();
+        const auto& inCallAlerts = KSShellServices::current().workspace().workspaceInCallAlerts();
         const auto current = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(
             inCallAlerts ? inCallAlerts->currentActiveInCallAlert() : nullptr);
         if (current && current->matchesRemoteAlertServiceOptions(serviceName, options)) {

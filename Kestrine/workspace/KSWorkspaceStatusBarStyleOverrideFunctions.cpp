@@ -21,7 +21,7 @@ std::uint32_t KSWorkspaceStatusBarStyleOverridesToCancelIgnoringAlerts() {
     if (KSWorkspaceMainDisplayHasForegroundApplications()) {
         return 0;
     }
-    const auto& models = KSShellServices::current().modelsHost();
+    const auto& models = KSShellServices::current().icons().modelsHost();
     const auto recording = models ? models->nowRecordingApplication() : nullptr;
     if (recording && recording->info() && !recording->info()->supportsBackgroundMode("audio")) {
         return TKStatusBar::kStyleOverrideRecording;

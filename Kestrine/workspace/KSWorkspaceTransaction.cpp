@@ -31,7 +31,7 @@ KSWorkspaceTransaction::KSWorkspaceTransaction(std::shared_ptr<KSWorkspaceTransi
       _alertManager(_transitionRequest ? _transitionRequest->alertManager() : nullptr) {
     KS_ASSERT(_transitionRequest, "use initWithTransitionRequest:");
     if (const auto sceneManager =
-            KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(_display)) {
+            KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(_display)) {
         _layoutController = sceneManager->layoutController();
     }
     _transitionRequest->finalize();
@@ -98,7 +98,7 @@ void KSWorkspaceTransaction::_performDeviceCoherencyCheck() {
     KSLogCommon().error("Re-locking device because device coherency check failed for transaction %@. "
                         "Active application: %@",
                         succinctDescription(), topApplication);
-    KSShellServices::current().analytics()->addValueForScalarKey(1, kCoherencyCheckFailedCounter);
+    KSShellServices::current().base().analytics()->addValueForScalarKey(1, kCoherencyCheckFailedCounter);
     KSWorkspaceLockScreen().lockUIFromSourceWithOptions(
         KSLockSource::AuthenticationLost, {.useScreenOffMode = false, .forceLock = true});
 }

@@ -21,7 +21,7 @@ constexpr std::string_view kPostTransitionEventName = "execute post-transition t
 
 std::shared_ptr<KSSceneLayoutViewController> layoutControllerForDisplay(const std::shared_ptr<WKSDisplay>& display) {
     const auto sceneManager =
-        KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display);
+        KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(display);
     return sceneManager ? sceneManager->layoutController() : nullptr;
 }
 

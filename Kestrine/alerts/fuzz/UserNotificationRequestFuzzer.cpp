@@ -64,7 +64,7 @@ bool hasDictionaryPayload(const std::vector<std::uint8_t>& message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FuzzInput input;
-    const auto controller = KSShellServices::current().alertItemsController();
+    const auto controller = KSShellServices::current().alerts().alertItemsController();
     controller->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     KSInstallModalAlertItemPresenters(*controller, nullptr);
     const SWAuditToken::Words sender = entitledSender();

@@ -136,7 +136,7 @@ TEST(KSAlertWorkspaceTransactionTests, AnAlertComesUpAndGoesThroughTheWorkspace)
     KSTestShell shell;
     KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {});
     RunLoop::runUntilIdle();
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto a = std::make_shared<KSTestAlert>("A");
 
     auto up = workspace->createRequestWithOptions(0);

@@ -17,7 +17,7 @@
 TEST(KSAlertFaceContactInTheShellTests, AnAlertExpectingAFaceTurnsTheProximitySensorOnWhileItShows) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto manager = KSShellServices::current().mainWorkspace()->alertManager();
+    const auto manager = KSShellServices::current().workspace().mainWorkspace()->alertManager();
     ASSERT_NE(manager, nullptr);
     const auto faces = KSSceneManagerCoordinator::mainDisplaySceneManager()->faceContactExpectationManager();
     ASSERT_NE(faces, nullptr);

@@ -56,7 +56,7 @@ public:
 class KSAlertItemPresenterTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = KSShellServices::current().alertItemsController();
+        controller = KSShellServices::current().alerts().alertItemsController();
         controller->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
         KSInstallModalAlertItemPresenters(*controller, lockOut);
         unlocked = std::dynamic_pointer_cast<KSUnlockedAlertItemPresenter>(controller->unlockedAlertItemPresenter());
@@ -147,7 +147,7 @@ TEST_F(KSAlertItemPresenterTests, LockedOutDeviceAsksForThePasscodeForActions) {
 }
 
 TEST_F(KSAlertItemPresenterTests, LockScreenPresenterHoldsOffFingerprintUnlockWhileShown) {
-    const auto lockManager = KSShellServices::current().lockScreenManager();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManager();
     auto item = makeItem("overLock");
     EXPECT_EQ(locked->lockScreenActionContext(), nullptr);
 

@@ -42,7 +42,7 @@ public:
 class KSAlertItemsControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = KSShellServices::current().alertItemsController();
+        controller = KSShellServices::current().alerts().alertItemsController();
         controller->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
         controller->setUnlockedAlertItemPresenter(unlocked);
         controller->setLockScreenModalAlertItemPresenter(lockModal);
@@ -66,7 +66,7 @@ protected:
 } // namespace
 
 TEST(KSAlertItemsControllerBootTests, AlertsPendWhileAnyReasonIsHeldFromBootOn) {
-    const auto controller = KSShellServices::current().alertItemsController();
+    const auto controller = KSShellServices::current().alerts().alertItemsController();
     const auto presenter = std::make_shared<KSTestAlertItemPresenter>();
     controller->setUnlockedAlertItemPresenter(presenter);
     EXPECT_EQ(controller->forceAlertsToPendReasons(), (std::set<std::string>{"KSForceAlertItemsToPendForBoot"}));
@@ -215,7 +215,7 @@ TEST_F(KSAlertItemsControllerTests, MenuButtonTakesDownOnlyADismissibleVisibleIt
 }
 
 TEST_F(KSAlertItemsControllerTests, PendChecksFollowTheDeviceState) {
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     telephony->setEmergencyCallActive(true);
     const auto overOthers = item([](KSTestAlertItem& made) { made.setAllowedBundleIDs(std::set<std::string>{"com.example.notes"}); });
     const auto overShell = item([](KSTestAlertItem& made) { made.setAllowedBundleIDs(std::set<std::string>{"com.orvane.kestrine"}); });
@@ -232,12 +232,12 @@ TEST_F(KSAlertItemsControllerTests, PendChecksFollowTheDeviceState) {
 }
 
 TEST_F(KSAlertItemsControllerTests, LoginWindowShowsOnlyItemsThatAllowIt) {
-    KSShellServices::current().userSessionController()->setLoginSession(true);
+    KSShellServices::current().update().userSessionController()->setLoginSession(true);
     const auto alert = item();
     controller->activateAlertItem(alert);
     EXPECT_EQ(alert->notices, Notices{"didFailToActivate"});
     EXPECT_TRUE(logged("Alert cannot show in the login window session."));
-    KSShellServices::current().userSessionController()->setLoginSession(false);
+    KSShellServices::current().update().userSessionController()->setLoginSession(false);
 }
 
 TEST_F(KSAlertItemsControllerTests, SuppressionAssertionHoldsItemsUntilTheClientPortDies) {

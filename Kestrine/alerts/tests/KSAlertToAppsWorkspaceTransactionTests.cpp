@@ -52,7 +52,7 @@ protected:
 
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes});
-        workspace = KSShellServices::current().mainWorkspace();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
         // Unlocked: an application on screen is then no reason to lock again.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         RunLoop::runUntilIdle();

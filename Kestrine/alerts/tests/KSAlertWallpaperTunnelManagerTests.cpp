@@ -32,10 +32,10 @@ protected:
         return alert->display()->alpha() == 1.0;
     }
     static bool wallpaperRequired() {
-        return KSShellServices::current().wallpaperController()->isWallpaperRequired();
+        return KSShellServices::current().wallpaper().wallpaperController()->isWallpaperRequired();
     }
     static bool hidingWindows() {
-        return KSShellServices::current().windowHidingManager()->activeHideRange().isValid();
+        return KSShellServices::current().scenes().windowHidingManager()->activeHideRange().isValid();
     }
 
     std::shared_ptr<KSTestAlertManagerDelegate> delegate;
@@ -49,7 +49,7 @@ protected:
 } // namespace
 
 TEST_F(KSAlertWallpaperTunnelManagerTests, ATunnelHidesTheStackedAlertsUntilItCloses) {
-    const auto tunnels = KSShellServices::current().alertWallpaperTunnelManager();
+    const auto tunnels = KSShellServices::current().alerts().alertWallpaperTunnelManager();
     EXPECT_EQ(tunnels->alertManager(), manager);
 
     a->setWallpaperTunnelActive(true);
@@ -80,7 +80,7 @@ TEST_F(KSAlertWallpaperTunnelManagerTests, AnAlertHiddenByTwoTunnelsShowsOnlyWhe
 }
 
 TEST_F(KSAlertWallpaperTunnelManagerTests, AHiddenAlertActivatedAgainIsShownBeforeItIsOnTop) {
-    const auto tunnels = KSShellServices::current().alertWallpaperTunnelManager();
+    const auto tunnels = KSShellServices::current().alerts().alertWallpaperTunnelManager();
     a->setWallpaperTunnelActive(true);
     manager->activate(c);
     EXPECT_TRUE(visible(c));

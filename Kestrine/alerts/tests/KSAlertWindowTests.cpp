@@ -100,7 +100,7 @@ TEST_F(KSAlertWindowTests, TheMainScreenRootDoesNotAutorotateWhileRotationIsLock
     const auto alert = std::make_shared<KSTestAlert>("A");
     root->setActiveAlert(alert);
     delegate->supportedOrientations = TKInterfaceOrientationMaskAll;
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(true, "test");
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(true, "test");
     EXPECT_FALSE(root->shouldAutorotate());
     EXPECT_TRUE(root->alertWindowCanAnimateInAlert(*KSAlertWindow::withScreenRootViewControllerDebugNameScene(
                                                        TKScreen::mainScreen(), root, "A", nullptr),
@@ -133,7 +133,7 @@ TEST(KSMainAlertManagerTests, TheStatusBarsAlertLayerIsActiveWhileAlertsAreShown
     const auto delegate = std::make_shared<KSTestAlertManagerDelegate>();
     const auto manager =
         KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), delegate);
-    const auto statusBar = KSShellServices::current().appStatusBarManager();
+    const auto statusBar = KSShellServices::current().statusBar().appStatusBarManager();
     const auto alert = std::make_shared<KSTestAlert>("A");
     manager->activate(alert);
     EXPECT_EQ(statusBar->topmostActiveLayoutLayer(), KSMainAlertManager::kAlertStatusBarLayoutLayer);

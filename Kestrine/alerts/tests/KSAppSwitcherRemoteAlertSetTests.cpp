@@ -104,8 +104,8 @@ TEST_F(KSAppSwitcherRemoteAlertSetTests, TheSetFindsTheLaterOfTwoAlertsOfOneServ
 }
 
 TEST_F(KSAppSwitcherRemoteAlertSetTests, TheManagerHandsOutSnapshotsAndTellsOfEveryRemoval) {
-    const auto manager = KSShellServices::current().appSwitcherRemoteAlertManager();
-    const auto traced = KSShellServices::current().tracePointSink()->emittedCodes();
+    const auto manager = KSShellServices::current().alerts().appSwitcherRemoteAlertManager();
+    const auto traced = KSShellServices::current().base().tracePointSink()->emittedCodes();
     ASSERT_GE(traced.size(), 2u);
     EXPECT_EQ(std::vector<std::uint32_t>(traced.end() - 2, traced.end()),
               (std::vector<std::uint32_t>{730083096, 730083100}))

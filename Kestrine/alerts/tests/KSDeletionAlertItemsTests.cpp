@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
-        alerts = KSShellServices::current().alertItemsController();
+        alerts = KSShellServices::current().alerts().alertItemsController();
         KSInstallModalAlertItemPresenters(*alerts, nullptr);
         alerts->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
         icon = std::dynamic_pointer_cast<KSApplicationIcon>(controller->model()->leafIconForIdentifier(appID(2)));

@@ -118,7 +118,7 @@ TEST(KSDocumentAlertItemsTests, DocumentAccessShowsOnlyWhenTheReadOutlastsItsTim
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     RunLoop::advance(1.1);
-    const auto controller = KSShellServices::current().alertItemsController();
+    const auto controller = KSShellServices::current().alerts().alertItemsController();
     const std::string url = "file:///Cloud/Documents/Plan.txt";
 
     // A read that finishes within 0.75 s shows nothing.

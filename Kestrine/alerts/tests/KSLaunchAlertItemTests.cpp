@@ -32,7 +32,7 @@ TEST(KSLaunchAlertItemTests, TheAlertGoesAwayWhenItsApplicationLeavesTheForegrou
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     RunLoop::advance(1.1);
-    const auto applications = KSShellServices::current().applicationController();
+    const auto applications = KSShellServices::current().applications().applicationController();
     const auto maps = applications->applicationWithBundleIdentifier("com.orvane.maps");
     const auto clock = applications->applicationWithBundleIdentifier("com.orvane.clock");
     ASSERT_TRUE(maps && clock);
@@ -40,7 +40,7 @@ TEST(KSLaunchAlertItemTests, TheAlertGoesAwayWhenItsApplicationLeavesTheForegrou
     RunLoop::advance(10);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), maps);
 
-    const auto controller = KSShellServices::current().alertItemsController();
+    const auto controller = KSShellServices::current().alerts().alertItemsController();
     const auto inCall = std::make_shared<KSLaunchAlertItem>(2, true, false, maps->bundleIdentifier());
     inCall->setAssociatedWithDisplay(maps);
     EXPECT_EQ(inCall->associatedDisplay(), maps);
@@ -110,10 +110,10 @@ TEST(KSLaunchAlertItemTests, TheRetiredPhotoApplicationIsRefusedWithTheNoticeTha
     WKApplicationLibrary::sharedInstance()->installApplication(
         KSTestDevice::application(std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier)));
     RunLoop::advance(1);
-    const auto pixbook = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto pixbook = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier));
     ASSERT_TRUE(pixbook);
-    const auto controller = KSShellServices::current().alertItemsController();
+    const auto controller = KSShellServices::current().alerts().alertItemsController();
     for (const bool unmigrated : {true, false}) {
         const std::string library = PhotoMigrationService::retiredLibraryDirectory();
         if (unmigrated) {
@@ -137,11 +137,11 @@ TEST(KSLaunchAlertItemTests, AnApplicationsLaunchAlertShowsOnceTiedToItUntilItsR
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     RunLoop::advance(1.1);
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
     ASSERT_TRUE(maps);
     maps->network().setUsesEdgeNetwork(true);
-    const auto controller = KSShellServices::current().alertItemsController();
+    const auto controller = KSShellServices::current().alerts().alertItemsController();
     const auto raise = [&] {
         const bool raised = KSLaunchAlertItem::showLaunchAlertForApplicationType(maps, 1);
         RunLoop::advance(1);

@@ -34,7 +34,7 @@ namespace {
 std::vector<std::uint32_t> shownLevels() {
     std::vector<std::uint32_t> levels;
     for (const auto& item :
-         KSShellServices::current().alertItemsController()->alertItemsOfClass<KSLowPowerAlertItem>()) {
+         KSShellServices::current().alerts().alertItemsController()->alertItemsOfClass<KSLowPowerAlertItem>()) {
         levels.push_back(std::static_pointer_cast<KSLowPowerAlertItem>(item)->talkLevel());
     }
     return levels;
@@ -69,7 +69,7 @@ TEST(KSLowPowerAlertItemTests, AnAlertAtEachThresholdOnTheWayDown) {
         EXPECT_EQ(shownLevels(), step.shown) << "at " << step.level << "%";
     }
     const auto item = std::static_pointer_cast<KSLowPowerAlertItem>(
-        KSShellServices::current().alertItemsController()->alertItemsOfClass<KSLowPowerAlertItem>().front());
+        KSShellServices::current().alerts().alertItemsController()->alertItemsOfClass<KSLowPowerAlertItem>().front());
     EXPECT_EQ(item->alertTitle(), "Low Battery");
     EXPECT_NE(item->alertMessage().find("20"), std::string::npos) << item->alertMessage();
 }
@@ -152,7 +152,7 @@ TEST(KSLowPowerAlertItemTests, ARunningSyncIsToldAndTheMessageSaysWhatItMeansFor
          "Automatic syncing over WLAN will continue once the device is charging"},
     };
     const auto sync = std::make_shared<TestSync>();
-    KSShellServices::current().setWirelessSyncState(sync);
+    KSShellServices::current().alerts().setWirelessSyncState(sync);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         useDevice({{"wapi", Value(c.wapi)}});
@@ -282,9 +282,9 @@ TEST(KSLowPowerAlertItemTests, TheSystemVersionNamesWhatIsMissing) {
 }
 
 TEST(KSLowPowerAlertItemTests, TheModelessSyncControllerIsTheSyncTheAlertAsks) {
-    EXPECT_EQ(KSShellServices::current().wirelessSyncStateIfExists(), nullptr);
-    const auto controller = KSShellServices::current().modelessSyncController();
-    EXPECT_EQ(KSShellServices::current().wirelessSyncStateIfExists(),
+    EXPECT_EQ(KSShellServices::current().alerts().wirelessSyncStateIfExists(), nullptr);
+    const auto controller = KSShellServices::current().update().modelessSyncController();
+    EXPECT_EQ(KSShellServices::current().alerts().wirelessSyncStateIfExists(),
               std::static_pointer_cast<KSWirelessSyncState>(controller));
 }
 
@@ -306,7 +306,7 @@ TEST(KSLowPowerAlertItemTests, ACriticalBatteryWritesTheLogBeforeTheShellGoesDow
     critical.set("AtCriticalLevel", Value(true));
     EXPECT_EXIT(
         {
-            KSShellServices::current().uiController()->updateBatteryState(critical);
+            KSShellServices::current().homeScreen().uiController()->updateBatteryState(critical);
             RunLoop::advance(5);
             std::_Exit(3);
         },

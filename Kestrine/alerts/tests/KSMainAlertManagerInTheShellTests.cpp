@@ -22,9 +22,9 @@ TEST(KSMainAlertManagerInTheShellTests, AnAlertOverTheControlCenterHostsThePanel
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(
-        KSShellServices::current().mainWorkspace()->alertManager());
+        KSShellServices::current().workspace().mainWorkspace()->alertManager());
     ASSERT_NE(manager, nullptr);
-    const auto controlCenter = KSShellServices::current().controlCenterController();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
     controlCenter->presentAnimated(false);
     RunLoop::advance(1);
     ASSERT_TRUE(controlCenter->isVisible());
@@ -60,7 +60,7 @@ TEST(KSMainAlertManagerInTheShellTests, AnAlertOverAFirmPressMenuHostsItsWindowU
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(
-        KSShellServices::current().mainWorkspace()->alertManager());
+        KSShellServices::current().workspace().mainWorkspace()->alertManager());
     ASSERT_NE(manager, nullptr);
     const auto menu = std::make_shared<KSUIAppIconFirmpressController>();
     menu->_setupWithGestureRecognizer(std::make_shared<KSUIFirmpressGestureRecognizer>());

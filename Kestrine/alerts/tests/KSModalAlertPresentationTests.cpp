@@ -42,7 +42,7 @@ protected:
         coordinator = KSApp()->modalAlertPresentationCoordinator();
         ASSERT_NE(coordinator, nullptr);
         coordinator->setDelegate(recorder);
-        maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.orvane.maps");
         ASSERT_TRUE(maps);
     }
@@ -126,9 +126,9 @@ TEST_F(KSModalAlertPresentationTests, TheShellsOwnNoticeCountsFromTheMomentItApp
     EXPECT_TRUE(own->isSystemPresenter());
 
     const auto notice = std::make_shared<KSDismissOnlyAlertItem>("DEAD_RADIO_TITLE", std::nullopt);
-    KSShellServices::current().alertItemsController()->activateAlertItem(notice);
+    KSShellServices::current().alerts().alertItemsController()->activateAlertItem(notice);
     RunLoop::advance(1);
-    ASSERT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(), notice);
+    ASSERT_EQ(KSShellServices::current().alerts().alertItemsController()->visibleAlertItem(), notice);
     EXPECT_EQ(own->visibleAlertCount(), 1u);
     EXPECT_TRUE(coordinator->isShowingSystemModalAlert());
     EXPECT_EQ(systemState(), 1u);

@@ -50,7 +50,7 @@ class LockRecordingTelephonyHost final : public KSTelephonyHost {
 public:
     void lockAfterCallDidEndForLockPress(bool forLockPress) override {
         locks.push_back({forLockPress,
-                         KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress()});
+                         KSShellServices::current().telephony().inCallAlertManager()->isEndingCallForLockButtonPress()});
     }
     bool isShowingSheetsForApplication(const std::shared_ptr<KSApplication>&) override { return false; }
     bool isBluetoothTetheringConnected() override { return false; }
@@ -68,8 +68,8 @@ public:
 
 // Registers the stand-in for one test.
 struct RegisteredLockRecordingHost {
-    RegisteredLockRecordingHost() { KSShellServices::current().setTelephonyHost(host); }
-    ~RegisteredLockRecordingHost() { KSShellServices::current().setTelephonyHost(nullptr); }
+    RegisteredLockRecordingHost() { KSShellServices::current().telephony().setTelephonyHost(host); }
+    ~RegisteredLockRecordingHost() { KSShellServices::current().telephony().setTelephonyHost(nullptr); }
     const std::shared_ptr<LockRecordingTelephonyHost> host = std::make_shared<LockRecordingTelephonyHost>();
 };
 
@@ -304,7 +304,7 @@ TEST_F(KSRemoteAlertAdapterTests, TheServiceSteersTheAlertThroughItsHost) {
 TEST_F(KSRemoteAlertAdapterTests, TheIdleTimerIsDisabledOnlyForTheActiveAlertAndEnabledAlways) {
     const auto adapter = connected();
     ASSERT_TRUE(adapter);
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     KSUIRemoteAlertHostInterface& host = service.last->host();
 
     host.setIdleTimerDisabledForReason(true, "call");
@@ -341,7 +341,7 @@ TEST_F(KSRemoteAlertAdapterTests, OnlyTheStepBetweenStylesOneAndTwoChangesAlertI
         SCOPED_TRACE(fmt::format("{} to {}", test.from, test.to));
         const auto adapter = connected();
         ASSERT_TRUE(adapter);
-        const auto items = KSShellServices::current().alertItemsController();
+        const auto items = KSShellServices::current().alerts().alertItemsController();
         KSRemoteAlertAdapterTestApi::setDismissalAnimationStyle(*adapter, test.from);
         // A step from 1 to 2 ends a forcing that an earlier step began.
         if (test.from == 1)
@@ -400,7 +400,7 @@ TEST_F(KSRemoteAlertAdapterTests, PreparationReachesTheServiceAndLockAndDismissL
     EXPECT_TRUE(adapter->remoteAlertHostViewController()->alertActions().empty());
 
     // With none pending it locks the device, forced.
-    const auto lockManager = KSShellServices::current().lockScreenManager();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManager();
     lockManager->_noteStartupTransitionWillBegin();
     lockManager->noteStartupTransitionDidBegin();
     ASSERT_FALSE(lockManager->isUILocked());
@@ -481,8 +481,8 @@ TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenAnswersTheLockButtonAndAnUnhandl
         {"no answer counts as unhandled", 2, std::nullopt, true},
         {"unhandled, but the screen stays on its own", 0, KSUIRemoteAlertButtonEventLock, false},
     };
-    const auto inCall = KSShellServices::current().inCallAlertManager();
-    const auto switcherAlerts = KSShellServices::current().appSwitcherRemoteAlertManager();
+    const auto inCall = KSShellServices::current().telephony().inCallAlertManager();
+    const auto switcherAlerts = KSShellServices::current().alerts().appSwitcherRemoteAlertManager();
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const auto adapter = connectedInCallAlert();
@@ -594,7 +594,7 @@ TEST_F(KSRemoteAlertAdapterTests, ARemoteAlertThatCannotBeShownByServiceNameAnsw
 }
 
 TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenComesBackAsTheCurrentInCallAlertAndEndsTheCallForALockPress) {
-    const auto inCall = KSShellServices::current().inCallAlertManager();
+    const auto inCall = KSShellServices::current().telephony().inCallAlertManager();
     // None current: the in-call service's screen is requested and becomes current.
     inCall->reactivateAlertFromStatusBarTap();
     RunLoop::advance(3);
@@ -639,7 +639,7 @@ TEST(KSInCallAlertManagerTests, ALockPressWhoseCallScreenCannotComeUpLocksAsAPla
     KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {});
     RunLoop::runUntilIdle();
     const RegisteredLockRecordingHost telephonyHost;
-    const auto inCall = KSShellServices::current().inCallAlertManager();
+    const auto inCall = KSShellServices::current().telephony().inCallAlertManager();
     RunLoop::runUntilIdle();
 
     inCall->reactivateAlertForLockButtonPress();
@@ -666,7 +666,7 @@ TEST_F(KSRemoteAlertAdapterTests, AServiceEndingWhileItsOwnApplicationIsInFrontG
         {"another error", std::string(TKViewServiceError::kErrorDomain), false},
     };
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kService);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kService);
     ASSERT_TRUE(application);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -688,7 +688,7 @@ TEST_F(KSRemoteAlertAdapterTests, AServiceEndingWhileItsOwnApplicationIsInFrontG
 
 TEST_F(KSRemoteAlertAdapterTests, AnAlertThatEndsStandsInForItsApplicationNoLonger) {
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kService);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kService);
     ASSERT_TRUE(application);
     const auto adapter = connectedImpersonatingTheService();
     ASSERT_TRUE(adapter);
@@ -704,7 +704,7 @@ TEST_F(KSRemoteAlertAdapterTests, AnAlertThatEndsStandsInForItsApplicationNoLong
 
 TEST_F(KSRemoteAlertAdapterTests, AnAlertTakenDownAfterAskingToGoStandsInForItsApplicationNoLonger) {
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kService);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kService);
     ASSERT_TRUE(application);
     const auto adapter = connectedImpersonatingTheService();
     ASSERT_TRUE(adapter);

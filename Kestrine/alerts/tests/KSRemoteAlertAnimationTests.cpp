@@ -63,7 +63,7 @@ protected:
         KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kService});
         // The tests take lock screens down themselves, as an outside party
         // would: the lock manager follows with its lock bit, as after boot.
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         service.install();
         RunLoop::runUntilIdle();
@@ -93,7 +93,7 @@ protected:
     // animate their suspension when `animateOthers`.
     static std::shared_ptr<KSMainWorkspaceTransitionRequest>
     activationRequest(const std::shared_ptr<KSRemoteAlertAdapter>& adapter, bool animateOthers) {
-        auto up = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
+        auto up = KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(0);
         up->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
             const auto entity = KSWorkspaceAlert::entityForAlert(adapter);
             if (animateOthers) {
@@ -139,7 +139,7 @@ protected:
     // A request of the main workspace changing the top alert from `from` to `to`.
     static std::shared_ptr<KSMainWorkspaceTransitionRequest>
     alertChangeRequest(const std::shared_ptr<KSAlert>& to, const std::shared_ptr<KSAlert>& from, bool activation) {
-        auto change = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
+        auto change = KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(0);
         change->setAlertManager(KSWorkspaceMainAlertManager());
         change->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
             context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(to));
@@ -336,9 +336,9 @@ TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEnt
         SCOPED_TRACE(test.name);
         const auto adapter = connect(Value());
         ASSERT_TRUE(adapter);
-        const auto workspace = KSShellServices::current().mainWorkspace();
+        const auto workspace = KSShellServices::current().workspace().mainWorkspace();
         const auto up = activationRequest(adapter, test.animateOthers);
-        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
+        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().assistant().commandTabController(), true);
         ASSERT_TRUE(workspace->executeTransitionRequest(up));
         const auto transaction =
             std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction());
@@ -349,7 +349,7 @@ TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEnt
         RunLoop::advance(2);
         RunLoop::runUntilIdle();
         EXPECT_EQ(KSWorkspaceActiveAlert(), adapter);
-        EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible())
+        EXPECT_FALSE(KSShellServices::current().assistant().commandTabController()->isVisible())
             << "dismissed at completion";
         ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
         RunLoop::advance(2);
@@ -370,7 +370,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertOpenedFromTheSwitcherComesUpOnly
         SCOPED_TRACE(test.name);
         const auto adapter = connect(Value());
         ASSERT_TRUE(adapter);
-        const auto workspace = KSShellServices::current().mainWorkspace();
+        const auto workspace = KSShellServices::current().workspace().mainWorkspace();
         const auto up = activationRequest(adapter, true);
         // The request names the current layout as the previous one when the
         // transaction is made; the switcher is put there afterwards.
@@ -409,7 +409,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertActivatedOverAnotherAlertCrossFa
     RunLoop::runUntilIdle();
     const auto transaction =
         std::make_shared<KSAlertToAlertWorkspaceTransaction>(alertChangeRequest(remote, other, true));
-    KSShellServices::current().mainWorkspace()->setCurrentTransaction(transaction);
+    KSShellServices::current().workspace().mainWorkspace()->setCurrentTransaction(transaction);
     const auto animation = std::dynamic_pointer_cast<KSUIAnimationFadeAlertToRemoteAlert>(transaction->animation());
     ASSERT_TRUE(animation);
     // The change is added first, at the beginning, while the fade runs.
@@ -443,7 +443,7 @@ TEST_F(KSRemoteAlertAnimationTests, AnAlertLeavingForTheOneBeneathFadesOnlyToARe
                                                 : std::static_pointer_cast<KSAlert>(std::make_shared<KSTestAlert>("beneath"));
         ASSERT_TRUE(leaving && beneath);
         stack(beneath, leaving);
-        const auto workspace = KSShellServices::current().mainWorkspace();
+        const auto workspace = KSShellServices::current().workspace().mainWorkspace();
         ASSERT_TRUE(KSWorkspaceDeactivateAlert(leaving));
         const auto transaction =
             std::dynamic_pointer_cast<KSAlertToAlertWorkspaceTransaction>(workspace->currentTransaction());
@@ -494,7 +494,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertLeavingForTheLockScreenFadesOutB
         const auto transaction = std::make_shared<KSAlertToLockScreenWorkspaceTransaction>(
             alertChangeRequest(test.lockScreen, leaving, false));
         stack(test.lockScreen, leaving);
-        KSShellServices::current().mainWorkspace()->setCurrentTransaction(transaction);
+        KSShellServices::current().workspace().mainWorkspace()->setCurrentTransaction(transaction);
         EXPECT_EQ(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToLockscreen>(transaction->animation()) != nullptr,
                   test.legacyFade);
         EXPECT_EQ(std::dynamic_pointer_cast<KSUIAnimationRemoteAlertToAlert>(transaction->animation()) != nullptr,
@@ -513,7 +513,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertLeavingForTheLockScreenFadesOutB
 }
 
 TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAlertUntilItIsDismissed) {
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     notificationCenter->presentAnimatedCompletion(false, nullptr);
     RunLoop::advance(1);
     RunLoop::runUntilIdle();

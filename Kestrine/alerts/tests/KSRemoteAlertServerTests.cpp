@@ -100,7 +100,7 @@ protected:
         KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kService});
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         service.install();
-        server = KSShellServices::current().remoteAlertServer();
+        server = KSShellServices::current().alerts().remoteAlertServer();
         RunLoop::runUntilIdle();
     }
 

@@ -41,7 +41,7 @@ TEST(KSSimpleAlertItemsTests, HomeScreenHintsStayOffTheLockScreenAndSetupNotices
 }
 
 TEST(KSSimpleAlertItemsTests, TheReorderHintIsRememberedOnlyWhenTheUserDismissedIt) {
-    const auto defaults = KSShellServices::current().localDefaults()->iconDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->iconDefaults();
     defaults->setDidShowIconReorderAlert(false);
     const auto hint = std::make_shared<KSReorderInfoAlert>();
     hint->didDeactivateForReason(KSAlertItemDeactivateReason::Lock);

@@ -24,7 +24,7 @@ struct Listener final : KSThermalWarningAlertItemDelegate {
 class KSThermalWarningAlertItemTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto controller = KSShellServices::current().alertItemsController();
+        const auto controller = KSShellServices::current().alerts().alertItemsController();
         controller->setUnlockedAlertItemPresenter(presenter);
         controller->setForceAlertsToPendForReason(false, "KSForceAlertItemsToPendForBoot");
         item = std::make_shared<KSThermalWarningAlertItem>(listener);
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         KSShellServices::current()
-            .alertItemsController()
+            .alerts().alertItemsController()
             ->deactivateAlertItemsOfClass<KSThermalWarningAlertItem>(KSAlertItemDeactivateReason::Normal);
         RunLoop::runUntilIdle();
     }

@@ -181,7 +181,7 @@ TEST_F(KSUIAnimationFadeAlertToHostedAppTests, TheLockScreenWallpaperGivesWayToT
         bool switches;
     };
     for (const Case& c : {Case{"lock-screen look", 0, true}, Case{"home-screen look", 1, false}}) {
-        const auto wallpaper = KSShellServices::current().wallpaperController();
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
         wallpaper->setVariant(c.variant);
         const auto level = TKWindowLevelNormal - 7;
         wallpaper->setWindowLevel(level);

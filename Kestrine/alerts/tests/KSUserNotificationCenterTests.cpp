@@ -80,7 +80,7 @@ class KSUserNotificationCenterTests : public ::testing::Test {
 protected:
     void SetUp() override {
         entitle(true);
-        controller = KSShellServices::current().alertItemsController();
+        controller = KSShellServices::current().alerts().alertItemsController();
         controller->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
         KSInstallModalAlertItemPresenters(*controller, nullptr);
         KSUserNotificationCenter::startUserNotificationCenter();

@@ -40,7 +40,7 @@ public:
         SWProcessTable::sharedInstance()->admitPeer(SWPeerCredentials::ofCurrentProcess(), process);
         ASSERT_TRUE(shell.boot());
         application = shell.application();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
@@ -88,7 +88,7 @@ public:
 
     bool applicationRuns() const {
         const auto app =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplication);
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kApplication);
         return app && (app->isRunning() || app->lifecycle().isActivating());
     }
 

@@ -46,7 +46,7 @@ protected:
     }
 
     static std::shared_ptr<KSControlCenterController> showControlCenter() {
-        const auto controlCenter = KSShellServices::current().controlCenterController();
+        const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
         controlCenter->presentAnimated(false);
         RunLoop::runUntilIdle();
         return controlCenter;
@@ -55,7 +55,7 @@ protected:
     void activateCalculator(bool fromControlCenter) {
         request->applicationContext()->setApplicationForLayoutRole(
             KSWorkspaceApplication::entityForApplication(
-                KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                     kCalculator)),
             KSLayoutRole::Primary);
         request->applicationContext()
@@ -137,7 +137,7 @@ TEST_F(KSDismissOverlaysAnimationControllerTests, AShownControlCentreGoesAndTheA
 }
 
 TEST_F(KSDismissOverlaysAnimationControllerTests, AShownNotificationCentreGoesAndTheAnimationEndsWithIt) {
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     notificationCenter->presentAnimated(false);
     RunLoop::runUntilIdle();
     ASSERT_TRUE(notificationCenter->isVisible());

@@ -86,7 +86,7 @@ protected:
         return controller->model()->leafIconForIdentifier(appID(i));
     }
     std::shared_ptr<KSApplication> application(std::size_t i) const {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(appID(i));
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(appID(i));
     }
     // The application controller expanded from its icon, if any.
     std::shared_ptr<KSLeafIconViewController> expandedLeaf() const {
@@ -103,7 +103,7 @@ protected:
         return animator ? animator->iconAnimator() : nullptr;
     }
     static const KSRootAnimationSettings& animationSettings() {
-        return *KSShellServices::current().prototypeController()->rootSettings()->rootAnimationSettings();
+        return *KSShellServices::current().settings().prototypeController()->rootSettings()->rootAnimationSettings();
     }
     // Runs the clock until an application opens from or closes into its icon
     // (the zoom has begun); false after `limit` seconds without it.
@@ -141,16 +141,16 @@ protected:
     // Nothing of a zoom is left behind.
     void expectCleanedUp() const {
         EXPECT_FALSE(KSSignificantAnimationInProgress());
-        EXPECT_FALSE(KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().contains(
+        EXPECT_FALSE(KSShellServices::current().alerts().alertItemsController()->forceAlertsToPendReasons().contains(
             "KSUIAnimationHomeScreenZoomApp"));
-        const auto wallpaper = KSShellServices::current().wallpaperController();
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
         EXPECT_FALSE(wallpaper->shouldDelayHomescreenStyleUpdates());
         EXPECT_FALSE(wallpaper->isWallpaperRequired());
         EXPECT_EQ(expandedLeaf(), nullptr);
         EXPECT_EQ(controller->currentTransitionAnimator(), nullptr);
     }
     void compareScreenWithGolden(const std::string& name) const {
-        KSShellServices::current().uiController()->window()->layoutIfNeeded();
+        KSShellServices::current().homeScreen().uiController()->window()->layoutIfNeeded();
         const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
         ASSERT_TRUE(surface);
         const auto comparison = TKGoldenImage::compareWithGoldenFile(
@@ -188,7 +188,7 @@ TEST_F(KSHomeScreenLaunchZoomTests, ATapOnAnIconZoomsTheApplicationOutOfItAndLea
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(2));
     expectCleanedUp();
     // Behind the live application the wallpaper takes the application's own style.
-    const auto styles = KSShellServices::current().wallpaperController()->homescreenStyleInfo();
+    const auto styles = KSShellServices::current().wallpaper().wallpaperController()->homescreenStyleInfo();
     ASSERT_NE(styles, nullptr);
     const auto applicationStyle =
         styles->priorityInfoForPriority(static_cast<std::int64_t>(KSWallpaperStylePriority::Application));
@@ -300,7 +300,7 @@ TEST_F(KSHomeScreenLaunchZoomTests, TheSwitcherAskedForDuringTheZoomBackLeavesTh
     ASSERT_TRUE(hosts->isHostingEnabledForRequester(appView->contextHostingRequester()));
 
     // The double press turns the zoom back round into the switcher.
-    ASSERT_TRUE(KSShellServices::current().mainSwitcherViewController()->toggleSwitcherNoninteractively());
+    ASSERT_TRUE(KSShellServices::current().switcher().mainSwitcherViewController()->toggleSwitcherNoninteractively());
     RunLoop::advance(kStep);
     ASSERT_FALSE(appView->isInvalidated()) << "still dismissing to the switcher";
     EXPECT_EQ(appView->displayMode(), KSAppViewDisplayMode::Placeholder);
@@ -308,7 +308,7 @@ TEST_F(KSHomeScreenLaunchZoomTests, TheSwitcherAskedForDuringTheZoomBackLeavesTh
     EXPECT_EQ(appView->contextHostView(), nullptr);
 
     RunLoop::advance(kZoomTime);
-    EXPECT_TRUE(KSShellServices::current().mainSwitcherViewController()->isVisible());
+    EXPECT_TRUE(KSShellServices::current().switcher().mainSwitcherViewController()->isVisible());
     EXPECT_EQ(expandedLeaf(), nullptr);
     EXPECT_EQ(controller->currentTransitionAnimator(), nullptr);
 }

@@ -234,7 +234,7 @@ class HeldBackObserver : public KSUIAnimationControllerObserver {
 public:
     void animationControllerWillBeginAnimation(const std::shared_ptr<KSUIAnimationController>&, bool) override {
         significantAtBegin = KSSignificantAnimationInProgress();
-        pendReasonsAtBegin = KSShellServices::current().alertItemsController()->forceAlertsToPendReasons();
+        pendReasonsAtBegin = KSShellServices::current().alerts().alertItemsController()->forceAlertsToPendReasons();
     }
     bool significantAtBegin = false;
     std::set<std::string> pendReasonsAtBegin;
@@ -285,7 +285,7 @@ TEST(KSUIAnimationController, AlertItemsPendAndASignificantAnimationCountsOnlyFo
         }
         const auto observer = std::make_shared<HeldBackObserver>();
         controller->addObserver(observer);
-        const auto alertItems = KSShellServices::current().alertItemsController();
+        const auto alertItems = KSShellServices::current().alerts().alertItemsController();
         const std::set<std::string> before = alertItems->forceAlertsToPendReasons();
         std::set<std::string> expected = before;
         expected.insert(c.reasons.begin(), c.reasons.end());

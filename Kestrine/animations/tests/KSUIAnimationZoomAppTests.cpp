@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notes = KSWorkspaceApplication::entityForApplication(
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes));
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kNotes));
     }
 
     // A zoom of the notes application: launched when zooming up, left when zooming down.
@@ -173,7 +173,7 @@ TEST_F(KSUIAnimationZoomAppTests, StatusBarTransitionKinds) {
 }
 
 TEST_F(KSUIAnimationZoomAppTests, CancelledLaunchFromASingleAppLayoutNeverTurnsTheWallpaperBlack) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     auto animation = zoom(Direction::Up);
     animation->enableSteppingWithAnimationSettings(SWAnimationSettings::settingsWithDuration(0.4));
     animation->begin();

@@ -95,7 +95,7 @@ TEST_F(KSUIAnimationZoomDownAppTests, TheApplicationShrinksToNothingAtTheScreenC
     EXPECT_EQ(animation->primaryAppView(), nullptr);
     EXPECT_EQ(view->superview(), nullptr);
     EXPECT_TRUE(view->appView()->isInvalidated());
-    EXPECT_FALSE(KSShellServices::current().wallpaperController()->shouldDelayHomescreenStyleUpdates());
+    EXPECT_FALSE(KSShellServices::current().wallpaper().wallpaperController()->shouldDelayHomescreenStyleUpdates());
 }
 
 TEST_F(KSUIAnimationZoomDownAppTests, TheLeavingApplicationKeepsItsLastPictureAsItsSuspendSnapshot) {

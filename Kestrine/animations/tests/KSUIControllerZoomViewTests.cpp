@@ -83,7 +83,7 @@ protected:
     }
 
     static std::shared_ptr<KSApplication> app(const std::string& bundleIdentifier) {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             bundleIdentifier);
     }
 

@@ -82,7 +82,7 @@ protected:
 
     std::shared_ptr<KSWorkspaceApplication> activate(const std::string& bundleIdentifier, KSLayoutRole role) {
         auto entity = KSWorkspaceApplication::entityForApplication(
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                 bundleIdentifier));
         request->applicationContext()->setApplicationForLayoutRole(entity, role);
         return request->applicationContext()->applicationForLayoutRole(role);
@@ -100,13 +100,13 @@ TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpape
     };
     for (const Case& test : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(test.willAnimate);
-        KSShellServices::current().iconController()->launching().setHighlightedIcon(
+        KSShellServices::current().homeScreen().iconController()->launching().setHighlightedIcon(
             std::make_shared<KSLeafIcon>(kNotes, kNotes));
         auto animation = std::make_shared<PendingMainScreenAnimation>(request);
         animation->willAnimate = test.willAnimate;
         const std::string reason = KSUIAnimationControllerTestApi::animationIdentifier(*animation);
-        const auto bulletins = KSShellServices::current().bulletinWindowController();
-        const auto wallpaper = KSShellServices::current().wallpaperController();
+        const auto bulletins = KSShellServices::current().banners().bulletinWindowController();
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
 
         animation->begin();
         EXPECT_EQ(bulletins->busyReasons(), std::set<std::string>{reason});
@@ -119,7 +119,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpape
         EXPECT_FALSE(bulletins->isBusy());
         EXPECT_FALSE(wallpaper->isWallpaperRequired());
         EXPECT_FALSE(wallpaper->isColorSamplingSuspended());
-        EXPECT_EQ(KSShellServices::current().iconController()->launching().highlightedIcon(), nullptr);
+        EXPECT_EQ(KSShellServices::current().homeScreen().iconController()->launching().highlightedIcon(), nullptr);
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, StartingDismissesABusyBannerForWh
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const auto banners = KSShellServices::current().bannerController();
+        const auto banners = KSShellServices::current().banners().bannerController();
         KSBannerControllerTestApi::noteBannerShownModalBusy(*banners, false, true);
         auto app = activate(kNotes, KSLayoutRole::Primary);
         app->setFlagForActivationSetting(SWSettingFlagForBool(test.fromBanner), kKSAppActivationSettingFromBanner);
@@ -231,7 +231,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
     ASSERT_NE(animation->staticAppView(), nullptr);
     EXPECT_EQ(animation->staticAppView()->superview(), animation->containerView());
     EXPECT_EQ(animation->hostView(), nullptr);
-    EXPECT_EQ(KSShellServices::current().bulletinWindowController()->busyReasons(),
+    EXPECT_EQ(KSShellServices::current().banners().bulletinWindowController()->busyReasons(),
               std::set<std::string>{requester});
 
     // Once the application activates its scene is hosted, hidden behind the picture.
@@ -249,7 +249,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
     EXPECT_EQ(observer->finished, 1);
     EXPECT_EQ(animation->hostView(), nullptr);
     EXPECT_EQ(animation->staticAppView(), nullptr);
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->isBusy());
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->isBusy());
     EXPECT_THROW(animation->startAnimation(), InternalInconsistencyException);
 }
 

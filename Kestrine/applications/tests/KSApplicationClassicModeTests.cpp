@@ -275,7 +275,7 @@ TEST(KSApplicationClassicMode, OnlyTheCarDisplayLetsABundleOutOfTheJail) {
 TEST(KSApplicationClassicMode, ALaunchStartsInTheDevicesOrientationOnlyWhereTheApplicationMayTakeIt) {
     useDevice(1, {414, 736}, 3);
     const auto host = std::make_shared<RotatingHost>();
-    KSShellServices::current().setModelsHost(host);
+    KSShellServices::current().icons().setModelsHost(host);
     const Value portraitAndLandscape(Value::Array{Value(1), Value(3)});
     const auto fullScreen = record(profile(kNotes, 2,
                                            {{std::string(ApplicationProfile::kSupportedInterfaceOrientationsKey),
@@ -294,13 +294,13 @@ TEST(KSApplicationClassicMode, ALaunchStartsInTheDevicesOrientationOnlyWhereTheA
     fullScreen->classic().setDefaultClassicModeOverride(1);
     EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForCurrentOrientation(), 1)
         << "a small phone mode launches upright";
-    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationClassicMode, ThePhoneApplicationLaunchesWithoutAnImageDuringACallOrForAVideoCall) {
     useDevice(1, {375, 667}, 2);
     const auto host = std::make_shared<RotatingHost>();
-    KSShellServices::current().setModelsHost(host);
+    KSShellServices::current().icons().setModelsHost(host);
     const auto phone = record(profile("com.example.caller", 2, {{"KSBehavesAsCaller", Value(true)}}));
     const auto other = record(profile(kNotes));
     ASSERT_TRUE(phone && other);
@@ -313,7 +313,7 @@ TEST(KSApplicationClassicMode, ThePhoneApplicationLaunchesWithoutAnImageDuringAC
     host->inCall = true;
     EXPECT_TRUE(phone->shouldLaunchPNGless());
     EXPECT_FALSE(other->shouldLaunchPNGless()) << "only the phone application";
-    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationClassicMode, TheBundleDefaultsAreReadAsDeclared) {

@@ -85,17 +85,17 @@ public:
 class KSApplicationControllerServicesTests : public ::testing::Test {
 protected:
     void SetUp() override { bootOnDeviceOfClass(0); }
-    void TearDown() override { KSShellServices::current().setModelsHost(nullptr); }
+    void TearDown() override { KSShellServices::current().icons().setModelsHost(nullptr); }
 
     void bootOnDeviceOfClass(int deviceClass, std::vector<ApplicationProfile> more = {}) {
-        KSShellServices::current().setModelsHost(host);
+        KSShellServices::current().icons().setModelsHost(host);
         DeviceProfile device;
         device.deviceClass = deviceClass;
         device.applications = {profile(kNotes), profile("com.example.maps")};
         device.applications.insert(device.applications.end(), more.begin(), more.end());
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        controller = KSShellServices::current().applicationController();
+        controller = KSShellServices::current().applications().applicationController();
         notes = controller->applicationWithBundleIdentifier(kNotes);
         ASSERT_NE(notes, nullptr);
     }

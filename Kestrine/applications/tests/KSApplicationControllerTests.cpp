@@ -70,7 +70,7 @@ public:
                                       identifiers(info[KSInstalledApplicationsAddedBundleIDs]),
                                       identifiers(info[KSInstalledApplicationsModifiedBundleIDs]),
                                       identifiers(info[KSInstalledApplicationsRemovedBundleIDs]),
-                                      KSShellServices::current().applicationControllerIfExists() != nullptr});
+                                      KSShellServices::current().applications().applicationControllerIfExists() != nullptr});
               })) {}
     ~InstalledApplicationsChanges() { NotificationCenter::defaultCenter()->removeObserver(_token); }
 
@@ -96,7 +96,7 @@ const std::vector<ApplicationProfile>& deviceApplications() {
 std::shared_ptr<KSApplicationController>
 bootRegistry(std::vector<ApplicationProfile> applications = deviceApplications()) {
     installOnDevice(std::move(applications));
-    return KSShellServices::current().applicationController();
+    return KSShellServices::current().applications().applicationController();
 }
 
 TEST(KSApplicationController, TheRegistryHoldsEveryInstalledApplicationButTheShell) {
@@ -431,7 +431,7 @@ TEST(KSApplicationController, SnapshotFlagsAreSetApartFromTheRegistry) {
     KSApplicationController::setClearAllLegacySnapshotsWhenLoaded(true);
     EXPECT_FALSE(KSApplicationControllerTestApi::clearSystemAppSnapshotsWhenLoaded());
     EXPECT_TRUE(KSApplicationControllerTestApi::clearAllLegacySnapshotsWhenLoaded());
-    EXPECT_FALSE(KSShellServices::current().applicationControllerIfExists());
+    EXPECT_FALSE(KSShellServices::current().applications().applicationControllerIfExists());
 
     KSApplicationController::setClearSystemAppSnapshotsWhenLoaded(true);
     KSApplicationController::setClearAllLegacySnapshotsWhenLoaded(false);

@@ -327,7 +327,7 @@ TEST(KSApplicationLifecycle, AnActivationWarnsOfNetworkUseInAirplaneModeOrOnCell
     for (const Case& c : cases) {
         const auto host = std::make_shared<NetworkHost>();
         host->conditions = c.conditions;
-        KSShellServices::current().setModelsHost(host);
+        KSShellServices::current().icons().setModelsHost(host);
         const auto application = record(profile(kNotes));
         KSApplicationTestApi::setDataUsage(*application, c.usage);
         application->lifecycle().setProcessState(runningState());
@@ -337,7 +337,7 @@ TEST(KSApplicationLifecycle, AnActivationWarnsOfNetworkUseInAirplaneModeOrOnCell
         application->lifecycle().didActivateForSceneTransactionID(scene, 1);
         EXPECT_EQ(host->alerts, c.alerts) << c.name;
     }
-    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
 }
 
 namespace {
@@ -387,7 +387,7 @@ TEST(KSApplicationLifecycle, AnExitEndsWhatBelongedToTheProcess) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reason));
         const auto host = std::make_shared<ProcessReportsHost>();
-        KSShellServices::current().setModelsHost(host);
+        KSShellServices::current().icons().setModelsHost(host);
         runProcessOf(profile(kWeather, 1));
         const auto application = record(profile(kWeather, 1));
         ASSERT_FALSE(FileManager::createDirectory(savedStateFolder(kWeather)));
@@ -415,12 +415,12 @@ TEST(KSApplicationLifecycle, AnExitEndsWhatBelongedToTheProcess) {
             application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
         FileManager::removeItem(savedStateFolder(kWeather));
     }
-    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationLifecycle, ComingToTheFrontEndsABackgroundRunAndIsToldToTheShell) {
     const auto host = std::make_shared<ProcessReportsHost>();
-    KSShellServices::current().setModelsHost(host);
+    KSShellServices::current().icons().setModelsHost(host);
     runProcessOf(profile(kNotes));
     const auto application = record(profile(kNotes));
     application->lifecycle().setProcessState(runningState());
@@ -434,7 +434,7 @@ TEST(KSApplicationLifecycle, ComingToTheFrontEndsABackgroundRunAndIsToldToTheShe
     EXPECT_TRUE(host->activated.empty());
     application->lifecycle().didActivateForSceneTransactionID(scene, 4);
     EXPECT_EQ(host->activated, std::vector<std::shared_ptr<KSApplication>>{application});
-    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationLifecycle, ALaunchingProcessEndsTheNewlyInstalledAndRecentlyUpdatedMarks) {
@@ -500,7 +500,7 @@ public:
 
 TEST(KSApplicationLifecycle, TrafficForASuspendedApplicationLaunchesItAndKeepsItAwake) {
     const auto host = std::make_shared<ResumingHost>();
-    KSShellServices::current().setModelsHost(host);
+    KSShellServices::current().icons().setModelsHost(host);
     runProcessOf(profile(kNotes));
     const auto application = record(profile(kNotes));
     application->lifecycle().setProcessState(runningState());
@@ -512,12 +512,12 @@ TEST(KSApplicationLifecycle, TrafficForASuspendedApplicationLaunchesItAndKeepsIt
     EXPECT_EQ(holds.front().name, "SPD resume for incoming traffic");
     RunLoop::advance(KSApplicationWakeSchedule::kPeriodicWakeDuration + 0.1);
     EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
-    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationLifecycle, TheModalAlertPresenterCountsWithTheRecordAndEndsWithTheProcess) {
     const auto host = std::make_shared<ResumingHost>();
-    KSShellServices::current().setModelsHost(host);
+    KSShellServices::current().icons().setModelsHost(host);
     const auto application = record(profile(kNotes));
     EXPECT_FALSE(application->isShowingModalAlert());
     application->incrementModalAlertCount();
@@ -533,12 +533,12 @@ TEST(KSApplicationLifecycle, TheModalAlertPresenterCountsWithTheRecordAndEndsWit
     EXPECT_FALSE(application->isShowingModalAlert());
     application->incrementModalAlertCount();
     EXPECT_EQ(host->presenters.size(), 2u) << "the next process gets a new one";
-    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationLifecycle, AThirtyTwoBitApplicationIsWarnedAtItsFirstActivationAndAfterAMonth) {
     const auto host = std::make_shared<ResumingHost>();
-    KSShellServices::current().setModelsHost(host);
+    KSShellServices::current().icons().setModelsHost(host);
     DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
     device.capabilities.set("arm64", Value(true));
     SimulatedDevice::sharedInstance()->setProfile(device);
@@ -568,7 +568,7 @@ TEST(KSApplicationLifecycle, AThirtyTwoBitApplicationIsWarnedAtItsFirstActivatio
     RunLoop::advance(KSApplication::k32BitDeprecationAlertInterval + 1);
     activate(application);
     EXPECT_EQ(host->dismissals.size(), 2u);
-    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
 }
 
 namespace {
@@ -624,7 +624,7 @@ TEST(KSApplicationLifecycle, ACarIconLaunchesOnlyWhatItsPolicyAllowsOnTheCar) {
         const auto host = std::make_shared<CarHost>();
         host->policy = c.policy;
         host->assistantEnabled = c.assistantEnabled;
-        KSShellServices::current().setModelsHost(host);
+        KSShellServices::current().icons().setModelsHost(host);
         const auto application = record(profile(kNotes));
         EXPECT_EQ(application->iconLaunchFromLocationContext(icon, KSIconLocation::CarDisplay, nullptr), c.handled);
         const KSLaunchIntent onTheCar{
@@ -636,23 +636,23 @@ TEST(KSApplicationLifecycle, ACarIconLaunchesOnlyWhatItsPolicyAllowsOnTheCar) {
         EXPECT_EQ(application->flagForActivationSetting(kKSAppActivationSettingFromAssistant), c.fromAssistant);
     }
     const auto host = std::make_shared<CarHost>();
-    KSShellServices::current().setModelsHost(host);
+    KSShellServices::current().icons().setModelsHost(host);
     EXPECT_TRUE(record(profile(kNotes))->iconLaunchFromLocationContext(icon, KSIconLocation::Dock, nullptr));
     EXPECT_EQ(host->activated, (std::vector<KSLaunchIntent>{{.bundleIdentifier = kNotes,
                                                              .source = KSLaunchSource::HomeScreen,
                                                              .leafIdentifier = kNotes}}))
         << "anywhere else the icon just opens the application";
-    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationLifecycle, ALaunchDuringAPerformanceTestCarriesTheTestsName) {
     const auto application = record(profile(kNotes));
-    const auto sink = KSShellServices::current().tracePointSink();
+    const auto sink = KSShellServices::current().base().tracePointSink();
     const std::size_t before = sink->emittedCodes().size();
     application->markUserLaunchInitiationTime();
     EXPECT_EQ(sink->emittedCodes().size(), before) << "no test running";
     const std::string name = "LaunchNotesFromTheDock";
-    KSShellServices::current().applicationTestingManager()->setCurrentTestName(name);
+    KSShellServices::current().base().applicationTestingManager()->setCurrentTestName(name);
     application->markUserLaunchInitiationTime();
     ASSERT_EQ(sink->emittedCodes().size(), before + 1);
     EXPECT_EQ(sink->emittedCodes().back(), 0x24000005u);
@@ -677,7 +677,7 @@ public:
 
 TEST(KSApplicationLifecycle, OnACellularLinkASystemApplicationsDomainsAreLookedUpBeforeItStarts) {
     const auto host = std::make_shared<ConnectionHost>();
-    KSShellServices::current().setModelsHost(host);
+    KSShellServices::current().icons().setModelsHost(host);
     const Value domains(Value::Array{Value("news.example.org"), Value(7), Value("img.example.org")});
     const auto system = record(profile("com.orvane.news", 1, {{"KSDomainsToPreheat", domains}}));
     const auto user = record(profile("com.example.news", 2, {{"KSDomainsToPreheat", domains}}));
@@ -700,5 +700,5 @@ TEST(KSApplicationLifecycle, OnACellularLinkASystemApplicationsDomainsAreLookedU
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(now, expected);
     }
-    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
 }

@@ -52,7 +52,7 @@ std::shared_ptr<KSApplicationRestrictionController> boot(std::vector<Application
     device.capabilities = Value(std::move(capabilities));
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    const auto controller = KSShellServices::current().applicationController()->restrictionController();
+    const auto controller = KSShellServices::current().applications().applicationController()->restrictionController();
     controller->beginPostingChanges();
     RunLoop::runUntilIdle();
     return controller;
@@ -154,7 +154,7 @@ TEST(KSApplicationRestrictionController, ARestrictedRunningApplicationIsQuit) {
     RunLoop::advance(0.5);
     // What the workspace notes of the process as it runs.
     KSShellServices::current()
-        .applicationController()
+        .applications().applicationController()
         ->applicationWithBundleIdentifier("com.example.notes")
         ->lifecycle()
         .setProcessState(process->state());

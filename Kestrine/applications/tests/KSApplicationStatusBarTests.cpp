@@ -45,11 +45,11 @@ class KSApplicationStatusBarTests : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        KSShellServices::current().setModelsHost(host);
+        KSShellServices::current().icons().setModelsHost(host);
     }
     void TearDown() override {
         TKStatusBarServer::removeStyleOverrides(~std::uint32_t{0});
-        KSShellServices::current().setModelsHost(nullptr);
+        KSShellServices::current().icons().setModelsHost(nullptr);
     }
 
     std::shared_ptr<CallingHost> host = std::make_shared<CallingHost>();

@@ -280,7 +280,7 @@ TEST(KSDisplayQualificationTests, ThePhoneApplicationTellsSearchesInCallsAndHidd
         std::shared_ptr<KSApplication> application =
             KSApplicationRecordTesting::record(KSApplicationRecordTesting::profile(c.bundleIdentifier, 1));
         application->setObjectForActivationSetting(Value(c.url), kKSAppActivationSettingURL);
-        KSShellServices::current().telephonyManager()->setInCall(c.inCall);
+        KSShellServices::current().telephony().telephonyManager()->setInCall(c.inCall);
         UserDefaults::forDomain("com.orvane.carrier")
             ->setObjectForKey(Value(c.voicemailHidden), "ShouldHideAllVoicemailUI");
         EXPECT_EQ(KSApplicationTestApi::additionalDisplayQualification(*application), c.expected)

@@ -44,7 +44,7 @@ std::shared_ptr<KSApplicationController> install(std::vector<ApplicationProfile>
     device.applications = std::move(applications);
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    return KSShellServices::current().applicationController();
+    return KSShellServices::current().applications().applicationController();
 }
 
 } // namespace

@@ -95,9 +95,9 @@ TEST(KSPlatformControllerInstallTests, EachEmbeddedProfileHasItsOwnLayout) {
 // Application information is parsed on the library's queue, and asks it.
 TEST(KSPlatformControllerInstallTests, ItIsMadeFromAnyThread) {
     std::shared_ptr<KSPlatformController> made;
-    DispatchQueue::global()->async([&] { made = KSShellServices::current().platformController(); });
+    DispatchQueue::global()->async([&] { made = KSShellServices::current().applications().platformController(); });
     RunLoop::runUntilIdle();
-    EXPECT_EQ(made, KSShellServices::current().platformController());
+    EXPECT_EQ(made, KSShellServices::current().applications().platformController());
 }
 
 } // namespace

@@ -49,8 +49,8 @@ TEST(KSPlatformControllerTests, FlagsComeFromThePlatformAndTheDeviceWhenTheContr
         EXPECT_EQ(controller.isTrellisDevice(), testCase.trellisDevice);
         EXPECT_EQ(controller.supportsAllTrellisFeatures(), testCase.allTrellisFeatures);
     }
-    EXPECT_EQ(KSShellServices::current().platformController(),
-              KSShellServices::current().platformController());
+    EXPECT_EQ(KSShellServices::current().applications().platformController(),
+              KSShellServices::current().applications().platformController());
 }
 
 TEST(KSPlatformControllerTests, TheMostSpecificDefaultLayoutIsTaken) {

@@ -83,7 +83,7 @@ protected:
         SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
         ASSERT_TRUE(shell.boot());
         application = shell.application();
-        controller = KSShellServices::current().assistantControllerIfExists();
+        controller = KSShellServices::current().assistant().assistantControllerIfExists();
         ASSERT_NE(controller, nullptr) << "start-up makes the assistant controller";
         plugin = controller->pluginController();
         ASSERT_NE(plugin, nullptr) << "Assistant.uibundle loads";
@@ -100,7 +100,7 @@ protected:
 
     // Brings the assistant up on the main screen the way a long home press does.
     void presentOnMainScreen() {
-        ASSERT_TRUE(KSShellServices::current().uiPluginManager()->handleActivationEventEventSourceWithContext(
+        ASSERT_TRUE(KSShellServices::current().assistant().uiPluginManager()->handleActivationEventEventSourceWithContext(
             KSUIPluginActivationEventHomeButton, 1, nullptr));
         RunLoop::advance(1);
         ASSERT_TRUE(controller->isPluginVisible());
@@ -153,7 +153,7 @@ TEST_F(KSAssistantControllerTests, AHomeActivationPresentsOnTheMainScreenAndADis
 }
 
 TEST_F(KSAssistantControllerTests, OverTheNotificationCentreTheAssistantIsRevealedAsTheCentreRetreats) {
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     notificationCenter->presentAnimated(false);
     RunLoop::advance(1);
     ASSERT_TRUE(notificationCenter->isVisible());
@@ -224,7 +224,7 @@ TEST_F(KSAssistantControllerTests, TheDeviceUnlockAssertionIsHeldOnceAndCanBeHan
 }
 
 TEST_F(KSAssistantControllerTests, AFingerMatchedWhileTheHomeButtonWasDownUnlocksOnlyWhenTheSensorAgrees) {
-    const auto tessel = KSShellServices::current().lockScreenManager()->tesselCoordinator();
+    const auto tessel = KSShellServices::current().lock().lockScreenManager()->tesselCoordinator();
     ASSERT_NE(tessel, nullptr);
     for (const bool matches : {true, false}) {
         tessel->setBioAuthenticatedWhileMenuButtonDown(true);
@@ -358,7 +358,7 @@ TEST_F(KSAssistantControllerTests, AFingerTheSensorMatchesWhileUpUnlocksAndAfter
 }
 
 TEST_F(KSAssistantControllerTests, OverTheControlCentreTheAssistantFadesInAsThePanelGoes) {
-    const auto controlCenter = KSShellServices::current().controlCenterController();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
     controlCenter->presentAnimated(false);
     RunLoop::advance(1);
     ASSERT_TRUE(controlCenter->isVisible());
@@ -375,7 +375,7 @@ TEST_F(KSAssistantControllerTests, OverTheControlCentreTheAssistantFadesInAsTheP
 
 // While the assistant shows, the switcher neither comes up over it nor goes.
 TEST_F(KSAssistantControllerTests, TheSwitcherNeitherComesNorGoesWhileTheAssistantShows) {
-    const auto switcher = KSShellServices::current().mainSwitcherViewController();
+    const auto switcher = KSShellServices::current().switcher().mainSwitcherViewController();
     presentOnMainScreen();
     switcher->activateSwitcherNoninteractively();
     RunLoop::advance(3);

@@ -12,7 +12,7 @@
 // on. A plug-in the controller has already is kept.
 inline std::shared_ptr<KSUIPluginController>
 KSAssistantTestingInstallPlugin(bool supportedAndEnabled = true) {
-    const auto controller = KSShellServices::current().assistantController();
+    const auto controller = KSShellServices::current().assistant().assistantController();
     auto plugin = controller->pluginController();
     if (!plugin) {
         plugin = std::make_shared<KSUIPluginController>();

@@ -70,7 +70,7 @@ protected:
                                    fetchingApplication(kRadio, true, 1)},
                                   false);
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
-        manager = KSShellServices::current().backgroundMultitaskingManager();
+        manager = KSShellServices::current().assistant().backgroundMultitaskingManager();
         service = QuillaryService::sharedInstance();
     }
 

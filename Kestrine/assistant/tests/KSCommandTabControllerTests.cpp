@@ -56,8 +56,8 @@ class KSCommandTabControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
-        controller = KSShellServices::current().commandTabController();
-        recents = KSShellServices::current().appSwitcherModel();
+        controller = KSShellServices::current().assistant().commandTabController();
+        recents = KSShellServices::current().switcher().appSwitcherModel();
         for (const auto& item : recents->commandTabDisplayItems()) {
             recents->remove(item);
         }
@@ -179,7 +179,7 @@ TEST_F(KSCommandTabControllerTests, FirstCommandTabOverTheHomeScreenSelectsTheFi
 TEST_F(KSCommandTabControllerTests, FirstCommandTabOverAnApplicationGoesToTheOneBeforeIt) {
     addRecents(3);
     const auto front =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplications[2]);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kApplications[2]);
     ASSERT_TRUE(KSTestLaunch(front));
     RunLoop::advance(3);
     ASSERT_NE(KSWorkspaceFrontmostApplication(), nullptr);
@@ -201,7 +201,7 @@ TEST_F(KSCommandTabControllerTests, ASingleHomeScreenIconNeverMoves) {
 
 TEST_F(KSCommandTabControllerTests, TheBarFadesInAfterItsDelayAndHoldsTheWindowsAssertions) {
     addRecents(2);
-    const auto orientationLock = KSShellServices::current().orientationLockManager();
+    const auto orientationLock = KSShellServices::current().backlight().orientationLockManager();
     controller->activateWithKeyCommand(kCommandTab);
     ASSERT_TRUE(controller->isVisible());
     EXPECT_EQ(controller->window()->_debugName(), "Command Tab Window");
@@ -224,7 +224,7 @@ TEST_F(KSCommandTabControllerTests, TheBarFadesInAfterItsDelayAndHoldsTheWindows
 
 TEST_F(KSCommandTabControllerTests, WhileLockedCommandTabIsRefusedAndLogged) {
     addRecents(2);
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::runUntilIdle();
     TestEnvironment::logs().clear();
     controller->activateWithKeyCommand(kCommandTab);

@@ -56,11 +56,11 @@ class KSExternalDisplayControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        controller = KSShellServices::current().externalDisplayController();
+        controller = KSShellServices::current().assistant().externalDisplayController();
         recorder = std::make_shared<LabelRecorder>();
-        KSShellServices::current().mainWorkspace()->addSlave(recorder);
+        KSShellServices::current().workspace().mainWorkspace()->addSlave(recorder);
         displays = WKDisplayManager::sharedInstance();
-        music = KSShellServices::current().applicationController()->musicApplication();
+        music = KSShellServices::current().applications().applicationController()->musicApplication();
         ASSERT_NE(music, nullptr);
         music->lifecycle().setApplicationState(kTerminated);
         RunLoop::runUntilIdle();
@@ -85,7 +85,7 @@ protected:
 
     // A finalized main-display request the workspace could have made.
     std::shared_ptr<KSMainWorkspaceTransitionRequest> finalizedRequest(bool background, bool alert) {
-        auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
+        auto request = KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(0);
         request->setEventLabel("ActivateApplication = test");
         request->applicationContext()->setBackground(background);
         if (alert) {
@@ -109,7 +109,7 @@ TEST_F(KSExternalDisplayControllerTests, AnExternalScreenConnectsAtOnceAndFollow
     EXPECT_FALSE(controller->_isListeningForApplicationStateChanges());
     EXPECT_TRUE(controller->expectedForegroundAppsOnDisplay(display).empty()) << "the home screen is in front";
 
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
     ASSERT_TRUE(KSTestLaunch(maps));
     RunLoop::advance(3);
@@ -124,7 +124,7 @@ TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicati
     ASSERT_TRUE(shell.run("press home").isOk());
     RunLoop::advance(2);
     const auto display = connect(WKSDisplayType::External);
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
     const auto external = WKExternalDisplayScenes::sharedInstance();
     EXPECT_EQ(external->shownSceneOnDisplay(display), nullptr) << "the home screen is not shown there";
@@ -150,7 +150,7 @@ TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicati
     ASSERT_TRUE(KSTestLaunch(maps));
     RunLoop::advance(3);
     EXPECT_EQ(external->shownSceneOnDisplay(display), scene) << "the same scene comes forward again";
-    const auto messages = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto messages = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.messages");
     ASSERT_TRUE(KSTestLaunch(messages));
     RunLoop::advance(3);
@@ -173,7 +173,7 @@ TEST_F(KSExternalDisplayControllerTests, AMusicDisplayWaitsForTheMusicApplicatio
     EXPECT_EQ(controller->_currentDisplay(), display);
     EXPECT_TRUE(controller->_isListeningForApplicationStateChanges());
 
-    const auto other = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto other = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
     other->lifecycle().setApplicationState(kForegroundRunning);
     RunLoop::runUntilIdle();
@@ -196,7 +196,7 @@ TEST_F(KSExternalDisplayControllerTests, OnlyTheCurrentDisplaysModeChangeRequest
 }
 
 TEST_F(KSExternalDisplayControllerTests, BackgroundAndAlertTransitionsGetNoSlaveTransaction) {
-    auto& workspace = *KSShellServices::current().mainWorkspace();
+    auto& workspace = *KSShellServices::current().workspace().mainWorkspace();
     EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, finalizedRequest(false, false)).empty())
         << "no display yet";
     connect(WKSDisplayType::External);
@@ -225,7 +225,7 @@ TEST_F(KSExternalDisplayControllerTests, AnOtherDisplayConnectsButGetsNoSlaveTra
     connect(WKSDisplayType::Other);
     EXPECT_TRUE(recorder->saw("KSExternalDisplayConnect"));
     EXPECT_TRUE(controller
-                    ->masterSlaveTransactionsForTransitionRequest(*KSShellServices::current().mainWorkspace(),
+                    ->masterSlaveTransactionsForTransitionRequest(*KSShellServices::current().workspace().mainWorkspace(),
                                                                   finalizedRequest(false, false))
                     .empty());
 }
@@ -251,7 +251,7 @@ TEST_F(KSExternalDisplayControllerTests, TheMainAndCarDisplaysAreNeverAnswered) 
 TEST_F(KSExternalDisplayControllerTests, TheDisplayStaysCurrentUntilItsTearDownAndANewOneIsKept) {
     const auto first = connect(WKSDisplayType::External);
     // An application's transition holds the workspace, so the disconnect waits its turn.
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
     ASSERT_TRUE(KSTestLaunch(maps));
     displays->disconnectDisplay(first);

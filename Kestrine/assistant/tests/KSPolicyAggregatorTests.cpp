@@ -76,18 +76,18 @@ void installDevice(const Value& capabilities, std::vector<ApplicationProfile> ap
     device.applications = std::move(applications);
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSShellServices::current().applicationController();
+    KSShellServices::current().applications().applicationController();
 }
 
 void enterSetupMode() {
     installDevice(Value::Dictionary(), {KSTestDevice::application(
                                            std::string(KSSetupManager::kSetupApplicationBundleIdentifier))});
-    ASSERT_TRUE(KSShellServices::current().setupManager()->updateInSetupMode());
+    ASSERT_TRUE(KSShellServices::current().update().setupManager()->updateInSetupMode());
 }
 
 void setRunning(const std::string& bundleIdentifier, bool running) {
     KSShellServices::current()
-        .applicationController()
+        .applications().applicationController()
         ->applicationWithBundleIdentifier(bundleIdentifier)
         ->lifecycle()
         .setProcessState(running ? std::make_shared<WKProcessState>(104, WKProcessTaskState::Running,
@@ -112,7 +112,7 @@ protected:
 
     std::shared_ptr<KSPolicyAggregator> makePolicy(const std::shared_ptr<KSRestartHost>& restart) {
         auto made = std::make_shared<KSPolicyAggregator>(
-            nullptr, KSShellServices::current().localDefaults()->demoDefaults(), restart);
+            nullptr, KSShellServices::current().base().localDefaults()->demoDefaults(), restart);
         made->_setUserSessionController(session);
         made->_setAuthenticationController(authentication);
         made->_setDeviceLockOutController(lockOut);
@@ -212,7 +212,7 @@ TEST_F(KSPolicyAggregatorTests, SetupModeRefusesWhatNeedsAFullySetUpUser) {
 }
 
 TEST_F(KSPolicyAggregatorTests, LockScreenBulletinsStayOnInSetupRightAfterAnOverTheAirUpdate) {
-    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
     enterSetupMode();
     EXPECT_EQ(answer(Capability::LockScreenBulletin), "YES");
     EXPECT_EQ(answer(Capability::SuggestedApplication), "In setup mode");
@@ -243,7 +243,7 @@ TEST_F(KSPolicyAggregatorTests, SingleApplicationModeBlocksLogoutExceptOnALostDe
     PWProfileConnection::sharedConnection()->setInSingleAppMode(true);
     EXPECT_EQ(answer(Capability::Logout), "Device is in Single App Mode");
 
-    KSShellServices::current().lockScreenManager()->setInLostMode(true);
+    KSShellServices::current().lock().lockScreenManager()->setInLostMode(true);
     EXPECT_EQ(answer(Capability::Logout), "YES");
 }
 
@@ -256,11 +256,11 @@ TEST_F(KSPolicyAggregatorTests, TheNotificationAndControlCentresGiveWayInTheirOr
     const std::vector<Case> cases = {
         {"Command-Tab is visible",
          [] {
-             KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(),
+             KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().assistant().commandTabController(),
                                                        true);
          }},
         {"Device is in lost mode",
-         [] { KSShellServices::current().lockScreenManager()->setInLostMode(true); }},
+         [] { KSShellServices::current().lock().lockScreenManager()->setInLostMode(true); }},
         {"Device is blocked", [&] { lockOut->setBlocked(true); }},
     };
     for (const auto& testCase : cases) {
@@ -389,9 +389,9 @@ TEST_F(KSPolicyAggregatorTests, TheAssistantGivesWayToCallsAlertsAndApplications
         std::function<void()> arrange;
         std::function<void()> undo;
     };
-    const auto telephony = KSShellServices::current().telephonyManager();
-    const auto inCallAlerts = KSShellServices::current().inCallAlertManager();
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
+    const auto inCallAlerts = KSShellServices::current().telephony().inCallAlertManager();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     alertItems->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     alertItems->setUnlockedAlertItemPresenter(std::make_shared<KSTestAlertItemPresenter>());
     const auto superModalItem = std::make_shared<KSTestAlertItem>();
@@ -414,13 +414,13 @@ TEST_F(KSPolicyAggregatorTests, TheAssistantGivesWayToCallsAlertsAndApplications
              inCallAlerts->setCurrentActiveInCallAlert(std::make_shared<KSAlert>());
          },
          [&] { inCallAlerts->setCurrentActiveInCallAlert(nullptr); }},
-        {"In conference", [] { KSShellServices::current().conferenceManager()->setInVidlink(true); },
-         [] { KSShellServices::current().conferenceManager()->setInVidlink(false); }},
+        {"In conference", [] { KSShellServices::current().telephony().conferenceManager()->setInVidlink(true); },
+         [] { KSShellServices::current().telephony().conferenceManager()->setInVidlink(false); }},
         {"Super modal alert visible", [&] { alertItems->activateAlertItem(superModalItem); },
          [&] { superModalItem->deactivate(); }},
         {"Active alert has disabled assistant",
-         [&] { KSShellServices::current().mainWorkspace()->alertManager()->activate(suppressingAlert); },
-         [&] { KSShellServices::current().mainWorkspace()->alertManager()->deactivate(suppressingAlert); }},
+         [&] { KSShellServices::current().workspace().mainWorkspace()->alertManager()->activate(suppressingAlert); },
+         [&] { KSShellServices::current().workspace().mainWorkspace()->alertManager()->deactivate(suppressingAlert); }},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.reason);
@@ -449,21 +449,21 @@ TEST_F(KSPolicyAggregatorTests, VoiceControlRunsOnlyWhereTheAssistantDoesNot) {
     setLocalDefault("limitFeaturesForRemoteLock", Value(false));
     KSAssistantTestingInstallPlugin(false);
 
-    KSShellServices::current().telephonyManager()->setIncomingCallExists(true);
+    KSShellServices::current().telephony().telephonyManager()->setIncomingCallExists(true);
     EXPECT_EQ(answer(Capability::VoiceControl), "We are inCall: NO incomingCall: YES");
-    KSShellServices::current().telephonyManager()->setIncomingCallExists(false);
+    KSShellServices::current().telephony().telephonyManager()->setIncomingCallExists(false);
 
     // An interrupted lock concerns only the assistant.
     KSSetCallStartedWhileUILocked(true);
-    KSShellServices::current().inCallAlertManager()->setCurrentActiveInCallAlert(std::make_shared<KSAlert>());
+    KSShellServices::current().telephony().inCallAlertManager()->setCurrentActiveInCallAlert(std::make_shared<KSAlert>());
     EXPECT_EQ(answer(Capability::VoiceControl), "YES");
 
-    KSShellServices::current().conferenceManager()->setInVidlink(true);
+    KSShellServices::current().telephony().conferenceManager()->setInVidlink(true);
     EXPECT_EQ(answer(Capability::VoiceControl), "We are in a Vidlink call");
-    KSShellServices::current().conferenceManager()->setInVidlink(false);
+    KSShellServices::current().telephony().conferenceManager()->setInVidlink(false);
 
     const auto alert = std::make_shared<SuppressingAlert>();
-    KSShellServices::current().mainWorkspace()->alertManager()->activate(alert);
+    KSShellServices::current().workspace().mainWorkspace()->alertManager()->activate(alert);
     EXPECT_EQ(answer(Capability::VoiceControl), "Active alert has disabled voice control");
 }
 
@@ -478,7 +478,7 @@ TEST_F(KSPolicyAggregatorTests, TheStoreDemoLockStopsSystemGesturesUnlessControl
 
 TEST_F(KSPolicyAggregatorTests, TheCommandTabSwitcherWaitsForTheLockToGo) {
     KSWorkspaceNoteSystemBootComplete();
-    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManager();
     lockScreenManager->_noteStartupTransitionWillBegin();
     lockScreenManager->noteStartupTransitionDidBegin();
     lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -514,7 +514,7 @@ TEST_F(KSPolicyAggregatorTests, TransitionsWaitForAnExitAndALoginSessionTakesOnl
     };
     const auto restart = std::make_shared<PendingExit>();
     policy = makePolicy(restart);
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto plainRequest = workspace->createRequestWithOptions(0);
     const auto alertRequest = workspace->createRequestWithOptions(0);
     alertRequest->modifyAlertContext([](KSWorkspaceAlertTransitionContext& context) {

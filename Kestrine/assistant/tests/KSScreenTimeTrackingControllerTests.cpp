@@ -62,7 +62,7 @@ TEST_F(KSScreenTimeTrackingControllerTests, EachMoveRecordsTheTimeSpentAndCounts
     EXPECT_EQ(announced, (std::vector<std::int64_t>{9, 7}));
 
     RunLoop::advance(1);
-    const auto controlCenter = KSShellServices::current().controlCenterController();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
     controlCenter->setPresented(true);
     EXPECT_EQ(controller->activeCategory(), 5);
     RunLoop::advance(1);

@@ -52,7 +52,7 @@ protected:
         const auto plugins = SWPluginManager::mainManager();
         plugins->setShellPluginFolder(folder);
         plugins->setPluginFolders({folder});
-        manager = KSShellServices::current().uiPluginManager();
+        manager = KSShellServices::current().assistant().uiPluginManager();
     }
 
     void makeBundle(const std::string& name) {

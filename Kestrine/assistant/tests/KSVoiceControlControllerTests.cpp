@@ -51,8 +51,8 @@ protected:
         ASSERT_TRUE(shell.boot());
         plugin = std::make_shared<HeadsetPlugin>();
         plugin->setSupportedAndEnabled(false);
-        KSShellServices::current().assistantController()->_pluginDidLoad(plugin);
-        controller = KSShellServices::current().voiceControlController();
+        KSShellServices::current().assistant().assistantController()->_pluginDidLoad(plugin);
+        controller = KSShellServices::current().assistant().voiceControlController();
         AudioInputRoutes::sharedInstance()->setHeadphoneJack(true, true);
         TestEnvironment::logs().clear();
     }
@@ -134,9 +134,9 @@ TEST_F(KSVoiceControlControllerTests, TheAssistantTakesTheHoldUnlessACallIsUpWhe
         plugin->activations.clear();
         controller->handleHeadsetButtonDownWithClickCount(0);
         EXPECT_TRUE(controller->delayedAssistantActivationPending());
-        KSShellServices::current().telephonyManager()->setIncomingCallExists(inCall);
+        KSShellServices::current().telephony().telephonyManager()->setIncomingCallExists(inCall);
         RunLoop::advance(2 * KSVoiceControlController::kHeadsetHoldInterval);
-        KSShellServices::current().telephonyManager()->setIncomingCallExists(false);
+        KSShellServices::current().telephony().telephonyManager()->setIncomingCallExists(false);
         EXPECT_EQ(plugin->activations.size(), inCall ? 0U : 1U);
         EXPECT_EQ(controller->headsetDownDelayedActionPerformed(), !inCall);
         EXPECT_FALSE(controller->handleHeadsetButtonUp()) << "the assistant answers the release itself";

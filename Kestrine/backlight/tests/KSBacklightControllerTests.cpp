@@ -12,9 +12,9 @@
 namespace {
 
 TEST(KSBacklightController, ItsMakingIsBracketedInTheTrace) {
-    KSShellServices::current().backlightController();
-    KSShellServices::current().backlightController();
-    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    KSShellServices::current().backlight().backlightController();
+    KSShellServices::current().backlight().backlightController();
+    const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.front(), 730083128u);
     EXPECT_EQ(codes.back(), 730083132u);
@@ -45,7 +45,7 @@ TEST(KSBacklightController, IdleTimerReasonsAreASetOfNamedHolds) {
          {"PreventLockoverSwitch"},
          "Removing idle timer disabled reason: ShowingPrototypeSettings (remaining count=1)"},
     };
-    auto controller = KSShellServices::current().backlightController();
+    auto controller = KSShellServices::current().backlight().backlightController();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.reason);
         const std::size_t loggedBefore =

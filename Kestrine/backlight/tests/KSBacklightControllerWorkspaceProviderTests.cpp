@@ -10,12 +10,12 @@
 // asking makes no controller.
 TEST(KSBacklightControllerWorkspaceProviderTests, AskingIfMadeMakesNoBacklightController) {
     KSBacklightControllerWorkspaceProvider provider;
-    ASSERT_FALSE(KSShellServices::current().backlightControllerIfExists());
+    ASSERT_FALSE(KSShellServices::current().backlight().backlightControllerIfExists());
 
     EXPECT_FALSE(provider.screenIsOnIfMade());
-    EXPECT_FALSE(KSShellServices::current().backlightControllerIfExists());
+    EXPECT_FALSE(KSShellServices::current().backlight().backlightControllerIfExists());
 
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     EXPECT_EQ(provider.screenIsOnIfMade(), backlight->screenIsOn());
     EXPECT_EQ(provider.screenIsOn(), backlight->screenIsOn());
 }

@@ -99,7 +99,7 @@ TEST(KSBacklightFactor, PocketStatesThatCoverTheScreen) {
 }
 
 TEST(KSHIDInterface, ProximityDetectionSendsOnlyChanges) {
-    const auto hid = KSShellServices::current().hidInterface();
+    const auto hid = KSShellServices::current().backlight().hidInterface();
     hid->setProximityDetectionEnabled(true);
     hid->setProximityDetectionEnabled(true);
     hid->setProximityDetectionEnabled(false);

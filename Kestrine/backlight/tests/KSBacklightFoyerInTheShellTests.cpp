@@ -37,10 +37,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         application = shell.application();
-        const auto manager = KSShellServices::current().lockScreenManager();
+        const auto manager = KSShellServices::current().lock().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
-        controller = KSShellServices::current().backlightController();
+        controller = KSShellServices::current().backlight().backlightController();
         // As the lock button locks: the screen goes dark first.
         controller->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -71,7 +71,7 @@ TEST_F(KSBacklightFoyerInTheShellTests, TheCoversIdleTimerTurnsTheScreenOff) {
     RunLoop::advance(1);
     EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.0, 0.5}}));
     EXPECT_FALSE(controller->screenIsOn());
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_TRUE(system->check(autoLock));
     EXPECT_EQ(system->getState(autoLock), 1u) << "the lock screen's own timer";
     system->cancel(autoLock);
@@ -81,7 +81,7 @@ TEST_F(KSBacklightFoyerInTheShellTests, TheCoversIdleTimerTurnsTheScreenOff) {
 // the dark cover with it must leave the cover's idle timer armed, not swap it
 // for the unlocked device's 40 s dim.
 TEST_F(KSBacklightFoyerInTheShellTests, AHomePressThatWakesTheDarkCoverLetsItsIdleTimerRunOut) {
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     ASSERT_TRUE(shell.run("press lock").isOk());
     RunLoop::advance(1);
     ASSERT_FALSE(controller->screenIsOn());
@@ -106,7 +106,7 @@ TEST_F(KSBacklightFoyerInTheShellTests, UnlockedTheDeviceDimsThenLocksWhenLeftAl
     // The cover's idle timer switches the shared user-event timer off as the
     // cover goes; the controller's own timer takes over: a dim 40 s after the
     // last user event, the lock 20 s later.
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     RunLoop::advance(1);
     ASSERT_FALSE(manager->isUILocked());

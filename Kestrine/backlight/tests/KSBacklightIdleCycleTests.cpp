@@ -45,11 +45,11 @@ protected:
         SimulatedDevice::sharedInstance()->setProfile(std::move(device));
         // Boot is complete and start-up has reached the first screen: the UI may lock.
         KSWorkspaceNoteSystemBootComplete();
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
-        KSShellServices::current().lockScreenManager()->noteStartupTransitionDidBegin();
+        KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lock().lockScreenManager()->noteStartupTransitionDidBegin();
         // The telephony manager the lock manager made has announced its calls long before.
         RunLoop::runUntilIdle();
-        controller = KSShellServices::current().backlightController();
+        controller = KSShellServices::current().backlight().backlightController();
         controller->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
         controller->startAllowingIdleTimer();
         RunLoop::runUntilIdle();
@@ -75,7 +75,7 @@ TEST_F(KSBacklightIdleCycleTests, IdleDimsThenAutoLockFadesOutAndLocks) {
     EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.05f, 0.5}}));
 
     RunLoop::advance(19.8);
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_FALSE(system->check(autoLock));
     RunLoop::advance(0.3);
     EXPECT_TRUE(system->check(autoLock)) << "the shell's own timer locks: others are told";
@@ -83,7 +83,7 @@ TEST_F(KSBacklightIdleCycleTests, IdleDimsThenAutoLockFadesOutAndLocks) {
     system->cancel(autoLock);
     EXPECT_FALSE(controller->screenIsOn());
     RunLoop::advance(0.6);
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.05f, 0.5}, {0.0, 0.5}}));
     EXPECT_TRUE(KSScreenIsBlanked());
 }
@@ -202,7 +202,7 @@ TEST_F(KSBacklightIdleCycleTests, AScreenLitDuringTheLockFadeIsNotLocked) {
     controller->startFadeOutAnimationFromLockSource(KSLockSource::LockButton);
     controller->setBacklightFactor(1.0f, KSBacklightChangeSourceHomeButton);
     RunLoop::advance(1.0);
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 }
 
 TEST_F(KSBacklightIdleCycleTests, AnAnimationToTheCurrentFactorOnlyCompletes) {
@@ -225,7 +225,7 @@ TEST_F(KSBacklightIdleCycleTests, FaceDownOnATableTheLockComesAtAQuarterOfItsTim
     RunLoop::advance(10.1);
     EXPECT_TRUE(controller->screenIsDim());
     RunLoop::advance(5.6);
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 }
 
 TEST_F(KSBacklightIdleCycleTests, CoveringTheScreenWakesItUncoveringRestartsTheIdleTimer) {
@@ -252,9 +252,9 @@ TEST_F(KSBacklightIdleCycleTests, CoveringTheScreenWakesItUncoveringRestartsTheI
 }
 
 TEST_F(KSBacklightIdleCycleTests, WhileTheUIIsLockedTheLockScreenHandlesThePocket) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::runUntilIdle();
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     controller->setBacklightFactor(0.05f, KSBacklightChangeSourceIdleTimer);
     CMPocketStateManager::simulatePocketState(1);
     RunLoop::runUntilIdle();

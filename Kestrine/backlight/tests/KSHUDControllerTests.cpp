@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override { NotificationCenter::defaultCenter()->removeObserver(token); }
 
-    std::shared_ptr<KSHUDController> hud = KSShellServices::current().hudController();
+    std::shared_ptr<KSHUDController> hud = KSShellServices::current().backlight().hudController();
     std::shared_ptr<Object> token;
     int dismissals = 0;
 };
@@ -104,7 +104,7 @@ TEST_F(KSHUDControllerTests, AnEqualLevelReplacesTheHUDALowerOneNeverDoes) {
 }
 
 TEST_F(KSHUDControllerTests, TheVolumeControlHidesOnlyAVolumeHUD) {
-    const auto volume = KSShellServices::current().volumeControl();
+    const auto volume = KSShellServices::current().backlight().volumeControl();
     const auto other = std::make_shared<KSHUDView>(0);
     hud->presentHUDView(other);
     volume->hideVolumeHUDIfVisible();
@@ -209,7 +209,7 @@ TEST(KSVolumeHUDViewTests, ItSaysWhatTheVolumeIsForAndShowsMuteBelowOneStep) {
 }
 
 TEST(VolumeControlTests, AnEmptyCategoryHidesTheHUDForEveryCategoryUntilRemoved) {
-    const auto volume = KSShellServices::current().volumeControl();
+    const auto volume = KSShellServices::current().backlight().volumeControl();
     volume->addAlwaysHiddenCategory("Audio/Video");
     EXPECT_TRUE(VolumeControlTestApi::isCategoryAlwaysHidden(*volume, "Audio/Video"));
     EXPECT_FALSE(VolumeControlTestApi::isCategoryAlwaysHidden(*volume, "Ringtone"));
@@ -222,12 +222,12 @@ TEST(VolumeControlTests, AnEmptyCategoryHidesTheHUDForEveryCategoryUntilRemoved)
 }
 
 TEST(VolumeControlTests, AStepWhileTheRingerIsSilentStartsFromTheMediaVolume) {
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     AudioSystemController::sharedInstance()->setActiveAudioCategory("MediaPlayback");
     media->setVolume(0.5F);
     RunLoop::advance(KSMediaController::kVolumeCommitDelay);
     media->setRingerMuted(true);
-    const auto volume = KSShellServices::current().volumeControl();
+    const auto volume = KSShellServices::current().backlight().volumeControl();
     const float step = volume->volumeStepUp();
     volume->increaseVolume();
     RunLoop::advance(KSMediaController::kVolumeCommitDelay + 0.01);
@@ -235,7 +235,7 @@ TEST(VolumeControlTests, AStepWhileTheRingerIsSilentStartsFromTheMediaVolume) {
 }
 
 TEST_F(KSHUDControllerTests, AVolumeReportShowsTheHUDUnlessItsCategoryIsHidden) {
-    const auto volume = KSShellServices::current().volumeControl();
+    const auto volume = KSShellServices::current().backlight().volumeControl();
     volume->addAlwaysHiddenCategory("Audio/Video");
     struct Case {
         const char* category;
@@ -279,7 +279,7 @@ std::shared_ptr<const RWSHIDEvent> volumeUpKey(bool down) {
 // refused, which shows the HUD even for a hidden category; a volume-up press
 // while that HUD shows acknowledges the limit, and the volume passes it.
 TEST_F(KSHUDControllerTests, TheEUVolumeLimitHoldsTheVolumeUntilAPressOverItsWarning) {
-    const auto volume = KSShellServices::current().volumeControl();
+    const auto volume = KSShellServices::current().backlight().volumeControl();
     const auto audio = AudioSystemController::sharedInstance();
     audio->setActiveAudioCategory("MediaPlayback");
     audio->setEUVolumeLimit(0.8F);
@@ -318,7 +318,7 @@ TEST_F(KSHUDControllerTests, TheEUVolumeLimitHoldsTheVolumeUntilAPressOverItsWar
 // stays in the middle of the turned content.
 TEST(KSHUDControllerOrientationTests, TheHUDTurnsWithTheActiveInterfaceOrientation) {
     const auto application = KSWindowTesting::installApplicationInOrientation(TKInterfaceOrientation::LandscapeRight);
-    const auto hud = KSShellServices::current().hudController();
+    const auto hud = KSShellServices::current().backlight().hudController();
     const auto view = std::make_shared<KSHUDView>(0);
     hud->presentHUDView(view);
     ASSERT_NE(hud->hudWindow(), nullptr);

@@ -122,7 +122,7 @@ TEST_F(KSIdleTimerTests, InterfaceMapsModesAndPassesTheInterval) {
         {3, 2.5, RWSUserEventTimerMode::IdleSinceLastUserEvent},
     };
     for (const auto& c : cases) {
-        KSShellServices::current().userEventInterface()->resetWithIntervalModeObserver(c.interval, c.mode,
+        KSShellServices::current().backlight().userEventInterface()->resetWithIntervalModeObserver(c.interval, c.mode,
                                                                                        nullptr);
         EXPECT_EQ(server()->mode(), c.expected) << c.mode;
         if (c.expected != RWSUserEventTimerMode::Off) {

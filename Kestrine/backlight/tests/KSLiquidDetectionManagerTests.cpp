@@ -41,11 +41,11 @@ protected:
 
 TEST_F(KSLiquidDetectionManagerTests, AWetPortShowsTheIconFromTheFirstTurnOnAndEachChangeIsTold) {
     EXPECT_FALSE(KSLiquidDetectionManager::showStatusBarIcon());
-    EXPECT_FALSE(KSShellServices::current().liquidDetectionManagerIfExists()) << "asking makes no manager";
+    EXPECT_FALSE(KSShellServices::current().backlight().liquidDetectionManagerIfExists()) << "asking makes no manager";
 
     SimulatedLiquidSensor::sharedInstance()->setState({.liquidDetected = true});
     RunLoop::runUntilIdle();
-    const auto manager = KSShellServices::current().liquidDetectionManager();
+    const auto manager = KSShellServices::current().backlight().liquidDetectionManager();
     EXPECT_TRUE(manager->isDetectionEnabled());
     EXPECT_TRUE(manager->isLiquidDetected());
     EXPECT_EQ(changes, 0) << "nothing is told before the first turn";
@@ -75,7 +75,7 @@ TEST_F(KSLiquidDetectionManagerTests, AWetPortShowsTheIconFromTheFirstTurnOnAndE
 // The wetness is the system-wide state of the accessory service's notification:
 // any value but 0 is wet.
 TEST_F(KSLiquidDetectionManagerTests, TheSystemWideStateSaysWhetherThePortIsWet) {
-    const auto manager = KSShellServices::current().liquidDetectionManager();
+    const auto manager = KSShellServices::current().backlight().liquidDetectionManager();
     RunLoop::runUntilIdle();
     const auto center = SystemNotificationCenter::sharedInstance();
     const std::string name(LiquidSensor::kWetDryStateNotification);
@@ -94,7 +94,7 @@ TEST_F(KSLiquidDetectionManagerTests, TheSystemWideStateSaysWhetherThePortIsWet)
 TEST_F(KSLiquidDetectionManagerTests, ATabletNeverDetectsLiquid) {
     SWPlatform::sharedInstance()->setDeviceClass(2);
     SimulatedLiquidSensor::sharedInstance()->setState({.liquidDetected = true});
-    const auto manager = KSShellServices::current().liquidDetectionManager();
+    const auto manager = KSShellServices::current().backlight().liquidDetectionManager();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(manager->isDetectionEnabled());
     EXPECT_FALSE(manager->isLiquidDetected());

@@ -26,7 +26,7 @@ protected:
     // Locked as the lock button locks, with the screen dark, the lock screen
     // in front and the screen lit again.
     void lockAndLight() {
-        const auto manager = KSShellServices::current().lockScreenManager();
+        const auto manager = KSShellServices::current().lock().lockScreenManager();
         backlight()->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
@@ -43,7 +43,7 @@ protected:
             [&resets](const Notification&) { ++resets; });
     }
     static std::shared_ptr<KSBacklightController> backlight() {
-        return KSShellServices::current().backlightController();
+        return KSShellServices::current().backlight().backlightController();
     }
     static std::shared_ptr<RWSUserEventTimer> timer() { return RWSUserEventTimer::sharedInstance(); }
 
@@ -65,7 +65,7 @@ TEST_F(KSLockScreenIdleTimerTests, TheOlderLockScreenDimsOnItsOwnShortTimer) {
     EXPECT_TRUE(backlight()->screenIsOn());
     RunLoop::advance(2);
     EXPECT_FALSE(backlight()->screenIsOn());
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 
     // A hold on the idle timer switches the short timer off.
     lockAndLight();
@@ -108,9 +108,9 @@ TEST_F(KSLockScreenIdleTimerTests, TheLockScreenTakesTheTimerWhileItIsBeingBroug
     backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
     ASSERT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "another alert in front: the normal timer runs";
 
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto lockScreen = std::static_pointer_cast<KSAlert>(
-        KSShellServices::current().lockScreenManager()->lockScreenViewController());
+        KSShellServices::current().lock().lockScreenManager()->lockScreenViewController());
     workspace->alertManagerWillActivateAlertOverAlerts(workspace->alertManager(), lockScreen, {over});
     ASSERT_TRUE(KSWorkspaceIsActivatingLockAlert());
     backlight()->clearIdleTimer();
@@ -130,7 +130,7 @@ TEST_F(KSLockScreenIdleTimerTests, TheLockScreenTakesTheTimerWhileItIsBeingBroug
 TEST_F(KSLockScreenIdleTimerTests, NothingIsArmedWhileARestoreOrAResetRuns) {
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
     lockAndLight();
-    const auto sync = KSShellServices::current().syncController();
+    const auto sync = KSShellServices::current().update().syncController();
     int resets = 0;
     const auto token = countResets(resets);
     for (const auto set : {&KSSyncController::setRestoring, &KSSyncController::setResetting}) {
@@ -162,7 +162,7 @@ TEST_F(KSLockScreenIdleTimerTests, ATouchReArmsTheShortTimerOnlyUnderAnOverlay) 
     EXPECT_EQ(resets, 0) << "nothing over the lock screen: not re-armed";
     EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Presence);
 
-    const auto controlCenter = KSShellServices::current().controlCenterController();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
     controlCenter->presentAnimated(false);
     RunLoop::advance(1);
     ASSERT_TRUE(controlCenter->isVisible());

@@ -29,7 +29,7 @@ void raise() {
 }
 
 TEST(KSMotionGestureController, TheHighestPriorityTakesTheRaise) {
-    const auto controller = KSShellServices::current().motionGestureController();
+    const auto controller = KSShellServices::current().backlight().motionGestureController();
     const auto list = std::make_shared<CountingObserver>();
     const auto otherList = std::make_shared<CountingObserver>();
     const auto banner = std::make_shared<CountingObserver>();
@@ -52,7 +52,7 @@ TEST(KSMotionGestureController, TheHighestPriorityTakesTheRaise) {
 }
 
 TEST(KSMotionGestureController, TheGestureManagerLivesWhileThereAreObservers) {
-    const auto controller = KSShellServices::current().motionGestureController();
+    const auto controller = KSShellServices::current().backlight().motionGestureController();
     const auto first = std::make_shared<CountingObserver>();
     const auto second = std::make_shared<CountingObserver>();
     controller->addGestureObserver(first);
@@ -66,7 +66,7 @@ TEST(KSMotionGestureController, TheGestureManagerLivesWhileThereAreObservers) {
 }
 
 TEST(KSMotionGestureController, OnlyTheRaiseGestureIsDelivered) {
-    const auto controller = KSShellServices::current().motionGestureController();
+    const auto controller = KSShellServices::current().backlight().motionGestureController();
     const auto observer = std::make_shared<CountingObserver>();
     controller->addGestureObserver(observer);
     CMGestureManager::simulateGesture(static_cast<CMGestureType>(7));
@@ -91,7 +91,7 @@ void setPocketStateAvailable(bool available) {
 
 TEST(KSPocketStateMonitor, ObserversHearEachChangeOnce) {
     setPocketStateAvailable(true);
-    const auto monitor = KSShellServices::current().pocketStateMonitor();
+    const auto monitor = KSShellServices::current().backlight().pocketStateMonitor();
     const auto observer = std::make_shared<RecordingPocketObserver>();
     monitor->addObserver(observer);
     for (CMPocketState state : {1, 1, 3, 2}) {

@@ -41,7 +41,7 @@ std::vector<std::string> eventServerLocks() {
 } // namespace
 
 TEST(KSOrientationLockManagerTests, OverridesLastWhileAnyReasonIsHeld) {
-    const auto manager = KSShellServices::current().orientationLockManager();
+    const auto manager = KSShellServices::current().backlight().orientationLockManager();
     EXPECT_FALSE(manager->lockOverrideEnabled());
     manager->setLockOverrideEnabledForReason(true, "shutdown");
     manager->setLockOverrideEnabledForReason(true, "shutdown");
@@ -58,7 +58,7 @@ TEST(KSOrientationLockManagerTests, OverridesLastWhileAnyReasonIsHeld) {
 }
 
 TEST(KSOrientationLockManagerTests, ChangesReachTheEventServerOncePerPass) {
-    const auto manager = KSShellServices::current().orientationLockManager();
+    const auto manager = KSShellServices::current().backlight().orientationLockManager();
     manager->setLockOverrideEnabledForReason(true, "CommandTab");
     manager->setLockOverrideEnabledForReason(false, "CommandTab");
     RunLoop::runUntilIdle();
@@ -83,7 +83,7 @@ TEST(KSOrientationLockManagerTests, ChangesReachTheEventServerOncePerPass) {
 }
 
 TEST(KSOrientationLockManagerTests, TheUserLockPersistsAndNotifies) {
-    const auto manager = KSShellServices::current().orientationLockManager();
+    const auto manager = KSShellServices::current().backlight().orientationLockManager();
     int notifications = 0;
     auto token = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSOrientationLockChangedNotification), nullptr, nullptr,
@@ -94,19 +94,19 @@ TEST(KSOrientationLockManagerTests, TheUserLockPersistsAndNotifies) {
     manager->unlock();
     EXPECT_EQ(notifications, 2);
     EXPECT_TRUE(manager->isEffectivelyLocked()) << "the override still holds";
-    EXPECT_EQ(KSShellServices::current().localDefaults()->rotationDefaults()->lastLockedOrientation(),
+    EXPECT_EQ(KSShellServices::current().base().localDefaults()->rotationDefaults()->lastLockedOrientation(),
               TKInterfaceOrientation::Unknown);
 
     manager->lock(TKInterfaceOrientation::LandscapeRight);
     KSTestStartAfresh();
-    const auto restarted = KSShellServices::current().orientationLockManager();
+    const auto restarted = KSShellServices::current().backlight().orientationLockManager();
     restarted->restoreStateFromPrefs();
     EXPECT_EQ(restarted->userLockOrientation(), TKInterfaceOrientation::LandscapeRight);
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST(KSOrientationLockManagerTests, AnOverrideFollowsTheDeviceWhenAsked) {
-    const auto manager = KSShellServices::current().orientationLockManager();
+    const auto manager = KSShellServices::current().backlight().orientationLockManager();
     manager->updateLockOverrideForCurrentDeviceOrientation();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(eventServerLocks().empty()) << "nothing to move without an override";
@@ -131,7 +131,7 @@ TEST(KSOrientationLockManagerShellTests, LockingTellsAnApplicationInFrontHowTheD
     // A tablet's home screen turns, so the shell follows the device.
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     ASSERT_TRUE(KSTestLaunch(weatherly));
@@ -145,18 +145,18 @@ TEST(KSOrientationLockManagerShellTests, LockingTellsAnApplicationInFrontHowTheD
     // What the toolkit last heard is not how the device is held.
     TKDevice::currentDevice()->_setOrientation(static_cast<int>(TKDeviceOrientation::Portrait));
 
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         true, "KSSwitchAppGesture");
     EXPECT_EQ(TKDevice::currentDevice()->orientation(), TKDeviceOrientation::Portrait) << "at the pass's end";
     RunLoop::runUntilIdle();
     EXPECT_EQ(TKDevice::currentDevice()->orientation(), TKDeviceOrientation::LandscapeLeft);
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+    KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(
         false, "KSSwitchAppGesture");
     RunLoop::runUntilIdle();
 }
 
 TEST(KSOrientationLockManagerTests, ItsMakingIsMarkedInTheTrace) {
-    KSShellServices::current().orientationLockManager();
-    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    KSShellServices::current().backlight().orientationLockManager();
+    const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     EXPECT_EQ(codes, (std::vector<std::uint32_t>{730083328, 730083332}));
 }

@@ -55,7 +55,7 @@ void post(std::string_view name, Value userInfo = Value()) {
 }
 
 TEST(KSOrientationTallydLoggerTests, EachPeriodIsCountedForWhatShowedInItsOrientation) {
-    const auto logger = KSShellServices::current().orientationTallydLogger();
+    const auto logger = KSShellServices::current().backlight().orientationTallydLogger();
     const auto app = element(kWeatherly, true);
     const auto homeScreen = element("com.orvane.Kestrine.homescreen", false);
     show(*logger, TKInterfaceOrientation::Portrait, {app});
@@ -77,7 +77,7 @@ TEST(KSOrientationTallydLoggerTests, EachPeriodIsCountedForWhatShowedInItsOrient
 }
 
 TEST(KSOrientationTallydLoggerTests, TheKeyboardIsCountedFromShowToHide) {
-    const auto logger = KSShellServices::current().orientationTallydLogger();
+    const auto logger = KSShellServices::current().backlight().orientationTallydLogger();
     const std::string key = fmt::format(fmt::runtime(KSOrientationTallydLogger::kKeyboardUsageKeyFormat),
                                         TKInterfaceOrientationName(logger->currentOrientation()));
     post(TKKeyboardWillHideNotification);
@@ -93,9 +93,9 @@ TEST(KSOrientationTallydLoggerTests, TheKeyboardIsCountedFromShowToHide) {
 }
 
 TEST(KSOrientationTallydLoggerTests, TheUsersRotationLockIsStoredOnEachChangeAndAtMidnight) {
-    KSShellServices::current().orientationTallydLogger();
+    KSShellServices::current().backlight().orientationTallydLogger();
     const auto counters = AnalyticsCounters::sharedInstance();
-    const auto lock = KSShellServices::current().orientationLockManager();
+    const auto lock = KSShellServices::current().backlight().orientationLockManager();
     lock->lock();
     EXPECT_EQ(counters->valueForScalarKey(KSOrientationTallydLogger::kRotationLockEnabledKey), 1);
     EXPECT_EQ(counters->valueForScalarKey(KSOrientationTallydLogger::kRotationLockOrientationKey),

@@ -50,7 +50,7 @@ protected:
     void makeManagerInOrientation(O orientation) {
         installApplicationInOrientation(orientation);
         manager = KSProximitySensorManager::withHIDInterfaceHardwareDefaults(
-            sensor, KSShellServices::current().localDefaults()->hardwareDefaults());
+            sensor, KSShellServices::current().base().localDefaults()->hardwareDefaults());
     }
 
     // The application object turns: the manager hears of it from the new one.

@@ -98,8 +98,8 @@ TEST_F(KSScreenFlashTests, AFlasherDroppedByItsCallerStillEndsItsFlash) {
 }
 
 TEST_F(KSScreenFlashTests, TheMainScreenHasOneSharedFlasher) {
-    EXPECT_EQ(KSShellServices::current().mainScreenFlasher(), KSShellServices::current().mainScreenFlasher());
-    EXPECT_EQ(KSShellServices::current().mainScreenFlasher()->screen(), TKScreen::mainScreen());
+    EXPECT_EQ(KSShellServices::current().backlight().mainScreenFlasher(), KSShellServices::current().backlight().mainScreenFlasher());
+    EXPECT_EQ(KSShellServices::current().backlight().mainScreenFlasher()->screen(), TKScreen::mainScreen());
 }
 
 } // namespace

@@ -55,7 +55,7 @@ std::shared_ptr<WKSDisplay> connect(WKSDisplayType type) {
 
 TEST(KSScreenManagerTests, DisplaysWaitUnboundUntilAHandlerClaimsThemAndEachIsSetUpOnce) {
     const auto external = connect(WKSDisplayType::External);
-    const auto manager = KSShellServices::current().screenManager();
+    const auto manager = KSShellServices::current().backlight().screenManager();
     EXPECT_EQ(logged("on init"), 2U) << "the main display and the external one";
     const auto car = connect(WKSDisplayType::Car);
     EXPECT_EQ(logged("on connect"), 1U);
@@ -89,7 +89,7 @@ TEST(KSScreenManagerTests, DisplaysWaitUnboundUntilAHandlerClaimsThemAndEachIsSe
 }
 
 TEST(KSScreenManagerTests, AnUnboundDisplayIsOnlyForgottenAndBadCallsAreReported) {
-    const auto manager = KSShellServices::current().screenManager();
+    const auto manager = KSShellServices::current().backlight().screenManager();
     const auto handler = std::make_shared<RecordingHandler>(WKSDisplayType::Car);
     manager->addConnectionHandler(handler);
     const auto music = connect(WKSDisplayType::Music);

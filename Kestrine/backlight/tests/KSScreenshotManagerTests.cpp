@@ -178,7 +178,7 @@ protected:
 
 TEST_F(KSScreenshotManagerSetUpDeviceTests, TheForegroundApplicationHearsThatAScreenshotWasTaken) {
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     ASSERT_TRUE(KSTestLaunch(weatherly));

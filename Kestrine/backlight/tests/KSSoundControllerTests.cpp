@@ -55,7 +55,7 @@ class KSSoundControllerTests : public ::testing::Test {
 protected:
     void SetUp() override { controller->addObserver(observer); }
 
-    std::shared_ptr<KSSoundController> controller = KSShellServices::current().soundController();
+    std::shared_ptr<KSSoundController> controller = KSShellServices::current().backlight().soundController();
     std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();
 };
 
@@ -188,7 +188,7 @@ TEST_F(KSSoundControllerTests, MutingTheRingerStopsAnAlertTone) {
     auto chime = std::make_shared<KSUISound>(KSUISoundType::ToneAlert);
     chime->setAlertConfiguration(Value{{"toneIdentifier", "chime"}});
     controller->playSoundWithDefaultEnvironment(chime);
-    KSShellServices::current().mediaController()->setRingerMuted(true);
+    KSShellServices::current().statusBar().mediaController()->setRingerMuted(true);
     EXPECT_FALSE(controller->isPlaying(chime));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Ringer was muted."));
 }
@@ -198,7 +198,7 @@ TEST(KSSoundPreferences, VibrationFollowsTheRingerStateExceptForEmergencies) {
     domain->setObjectForKey(false, "vibrateWhenSilent");
     domain->setObjectForKey(true, "vibrateWhenRinging");
     EXPECT_TRUE(KSSoundPreferences::shouldVibrateForCurrentRingerState());
-    KSShellServices::current().mediaController()->setRingerMuted(true);
+    KSShellServices::current().statusBar().mediaController()->setRingerMuted(true);
     EXPECT_FALSE(KSSoundPreferences::shouldVibrateForCurrentRingerState());
     EXPECT_TRUE(KSSoundPreferences::shouldVibrateForCurrentRingerStateWithAudioCategory(
         std::string("EmergencyAlert")));

@@ -20,7 +20,7 @@
 namespace {
 
 std::shared_ptr<KSHUDView> visibleHUD() {
-    return KSShellServices::current().hudController()->visibleHUDView();
+    return KSShellServices::current().backlight().hudController()->visibleHUDView();
 }
 
 TEST(KSSwitchHUDsTests, TheRingerSwitchShowsTheRingerOrTheSilencedRingerAndReusesAVisibleHUD) {
@@ -67,7 +67,7 @@ std::shared_ptr<const RWSHIDEvent> brightnessKey(std::uint32_t usage, bool down)
 }
 
 TEST(KSSwitchHUDsTests, AHeldBrightnessKeyStepsAtOnceAfterAPauseThenQuicklyAndStopsAtTheEnds) {
-    const auto brightness = KSShellServices::current().brightnessController();
+    const auto brightness = KSShellServices::current().backlight().brightnessController();
     RWSDisplayBrightnessSet(0.5F, 1);
     brightness->handleBrightnessEvent(*brightnessKey(kRWSHIDUsageConsumerBrightnessUp, true));
     EXPECT_FLOAT_EQ(RWSDisplayBrightnessGetCurrent(), 0.5625F);

@@ -45,10 +45,10 @@ public:
 class KSThermalControllerTests : public ::testing::Test {
 protected:
     std::shared_ptr<KSThermalController> start() {
-        KSShellServices::current().wiFiManager();
-        KSShellServices::current().telephonyManager();
+        KSShellServices::current().statusBar().wiFiManager();
+        KSShellServices::current().telephony().telephonyManager();
         RunLoop::runUntilIdle();
-        auto controller = KSShellServices::current().thermalController();
+        auto controller = KSShellServices::current().backlight().thermalController();
         controller->startListeningForThermalEvents();
         controller->addThermalObserver(observer);
         RunLoop::runUntilIdle();
@@ -97,9 +97,9 @@ TEST_F(KSThermalControllerTests, TheRawLevelMapsToTheShellsLevelsWithTheColdStat
 
 TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblocksOnce) {
     const auto controller = start();
-    const auto wifi = KSShellServices::current().wiFiManager();
+    const auto wifi = KSShellServices::current().statusBar().wiFiManager();
     wifi->setWiFiEnabled(true);
-    const auto security = KSShellServices::current().localDefaults()->securityDefaults();
+    const auto security = KSShellServices::current().base().localDefaults()->securityDefaults();
 
     setRawLevel(80);
     EXPECT_EQ(controller->level(), 3);
@@ -109,7 +109,7 @@ TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblo
     EXPECT_FALSE(RadlTelephonyServer::sharedInstance()->registrationEnabled);
     EXPECT_FALSE(wifi->wiFiEnabled());
     EXPECT_TRUE(KSShellServices::current()
-                    .localDefaults()
+                    .base().localDefaults()
                     ->thermalDefaults()
                     ->wasConnectedToWiFiWhenBrickedForThermalConditions());
     EXPECT_EQ(observer->changes, 1);
@@ -134,7 +134,7 @@ TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblo
     EXPECT_TRUE(RadlTelephonyServer::sharedInstance()->registrationEnabled);
     EXPECT_TRUE(wifi->wiFiEnabled()) << "Wi-Fi was on when the device was blocked";
     EXPECT_FALSE(KSShellServices::current()
-                     .localDefaults()
+                     .base().localDefaults()
                      ->thermalDefaults()
                      ->wasConnectedToWiFiWhenBrickedForThermalConditions());
     EXPECT_EQ(observer->changes, 2);
@@ -143,11 +143,11 @@ TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblo
 
 TEST_F(KSThermalControllerTests, WithoutATelephonyConnectionTheBlockIsLoggedAndStillTakesWiFiAndThePersistedState) {
     const auto controller = start();
-    const auto wifi = KSShellServices::current().wiFiManager();
+    const auto wifi = KSShellServices::current().statusBar().wiFiManager();
     wifi->setWiFiEnabled(true);
     const auto server = RadlTelephonyServer::sharedInstance();
     server->connectionsFail = true;
-    KSShellServices::current().telephonyManager()->KSTelephonyDaemonRestartHandler();
+    KSShellServices::current().telephony().telephonyManager()->KSTelephonyDaemonRestartHandler();
     TestEnvironment::logs().clear();
 
     setRawLevel(85);
@@ -161,7 +161,7 @@ TEST_F(KSThermalControllerTests, WithoutATelephonyConnectionTheBlockIsLoggedAndS
 
 TEST_F(KSThermalControllerTests, WiFiOffWhenBlockedStaysOffAfterwards) {
     const auto controller = start();
-    const auto wifi = KSShellServices::current().wiFiManager();
+    const auto wifi = KSShellServices::current().statusBar().wiFiManager();
     wifi->setWiFiEnabled(false);
     setRawLevel(90);
     ASSERT_TRUE(controller->isThermalBlocked());
@@ -204,7 +204,7 @@ protected:
     }
     static void activate(const std::string& bundleIdentifier) {
         const auto application =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                 bundleIdentifier);
         ASSERT_TRUE(application && KSTestLaunch(application));
         RunLoop::advance(10);
@@ -294,7 +294,7 @@ protected:
     }
     static std::shared_ptr<KSThermalWarningAlertItem> warning() {
         const auto items =
-            KSShellServices::current().alertItemsController()->alertItemsOfClass<KSThermalWarningAlertItem>();
+            KSShellServices::current().alerts().alertItemsController()->alertItemsOfClass<KSThermalWarningAlertItem>();
         return items.empty() ? nullptr : std::dynamic_pointer_cast<KSThermalWarningAlertItem>(items.front());
     }
     static std::size_t logged(const std::string& text) {
@@ -310,11 +310,11 @@ protected:
 TEST_F(KSThermalWarningTests, TheMonitorShowsTheWarningOnceAndTakesItBack) {
     signalWarning(true);
     ASSERT_NE(warning(), nullptr);
-    EXPECT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(), warning());
+    EXPECT_EQ(KSShellServices::current().alerts().alertItemsController()->visibleAlertItem(), warning());
     EXPECT_EQ(logged("ThermalWarningUIDisplayed"), 1U);
     signalWarning(true);
     EXPECT_EQ(KSShellServices::current()
-                  .alertItemsController()
+                  .alerts().alertItemsController()
                   ->alertItemsOfClass<KSThermalWarningAlertItem>()
                   .size(),
               1U)
@@ -325,7 +325,7 @@ TEST_F(KSThermalWarningTests, TheMonitorShowsTheWarningOnceAndTakesItBack) {
 }
 
 TEST_F(KSThermalWarningTests, AssertionsHoldTheWarningOffUntilTheirPortsDie) {
-    const auto controller = KSShellServices::current().thermalController();
+    const auto controller = KSShellServices::current().backlight().thermalController();
     signalWarning(true);
     ASSERT_NE(warning(), nullptr);
     EXPECT_FALSE(controller->captureWarningSuppressionAssertionWithPortReason(SendRights::kNull, "none"));
@@ -370,13 +370,13 @@ TEST_F(KSThermalWarningTests, IgnoringTellsTheMonitorAndDoesNothingElse) {
     RunLoop::runUntilIdle();
     EXPECT_EQ(decision(), 0U);
     EXPECT_EQ(logged("ThermalWarningUIAction: Ignore"), 1U);
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_EQ(warning(), nullptr);
 }
 
 TEST_F(KSThermalWarningTests, CoolingDownLocksEndsTheApplicationsAndShowsTheWarningAgain) {
     const auto calculator =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.orvane.calculator");
     ASSERT_TRUE(calculator && KSTestLaunch(calculator));
     RunLoop::advance(10);
@@ -389,7 +389,7 @@ TEST_F(KSThermalWarningTests, CoolingDownLocksEndsTheApplicationsAndShowsTheWarn
     RunLoop::advance(2);
     EXPECT_EQ(decision(), 1U);
     EXPECT_EQ(logged("ThermalWarningUIAction: CoolDown"), 1U);
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_TRUE(
         WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.orvane.calculator").empty());
     EXPECT_EQ(warning(), shown) << "the answered warning is shown again";

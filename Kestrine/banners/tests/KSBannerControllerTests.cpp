@@ -35,7 +35,7 @@ using namespace banners_testing;
 class KSBannerControllerTests : public testing::Test {
 protected:
     void SetUp() override {
-        controller = KSShellServices::current().bannerController();
+        controller = KSShellServices::current().banners().bannerController();
         // The first suppression check holds the queue for a second.
         RunLoop::advance(KSBannerController::kEnableDelay);
         controller->registerSource(source);
@@ -190,7 +190,7 @@ TEST_F(KSBannerControllerTests, ADismissalWhileTheWindowIsBusyWaitsAndASecondOne
     source->add("a");
     signal();
     settle();
-    const auto windows = KSShellServices::current().bulletinWindowController();
+    const auto windows = KSShellServices::current().banners().bulletinWindowController();
     windows->setBusyForReason(true, "test");
     int first = 0;
     int second = 0;
@@ -364,7 +364,7 @@ TEST_F(KSBannerControllerTests, TheAssistantTakesDownABannerThatMayNotStayAboveI
     source->add("a");
     signal();
     settle();
-    const auto windows = KSShellServices::current().bulletinWindowController();
+    const auto windows = KSShellServices::current().banners().bulletinWindowController();
     controller->assistantViewWillAppear(nullptr, KSAssistantViewTypeMainScreen);
     EXPECT_TRUE(windows->busyReasons().contains("BusyForAssistantReveal"));
     controller->assistantViewDidAppear(nullptr, KSAssistantViewTypeMainScreen);

@@ -58,11 +58,11 @@ protected:
                                                                            velocity);
     }
     bool panBusy() const {
-        return KSShellServices::current().bulletinWindowController()->busyReasons().contains(
+        return KSShellServices::current().banners().bulletinWindowController()->busyReasons().contains(
             KSBannerGestureHandler::kBusyReason);
     }
 
-    std::shared_ptr<KSBannerController> controller = KSShellServices::current().bannerController();
+    std::shared_ptr<KSBannerController> controller = KSShellServices::current().banners().bannerController();
     std::shared_ptr<KSBannerContainerViewController> container = KSBannerContainerViewController::make();
     std::shared_ptr<Mover> mover = std::make_shared<Mover>();
 };

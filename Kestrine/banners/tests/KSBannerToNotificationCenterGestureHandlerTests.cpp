@@ -39,7 +39,7 @@ protected:
         return std::dynamic_pointer_cast<KSBannerToNotificationCenterGestureHandler>(handler);
     }
 
-    std::shared_ptr<KSBannerController> controller = KSShellServices::current().bannerController();
+    std::shared_ptr<KSBannerController> controller = KSShellServices::current().banners().bannerController();
     std::shared_ptr<Source> source = std::make_shared<Source>();
     std::shared_ptr<KSBannerGestureHandler> handler;
     double height = 0;
@@ -51,14 +51,14 @@ TEST_F(KSBannerToNotificationCenterGestureHandlerTests, ADragThatMayNotPullTheCe
     ASSERT_TRUE(typed());
     EXPECT_FALSE(drive(KSBannerGestureHandler::kGestureTypeSystemDismiss, 1, 0, 0));
     EXPECT_FALSE(typed()->canPullDown());
-    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->busyReasons().contains("BannerPan"));
+    EXPECT_TRUE(KSShellServices::current().banners().bulletinWindowController()->busyReasons().contains("BannerPan"));
     EXPECT_FALSE(drive(KSBannerGestureHandler::kGestureTypeSystemDismiss, 2, 40, 100));
     EXPECT_FALSE(typed()->didPreparePullDown());
     EXPECT_TRUE(controller->bannerViewController()->bannerContextView()->transform().isIdentity());
     EXPECT_TRUE(drive(KSBannerGestureHandler::kGestureTypeSystemDismiss, 3, 40, 100));
     RunLoop::advance(2);
     EXPECT_TRUE(controller->isShowingBanner());
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->busyReasons().contains("BannerPan"));
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->busyReasons().contains("BannerPan"));
 }
 
 TEST_F(KSBannerToNotificationCenterGestureHandlerTests,
@@ -76,8 +76,8 @@ TEST_F(KSBannerToNotificationCenterGestureHandlerTests,
     RunLoop::advance(3);
     EXPECT_FALSE(controller->isShowingBanner());
     EXPECT_EQ(controller->lastDismissReason(), std::optional<KSBannerDismissReason>(5));
-    EXPECT_TRUE(KSShellServices::current().notificationCenterController()->isVisible());
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->busyReasons().contains("BannerPan"));
+    EXPECT_TRUE(KSShellServices::current().notifications().notificationCenterController()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->busyReasons().contains("BannerPan"));
 }
 
 TEST_F(KSBannerToNotificationCenterGestureHandlerTests,

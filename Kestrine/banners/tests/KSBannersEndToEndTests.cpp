@@ -15,9 +15,9 @@
 // A bulletin from the server, through the bulletin banner source and the
 // banner controller, up as a banner, and pushed away by the user.
 TEST(KSBannersEndToEndTests, ABulletinBecomesABannerThatAFlickUpSendsAway) {
-    const auto banners = KSShellServices::current().bannerController();
+    const auto banners = KSShellServices::current().banners().bannerController();
     RunLoop::advance(KSBannerController::kEnableDelay);
-    const auto source = KSShellServices::current().bulletinBannerController();
+    const auto source = KSShellServices::current().banners().bulletinBannerController();
 
     auto bulletin = std::make_shared<TDBulletin>();
     bulletin->bulletinID = "hello";

@@ -84,7 +84,7 @@ protected:
     void SetUp() override {
         target = std::make_shared<Target>();
         KSUIBannerTargetManager::sharedInstance()->_registerTargetImplementation(target);
-        controller = KSShellServices::current().bulletinBannerController();
+        controller = KSShellServices::current().banners().bulletinBannerController();
         observer = controller->observer();
     }
     void TearDown() override {

@@ -17,9 +17,9 @@
 // A bulletin handed to the bulletin banner source becomes a banner of the
 // banner controller, drawn by the default banner view, and goes on its timer.
 TEST(KSBulletinBannerEndToEndTests, ABulletinBecomesADefaultBannerAndTimesOut) {
-    const auto bannerController = KSShellServices::current().bannerController();
+    const auto bannerController = KSShellServices::current().banners().bannerController();
     RunLoop::advance(KSBannerController::kEnableDelay);
-    const auto source = KSShellServices::current().bulletinBannerController();
+    const auto source = KSShellServices::current().banners().bulletinBannerController();
     ASSERT_EQ(source->bannerTarget().get(), static_cast<KSUIBannerTargetBase*>(bannerController.get()));
 
     auto bulletin = std::make_shared<TDBulletin>();

@@ -26,13 +26,13 @@ public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
         application = shell.application();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
-        ASSERT_NE(KSShellServices::current().lockStateAggregator()->lockState() &
+        ASSERT_NE(KSShellServices::current().lock().lockStateAggregator()->lockState() &
                       KSLockStateAggregator::kPasscodeLocked,
                   0u);
     }
@@ -96,7 +96,7 @@ TEST_F(KSBulletinLockedDeviceTests, AModalAlertAsksForTheUnlockBeforeAForeground
 }
 
 TEST_F(KSBulletinLockedDeviceTests, ModalBulletinsWaitWhileTheLockScreenIsUpAndComeAfterTheUnlock) {
-    const auto controller = KSShellServices::current().bulletinModalController();
+    const auto controller = KSShellServices::current().banners().bulletinModalController();
     auto make = [](const char* identifier) {
         auto made = std::make_shared<TDBulletin>();
         made->bulletinID = identifier;

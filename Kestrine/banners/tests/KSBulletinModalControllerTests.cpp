@@ -68,7 +68,7 @@ public:
 class KSBulletinModalControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = KSShellServices::current().bulletinModalController();
+        controller = KSShellServices::current().banners().bulletinModalController();
         observer = controller->observer();
     }
     bool add(const TDBulletinRef& added, std::uint64_t feed = 4, bool lightsAndSirens = true) {
@@ -96,7 +96,7 @@ TEST_F(KSBulletinModalControllerTests, OnlyModalBulletinsWithLightsAndSirensAreT
 }
 
 TEST_F(KSBulletinModalControllerTests, WhileTheBulletinWindowIsBusyEventsWaitAndThenRunInOrder) {
-    const auto window = KSShellServices::current().bulletinWindowController();
+    const auto window = KSShellServices::current().banners().bulletinWindowController();
     window->setBusyForReason(true, "test");
     add(bulletin("a"));
     add(bulletin("b"));
@@ -109,7 +109,7 @@ TEST_F(KSBulletinModalControllerTests, WhileTheBulletinWindowIsBusyEventsWaitAnd
 }
 
 TEST_F(KSBulletinModalControllerTests, InvalidationDropsPendedEventsAndTakesTheAlertDown) {
-    const auto window = KSShellServices::current().bulletinWindowController();
+    const auto window = KSShellServices::current().banners().bulletinWindowController();
     window->setBusyForReason(true, "test");
     add(bulletin("a"));
     controller->observerNoteInvalidatedBulletinIDs(*observer, {"a"});
@@ -131,7 +131,7 @@ TEST_F(KSBulletinModalControllerTests, ASecondAddSupersedesTheFirstAlert) {
 TEST_F(KSBulletinModalControllerTests,
        APluginThatBindsTheSectionTakesTheBulletinAndItLeavesTheLockScreenFeed) {
     const auto plugin = std::make_shared<Plugin>();
-    KSShellServices::current().userAgent()->modalBulletinAlertHandlerRegistry()->addAlertHandlerForSection(
+    KSShellServices::current().servers().userAgent()->modalBulletinAlertHandlerRegistry()->addAlertHandlerForSection(
         plugin, "com.example.todo");
     const auto claimed = bulletin("claimed");
     TDBulletinServer::sharedInstance()->publishBulletin(claimed, 8);

@@ -36,7 +36,7 @@ protected:
     void post(std::string_view name) { NotificationCenter::defaultCenter()->post(std::string(name)); }
 
     std::shared_ptr<KSBulletinSoundController> controller =
-        KSShellServices::current().bulletinSoundController();
+        KSShellServices::current().banners().bulletinSoundController();
     std::shared_ptr<TDObserver> observer = std::make_shared<TDObserver>();
 };
 
@@ -113,7 +113,7 @@ TEST_F(KSBulletinSoundControllerTests, ARemovalStopsOnlyTheSoundsItStartedItself
 }
 
 TEST_F(KSBulletinSoundControllerTests, PlaysWaitWhileTheBulletinWindowIsBusy) {
-    const auto windows = KSShellServices::current().bulletinWindowController();
+    const auto windows = KSShellServices::current().banners().bulletinWindowController();
     windows->setBusyForReason(true, "test");
     const auto held = bulletin("held");
     const auto dropped = bulletin("dropped");

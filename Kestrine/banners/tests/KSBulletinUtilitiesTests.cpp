@@ -212,7 +212,7 @@ TEST(KSBulletinUtilitiesTests, AnAccessoryIconFallsBackToTheLargeSizeAndTakesThe
 
 TEST(KSBulletinUtilitiesTests, SwitchingTheHandlersOffHidesThemUntilSwitchedOnAgain) {
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->alertItemsSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->alertItemsSettings();
     const auto registry = KSBulletinAlertHandlerRegistry::newRegistry();
     const auto first = std::make_shared<Handler>();
     const auto second = std::make_shared<Handler>();

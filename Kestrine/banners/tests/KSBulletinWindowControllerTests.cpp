@@ -44,7 +44,7 @@ public:
 };
 
 std::shared_ptr<KSBulletinWindowController> controller() {
-    return KSShellServices::current().bulletinWindowController();
+    return KSShellServices::current().banners().bulletinWindowController();
 }
 
 } // namespace
@@ -131,15 +131,15 @@ TEST(KSBulletinWindowControllerTests, ThePullDownIsRefusedWhileTheCentreIsUpOrAB
     EXPECT_TRUE(controller()->allowsShowNotificationsGesture());
     EXPECT_FALSE(controller()->allowsHideNotificationsGesture());
 
-    KSBannerControllerTestApi::noteBannerShownModalBusy(*KSShellServices::current().bannerController(), false,
+    KSBannerControllerTestApi::noteBannerShownModalBusy(*KSShellServices::current().banners().bannerController(), false,
                                                         false);
     EXPECT_FALSE(controller()->allowsShowNotificationsGesture());
     EXPECT_TRUE(controller()->allowsShowNotificationsSystemGestureFromBanner());
     EXPECT_TRUE(controller()->allowsDismissBannerGesture());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Not allowing gesture because banner is showing."));
-    KSShellServices::current().bannerController()->dismissBannerWithAnimationReason(false, 3);
+    KSShellServices::current().banners().bannerController()->dismissBannerWithAnimationReason(false, 3);
 
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     notificationCenter->presentAnimatedCompletion(false, nullptr);
     EXPECT_FALSE(controller()->allowsShowNotificationsGesture());
     EXPECT_TRUE(controller()->allowsHideNotificationsGesture());

@@ -50,7 +50,7 @@ TEST(KSControlColorSettingsTests, ReducedGraphicsDrawOnlyAFixedOverlay) {
 }
 
 TEST(KSControlColorSettingsTests, BetterGraphicsTakeTheTunablesAsTheyAreWhenMade) {
-    const auto settings = KSShellServices::current().notificationCenterController()->settings();
+    const auto settings = KSShellServices::current().notifications().notificationCenterController()->settings();
     const auto before = KSNotificationControlColorSettings::actionButtonSettingsWithGraphicsQuality(11);
     ASSERT_TRUE(before->vibrantSettings());
     expectGrey(before->vibrantSettings()->tintColor(), 0.55, 1, "vibrant tint");

@@ -133,7 +133,7 @@ TEST_F(KSDefaultBannerTextViewTests, ClearingTheDateRecyclesTheLabel) {
     view->setRelevanceDate(std::nullopt);
     EXPECT_FALSE(view->relevanceDateLabel());
     EXPECT_FALSE(label->superview());
-    EXPECT_EQ(KSShellServices::current().relativeDateLabelFactory()->recycledLabelCount(), 1u);
+    EXPECT_EQ(KSShellServices::current().banners().relativeDateLabelFactory()->recycledLabelCount(), 1u);
 }
 
 TEST_F(KSDefaultBannerTextViewTests, TheDateLabelKeepsItselfCurrentOnTheClock) {

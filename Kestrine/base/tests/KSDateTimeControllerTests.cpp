@@ -29,7 +29,7 @@ public:
 const Date kOverride = Date::withTimeIntervalSinceReferenceDate(700000000);
 
 TEST(KSDateTimeControllerTests, ObserversHearEachOverrideAndItsClearingWithThePreviousDate) {
-    const auto controller = KSShellServices::current().dateTimeController();
+    const auto controller = KSShellServices::current().base().dateTimeController();
     const auto observer = std::make_shared<RecordingObserver>();
     controller->addObserver(observer);
 
@@ -54,7 +54,7 @@ TEST(KSDateTimeControllerTests, ObserversHearEachOverrideAndItsClearingWithThePr
 }
 
 TEST(KSDateTimeControllerTests, AFreedObserverIsNotCalled) {
-    const auto controller = KSShellServices::current().dateTimeController();
+    const auto controller = KSShellServices::current().base().dateTimeController();
     auto observer = std::make_shared<RecordingObserver>();
     controller->addObserver(observer);
     const std::weak_ptr<RecordingObserver> weak = observer;

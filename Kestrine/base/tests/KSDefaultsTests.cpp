@@ -33,7 +33,7 @@ Value toValue(const std::optional<std::vector<std::string>>& strings) {
 }
 
 std::shared_ptr<KSExternalDefaults> external() {
-    return KSShellServices::current().externalDefaults();
+    return KSShellServices::current().base().externalDefaults();
 }
 
 #define KS_READ(domain, getter) [] { return toValue(external()->domain()->getter()); }
@@ -110,7 +110,7 @@ TEST(KSDefaultsTests, WrittenOutsidePreferencesSurviveARestart) {
     external()->globalDefaults()->setLocale("de_DE");
     external()->globalDefaults()->setLanguages(std::vector<std::string>{"de", "en"});
     external()->globalDefaults()->setKeyboards(std::vector<std::string>{"de_DE@hw"});
-    KSShellServices::current().localDefaults()->bootDefaults()->setLastSystemBuildVersion("14A345");
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setLastSystemBuildVersion("14A345");
 
     KSTestStartAfresh();
     EXPECT_TRUE(external()->setupDefaults()->isDeviceSetup());
@@ -120,16 +120,16 @@ TEST(KSDefaultsTests, WrittenOutsidePreferencesSurviveARestart) {
     EXPECT_EQ(external()->globalDefaults()->locale(), "de_DE");
     EXPECT_EQ(external()->globalDefaults()->languages(), (std::vector<std::string>{"de", "en"}));
     EXPECT_EQ(external()->globalDefaults()->keyboards(), std::vector<std::string>{"de_DE@hw"});
-    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->lastSystemBuildVersion(), "14A345");
+    EXPECT_EQ(KSShellServices::current().base().localDefaults()->bootDefaults()->lastSystemBuildVersion(), "14A345");
 
     external()->globalDefaults()->setLanguages(std::nullopt);
     EXPECT_EQ(external()->globalDefaults()->languages(), std::nullopt);
 }
 
 TEST(KSDefaultsTests, EachObjectIsMadeOnceAndKept) {
-    EXPECT_EQ(KSShellServices::current().localDefaults(), KSShellServices::current().localDefaults());
-    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults(),
-              KSShellServices::current().localDefaults()->bootDefaults());
+    EXPECT_EQ(KSShellServices::current().base().localDefaults(), KSShellServices::current().base().localDefaults());
+    EXPECT_EQ(KSShellServices::current().base().localDefaults()->bootDefaults(),
+              KSShellServices::current().base().localDefaults()->bootDefaults());
 
     // Two threads asking at once for a domain not made yet get the same one.
     std::shared_ptr<KSExternalCarrierDefaults> seen[2];
@@ -186,7 +186,7 @@ TEST(KSDefaultsTests, EveryBadgeWriteSynchronizesAndNotifiesTheSettingsApplicati
 
     KSTestStartAfresh();
     EXPECT_TRUE(
-        KSShellServices::current().externalDefaults()->settingsDefaults()->isBadgedForSoftwareUpdate());
+        KSShellServices::current().base().externalDefaults()->settingsDefaults()->isBadgedForSoftwareUpdate());
 }
 
 } // namespace

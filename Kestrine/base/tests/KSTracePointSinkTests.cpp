@@ -10,11 +10,11 @@
 #include <vector>
 
 TEST(KSTracePointSinkTests, CodesAreKeptInTheOrderEmittedAndLogged) {
-    EXPECT_TRUE(KSShellServices::current().tracePointSink()->emittedCodes().empty());
+    EXPECT_TRUE(KSShellServices::current().base().tracePointSink()->emittedCodes().empty());
     KSTracePoint(0x2B84002C);
     KSTracePoint(0x2B84003C);
     KSTracePoint(0x2B84002C);
-    EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes(),
+    EXPECT_EQ(KSShellServices::current().base().tracePointSink()->emittedCodes(),
               (std::vector<std::uint32_t>{0x2B84002C, 0x2B84003C, 0x2B84002C}));
     const auto records = TestEnvironment::logs().recordsInCategory(KSLoggingSubsystem, "Common");
     ASSERT_EQ(records.size(), 3u);
@@ -23,7 +23,7 @@ TEST(KSTracePointSinkTests, CodesAreKeptInTheOrderEmittedAndLogged) {
 }
 
 TEST(KSTracePointSinkTests, OnlyTheMostRecentCodesAreKept) {
-    auto sink = KSShellServices::current().tracePointSink();
+    auto sink = KSShellServices::current().base().tracePointSink();
     const std::uint32_t first = 0x2B840000;
     for (std::uint32_t index = 0; index < KSTracePointSink::kCapacity + 2; ++index) {
         sink->emit(first + index);

@@ -159,8 +159,8 @@ TEST(KSWindowTests, TheStrategyDecidesFrameAndClippingAfterTheOrientationsFrameI
 }
 
 TEST(KSWindowTests, TheDefaultStrategyIsSharedAndKeepsTheFrame) {
-    const auto strategy = KSShellServices::current().defaultWindowLayoutStrategy();
-    EXPECT_EQ(strategy, KSShellServices::current().defaultWindowLayoutStrategy());
+    const auto strategy = KSShellServices::current().base().defaultWindowLayoutStrategy();
+    EXPECT_EQ(strategy, KSShellServices::current().base().defaultWindowLayoutStrategy());
     EXPECT_EQ(KSWindow::defaultLayoutStrategy(), strategy);
     const auto window = KSWindow::withScreenDebugName(nullptr, "Plain");
     window->setFrame(Rect::make(1, 2, 3, 4));

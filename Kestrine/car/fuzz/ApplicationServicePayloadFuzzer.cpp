@@ -75,11 +75,11 @@ void bootPhoneWithCarApplications() {
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     // Launchers load once the restrictions have been told.
-    KSShellServices::current().applicationController()->restrictionController()->beginPostingChanges();
+    KSShellServices::current().applications().applicationController()->restrictionController()->beginPostingChanges();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSCommonInitialize();
-    KSShellServices::current().applicationServer()->setRoadlinkDelegate(
-        KSShellServices::current().applicationRoadlinkService());
+    KSShellServices::current().servers().applicationServer()->setRoadlinkDelegate(
+        KSShellServices::current().car().applicationRoadlinkService());
     RunLoop::runUntilIdle();
 }
 

@@ -209,7 +209,7 @@ TEST_F(KSCorvidBannerTargetTests, ChoosingABannerPutsItAwayAndInvalidatingTakesT
 TEST_F(KSCorvidBannerTargetTests, AnAlertItemAllowedInTheCarComesAheadOfBulletinsAndStaysUntilItIsTakenDown) {
     const auto alerts = KSCorvidBannerSource::make<KSCorvidAlertItemBannerSource>(
         KSUIBannerTargetManager::sharedInstance(), configuration, target->bannerTargetIdentifier());
-    const auto& controller = *KSShellServices::current().alertItemsController();
+    const auto& controller = *KSShellServices::current().alerts().alertItemsController();
     const auto notForTheCar = std::make_shared<KSTestAlertItem>();
     alerts->alertItemsControllerWillActivateAlertItem(controller, notForTheCar);
     EXPECT_TRUE(alerts->enqueuedItems().empty());

@@ -54,7 +54,7 @@ TEST_F(KSCorvidScreenshotTests, AScreenshotCapturesTheCarScreenBesideTheMainScre
     RunLoop::advance(5);
     ASSERT_NE(controller, nullptr);
     // The phone was unlocked since it started: both displays allow screenshots.
-    const auto scenes = KSShellServices::current().sceneManagerCoordinator();
+    const auto scenes = KSShellServices::current().scenes().sceneManagerCoordinator();
     for (const auto& display : {KSSceneManagerCoordinator::mainDisplaySceneManager()->display(), controller->dizDisplay()}) {
         scenes->sceneManagerForDisplay(display)->policyAggregator()->_setAuthenticationController(
             KSUserAuthenticationController::sharedInstance());

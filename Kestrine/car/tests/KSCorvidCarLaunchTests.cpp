@@ -84,7 +84,7 @@ std::shared_ptr<KSCorvidScreenController> attachCar(KSTestShell& shell, bool loc
         shell.perform("press home");
         RunLoop::advance(6);
     }
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     const auto screen = manager ? manager->currentScreenController() : nullptr;
     return screen && screen->iconController() ? screen : nullptr;
 }
@@ -121,7 +121,7 @@ TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLocked
     KSTestShell shell;
     const auto screen = attachCar(shell, launch.phoneLocked);
     ASSERT_NE(screen, nullptr);
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
     ASSERT_EQ(lockScreen->isUILocked(), launch.phoneLocked);
 
     // The car's launcher zoom finds the tapped icon's view on its page, and
@@ -136,7 +136,7 @@ TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLocked
     ASSERT_NE(iconView, nullptr);
     EXPECT_EQ(iconView->iconImageAlpha(), 1);
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             launch.bundleIdentifier);
     ASSERT_NE(application, nullptr);
     EXPECT_EQ(screen->actualTopDisplay(), application) << "the car shows it";
@@ -180,7 +180,7 @@ TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMes
     tapCarIcon(*screen, "com.orvane.maps");
     RunLoop::advance(6);
     EXPECT_EQ(screen->actualTopDisplay(),
-              KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+              KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                   "com.orvane.maps"));
 }
 
@@ -194,7 +194,7 @@ TEST(KSCorvidCarAssistantLaunchTests, TheAssistantShowsItIsListeningOnThePhoneTo
     shell.perform("press home --duration 1.5");
     RunLoop::advance(2);
     ASSERT_TRUE(KSAssistantController::isAssistantVisible());
-    expectListeningPanelIn(KSShellServices::current().assistantController()->window());
+    expectListeningPanelIn(KSShellServices::current().assistant().assistantController()->window());
 }
 
 INSTANTIATE_TEST_SUITE_P(, KSCorvidCarLaunchTests,

@@ -61,7 +61,7 @@ protected:
         return controller;
     }
     static std::shared_ptr<KSCorvidSceneLayoutViewController> carSceneLayout(const KSCorvidScreenController& controller) {
-        const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+        const auto manager = KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(
             controller.dizDisplay());
         return std::dynamic_pointer_cast<KSCorvidSceneLayoutViewController>(manager->layoutController());
     }
@@ -74,7 +74,7 @@ protected:
     // A finalized main-display request with the entity in front (the home screen for nullptr).
     std::shared_ptr<KSMainWorkspaceTransitionRequest>
     mainRequest(const std::shared_ptr<KSWorkspaceEntity>& primary) const {
-        auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
+        auto request = KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(0);
         request->modifyApplicationContext([&primary](KSWorkspaceApplicationTransitionContext& context) {
             context.setEntityForLayoutRole(primary ? primary : std::make_shared<KSWorkspaceHomeScreenEntity>(),
                                            KSLayoutRole::Primary);
@@ -136,7 +136,7 @@ TEST_F(KSCorvidCarTransactionTests, TheCarsLayoutIsPortraitOnlyAndItsWindowTakes
     EXPECT_EQ(KSCorvidLayoutState::initialLayoutState()->interfaceOrientation(), TKInterfaceOrientation::Portrait);
     EXPECT_THROW(KSCorvidLayoutState({}, TKInterfaceOrientation::LandscapeLeft), InternalInconsistencyException);
 
-    const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+    const auto manager = KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(
         controller->dizDisplay());
     const auto strategy = std::dynamic_pointer_cast<KSCarWindowLayoutStrategy>(manager->window()->layoutStrategy());
     ASSERT_NE(strategy, nullptr);
@@ -252,7 +252,7 @@ TEST_F(KSCorvidCarTransactionTests, TheCarShowsWhatTheMainDisplaysFrontApplicati
 
 TEST_F(KSCorvidCarTransactionTests, TheFactoriesNeedAFinalizedMainRequestAndAController) {
     const auto controller = connectedCar();
-    auto unfinalized = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
+    auto unfinalized = KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(0);
     EXPECT_THROW(KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
                      unfinalized, controller, false),
                  InternalInconsistencyException);
@@ -416,11 +416,11 @@ TEST_F(KSCorvidCarTransactionTests, ARelaunchKnowsTheActiveCarScreen) {
     launch(kNavigation);
     app(kNavigation)->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingRelaunchAfterExiting);
     const auto transaction = std::dynamic_pointer_cast<KSRelaunchAppWorkspaceTransaction>(
-        KSShellServices::current().mainWorkspace()->selectTransactionForAppRelaunch(entity(kNavigation)));
+        KSShellServices::current().workspace().mainWorkspace()->selectTransactionForAppRelaunch(entity(kNavigation)));
     ASSERT_NE(transaction, nullptr);
     const auto corvid = transaction->corvid();
     ASSERT_NE(corvid, nullptr);
-    EXPECT_EQ(corvid.get(), KSShellServices::current().mainWorkspace()->corvid());
+    EXPECT_EQ(corvid.get(), KSShellServices::current().workspace().mainWorkspace()->corvid());
     // The car's still picture of the application runs on the active car screen.
     const auto still = std::dynamic_pointer_cast<KSUICorvidStaticAnimationController>(
         corvid->relaunchAnimationForApplication(entity(kNavigation)));

@@ -59,7 +59,7 @@ TEST_F(KSCorvidConnectTransactionTests, ACarSceneTheCarSceneManagerLostIsDestroy
     const std::string navigationOnCar = carSceneID(kNavigation);
     ASSERT_NE(WKSceneManager::sharedInstance()->sceneWithIdentifier(navigationOnCar), nullptr);
     // The car's scene manager goes before the car does.
-    KSShellServices::current().sceneManagerCoordinator()->removeManagerForDisplay(controller->dizDisplay());
+    KSShellServices::current().scenes().sceneManagerCoordinator()->removeManagerForDisplay(controller->dizDisplay());
     ASSERT_TRUE(RLSimulatedCar::unplug());
     RunLoop::advance(5);
     EXPECT_EQ(logged("CorvidDisconnected: found abandoned scene="), 1u);

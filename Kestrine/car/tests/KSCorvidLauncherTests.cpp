@@ -617,8 +617,8 @@ protected:
     void SetUp() override {
         KSCorvidLauncherTests::SetUp();
         // As the shell does when it starts its system services.
-        KSShellServices::current().applicationServer()->setRoadlinkDelegate(
-            KSShellServices::current().applicationRoadlinkService());
+        KSShellServices::current().servers().applicationServer()->setRoadlinkDelegate(
+            KSShellServices::current().car().applicationRoadlinkService());
         launch(kMessages);
         const auto processes =
             WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kMessages);

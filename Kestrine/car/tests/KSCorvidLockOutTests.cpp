@@ -47,7 +47,7 @@ double slideStart(const TKView& view) {
 }
 
 std::shared_ptr<KSCarDisplaySettings> carSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->carDisplaySettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->carDisplaySettings();
 }
 
 class KSCorvidLockOutTests : public KSCorvidPhoneWithCarApplications {

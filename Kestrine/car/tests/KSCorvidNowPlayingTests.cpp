@@ -205,7 +205,7 @@ TEST(KSCorvidNowPlayingOnTheShippedPhoneTests, NowPlayingOnTheCarShowsWhatPlaysW
     // The phone asks whether to lock it; home puts the question away.
     shell.perform("press home");
     RunLoop::advance(6);
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     const auto screen = manager ? manager->currentScreenController() : nullptr;
     ASSERT_NE(screen, nullptr);
     const auto nowPlaying = screen->nowPlayingController();

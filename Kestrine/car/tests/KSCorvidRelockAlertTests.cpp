@@ -28,14 +28,14 @@ protected:
     void SetUp() override {
         KSCorvidPhoneWithCarApplications::SetUp();
         // Start-up is over: the phone may lock.
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
     }
 
     static std::shared_ptr<KSCorvidRelockUIAlert> relockAlert() {
-        const auto& alerts = KSShellServices::current().mainWorkspace()->alertManager();
+        const auto& alerts = KSShellServices::current().workspace().mainWorkspace()->alertManager();
         return alerts ? std::dynamic_pointer_cast<KSCorvidRelockUIAlert>(alerts->activeAlert()) : nullptr;
     }
-    static bool uiLocked() { return KSShellServices::current().lockScreenManager()->isUILocked(); }
+    static bool uiLocked() { return KSShellServices::current().lock().lockScreenManager()->isUILocked(); }
 };
 
 TEST_F(KSCorvidRelockAlertTests, LeftAloneTheAlertLocksThePhoneAfterTenSeconds) {

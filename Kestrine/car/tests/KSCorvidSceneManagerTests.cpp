@@ -24,7 +24,7 @@ class KSCorvidSceneManagerTests : public KSCorvidPhoneWithCarApplications {
 protected:
     static void send(const std::shared_ptr<KSCorvidScreenController>& controller,
                      const std::shared_ptr<WKScene>& scene, std::shared_ptr<WKSAction> action) {
-        const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+        const auto manager = KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(
             controller->dizDisplay());
         ASSERT_NE(manager, nullptr);
         manager->sceneManagerSceneDidReceiveActions(WKSceneManager::sharedInstance(), scene,

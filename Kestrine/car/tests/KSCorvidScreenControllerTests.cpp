@@ -52,7 +52,7 @@ bool carLayoutShowsLockOut() {
 }
 
 std::shared_ptr<KSCarDisplaySettings> carSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->carDisplaySettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->carDisplaySettings();
 }
 
 TEST(KSCorvidScreenControllerTests, TheLockOutModeFollowsTheFirstReasonThatHolds) {
@@ -267,10 +267,10 @@ TEST(KSCorvidScreenControllerTests, AControllerThatNeverConnectedDropsTheCarScen
     const auto controller = plugInCar();
     ASSERT_NE(controller, nullptr);
     const auto display = controller->dizDisplay();
-    ASSERT_NE(KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
+    ASSERT_NE(KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
     controller->invalidate();
     EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Invalid);
-    EXPECT_EQ(KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
+    EXPECT_EQ(KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("destroying scene manager for display=").size(), 1u);
 }
 
@@ -281,9 +281,9 @@ TEST(KSCorvidScreenControllerTests, AConnectedControllerKeepsItsSceneManagerUnti
     const auto display = controller->dizDisplay();
     controller->_noteConnectSetupCompleted();
     controller->invalidate();
-    EXPECT_NE(KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
+    EXPECT_NE(KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
     controller->noteDisconnectCompleted();
-    EXPECT_EQ(KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
+    EXPECT_EQ(KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
 }
 
 TEST(KSCorvidScreenControllerTests, TheControllerTakesTheCarScreenAndAConfigurationIsRequired) {

@@ -38,7 +38,7 @@ public:
 // The phone status bar's car item.
 bool statusBarShowsTheCar() {
     RunLoop::runUntilIdle();
-    return KSShellServices::current().statusBarStateAggregator()->_statusBarData().itemIsEnabled[22] != 0;
+    return KSShellServices::current().statusBar().statusBarStateAggregator()->_statusBarData().itemIsEnabled[22] != 0;
 }
 
 std::size_t logged(std::string_view fragment) {
@@ -47,8 +47,8 @@ std::size_t logged(std::string_view fragment) {
 
 TEST(KSCorvidScreenManagerTests, ADeviceWithoutCarSupportHasNoManager) {
     bootPhone(false);
-    EXPECT_EQ(KSShellServices::current().corvidScreenManager(), nullptr);
-    EXPECT_EQ(KSShellServices::current().corvidScreenManager(), nullptr);
+    EXPECT_EQ(KSShellServices::current().car().corvidScreenManager(), nullptr);
+    EXPECT_EQ(KSShellServices::current().car().corvidScreenManager(), nullptr);
     RLSimulatedCar::plugIn();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(KSCorvidScreenIsAttachedAnyThread());
@@ -56,7 +56,7 @@ TEST(KSCorvidScreenManagerTests, ADeviceWithoutCarSupportHasNoManager) {
 
 TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithItsDisplay) {
     bootPhone();
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     ASSERT_NE(manager, nullptr);
     const auto observer = std::make_shared<RecordingManagerObserver>();
     manager->addObserver(observer);
@@ -106,25 +106,25 @@ TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithIts
 
 TEST(KSCorvidScreenManagerTests, ASecondSetUpForTheSameDisplayIsRefusedAndTheFirstControllerStays) {
     bootPhone();
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     const auto first = plugInCar();
     ASSERT_NE(first, nullptr);
     const auto display = WKDisplayManager::sharedInstance()->carDisplay();
     manager->screenManagerDidTriggerConnectionHandlerEventForScreenWithDisplay(
-        KSShellServices::current().screenManager(), KSScreenConnectionHandler::SetUp,
+        KSShellServices::current().backlight().screenManager(), KSScreenConnectionHandler::SetUp,
         WKDisplayManager::sharedInstance()->screenForDisplay(display), display);
     EXPECT_EQ(manager->currentScreenController(), first);
     EXPECT_EQ(logged("cannot bring up car screen because a controller already exists for display="), 1u);
 
     manager->screenManagerDidTriggerConnectionHandlerEventForScreenWithDisplay(
-        KSShellServices::current().screenManager(), 5, nullptr, display);
+        KSShellServices::current().backlight().screenManager(), 5, nullptr, display);
     EXPECT_EQ(logged("unhandled screen connection event (5)"), 1u);
     EXPECT_EQ(manager->currentScreenController(), first);
 }
 
 TEST(KSCorvidScreenManagerTests, ADisplayWithoutACarDeviceIsNotBroughtUp) {
     bootPhone();
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     WKDisplayManager::sharedInstance()->connectCarDisplay(Size{800, 480});
     RunLoop::runUntilIdle();
     EXPECT_EQ(manager->currentScreenController(), nullptr);
@@ -133,7 +133,7 @@ TEST(KSCorvidScreenManagerTests, ADisplayWithoutACarDeviceIsNotBroughtUp) {
 
 TEST(KSCorvidScreenManagerTests, AnUnpairedVehicleHoldsTheAuthenticationAssertionUntilItIsPaired) {
     bootPhone();
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     RLCarDevice::Description car;
     car.certificateSerialNumber = "serial-1";
     const auto controller = plugInCar(car);
@@ -141,7 +141,7 @@ TEST(KSCorvidScreenManagerTests, AnUnpairedVehicleHoldsTheAuthenticationAssertio
     EXPECT_FALSE(controller->sessionConfiguration()->isPairedVehicle());
     EXPECT_NE(manager->description().find("unlockAssertion"), std::string::npos);
     EXPECT_NE(manager->description().find("lockscreenDisableAssertion"), std::string::npos);
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isLockScreenDisabledForAssertion())
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isLockScreenDisabledForAssertion())
         << "an unpaired car keeps the lock screen out of the way";
 
     RLPairedVehicle vehicle;
@@ -154,12 +154,12 @@ TEST(KSCorvidScreenManagerTests, AnUnpairedVehicleHoldsTheAuthenticationAssertio
     EXPECT_EQ(controller->sessionConfiguration()->layoutId(), vehicle.identifier.UUIDString());
     EXPECT_EQ(manager->description().find("unlockAssertion"), std::string::npos);
     EXPECT_EQ(manager->description().find("lockscreenDisableAssertion"), std::string::npos);
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isLockScreenDisabledForAssertion());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isLockScreenDisabledForAssertion());
 }
 
 TEST(KSCorvidScreenManagerTests, AnEarlyWiredConnectionExpiresAfterTenSecondsWithoutACarDisplay) {
     bootPhone();
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     const auto status = NotificationCounter::counting(KSRoadlinkConnectedStatusChangedNotificationName);
     EXPECT_FALSE(statusBarShowsTheCar());
     NotificationCenter::defaultCenter()->post(std::string(XAPNotificationCorvidUSBSwitch));
@@ -184,7 +184,7 @@ TEST(KSCorvidScreenManagerTests, AnEarlyWiredConnectionExpiresAfterTenSecondsWit
 
 TEST(KSCorvidScreenManagerTests, ACarDisplayArrivingInTimeEndsTheEarlyConnection) {
     bootPhone();
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     NotificationCenter::defaultCenter()->post(std::string(XAPNotificationCorvidUSBSwitch));
     RunLoop::advance(2);
     ASSERT_NE(plugInCar(), nullptr);
@@ -229,9 +229,9 @@ TEST(KSCorvidScreenManagerTests, ThePromptStepIsTakenForWirelessCarsPhonesWithou
             RLPairedVehicleManager::setVehicles({vehicle});
         }
         ASSERT_NE(plugInCar(car), nullptr);
-        EXPECT_EQ(KSShellServices::current().corvidScreenManager()->hasShownConnectedAlert(),
+        EXPECT_EQ(KSShellServices::current().car().corvidScreenManager()->hasShownConnectedAlert(),
                   testCase.prompted);
-        EXPECT_FALSE(KSShellServices::current().corvidScreenManager()->promptRelockUIIfAppropriate());
+        EXPECT_FALSE(KSShellServices::current().car().corvidScreenManager()->promptRelockUIIfAppropriate());
     }
 }
 
@@ -239,7 +239,7 @@ TEST(KSCorvidScreenManagerTests, AnUnlockAttemptTakesThePromptStepFirst) {
     bootPhone();
     KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     RLCarDevice::Description car;
     car.transportType = RLCarTransportType::Wireless;
     manager->prepareToHandleUnlockAttempt();
@@ -264,10 +264,10 @@ class KSCorvidScreenManagerInTheShellTests : public ::testing::TestWithParam<con
 TEST_P(KSCorvidScreenManagerInTheShellTests, TheShippedDeviceConnectsToACarDisplay) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice(GetParam())));
-    EXPECT_TRUE(KSShellServices::current().platformController()->isCorvidDevice());
+    EXPECT_TRUE(KSShellServices::current().applications().platformController()->isCorvidDevice());
     ASSERT_TRUE(shell.run("attach car").isOk());
     RunLoop::advance(1);
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_NE(manager->currentScreenController(), nullptr);
 }

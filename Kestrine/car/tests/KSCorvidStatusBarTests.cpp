@@ -30,7 +30,7 @@ std::shared_ptr<KSCorvidScreenController> activeCar(RLCarDevice::Description car
     UserDefaults::forDomain(KSDefaultsDomain)
         ->setObjectForKey(optimalCellData, "showOptimalCellDataForRoadlink");
     // The phone reports every item, a weak signal and a slow network.
-    const auto aggregator = KSShellServices::current().statusBarStateAggregator();
+    const auto aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
     aggregator->beginCoalescentBlock();
     for (int item = 1; item < TKStatusBarData::kItemCount; ++item) {
         KSStatusBarStateAggregatorTestApi::setItemEnabled(*aggregator, item, true);
@@ -82,7 +82,7 @@ TEST(KSCorvidStatusBarTests, TheCarShowsTimeSignalNetworkAndOnlyAWirelessCarShow
         RunLoop::runUntilIdle();
         const auto& provider = *statusBarOf(*controller).statusBarStateProvider();
         const TKStatusBarData data = provider.statusBarData();
-        const auto& phone = KSShellServices::current().statusBarStateAggregator()->_statusBarData();
+        const auto& phone = KSShellServices::current().statusBar().statusBarStateAggregator()->_statusBarData();
 
         EXPECT_EQ(data.itemIsEnabled[Provider::kBatteryItem] != 0, testCase.battery);
         EXPECT_EQ(data.itemIsEnabled[Provider::kElectronicTollCollectionItem] != 0, testCase.toll);

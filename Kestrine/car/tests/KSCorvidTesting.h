@@ -42,8 +42,8 @@ inline void bootPhone(bool carSupport = true, bool setupPending = false) {
         device.applications.push_back(setup);
     }
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
-    KSShellServices::current().setupManager()->updateInSetupMode();
-    KSShellServices::current().sceneManagerCoordinator();
+    KSShellServices::current().update().setupManager()->updateInSetupMode();
+    KSShellServices::current().scenes().sceneManagerCoordinator();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSAssistantTestingInstallPlugin(true);
     RunLoop::runUntilIdle();
@@ -74,7 +74,7 @@ inline ApplicationProfile fullScreenCarApplicationProfile(const std::string& bun
 
 inline std::shared_ptr<KSCorvidScreenController> plugInCar(RLCarDevice::Description description = {},
                                                            Size size = RLSimulatedCar::kDefaultSize) {
-    const auto manager = KSShellServices::current().corvidScreenManager();
+    const auto manager = KSShellServices::current().car().corvidScreenManager();
     RLSimulatedCar::plugIn(size, std::move(description));
     RunLoop::runUntilIdle();
     return manager ? manager->currentScreenController() : nullptr;

@@ -82,11 +82,11 @@ protected:
         KSAssistantTestingInstallPlugin(true);
         // The workspace alone on the phone made current, the person authenticated.
         ASSERT_TRUE(shell.boot(KSTestShell::Options().workspaceOnly()));
-        registry = KSShellServices::current().applicationController();
+        registry = KSShellServices::current().applications().applicationController();
     }
 
     void launch(const char* bundleIdentifier) {
-        const auto workspace = KSShellServices::current().mainWorkspace();
+        const auto workspace = KSShellServices::current().workspace().mainWorkspace();
         const auto entity = KSWorkspaceApplication::entityForApplication(
             registry->applicationWithBundleIdentifier(bundleIdentifier));
         // The car is what these tests look at: the phone switches without its zoom.

@@ -89,7 +89,7 @@ TEST_F(KSCorvidWorkspaceTransactionTests, ACarRequestIsForTheCarDisplayAndItsAle
     const auto request = KSCorvidWorkspaceTransitionRequest::requestWithScreenController(controller);
     EXPECT_EQ(request->screenController(), controller);
     EXPECT_EQ(request->display(), controller->dizDisplay());
-    EXPECT_EQ(request->workspace(), KSShellServices::current().mainWorkspace());
+    EXPECT_EQ(request->workspace(), KSShellServices::current().workspace().mainWorkspace());
     ASSERT_NE(request->alertManager(), nullptr);
     EXPECT_EQ(request->alertManager(), controller->alertManager());
     EXPECT_EQ(request->alertManager()->screen(), controller->screen());
@@ -210,7 +210,7 @@ TEST_F(KSCorvidWorkspaceTransactionTests, TheWorkspaceConnectsAReadyCarScreenAnd
     EXPECT_GE(logged("CorvidDisconnected: destroying scenes:"), 1u);
     EXPECT_FALSE(controller->isConnected());
     EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Invalid);
-    EXPECT_EQ(KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
+    EXPECT_EQ(KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
 }
 
 TEST_F(KSCorvidWorkspaceTransactionTests, LockingThePhoneDisconnectsTheCarAndUnlockingConnectsItAgain) {

@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(shell.boot());
         application = shell.application();
         RunLoop::advance(1.1);
-        controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+        controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
         ASSERT_TRUE(controlCenter) << "made at start-up";
         controlCenter->addObserver(observer);
     }
@@ -125,8 +125,8 @@ TEST_F(KSControlCenterControllerTests, ASwipeUpFromTheBottomEdgeOpensThePanelAnd
                         [&presented](const Notification&) { ++presented; });
     center->addObserver(token, std::string(KSControlCenterControllerDidDismissNotification), nullptr,
                         [&dismissed](const Notification&) { ++dismissed; });
-    const auto backlight = KSShellServices::current().backlightController();
-    const auto bulletins = KSShellServices::current().bulletinWindowController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
+    const auto bulletins = KSShellServices::current().banners().bulletinWindowController();
     const std::string revealReason(KSControlCenterController::kRevealReason);
 
     swipeUp(300, 0.3);
@@ -138,7 +138,7 @@ TEST_F(KSControlCenterControllerTests, ASwipeUpFromTheBottomEdgeOpensThePanelAnd
     EXPECT_TRUE(backlight->idleTimerDisabledReasons().count(revealReason));
     EXPECT_TRUE(bulletins->busyReasons().count(revealReason));
     EXPECT_TRUE(
-        KSShellServices::current().orientationLockManager()->lockOverrideReasons().count("Control Center"));
+        KSShellServices::current().backlight().orientationLockManager()->lockOverrideReasons().count("Control Center"));
 
     RunLoop::advance(3);
     EXPECT_TRUE(controlCenter->isFullyRevealed());
@@ -146,7 +146,7 @@ TEST_F(KSControlCenterControllerTests, ASwipeUpFromTheBottomEdgeOpensThePanelAnd
     EXPECT_DOUBLE_EQ(reveal(), 1);
     EXPECT_FALSE(backlight->idleTimerDisabledReasons().count(revealReason)) << "held only while it moves";
     EXPECT_FALSE(bulletins->busyReasons().count(revealReason));
-    const auto root = KSShellServices::current().iconController()->_rootFolderController();
+    const auto root = KSShellServices::current().homeScreen().iconController()->_rootFolderController();
     EXPECT_DOUBLE_EQ(root->contentView()->pageControl()->alpha(), 0) << "the home screen's chrome fades";
     EXPECT_EQ(presented, 1);
 
@@ -163,7 +163,7 @@ TEST_F(KSControlCenterControllerTests, ASwipeUpFromTheBottomEdgeOpensThePanelAnd
     EXPECT_FALSE(controlCenter->isPresented());
     EXPECT_FALSE(controlCenter->isVisible());
     EXPECT_FALSE(
-        KSShellServices::current().orientationLockManager()->lockOverrideReasons().count("Control Center"));
+        KSShellServices::current().backlight().orientationLockManager()->lockOverrideReasons().count("Control Center"));
     EXPECT_DOUBLE_EQ(root->contentView()->pageControl()->alpha(), 1);
     EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(observer->events,
@@ -232,7 +232,7 @@ TEST_F(KSControlCenterControllerTests, APanThatStartsAboveTheOpenPanelMovesItOnl
 
 TEST_F(KSControlCenterControllerTests, OpeningUsesThePhysicsUnlessReduceMotionOrTheOldBounceAndClosingNever) {
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->controlCenterSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->controlCenterSettings();
     const auto panel = controlCenter->_controlCenterViewController();
     struct Case {
         const char* name;
@@ -282,7 +282,7 @@ TEST_F(KSControlCenterControllerTests, PresentingWhenOpenAndDismissingWhenClosed
 TEST_F(KSControlCenterControllerTests, LockingDismissesTheOpenPanelUnlessAReasonKeepsIt) {
     open();
     controlCenter->preventDismissalOnLockForReason(true, "test");
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(0.5);
     EXPECT_TRUE(controlCenter->isPresented());
     NotificationCenter::defaultCenter()->post("KSLockScreenUIRelockedNotification");
@@ -299,7 +299,7 @@ TEST_F(KSControlCenterControllerTests, LockingDismissesTheOpenPanelUnlessAReason
 // over the lock screen) still takes the panel away, unless a reason keeps it;
 // the notification centre's lock for an action leaves it.
 TEST_F(KSControlCenterControllerTests, ALockOverTheLockScreenDismissesThePanelUnlessAReasonKeepsIt) {
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
@@ -333,7 +333,7 @@ TEST_F(KSControlCenterControllerTests, TheEdgeSwipeIsRefusedWhileSomethingElseHa
         std::function<void()> clear;
         const char* line;
     };
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     const std::vector<Case> cases{
         {"typing", [this] { application->setTypingActive(true); }, [this] { application->setTypingActive(false); },
          "Not allowing transition because kbd says typing is active."},
@@ -471,7 +471,7 @@ protected:
         RunLoop::advance(2);
         shell.perform("press lock");
         RunLoop::advance(2);
-        controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+        controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
         ASSERT_TRUE(controlCenter);
         agent = controlCenter->systemAgent();
         ASSERT_TRUE(agent);
@@ -479,7 +479,7 @@ protected:
     }
 
     void openOverTheLockScreen() {
-        KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
             KSBacklightChangeSourceBoot);
         RunLoop::advance(1);
         controlCenter->presentAnimated(false);
@@ -560,7 +560,7 @@ protected:
 };
 
 TEST_F(KSControlCenterModuleTests, ThePanelShowsItsModulesInRowsWithTheSystemsStateAsItComesUp) {
-    KSShellServices::current().orientationLockManager()->lock();
+    KSShellServices::current().backlight().orientationLockManager()->lock();
     open();
     const auto grid = controlCenter->_controlCenterViewController()->moduleGridView();
     std::vector<std::string> identifiers;
@@ -615,18 +615,18 @@ TEST_F(KSControlCenterModuleTests, TappingTheModulesChangesTheSystem) {
     open();
     const auto rotation = moduleAs<CCUIToggleModule>("rotation-lock");
     tapMiddle(rotation->button());
-    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->isUserLocked());
+    EXPECT_TRUE(KSShellServices::current().backlight().orientationLockManager()->isUserLocked());
     EXPECT_TRUE(rotation->isOn());
     tapMiddle(rotation->button());
-    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->isUserLocked());
+    EXPECT_FALSE(KSShellServices::current().backlight().orientationLockManager()->isUserLocked());
 
     const auto silent = moduleAs<CCUIToggleModule>("silent");
     tapMiddle(silent->button());
-    EXPECT_TRUE(KSShellServices::current().mediaController()->isRingerMuted());
+    EXPECT_TRUE(KSShellServices::current().statusBar().mediaController()->isRingerMuted());
 
     const auto wifi = moduleAs<CCUIConnectivityModule>("connectivity")->wifiToggle();
     tapMiddle(wifi->button());
-    EXPECT_FALSE(KSShellServices::current().wiFiManager()->isPowered());
+    EXPECT_FALSE(KSShellServices::current().statusBar().wiFiManager()->isPowered());
     EXPECT_FALSE(wifi->isOn());
 
     // A slider takes the level where the finger touches its bar.
@@ -635,11 +635,11 @@ TEST_F(KSControlCenterModuleTests, TappingTheModulesChangesTheSystem) {
     tap(brightness, {bounds.size.width * 0.75, bounds.size.height - 10});
     EXPECT_NEAR(RWSBrightness::sharedInstance()->brightness(), 0.75, 0.01);
     EXPECT_NEAR(brightness->value(), 0.75, 0.01);
-    KSShellServices::current().mediaController()->setRingerMuted(false);
+    KSShellServices::current().statusBar().mediaController()->setRingerMuted(false);
     const auto volume = moduleAs<CCUISliderModule>("volume");
     volume->setValueFromUser(2.0f);
     RunLoop::advance(0.2);
-    EXPECT_FLOAT_EQ(KSShellServices::current().mediaController()->volume(), 1.0f)
+    EXPECT_FLOAT_EQ(KSShellServices::current().statusBar().mediaController()->volume(), 1.0f)
         << "held to the top of the bar";
 }
 
@@ -675,8 +675,8 @@ TEST_F(KSControlCenterModuleTests, AirplaneModeTurnsTheRadiosOffAndOnAgain) {
     const auto connectivity = moduleAs<CCUIConnectivityModule>("connectivity");
     const auto airplane = connectivity->airplaneModeToggle();
     const auto wifi = connectivity->wifiToggle();
-    const auto wifiManager = KSShellServices::current().wiFiManager();
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto wifiManager = KSShellServices::current().statusBar().wiFiManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     EXPECT_FALSE(airplane->isReadOnly());
     for (const bool wifiBefore : {true, false}) {
         if (wifi->isOn() != wifiBefore) {
@@ -714,7 +714,7 @@ TEST(KSControlCenterInLandscapeTests, EveryModuleFitsThePanelsLandscapeHeightOnT
     RunLoop::advance(1.1);
     shell.perform("rotate landscape-left");
     RunLoop::advance(2);
-    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
     ASSERT_TRUE(controlCenter);
     controlCenter->presentAnimated(false);
     RunLoop::advance(0.1);
@@ -747,5 +747,5 @@ TEST(KSControlCenterInLandscapeTests, EveryModuleFitsThePanelsLandscapeHeightOnT
     const Point middle = button->convertPointToView({button->bounds().midX(), button->bounds().midY()}, nullptr);
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(window->convertPointToScreen(middle)));
     RunLoop::advance(0.5);
-    EXPECT_TRUE(KSShellServices::current().mediaController()->isRingerMuted());
+    EXPECT_TRUE(KSShellServices::current().statusBar().mediaController()->isRingerMuted());
 }

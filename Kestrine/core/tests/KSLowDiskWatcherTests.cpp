@@ -22,13 +22,13 @@ struct KSLowDiskWatcherTests : testing::Test {
     }
     static std::size_t diskAlerts() {
         return KSShellServices::current()
-            .alertItemsController()
+            .alerts().alertItemsController()
             ->alertItemsOfClass<KSDiskSpaceAlertItem>()
             .size();
     }
     static void dismissDiskAlerts() {
         KSShellServices::current()
-            .alertItemsController()
+            .alerts().alertItemsController()
             ->deactivateAlertItemsOfClass<KSDiskSpaceAlertItem>();
         RunLoop::runUntilIdle();
     }
@@ -40,7 +40,7 @@ TEST_F(KSLowDiskWatcherTests, AtMostOneAlertEveryFiveMinutes) {
     lowDiskAfter(0);
     ASSERT_EQ(diskAlerts(), 1U);
     EXPECT_EQ(KSShellServices::current()
-                  .alertItemsController()
+                  .alerts().alertItemsController()
                   ->alertItemsOfClass<KSDiskSpaceAlertItem>()
                   .front()
                   ->alertTitle(),
@@ -79,5 +79,5 @@ TEST(KSLowDiskWatcherStartTests, AQueueThatCannotBeMadeIsLoggedAndNothingWatches
     FileSystemEventQueue::post(kFileSystemEventLowDiskSpace);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(
-        KSShellServices::current().alertItemsController()->alertItemsOfClass<KSDiskSpaceAlertItem>().empty());
+        KSShellServices::current().alerts().alertItemsController()->alertItemsOfClass<KSDiskSpaceAlertItem>().empty());
 }

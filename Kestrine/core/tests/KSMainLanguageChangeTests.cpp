@@ -45,7 +45,7 @@ protected:
         setup.bundleIdentifier = std::string(KSSetupManager::kSetupApplicationBundleIdentifier);
         profile.applications.push_back(setup);
         SimulatedDevice::sharedInstance()->setProfile(profile);
-        ASSERT_TRUE(KSShellServices::current().setupManager()->updateInSetupMode());
+        ASSERT_TRUE(KSShellServices::current().update().setupManager()->updateInSetupMode());
     }
 };
 
@@ -109,7 +109,7 @@ TEST_P(KSMainLanguageChangeSetupTest, SetupOnAnUnlockedDeviceWaitsForTheResetRea
         enterSetupMode();
     }
     if (c.lockManager) {
-        std::shared_ptr<KSLockScreenManager> manager = KSShellServices::current().lockScreenManager();
+        std::shared_ptr<KSLockScreenManager> manager = KSShellServices::current().lock().lockScreenManager();
         if (c.everLocked) {
             // Locking is open once the start-up transition begins.
             manager->_noteStartupTransitionWillBegin();

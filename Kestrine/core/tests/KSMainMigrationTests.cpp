@@ -57,7 +57,7 @@ protected:
     }
 
     static std::shared_ptr<KSBootDefaults> bootDefaults() {
-        return KSShellServices::current().localDefaults()->bootDefaults();
+        return KSShellServices::current().base().localDefaults()->bootDefaults();
     }
 
     // The state a shell leaves after it last ran on `build` with the file in place.
@@ -92,7 +92,7 @@ TEST_F(KSMainMigrationTest, FirstBootWritesAnIdentifierExcludedFromBackupAndReco
     EXPECT_EQ(VGApplicationSnapshotManifest::deleteAllSystemSnapshotsCount(), 0u);
     EXPECT_FALSE(KSApplicationControllerTestApi::clearSystemAppSnapshotsWhenLoaded());
     EXPECT_TRUE(
-        KSShellServices::current().localDefaults()->prototypingDefaults()->prototypeSettingsNeedsMigration());
+        KSShellServices::current().base().localDefaults()->prototypingDefaults()->prototypeSettingsNeedsMigration());
     // Nothing is left behind in the temporary folder.
     EXPECT_TRUE(entryNames(FileManager::temporaryDirectory()).empty());
 }

@@ -38,11 +38,11 @@ int runEntry() {
 TEST(KSMain, RunsTheEntryStepsThenLaunchesTheApplicationClass) {
     EXPECT_EQ(runEntry(), 0);
 
-    const std::vector<std::uint32_t> codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    const std::vector<std::uint32_t> codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), 0x2B84002Cu), codes.end());
     EXPECT_EQ(bootPreferredLanguages(), Locale::preferredLanguages());
     EXPECT_FALSE(bootPreferredLanguages().empty());
-    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->lastSystemBuildVersion(),
+    EXPECT_EQ(KSShellServices::current().base().localDefaults()->bootDefaults()->lastSystemBuildVersion(),
               SimulatedDevice::sharedInstance()->profile()->buildVersion);
     EXPECT_TRUE(FileManager::fileExists(KSLastRestoreIdentifierPath()));
     EXPECT_TRUE(std::dynamic_pointer_cast<Kestrine>(WKSystemApp::sharedApplication()));

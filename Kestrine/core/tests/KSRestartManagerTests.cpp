@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         auto state = std::make_shared<KSInitialRestartState>();
         state->setAuthenticated(true);
-        state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());
+        state->setBootDefaults(KSShellServices::current().base().localDefaults()->bootDefaults());
         manager = std::make_shared<KSRestartManager>(state);
         manager->setDelegate(delegate);
     }
@@ -88,7 +88,7 @@ TEST_F(KSRestartManagerTests, ARestartLeavesItsContextAndOverlayForTheNextRun) {
     EXPECT_TRUE(manager->isPendingExit());
     EXPECT_EQ(delegate->heard, (std::vector<std::string>{"restart update"}));
     EXPECT_EQ(exitStatuses, (std::vector<int>{code(WKSystemServiceExitCode::Relaunch)}));
-    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->bootTransitionContext(),
+    EXPECT_EQ(KSShellServices::current().base().localDefaults()->bootDefaults()->bootTransitionContext(),
               (Value{{"__reason", "update"}, {"__appLaunchURL", "notes://open"}, {"__fromLocked", false}}));
     const auto mainDisplay = WKDisplayManager::sharedInstance()->mainDisplay();
     const auto overlay = RWSDisplayRenderOverlay::existingOverlayForDisplay(mainDisplay);
@@ -103,7 +103,7 @@ TEST_F(KSRestartManagerTests, ARestartLeavesItsContextAndOverlayForTheNextRun) {
     KSTestStartAfresh();
     WKDisplayManager::sharedInstance();
     const KSStartupTransitionContextPersistence nextRun(
-        KSShellServices::current().localDefaults()->bootDefaults(), false);
+        KSShellServices::current().base().localDefaults()->bootDefaults(), false);
     const auto context = nextRun.readTransitionContext();
     EXPECT_EQ(context->reason(), "update");
     EXPECT_EQ(context->applicationLaunchURL(), "notes://open");
@@ -143,7 +143,7 @@ TEST_F(KSRestartManagerTests, AShutdownEndsEveryApplicationThenPowersOffOnce) {
             "com.example.blinds", nullptr);
     ASSERT_TRUE(process && process->launch());
     RunLoop::advance(1.0);
-    KSShellServices::current().localDefaults()->bootDefaults()->setBootTransitionContext(
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setBootTransitionContext(
         Value{{"__reason", "earlier"}});
 
     manager->shutdownForReason("battery");
@@ -157,7 +157,7 @@ TEST_F(KSRestartManagerTests, AShutdownEndsEveryApplicationThenPowersOffOnce) {
     EXPECT_EQ(process->exitContext()->terminationReason(), WKSApplicationTerminationReason::Shutdown);
     EXPECT_EQ(exitStatuses, (std::vector<int>{code(WKSystemServiceExitCode::PowerOff)}));
     // A shutdown leaves the stored start-up context as it was.
-    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->bootTransitionContext(),
+    EXPECT_EQ(KSShellServices::current().base().localDefaults()->bootDefaults()->bootTransitionContext(),
               (Value{{"__reason", "earlier"}}));
 }
 
@@ -166,7 +166,7 @@ TEST_F(KSRestartManagerTests, ADarkRebootSavesADarkContextAndAsksForADarkReboot)
     reboot.setDark(true);
     manager->rebootWithContext(reboot);
     EXPECT_EQ(delegate->heard, (std::vector<std::string>{"reboot"}));
-    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->bootTransitionContext(),
+    EXPECT_EQ(KSShellServices::current().base().localDefaults()->bootDefaults()->bootTransitionContext(),
               (Value{{"__reason", "update"}, {"__fromLocked", false}}));
     RunLoop::advance(0.5);
     EXPECT_EQ(exitStatuses, (std::vector<int>{code(WKSystemServiceExitCode::DarkReboot)}));

@@ -88,15 +88,15 @@ TEST(KSShellTest, BootMakesEachServiceInItsTurnAndTheDropUndoesItInReverse) {
 
     // Services others used to hold strongly: nothing the shell made still holds them.
     const std::vector<std::pair<std::string, std::weak_ptr<void>>> held = {
-        {"lock screen manager", services.lockScreenManager()},
-        {"lock state aggregator", services.lockStateAggregator()},
-        {"notification centre", services.notificationCenterController()},
-        {"backlight", services.backlightController()},
-        {"setup manager", services.setupManager()},
-        {"application controller", services.applicationController()},
-        {"icon controller", services.iconController()},
-        {"main workspace", services.mainWorkspace()},
-        {"wallpaper controller", services.wallpaperController()},
+        {"lock screen manager", services.lock().lockScreenManager()},
+        {"lock state aggregator", services.lock().lockStateAggregator()},
+        {"notification centre", services.notifications().notificationCenterController()},
+        {"backlight", services.backlight().backlightController()},
+        {"setup manager", services.update().setupManager()},
+        {"application controller", services.applications().applicationController()},
+        {"icon controller", services.homeScreen().iconController()},
+        {"main workspace", services.workspace().mainWorkspace()},
+        {"wallpaper controller", services.wallpaper().wallpaperController()},
     };
     KestrineTestApi::dropShell(*shell.application());
     for (const auto& [name, service] : held) {
@@ -112,8 +112,8 @@ TEST(KSShellTest, BootMakesEachServiceInItsTurnAndTheDropUndoesItInReverse) {
     std::vector<std::string> made = kShellOrder;
     std::sort(made.begin(), made.end());
     EXPECT_EQ(dropped, made);
-    EXPECT_FALSE(services.lockScreenManagerIfExists());
-    EXPECT_FALSE(services.localDefaultsIfExists());
+    EXPECT_FALSE(services.lock().lockScreenManagerIfExists());
+    EXPECT_FALSE(services.base().localDefaultsIfExists());
     EXPECT_FALSE(shell.application()->restartManager());
 }
 
@@ -123,11 +123,11 @@ TEST(KSShellTest, SystemServicesHandTheApplicationServerItsCarDelegate) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
     auto& services = KSShellServices::current();
-    ASSERT_TRUE(services.applicationServerIfExists());
-    ASSERT_TRUE(services.applicationRoadlinkServiceIfExists());
-    EXPECT_EQ(services.applicationServerIfExists()->roadlinkDelegate(),
+    ASSERT_TRUE(services.servers().applicationServerIfExists());
+    ASSERT_TRUE(services.car().applicationRoadlinkServiceIfExists());
+    EXPECT_EQ(services.servers().applicationServerIfExists()->roadlinkDelegate(),
               std::static_pointer_cast<KSApplicationServerRoadlinkDelegate>(
-                  services.applicationRoadlinkServiceIfExists()));
+                  services.car().applicationRoadlinkServiceIfExists()));
 }
 
 } // namespace

@@ -91,10 +91,10 @@ protected:
         // home screen through what it hands down.
         KSMainWorkspace::start({.animations = KSShellAnimationProviders(KSShellServices::current())});
         // As when the start-up transition begins, on an unlocked device.
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        KSShellServices::current().iconController();
-        uiController = KSShellServices::current().uiController();
+        KSShellServices::current().homeScreen().iconController();
+        uiController = KSShellServices::current().homeScreen().uiController();
         RunLoop::runUntilIdle();
     }
 
@@ -110,7 +110,7 @@ protected:
         auto state = std::make_shared<KSInitialRestartState>();
         state->setHasPasscodeSet(passcode);
         state->setRequiresSetup(true);
-        state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());
+        state->setBootDefaults(KSShellServices::current().base().localDefaults()->bootDefaults());
         state->bootDefaults()->setComingFromUserPowerDown(fromUserPowerDown);
         return state;
     }
@@ -140,7 +140,7 @@ TEST_F(KSStartupDestinationTests, HomeBringsBackTheContentAndCompletes) {
     EXPECT_TRUE(transition->isComplete());
     EXPECT_FALSE(transition->timedOut());
     EXPECT_FALSE(KSUIControllerTestApi::isIconListAndBarTornDown(*uiController));
-    EXPECT_FALSE(KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().count(
+    EXPECT_FALSE(KSShellServices::current().alerts().alertItemsController()->forceAlertsToPendReasons().count(
         "KSUIStartupToHomescreenAnimationController"))
         << "the animation gives back what it held off";
 }
@@ -151,7 +151,7 @@ TEST_F(KSStartupDestinationTests, LockScreenLocksTheUIAndCompletes) {
     transition->begin();
     RunLoop::runUntilIdle();
 
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_TRUE(transition->isComplete());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("LockUI from source: UNKNOWN (12)"));
 }
@@ -237,11 +237,11 @@ TEST_F(KSStartupDestinationTests, SetupStartsUnderTheLockScreenWhereAPasscodeGua
     auto& logs = TestEnvironment::logs();
 
     transition->begin();
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_FALSE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
     EXPECT_TRUE(logs.containsMessage("Passcode locking if necessary, because we're transitioning at boot to Setup."));
     // The lock screen goes up first, as the workspace's alert; setup's launch follows it.
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     EXPECT_NE(std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction()), nullptr);
     std::shared_ptr<KSActivateAppUnderLockScreenWorkspaceTransaction> launch;
     for (int step = 0; step < 100 && !launch; ++step) {
@@ -255,8 +255,8 @@ TEST_F(KSStartupDestinationTests, SetupStartsUnderTheLockScreenWhereAPasscodeGua
     EXPECT_TRUE(entity->boolForActivationSetting(kKSAppActivationSettingNoAnimate));
 
     RunLoop::advance(5);
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
-    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->busyReasons().count(
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().banners().bulletinWindowController()->busyReasons().count(
         "com.orvane.mauvelgreetel"));
     EXPECT_TRUE(transition->isComplete());
     EXPECT_FALSE(transition->timedOut());
@@ -268,14 +268,14 @@ TEST_F(KSStartupDestinationTests, SetupAfterAPowerDownWithoutPasscodeStartsAtOnc
 
     transition->begin();
     EXPECT_EQ(std::dynamic_pointer_cast<KSActivateAppUnderLockScreenWorkspaceTransaction>(
-                  KSShellServices::current().mainWorkspace()->currentTransaction()),
+                  KSShellServices::current().workspace().mainWorkspace()->currentTransaction()),
               nullptr);
     RunLoop::advance(5);
 
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     const auto foreground = KSWorkspaceForegroundApplications();
     EXPECT_EQ(foreground, std::vector<std::shared_ptr<KSApplication>>{setupApplication()});
-    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->lockOverrideReasons().count(
+    EXPECT_TRUE(KSShellServices::current().backlight().orientationLockManager()->lockOverrideReasons().count(
         "KSOrientationLockedForGreetel"));
     EXPECT_TRUE(transition->isComplete());
     EXPECT_FALSE(transition->timedOut());
@@ -289,7 +289,7 @@ TEST_F(KSStartupDestinationTests, SetupOnATabletKeepsItsOrientation) {
     transition->begin();
     RunLoop::advance(5);
 
-    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideReasons().count(
+    EXPECT_FALSE(KSShellServices::current().backlight().orientationLockManager()->lockOverrideReasons().count(
         "KSOrientationLockedForGreetel"));
     EXPECT_TRUE(transition->isComplete());
 }
@@ -303,7 +303,7 @@ TEST_F(KSStartupDestinationTests, SetupUnderTheLastRunsPictureTakesItAwayOnceSet
     transition->begin();
     RunLoop::advance(5);
 
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked()) << "no lock under the picture";
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked()) << "no lock under the picture";
     EXPECT_FALSE(overlay->isPresented());
     EXPECT_TRUE(transition->isComplete());
     EXPECT_FALSE(transition->timedOut());
@@ -330,7 +330,7 @@ TEST_F(KSStartupDestinationTests, ANewUsersSetupZoomsInOverAPictureOfTheScreenAn
     ASSERT_NE(zooming, nullptr) << "setup's live copy in front of the picture of the screen";
     EXPECT_EQ(window->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 5);
     EXPECT_FALSE(overlay->isPresented()) << "the last session's picture goes at once";
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked())
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked())
         << "a login never starts setup under the lock";
 
     RunLoop::advance(5);
@@ -343,7 +343,7 @@ TEST_F(KSStartupDestinationTests, ANewUsersSetupZoomsInOverAPictureOfTheScreenAn
 
 TEST_F(KSStartupDestinationTests, TheSetupZoomRunsOnlyForTheSetupApplication) {
     const auto request =
-        KSShellServices::current().mainWorkspace()->createRequestForApplicationActivationOptions(
+        KSShellServices::current().workspace().mainWorkspace()->createRequestForApplicationActivationOptions(
             KSWorkspaceApplication::entityForApplication(
                 registry->applicationWithBundleIdentifier("com.example.notes")),
             0);
@@ -357,7 +357,7 @@ TEST_F(KSStartupDestinationTests, TheLoginWindowLocksLikeTheLockScreen) {
     transition->begin();
     RunLoop::runUntilIdle();
 
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_TRUE(transition->isComplete());
 }
 
@@ -395,7 +395,7 @@ TEST_F(KSStartupDestinationTests, TheLoginWindowAnimationWaitsForTheLoginApplica
     RunLoop::advance(5);
     EXPECT_FALSE(animation->isComplete());
     EXPECT_TRUE(overlay->isPresented()) << "the login application is still launching";
-    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->isBusy());
+    EXPECT_TRUE(KSShellServices::current().banners().bulletinWindowController()->isBusy());
 
     animation->loginAppDidFinishLaunching(nullptr);
     RunLoop::advance(0.01);
@@ -406,7 +406,7 @@ TEST_F(KSStartupDestinationTests, TheLoginWindowAnimationWaitsForTheLoginApplica
     RunLoop::advance(1.1);
     EXPECT_TRUE(animation->isComplete());
     EXPECT_FALSE(overlay->isPresented());
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->isBusy());
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->isBusy());
 }
 
 TEST_F(KSStartupDestinationTests, TheOverlayAnimationEndsWithItsSettingsOrAtOnceWithout) {

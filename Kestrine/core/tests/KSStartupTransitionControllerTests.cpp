@@ -20,12 +20,12 @@ namespace {
 std::shared_ptr<KSInitialRestartState> unlockedState() {
     auto state = std::make_shared<KSInitialRestartState>();
     state->setAuthenticated(true);
-    state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());
+    state->setBootDefaults(KSShellServices::current().base().localDefaults()->bootDefaults());
     return state;
 }
 
 TEST(KSStartupTransitionContext, ReadsBackWhatWasStoredAndToleratesDamage) {
-    const auto bootDefaults = KSShellServices::current().localDefaults()->bootDefaults();
+    const auto bootDefaults = KSShellServices::current().base().localDefaults()->bootDefaults();
     const KSStartupTransitionContextPersistence persistence(bootDefaults, false);
     auto saved = std::make_shared<KSStartupTransitionContext>();
     saved->setReason("update");

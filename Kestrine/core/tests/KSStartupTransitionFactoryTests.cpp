@@ -121,7 +121,7 @@ TEST(KSStartupTransitionFactory, ChoosesTheDestinationByRule) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         SWPlatform::sharedInstance()->setInternalInstall(c.internal);
-        const auto bootDefaults = KSShellServices::current().localDefaults()->bootDefaults();
+        const auto bootDefaults = KSShellServices::current().base().localDefaults()->bootDefaults();
         bootDefaults->setComingFromUserPowerDown(c.powerDown);
         UserDefaults::forDomain(KSDefaultsDomain)
             ->setObjectForKey(c.dontLockAfterCrash, "dontLockAfterCrash");

@@ -84,7 +84,7 @@ TEST_F(KSStoredTimeZoneCheckTests, ANameThatIsNoDatabaseNameIsRefused) {
 
 TEST_F(KSStoredTimeZoneCheckTests, AnAutomaticTimeZoneIsLeftAlone) {
     storeTimeZone("Europe/Berlin");
-    KSShellServices::current().dateTimeController()->setAutomaticTimeZoneEnabled(true);
+    KSShellServices::current().base().dateTimeController()->setAutomaticTimeZoneEnabled(true);
     KSApplyStoredTimeZone();
     EXPECT_EQ(TimeZone::systemTimeZone().name(), "UTC");
     EXPECT_FALSE(timeChangePosted());

@@ -114,7 +114,7 @@ TEST(KSVistageApplicationControllerTests, TheApplicationsCanBeNarrowedToSystemOn
     KSTestDevice::install({system, withLaunchInterface(KSTestDevice::application("com.example.notes")),
                            KSTestDevice::application("com.example.plain")},
                           false);
-    const auto controller = KSShellServices::current().vistageApplicationController();
+    const auto controller = KSShellServices::current().applications().vistageApplicationController();
     const auto names = [&](bool bySystem, bool byVistage) {
         std::vector<std::string> identifiers;
         for (const auto& application :
@@ -135,7 +135,7 @@ TEST(KSVistageApplicationControllerTests, TheApplicationsCanBeNarrowedToSystemOn
 // of it; one that goes takes its images along.
 TEST(KSVistageApplicationControllerTests, ArrivingApplicationsHaveTheirLaunchImagesBeforeTheOthersHear) {
     KSTestDevice::install({}, false);
-    const auto controller = KSShellServices::current().vistageApplicationController();
+    const auto controller = KSShellServices::current().applications().vistageApplicationController();
     const auto observer = std::make_shared<CountingObserver>();
     const auto library = WKApplicationLibrary::sharedInstance();
     library->addObserver(observer);

@@ -43,7 +43,7 @@ protected:
         return answer.value_or(99);
     }
     static std::shared_ptr<KSApplication> weatherly() {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     }
     static void bringForward(const std::shared_ptr<KSApplication>& app) {
@@ -70,7 +70,7 @@ TEST_F(KestrineButtonPrecedenceTests, UnlockedTheApplicationFirstForBothButtonsI
 TEST_F(KestrineButtonPrecedenceTests, LockedThePowerButtonWinsUnlessAudioPlays) {
     shell.perform("press lock");
     RunLoop::advance(2);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     const auto audio = AudioSystemController::sharedInstance();
     EXPECT_EQ(precedence(), 2U) << "nothing plays";
     audio->setActiveAudioCategory("MediaPlayback");
@@ -187,7 +187,7 @@ TEST_F(KestrineAssistiveClientTests, TheyAreToldWhatIsInFrontAndMayHoldTheSystem
     ASSERT_FALSE(application->accessibility().systemGesturesDisabledByAccessibility());
     application->accessibility().setSystemGesturesDisabledByAccessibility(true);
     EXPECT_TRUE(KSShellServices::current()
-                    .mainDisplaySystemGestureManager()
+                    .hardware().mainDisplaySystemGestureManager()
                     ->areSystemGesturesDisabledForAccessibility());
     EXPECT_TRUE(application->accessibility().systemGesturesDisabledByAccessibility());
     application->accessibility().setSystemGesturesDisabledByAccessibility(false);

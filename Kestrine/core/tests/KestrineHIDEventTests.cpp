@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(KestrineHIDEventTests, AVolumePressStopsAPlayingSoundAndIsKilledThere) {
-    const auto controller = KSShellServices::current().soundController();
+    const auto controller = KSShellServices::current().backlight().soundController();
     controller->playSoundWithDefaultEnvironment(KSUISound::soundWithSystemSoundID(1100));
     ASSERT_TRUE(controller->isPlayingAnySound());
     pressKey(kRWSHIDUsageConsumerVolumeUp);
@@ -110,7 +110,7 @@ TEST_F(KestrineHIDEventTests, AVolumePressTheShellTookKeepsItsReleaseWhenABandit
 
 TEST_F(KestrineHIDEventTests, AForegroundApplicationRegisteredForVolumeEventsGetsThePressAndItsRelease) {
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     application->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(weatherly, true);

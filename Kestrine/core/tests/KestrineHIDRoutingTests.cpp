@@ -71,7 +71,7 @@ protected:
         application = shell.application();
         // An application plays, so that the media keys' commands have somewhere to go.
         const auto player =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                 "com.example.weatherly");
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(KSTestLaunch(player));
@@ -263,7 +263,7 @@ TEST_F(KestrineHIDRoutingTests, HeadsetClicksAreCountedAndTheFirstPressWaitsForI
 
 // In a call a click hangs up once its sound has played.
 TEST_F(KestrineHIDRoutingTests, AHeadsetClickInACallHangsUpAfterItsSound) {
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     telephony->setInCall(true);
     RunLoop::advance(1);
     ASSERT_TRUE(telephony->inCall());
@@ -281,7 +281,7 @@ TEST_F(KestrineHIDRoutingTests, AHeadsetClickInACallHangsUpAfterItsSound) {
 // unlocks it again; with the case setting off the cover does nothing.
 TEST_F(KestrineHIDRoutingTests, TheCoverLocksAndUnlocksThroughItsWorkspaceEvents) {
     const auto server = RWSHIDEventServer::sharedInstance();
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
     ASSERT_TRUE(server->setCoverClosed(true));
     RunLoop::advance(1);
     EXPECT_TRUE(application->hardwareEvents().lidfoldIsClosed());
@@ -291,7 +291,7 @@ TEST_F(KestrineHIDRoutingTests, TheCoverLocksAndUnlocksThroughItsWorkspaceEvents
     EXPECT_FALSE(application->hardwareEvents().lidfoldIsClosed());
     ASSERT_FALSE(lockScreen->isUILocked());
 
-    KSShellServices::current().localDefaults()->securityDefaults()->setAllowLockAndUnlockWithCase(false);
+    KSShellServices::current().base().localDefaults()->securityDefaults()->setAllowLockAndUnlockWithCase(false);
     ASSERT_TRUE(server->setCoverClosed(true));
     RunLoop::advance(1);
     EXPECT_FALSE(lockScreen->isUILocked());
@@ -332,7 +332,7 @@ TEST_F(KestrineHIDRoutingTests, AKeyboardWakesADarkScreenAndItsKeysAreHeldBackUn
 // The search key shows search on the home screen's search page, else the
 // notification centre; nothing while locked.
 TEST_F(KestrineHIDRoutingTests, TheSearchKeyTogglesTheNotificationCentreUnlessLocked) {
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     KestrineTestApi::toggleSearch(*application);
     RunLoop::advance(2);
     EXPECT_TRUE(notificationCenter->isVisible());
@@ -350,7 +350,7 @@ TEST_F(KestrineHIDRoutingTests, TheDevicesOwnButtonsAreCountedAndGoOnToTheirReco
     const auto home = counters->valueForScalarKey("com.orvane.reliability.hookup.homeButton");
     shell.run("press lock");
     RunLoop::advance(1);
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     shell.run("press home");
     RunLoop::advance(1);
     EXPECT_EQ(counters->valueForScalarKey("com.orvane.reliability.hookup.sleepButton"), sleep + 1);
@@ -360,7 +360,7 @@ TEST_F(KestrineHIDRoutingTests, TheDevicesOwnButtonsAreCountedAndGoOnToTheirReco
 // The mute key silences the device on its press and lets it sound again on
 // the next; the media volume reads 0 while it is silenced and comes back whole.
 TEST_F(KestrineHIDRoutingTests, TheMuteKeyTogglesTheDevicesMuteOnItsPress) {
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     const auto audio = AudioSystemController::sharedInstance();
     const float before = media->volume();
     ASSERT_GT(before, 0);

@@ -45,11 +45,11 @@ protected:
         RunLoop::runUntilIdle();
     }
     static std::shared_ptr<KSApplication> weatherly() {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     }
     static bool pending() {
-        const auto& reasons = KSShellServices::current().alertItemsController()->forceAlertsToPendReasons();
+        const auto& reasons = KSShellServices::current().alerts().alertItemsController()->forceAlertsToPendReasons();
         return reasons.contains(kPerformanceTestPendReason);
     }
 };
@@ -77,14 +77,14 @@ TEST_F(KestrineKeyCommandTests, CommandHGoesHomeFromAnApplicationButNotPastTheLo
     RunLoop::advance(10);
     shell.perform("press lock");
     RunLoop::advance(2);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     KestrineTestApi::handleGotoHomeScreenShortcut(*application);
     RunLoop::advance(10);
     EXPECT_TRUE(KSWorkspaceMainDisplayHasForegroundApplications()) << "the application stays under the lock";
 }
 
 TEST_F(KestrineKeyCommandTests, CommandHOnTheHomeScreenDismissesTheNotificationCentre) {
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     notificationCenter->presentAnimated(false);
     RunLoop::advance(1);
     ASSERT_TRUE(notificationCenter->isVisible());
@@ -99,7 +99,7 @@ TEST_F(KestrineKeyCommandTests, CommandHOnTheHomeScreenDismissesTheNotificationC
 // A folder being renamed takes the keys it types, and the return key ends
 // the renaming; the shell's own shortcuts are never typed.
 TEST_F(KestrineKeyCommandTests, TheKeyboardTypesAFoldersNewNameButTheShortcutsStayTheShells) {
-    const auto icons = KSShellServices::current().iconController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     shell.perform("touch 57 240");
     RunLoop::advance(2);
     ASSERT_TRUE(icons->hasOpenFolder()) << "the Utilities folder opens";
@@ -137,14 +137,14 @@ TEST_F(KestrineKeyCommandTests, DetachingTheKeyboardEndsAHeldSeek) {
 
 TEST_F(KestrineKeyCommandTests, AlertItemsPendWhileAPerformanceTestRuns) {
     ASSERT_TRUE(application->testing().runTestOptions("FolderOpen", Value()));
-    EXPECT_EQ(KSShellServices::current().applicationTestingManager()->currentTestName(), "FolderOpen");
+    EXPECT_EQ(KSShellServices::current().base().applicationTestingManager()->currentTestName(), "FolderOpen");
     RunLoop::advance(1.1);
     ASSERT_TRUE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest("FolderOpen"));
     EXPECT_TRUE(pending());
     RunLoop::advance(5);
     EXPECT_FALSE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest());
     EXPECT_FALSE(pending());
-    EXPECT_EQ(KSShellServices::current().applicationTestingManager()->currentTestName(), std::nullopt);
+    EXPECT_EQ(KSShellServices::current().base().applicationTestingManager()->currentTestName(), std::nullopt);
 }
 
 TEST_F(KestrineKeyCommandTests, AFailedTestStopsPendingAndIsNoLongerCurrent) {
@@ -154,7 +154,7 @@ TEST_F(KestrineKeyCommandTests, AFailedTestStopsPendingAndIsNoLongerCurrent) {
     application->testing().failedTestWithResults(std::nullopt, Value());
     EXPECT_FALSE(pending());
     EXPECT_FALSE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest());
-    EXPECT_EQ(KSShellServices::current().applicationTestingManager()->currentTestName(), std::nullopt);
+    EXPECT_EQ(KSShellServices::current().base().applicationTestingManager()->currentTestName(), std::nullopt);
     EXPECT_FALSE(application->testing().runTestOptions("", Value()));
 }
 

@@ -28,12 +28,12 @@ bool lockedAtOnceAfterCallEnded(bool forLockPress) {
     const auto application = shell.application();
     if (!application)
         return false;
-    const auto lockManager = KSShellServices::current().lockScreenManager();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManager();
     EXPECT_FALSE(lockManager->isUILocked());
     application->lockAfterCall().lockAfterCallDidEndForLockPress(forLockPress);
     RunLoop::runUntilIdle();
     const bool lockedAtOnce = lockManager->isUILocked();
-    EXPECT_EQ(KSShellServices::current().screenFadeAnimationController()->isFadeOutAnimationInProgress(),
+    EXPECT_EQ(KSShellServices::current().lock().screenFadeAnimationController()->isFadeOutAnimationInProgress(),
               !lockedAtOnce);
     RunLoop::advance(3);
     EXPECT_TRUE(lockManager->isUILocked());
@@ -55,7 +55,7 @@ TEST(KestrineLockAfterCallTests, ACallThatEndedOtherwiseLocksAtOnce) {
 TEST(KestrineLockAfterCallTests, AnObjectNearTheProximitySensorTurnsTheScreenOffUntilItGoes) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     RWSHIDServicesRequestProximityDetectionMode(1);
     ASSERT_TRUE(shell.run("proximity near").isOk());
     RunLoop::advance(1);
@@ -75,7 +75,7 @@ TEST(KestrineLockAfterCallTests, TheProximityEventsGoToTheApplicationInFrontThat
     const auto application = shell.application();
     const auto sensor = RWSProximitySensor::sharedInstance();
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_TRUE(weatherly);
     ASSERT_TRUE(KSTestLaunch(weatherly));

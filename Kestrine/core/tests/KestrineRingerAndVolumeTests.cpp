@@ -56,7 +56,7 @@ protected:
         RunLoop::runUntilIdle();
     }
     static void useSwitchAsRotationLock(bool asLock) {
-        KSShellServices::current().localDefaults()->hardwareDefaults()->setUseHardwareSwitchAsOrientationLock(
+        KSShellServices::current().base().localDefaults()->hardwareDefaults()->setUseHardwareSwitchAsOrientationLock(
             asLock);
         RunLoop::runUntilIdle();
     }
@@ -66,17 +66,17 @@ protected:
         RunLoop::runUntilIdle();
     }
     static std::shared_ptr<KSApplication> weatherly() {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     }
     static std::shared_ptr<KSHUDView> shownHUD() {
-        const auto huds = KSShellServices::current().hudControllerIfExists();
+        const auto huds = KSShellServices::current().backlight().hudControllerIfExists();
         return huds ? huds->visibleHUDView() : nullptr;
     }
 };
 
 TEST_F(KestrineRingerAndVolumeTests, TheSideSwitchMutesTheRingerWithItsHUD) {
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     ASSERT_FALSE(media->isRingerMuted());
     EXPECT_EQ(KSSGetSideSwitchPreference(), 0) << "launch registered the switch as the ringer";
 
@@ -86,7 +86,7 @@ TEST_F(KestrineRingerAndVolumeTests, TheSideSwitchMutesTheRingerWithItsHUD) {
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->isSilent());
     EXPECT_EQ(application->hardwareEvents().ringerSwitchState(), 0);
-    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->isUserLocked());
+    EXPECT_FALSE(KSShellServices::current().backlight().orientationLockManager()->isUserLocked());
 
     setSwitch(true);
     EXPECT_FALSE(media->isRingerMuted());
@@ -96,8 +96,8 @@ TEST_F(KestrineRingerAndVolumeTests, AsTheRotationLockTheSwitchLocksWhileOffAndL
     const int changes = countPosts(KSUIRingerSwitchBehaviorDidChangeNotification, [] { useSwitchAsRotationLock(true); });
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(KSSGetSideSwitchPreference(), 1);
-    const auto rotationLock = KSShellServices::current().orientationLockManager();
-    const auto media = KSShellServices::current().mediaController();
+    const auto rotationLock = KSShellServices::current().backlight().orientationLockManager();
+    const auto media = KSShellServices::current().statusBar().mediaController();
 
     setSwitch(false);
     EXPECT_TRUE(rotationLock->isUserLocked());
@@ -112,17 +112,17 @@ TEST_F(KestrineRingerAndVolumeTests, AsTheRotationLockTheSwitchLocksWhileOffAndL
 
 TEST_F(KestrineRingerAndVolumeTests, ChangingTheSwitchsUseUndoesWhatItDidBefore) {
     setSwitch(false);
-    ASSERT_TRUE(KSShellServices::current().mediaController()->isRingerMuted());
+    ASSERT_TRUE(KSShellServices::current().statusBar().mediaController()->isRingerMuted());
     // Now a lock that is off locks, and the mute the ringer switch left goes.
     useSwitchAsRotationLock(true);
-    EXPECT_FALSE(KSShellServices::current().mediaController()->isRingerMuted());
-    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->isUserLocked());
+    EXPECT_FALSE(KSShellServices::current().statusBar().mediaController()->isRingerMuted());
+    EXPECT_TRUE(KSShellServices::current().backlight().orientationLockManager()->isUserLocked());
 
     const int changes = countPosts(KSUIRingerSwitchBehaviorDidChangeNotification, [] { useSwitchAsRotationLock(false); });
     EXPECT_EQ(changes, 1);
-    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->isUserLocked())
+    EXPECT_FALSE(KSShellServices::current().backlight().orientationLockManager()->isUserLocked())
         << "the lock the switch held goes";
-    EXPECT_TRUE(KSShellServices::current().mediaController()->isRingerMuted())
+    EXPECT_TRUE(KSShellServices::current().statusBar().mediaController()->isRingerMuted())
         << "an off ringer switch mutes";
 }
 
@@ -136,7 +136,7 @@ TEST_F(KestrineRingerAndVolumeTests, TheVolumeChangeCarriesTheVolumeInItsObject)
     const auto boxed = std::dynamic_pointer_cast<BoxedValue>(object);
     ASSERT_NE(boxed, nullptr);
     EXPECT_FLOAT_EQ(static_cast<float>(boxed->value()[kKSNotificationKeyCurrentVolume].doubleValue()),
-                    KSShellServices::current().mediaController()->volume());
+                    KSShellServices::current().statusBar().mediaController()->volume());
     volumeKey(kRWSHIDUsageConsumerVolumeDown, false);
 }
 
@@ -173,7 +173,7 @@ protected:
 // volume; with nothing playing they are the volume control's, which leaves
 // the volume alone on the lock screen.
 TEST_F(KestrineCoverVolumeTests, WhileTheMediaControlsShowTheyTakeTheVolumeKeys) {
-    const auto music = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto music = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.Music");
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(KSTestLaunch(music));
@@ -192,12 +192,12 @@ TEST_F(KestrineCoverVolumeTests, WhileTheMediaControlsShowTheyTakeTheVolumeKeys)
         RunLoop::advance(2);
         const std::string sentTo = std::string("sending volume buttonDown event to ") + testCase.handler;
         const std::size_t sent = TestEnvironment::logs().recordsContaining(sentTo).size();
-        const float before = KSShellServices::current().mediaController()->volume();
+        const float before = KSShellServices::current().statusBar().mediaController()->volume();
         volumeKey(kRWSHIDUsageConsumerVolumeUp, true);
         volumeKey(kRWSHIDUsageConsumerVolumeUp, false);
         RunLoop::advance(0.2);
         EXPECT_EQ(TestEnvironment::logs().recordsContaining(sentTo).size(), sent + 2) << "the press and its release";
-        EXPECT_FLOAT_EQ(KSShellServices::current().mediaController()->volume(), before + testCase.step);
+        EXPECT_FLOAT_EQ(KSShellServices::current().statusBar().mediaController()->volume(), before + testCase.step);
     }
 }
 

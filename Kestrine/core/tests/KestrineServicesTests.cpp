@@ -124,7 +124,7 @@ TEST_F(KestrineServicesTests, StatusValuesTakeANewLocaleOnceTheShellHasTakenTheC
 TEST_F(KestrineServicesTests, TrafficForARunningApplicationKeepsItAwakeAndAnUnknownProcessIsLogged) {
     ASSERT_TRUE(application->launchApplicationWithIdentifierSuspended("com.orvane.clock", true));
     RunLoop::advance(5);
-    const auto clock = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto clock = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.clock");
     ASSERT_TRUE(clock && clock->pid() > 0);
     const auto& session = application->trafficWakeSession();
@@ -161,7 +161,7 @@ TEST_F(KestrineServicesTests, TheStatusBarAnimatesOnlyWhileTheScreenIsOn) {
     TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
     shell.run("press lock");
     RunLoop::advance(2);
-    ASSERT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
+    ASSERT_FALSE(KSShellServices::current().backlight().backlightController()->screenIsOn());
     EXPECT_FALSE(statusBar.persistentAnimationsEnabled());
     shell.run("press home");
     RunLoop::advance(2);
@@ -197,6 +197,6 @@ TEST_F(KestrineServicesTests, NewsFromOtherPartsOfTheSystemReachesTheShell) {
 
 TEST_F(KestrineServicesTests, TheAccessoriesBatteryMonitorIsTheApplicationObjects) {
     EXPECT_EQ(application->bluetoothBatteryMonitor(),
-              KSShellServices::current().bluetoothAccessoryBatteryMonitorIfExists());
+              KSShellServices::current().statusBar().bluetoothAccessoryBatteryMonitorIfExists());
     EXPECT_NE(application->bluetoothBatteryMonitor(), nullptr);
 }

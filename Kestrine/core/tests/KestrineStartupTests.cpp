@@ -113,7 +113,7 @@ const std::vector<std::uint32_t> kSequenceTracePoints = {
 // The codes of the start-up sequence and its deferred work, in the order emitted.
 std::vector<std::uint32_t> sequenceTracePoints() {
     std::vector<std::uint32_t> codes;
-    for (const auto code : KSShellServices::current().tracePointSink()->emittedCodes()) {
+    for (const auto code : KSShellServices::current().base().tracePointSink()->emittedCodes()) {
         if (std::find(kSequenceTracePoints.begin(), kSequenceTracePoints.end(), code) !=
             kSequenceTracePoints.end()) {
             codes.push_back(code);
@@ -143,7 +143,7 @@ void useDeviceWithOnlyApplication(const std::string& bundleIdentifier) {
 }
 
 std::set<std::string> pendReasons() {
-    return KSShellServices::current().alertItemsController()->forceAlertsToPendReasons();
+    return KSShellServices::current().alerts().alertItemsController()->forceAlertsToPendReasons();
 }
 
 } // namespace
@@ -211,7 +211,7 @@ TEST(KestrineStartupTests, TheEndOfSetupRunsTheDeferredLaunchWorkAgain) {
     KSTestShell shell;
     launchSetUpKestrine(shell);
     const auto countLaunchWork = [] {
-        const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+        const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
         return std::count(codes.begin(), codes.end(), 0x2B840070u);
     };
     EXPECT_EQ(countLaunchWork(), 1);
@@ -340,7 +340,7 @@ struct KestrineStartupTransitionTests : testing::Test {
     void TearDown() override { WKSystemServiceSetExitFunction(nullptr); }
 
     static std::shared_ptr<KSBootDefaults> bootDefaults() {
-        return KSShellServices::current().localDefaults()->bootDefaults();
+        return KSShellServices::current().base().localDefaults()->bootDefaults();
     }
 
     std::vector<int> exitStatuses;
@@ -360,7 +360,7 @@ TEST_F(KestrineStartupTransitionTests, TheRestartManagerRunsTheTransitionAndClea
     EXPECT_FALSE(bootDefaults()->bootTransitionContext().isDictionary())
         << "a crash during the first screen must not replay the context";
     EXPECT_FALSE(bootDefaults()->comingFromUserPowerDown());
-    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManager();
     lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {.forceLock = true});
     EXPECT_TRUE(lockScreenManager->isUILocked()) << "the start-up transition's beginning allows locking";
 }
@@ -386,7 +386,7 @@ TEST_F(KestrineStartupTransitionTests, TheBootStateDecidesTheFirstScreen) {
         bootDefaults()->setComingFromUserPowerDown(true);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(c.authenticated);
         KSDeviceLockOutController::sharedInstance()->setBlocked(c.blocked);
-        KSShellServices::current().lockScreenManager()->setInLostMode(c.lost);
+        KSShellServices::current().lock().lockScreenManager()->setInLostMode(c.lost);
         KSTestShell shell;
         EXPECT_EQ(launchSetUpKestrine(shell)->startupTransitionDestination(), c.expected);
         EXPECT_EQ(RWSBrightness::sharedInstance()->isAutoBrightnessEnabled(),
@@ -402,10 +402,10 @@ TEST_F(KestrineStartupTransitionTests, ARestartRelaunchesAndTheNextBootReadsItsC
     const auto first = launchSetUpKestrine(shell);
     // The first boot locks; a restart taken while locked never reopens the
     // application, so the person has turned the screen on and unlocked first.
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
                                                                                   {});
     auto request = std::make_shared<KSRestartTransitionRequest>("tests", "language change");
     request->setApplicationLaunchURL("notes://open");
@@ -433,12 +433,12 @@ TEST(KestrineStartupStatusBarTests, StatusBarChangesOfTheWholeBootReachTheStatus
     bool coalescingAtBootComplete = false;
     const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
         "KSBootCompleteNotification", nullptr, nullptr, [&](const Notification&) {
-            coalescingAtBootComplete = KSShellServices::current().statusBarStateAggregator()->isCoalescing();
+            coalescingAtBootComplete = KSShellServices::current().statusBar().statusBarStateAggregator()->isCoalescing();
         });
     KSTestShell shell;
     const auto application = launchSetUpKestrine(shell);
     EXPECT_TRUE(coalescingAtBootComplete);
-    EXPECT_FALSE(KSShellServices::current().statusBarStateAggregator()->isCoalescing());
+    EXPECT_FALSE(KSShellServices::current().statusBar().statusBarStateAggregator()->isCoalescing());
     const auto backstop = application->showStatusBarAssertion();
     ASSERT_NE(backstop, nullptr);
     EXPECT_FALSE(backstop->statusBarHidden());
@@ -469,8 +469,8 @@ TEST(KestrineStartupTests, TheUILibraryReachesTheShellsUserAgentAndItsLockScreen
     EXPECT_FALSE(KSUILockScreenDisableAssertion::assertionWithIdentifier("too early"));
     KSTestShell shell;
     launchSetUpKestrine(shell);
-    EXPECT_EQ(KSUIGetUserAgent(), KSShellServices::current().userAgent());
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    EXPECT_EQ(KSUIGetUserAgent(), KSShellServices::current().servers().userAgent());
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
     const auto assertion = KSUILockScreenDisableAssertion::assertionWithIdentifier("plug-in");
     ASSERT_TRUE(std::dynamic_pointer_cast<KSLockScreenDisableAssertion>(assertion));
     EXPECT_TRUE(lockScreen->isLockScreenDisabledForAssertion());
@@ -516,7 +516,7 @@ TEST(KestrineStartupTests, AFingerprintMatchOpensTheKeyBagUnlessThePolicyRelocks
 TEST(KestrineStartupTests, SoundsAnotherProcessChangedAreReadAgainWhenItSaysSo) {
     KSTestShell shell;
     launchSetUpKestrine(shell);
-    const auto sounds = KSShellServices::current().localDefaults()->soundDefaults();
+    const auto sounds = KSShellServices::current().base().localDefaults()->soundDefaults();
     const bool before = sounds->vibrateWhenSilent();
     const auto domain = UserDefaults::forDomain(KSDefaultsDomain);
     ASSERT_TRUE(domain->synchronize());
@@ -659,11 +659,11 @@ TEST(KestrineDeferredItemsTests, BluetoothIsWatchedOnlyOnADeviceWithBluetooth) {
         KSTestShell shell;
         launchSetUpKestrine(shell);
         RunLoop::runUntilIdle();
-        const auto bluetooth = KSShellServices::current().bluetoothControllerIfExists();
+        const auto bluetooth = KSShellServices::current().statusBar().bluetoothControllerIfExists();
         EXPECT_EQ(bluetooth != nullptr && bluetooth->isWatchingForDevices(), hasBluetooth);
-        EXPECT_TRUE(KSShellServices::current().syncController()->isObserving());
-        EXPECT_NE(KSShellServices::current().softwareUpdateControllerIfExists(), nullptr);
-        EXPECT_TRUE(KSShellServices::current().voiceControlController()->isConfigured());
+        EXPECT_TRUE(KSShellServices::current().update().syncController()->isObserving());
+        EXPECT_NE(KSShellServices::current().update().softwareUpdateControllerIfExists(), nullptr);
+        EXPECT_TRUE(KSShellServices::current().assistant().voiceControlController()->isConfigured());
     }
 }
 
@@ -714,7 +714,7 @@ TEST(KestrineTidingsServerTests, TheServerFollowsTheLockStateFromTheFirstTurnOn)
     RunLoop::runUntilIdle();
     ASSERT_TRUE(server->systemState(TDSystemStateUILocked).has_value());
     EXPECT_EQ(server->systemState(TDSystemStateUILocked),
-              KSShellServices::current().lockScreenManager()->isUILocked());
+              KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_EQ(server->systemState(TDSystemStateLostMode), false);
     for (const bool locked : {true, false}) {
         NotificationCenter::defaultCenter()->post("KSDeviceLockStateChangedNotification", nullptr,
@@ -784,7 +784,7 @@ TEST(KestrineStartupTests, TheBatterySaverStateIsReadAtLaunchAndFollowed) {
 }
 
 TEST(KestrineStartupTests, ATetheredDisplayKeepsTheDeviceAwakeAndABootUntetheredUndoesIt) {
-    const auto power = KSShellServices::current().localDefaults()->powerDefaults();
+    const auto power = KSShellServices::current().base().localDefaults()->powerDefaults();
     power->setHideACPower(true);
     power->setDisableIdleSleep(true);
     KSTestShell shell;
@@ -801,8 +801,8 @@ TEST(KestrineStartupTests, ATetheredDisplayKeepsTheDeviceAwakeAndABootUntethered
 }
 
 TEST(KestrineStartupTests, ATetheredDisplaySetsItsPreferencesAtBootAndWhenItComes) {
-    const auto localDefaults = KSShellServices::current().localDefaults();
-    const auto externalDefaults = KSShellServices::current().externalDefaults();
+    const auto localDefaults = KSShellServices::current().base().localDefaults();
+    const auto externalDefaults = KSShellServices::current().base().externalDefaults();
     const auto expectTetherPreferences = [&](bool expected) {
         EXPECT_EQ(localDefaults->powerDefaults()->hideACPower(), expected);
         EXPECT_EQ(localDefaults->powerDefaults()->disableIdleSleep(), expected) << "no display port";
@@ -853,7 +853,7 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
     useDeviceWithOnlyApplication(std::string(KSSetupManager::kSetupApplicationBundleIdentifier));
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     const auto countLaunchWork = [] {
-        const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+        const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
         return std::count(codes.begin(), codes.end(), 0x2B840070u);
     };
 
@@ -868,7 +868,7 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
 }
 
 TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLocks) {
-    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     // An event server that is still booting, as at a real start-up: only the
     // shell's own start allows the idle timer.
@@ -891,21 +891,21 @@ TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLock
     // The idle count runs from the last user event, here the server's start.
     const auto timer = RWSUserEventTimer::sharedInstance();
     ASSERT_EQ(timer->mode(), RWSUserEventTimerMode::IdleSinceLastUserEvent);
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     const double dimAt = timer->lastUserEventTime() + timer->interval();
     RunLoop::advance(dimAt - Clock::current().mediaTime() - 0.2);
     EXPECT_FALSE(backlight->screenIsDim());
     RunLoop::advance(0.4);
     EXPECT_TRUE(backlight->screenIsDim());
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 
     RunLoop::advance(backlight->autoLockTime());
     EXPECT_FALSE(backlight->screenIsOn());
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 }
 
 TEST(KestrineStartupIdleTests, AChangeOfTheAudioRouteResetsTheIdleTimer) {
-    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSTestShell shell;
     launchSetUpKestrine(shell);
@@ -956,7 +956,7 @@ void useDeviceForCarrierDebugging(bool canForceDebuggingInfo, bool internalInsta
 
 std::optional<std::string> recordedCarrierDebuggingVersion() {
     return KSShellServices::current()
-        .localDefaults()
+        .base().localDefaults()
         ->miscellaneousDefaults()
         ->carrierDebuggingAlertVersion();
 }
@@ -980,7 +980,7 @@ TEST(KestrineCarrierDebuggingTests, TwoSecondsAfterLaunchTheDeviceDecidesOnCarri
         const double launchedAt = Clock::current().mediaTime();
         KSTestShell shell;
         launchSetUpKestrine(shell);
-        const auto alerts = KSShellServices::current().alertItemsController();
+        const auto alerts = KSShellServices::current().alerts().alertItemsController();
         RunLoop::advance(launchedAt + 1.5 - Clock::current().mediaTime());
         EXPECT_FALSE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
         EXPECT_FALSE(recordedCarrierDebuggingVersion());
@@ -1001,18 +1001,18 @@ TEST(KestrineCarrierDebuggingTests, TheAlertShowsOncePerSystemBuild) {
     KSTestShell shell;
     launchSetUpKestrine(shell);
     RunLoop::advance(5);
-    const auto alerts = KSShellServices::current().alertItemsController();
+    const auto alerts = KSShellServices::current().alerts().alertItemsController();
     const auto shown = alerts->alertItemsOfClass<KSCarrierDebuggingAlert>();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(recordedCarrierDebuggingVersion(), kCarrierTestBuild);
     shown.front()->deactivate();
     RunLoop::runUntilIdle();
 
-    const auto iconController = KSShellServices::current().iconController();
+    const auto iconController = KSShellServices::current().homeScreen().iconController();
     iconController->showCarrierDebuggingAlertIfNeeded();
     EXPECT_FALSE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
 
-    KSShellServices::current().localDefaults()->miscellaneousDefaults()->setCarrierDebuggingAlertVersion(
+    KSShellServices::current().base().localDefaults()->miscellaneousDefaults()->setCarrierDebuggingAlertVersion(
         "14F90");
     iconController->showCarrierDebuggingAlertIfNeeded();
     EXPECT_TRUE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
@@ -1024,7 +1024,7 @@ TEST(KestrineWallpaperStartupTests, AWallpaperSetIsShownAgainAfterARestart) {
     KSTestShell shell;
     launchSetUpKestrine(shell);
     auto pixels = std::make_shared<TKPixelBuffer>(30, 60);
-    KSShellServices::current().wallpaperController()->setWallpaperImageForVariant(
+    KSShellServices::current().wallpaper().wallpaperController()->setWallpaperImageForVariant(
         TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 2, TKImageOrientation::Up,
                                                                TKImageAlphaInfo::None),
         KSWallpaperVariantHomeScreen);
@@ -1034,7 +1034,7 @@ TEST(KestrineWallpaperStartupTests, AWallpaperSetIsShownAgainAfterARestart) {
     ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
     KSTestShell relaunched;
     launchSetUpKestrine(relaunched);
-    const auto controller = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().wallpaper().wallpaperController();
     const auto home = controller->wallpaperConfigurationManager()->homeScreenWallpaperConfiguration();
     ASSERT_TRUE(home);
     ASSERT_TRUE(home->wallpaperImage());
@@ -1065,7 +1065,7 @@ TEST(KestrineWallpaperStartupTests, AnUnreadableStoredWallpaperGivesWayToTheDefa
     EXPECT_TRUE(center->check(changes));
     EXPECT_TRUE(FileManager::fileExists(
         FileManager::join(KSFWallpaperConfigurationStore::folderPath() + ".corrupt-1", "Wallpaper.plist")));
-    const auto manager = KSShellServices::current().wallpaperController()->wallpaperConfigurationManager();
+    const auto manager = KSShellServices::current().wallpaper().wallpaperController()->wallpaperConfigurationManager();
     ASSERT_TRUE(manager->homeScreenWallpaperConfiguration());
     EXPECT_EQ(manager->homeScreenWallpaperConfiguration()->wallpaperOptions().name, "HomeScreen.png");
     EXPECT_EQ(KSFWallpaperConfigurationStore().read().state, KSFWallpaperConfigurationStore::State::Read)

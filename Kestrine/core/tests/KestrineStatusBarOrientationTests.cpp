@@ -97,7 +97,7 @@ TEST_F(KestrineStatusBarOrientationTests, TheStatusBarTurnsWithTheHomeScreenAlon
 }
 
 TEST_F(KestrineStatusBarOrientationTests, OnlyTheHomeScreenWindowTakesTheStatusBarAlong) {
-    const auto& homeWindow = KSShellServices::current().uiController()->window();
+    const auto& homeWindow = KSShellServices::current().homeScreen().uiController()->window();
     EXPECT_TRUE(KestrineTestApi::statusBarOrientationFollowsWindow(*application, *homeWindow));
     const auto other = std::make_shared<TKWindow>();
     EXPECT_FALSE(KestrineTestApi::statusBarOrientationFollowsWindow(*application, *other));
@@ -154,7 +154,7 @@ TEST_F(KestrineStatusBarOrientationTests, VideoRotationPowersAccessoriesForTheTu
     application->orientation().updateNativeOrientationWithOrientationLogMessage(
         TKInterfaceOrientation::Portrait, "off");
 
-    KSShellServices::current().localDefaults()->rotationDefaults()->setVideoRotationEnabled(true);
+    KSShellServices::current().base().localDefaults()->rotationDefaults()->setVideoRotationEnabled(true);
     accessories->setServiceAvailable(false);
     application->orientation().updateNativeOrientationWithOrientationLogMessage(
         TKInterfaceOrientation::LandscapeRight, "none");
@@ -241,7 +241,7 @@ TEST(KSUIPluginHostOrientationTests, AHiddenPluginPutsThePhoneBackUpright) {
               std::nullopt);
     const auto host = std::make_shared<RestoringHost>();
     const auto plugin =
-        KSShellServices::current().uiPluginManager()->loadUIPluginNamedWithHost("R.uibundle", host);
+        KSShellServices::current().assistant().uiPluginManager()->loadUIPluginNamedWithHost("R.uibundle", host);
     ASSERT_TRUE(plugin);
 
     plugin->setVisible(true);
@@ -282,7 +282,7 @@ TEST_F(KestrineStatusBarOrientationTests, AStatusBarOfAnotherHeightLaysTheHomeSc
     EXPECT_EQ(posts, 1) << "the same height";
 
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_TRUE(application);
     ASSERT_TRUE(KSTestLaunch(application));
@@ -324,7 +324,7 @@ TEST_F(KestrineStatusBarOrientationTests, TheToolkitHearsEachTurnBeforeAndAfterA
 }
 
 TEST_F(KestrineStatusBarOrientationTests, TheHomeScreenTurnsItsOwnContentAndHidesTheKeyboardAtOnce) {
-    const auto controller = KSShellServices::current().uiController();
+    const auto controller = KSShellServices::current().homeScreen().uiController();
     TKRotationContentSettings settings;
     settings.animatesRotation = false;
     controller->getRotationContentSettingsForWindow(settings, *controller->window());

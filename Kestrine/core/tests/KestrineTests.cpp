@@ -114,20 +114,20 @@ TEST(KestrineTests, TheHostLaunchesTheShellWithItsHooksAndServices) {
 // the shell through the hosts it registers with its application class,
 // before anything of it runs.
 TEST(KestrineTests, RegisteringTheApplicationClassRegistersTheShellsHosts) {
-    KSShellServices::current().setSettingsHost(nullptr);
-    KSShellServices::current().setModelsHost(nullptr);
-    KSShellServices::current().setBacklightHost(nullptr);
-    KSShellServices::current().setTelephonyHost(nullptr);
+    KSShellServices::current().settings().setSettingsHost(nullptr);
+    KSShellServices::current().icons().setModelsHost(nullptr);
+    KSShellServices::current().backlight().setBacklightHost(nullptr);
+    KSShellServices::current().telephony().setTelephonyHost(nullptr);
 
     Kestrine::registerApplicationClass();
 
-    ASSERT_NE(KSShellServices::current().settingsHost(), nullptr);
-    ASSERT_NE(KSShellServices::current().modelsHost(), nullptr);
-    EXPECT_NE(KSShellServices::current().backlightHost(), nullptr);
-    EXPECT_NE(KSShellServices::current().telephonyHost(), nullptr);
-    EXPECT_EQ(KSShellServices::current().settingsHost()->isInternalInstall(),
+    ASSERT_NE(KSShellServices::current().settings().settingsHost(), nullptr);
+    ASSERT_NE(KSShellServices::current().icons().modelsHost(), nullptr);
+    EXPECT_NE(KSShellServices::current().backlight().backlightHost(), nullptr);
+    EXPECT_NE(KSShellServices::current().telephony().telephonyHost(), nullptr);
+    EXPECT_EQ(KSShellServices::current().settings().settingsHost()->isInternalInstall(),
               SWPlatform::sharedInstance()->isInternalInstall());
-    EXPECT_EQ(KSShellServices::current().modelsHost()->carDisplayIconImageViewClass().type,
+    EXPECT_EQ(KSShellServices::current().icons().modelsHost()->carDisplayIconImageViewClass().type,
               typeid(KSCorvidIconImageView));
 }
 
@@ -286,7 +286,7 @@ TEST_P(KestrineWayDownTests, InteractionStopsAndShutdownAndRebootHideTheStatusBa
     goDown(*application);
     EXPECT_TRUE(application->isIgnoringInteractionEvents());
 
-    const auto orientationLock = KSShellServices::current().orientationLockManagerIfExists();
+    const auto orientationLock = KSShellServices::current().backlight().orientationLockManagerIfExists();
     if (GetParam() == WayDown::Restart) {
         EXPECT_EQ(application->hideStatusBarAssertion(), nullptr);
         ASSERT_NE(orientationLock, nullptr);
@@ -383,17 +383,17 @@ TEST(KestrineTests, URLs) {
 
 TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
     // The last run ended by a power-down, so the phone boots to setup unlocked.
-    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     // The device has a passcode, so locking it asks for authentication again.
     KSUserAuthenticationController::sharedInstance()->setPasscode("1357");
-    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManager();
     lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {.forceLock = true});
     ASSERT_TRUE(lockScreenManager->isUILocked());
     // Dark, as a lock press leaves it.
-    KSShellServices::current().backlightController()->setBacklightFactor(0.0F,
+    KSShellServices::current().backlight().backlightController()->setBacklightFactor(0.0F,
                                                                          KSBacklightChangeSourceLockButton);
     TestEnvironment::logs().clear();
 
@@ -414,7 +414,7 @@ TEST(KestrineTests, WipingTheDeviceErasesAllContentWithoutProgress) {
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     application->wipeDeviceNowWithReason("remote wipe");
-    const auto resetManager = KSShellServices::current().resetManagerIfExists();
+    const auto resetManager = KSShellServices::current().update().resetManagerIfExists();
     ASSERT_NE(resetManager, nullptr);
     EXPECT_EQ(resetManager->mode(), KSResetManager::kModeEraseAllContent);
     EXPECT_EQ(resetManager->options(),
@@ -425,12 +425,12 @@ TEST(KestrineTests, WipingTheDeviceErasesAllContentWithoutProgress) {
 
 TEST(KestrineTests, ALanguageChangeIsLoggedWithTheLockState) {
     // The last run ended by a power-down, so the phone boots to setup unlocked.
-    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     application->languageChanged();
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
                                                                                 {.forceLock = true});
     application->languageChanged();
     const auto lines = TestEnvironment::logs().recordsContaining("Language changed!");
@@ -451,12 +451,12 @@ TEST(KestrineTests, ALanguageChangeShowsItsNoticeWhileLockedAndRestartsFiveSecon
     ASSERT_TRUE(shell.run("press lock").isOk());
     RunLoop::advance(1);
     const auto application = shell.application();
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     ASSERT_FALSE(backlight->screenIsOn());
     application->languageChanged();
     RunLoop::advance(1);
     EXPECT_TRUE(backlight->screenIsOn());
-    const auto notice = KSShellServices::current().alertItemsController()->visibleAlertItem();
+    const auto notice = KSShellServices::current().alerts().alertItemsController()->visibleAlertItem();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->alertTitle(), "Setting Language\u2026");
     EXPECT_TRUE(notice->allowInSetup()) << "setup's language choice restarts the shell too";
@@ -530,11 +530,11 @@ TEST(KestrineTests, AnOrientationChangeTurnsTheStatusBarsOfApplicationsShowingSh
     KSTestShell shell;
     shell.boot();
     const auto application = shell.application();
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
     ASSERT_NE(maps, nullptr);
     ASSERT_TRUE(KSShellServices::current()
-                    .sheetController()
+                    .scenes().sheetController()
                     ->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
                         "route", maps, false, false));
     application->orientation().noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(

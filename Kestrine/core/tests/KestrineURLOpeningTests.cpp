@@ -67,12 +67,12 @@ protected:
     }
 
     static std::shared_ptr<KSApplication> phoneApplication() {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.orvane.mobilephone");
     }
 
     template <class T> static bool showsAlertOfClass() {
-        return KSShellServices::current().alertItemsController()->hasAlertOfClass<T>();
+        return KSShellServices::current().alerts().alertItemsController()->hasAlertOfClass<T>();
     }
 
     static std::string frontmostBundleIdentifier() {
@@ -148,7 +148,7 @@ TEST_F(KestrineURLOpeningTests, AURLOpensInItsApplicationWithTheURLAnnounced) {
 // A shell ended while a launch's zoom is still running lets its home screen go.
 TEST_F(KestrineURLOpeningTests, AShellEndedWhileALaunchZoomsLetsItsHomeScreenGo) {
     const std::weak_ptr<KSRootFolderController> root =
-        KSShellServices::current().iconController()->_rootFolderController();
+        KSShellServices::current().homeScreen().iconController()->_rootFolderController();
     ASSERT_FALSE(root.expired());
     open("search://com.orvane.maps");
     ASSERT_TRUE(root.lock()->isTransitioning()) << "the zoom is still running";
@@ -165,7 +165,7 @@ TEST_F(KestrineURLOpeningTests, AnUnhandledURLIsRefusedAndShownCutToAHundredChar
     EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::URLNotHandled);
     EXPECT_EQ(outcome.reason, "URL is not handled by Kestrine or any available application");
     const auto alerts =
-        KSShellServices::current().alertItemsController()->alertItemsOfClass<KSUnsupportedURLAlertItem>();
+        KSShellServices::current().alerts().alertItemsController()->alertItemsOfClass<KSUnsupportedURLAlertItem>();
     ASSERT_EQ(alerts.size(), 1u);
     const auto alert = std::dynamic_pointer_cast<KSUnsupportedURLAlertItem>(alerts.front());
     ASSERT_TRUE(alert);
@@ -174,7 +174,7 @@ TEST_F(KestrineURLOpeningTests, AnUnhandledURLIsRefusedAndShownCutToAHundredChar
 
     open("notes:again");
     EXPECT_EQ(KSShellServices::current()
-                  .alertItemsController()
+                  .alerts().alertItemsController()
                   ->alertItemsOfClass<KSUnsupportedURLAlertItem>()
                   .size(),
               1u)
@@ -185,14 +185,14 @@ TEST_F(KestrineURLOpeningTests, TestURLsAreNoURLsOfTheShellOutsideInternalInstal
     const Outcome outcome = open("test:run?name=ScrollIconList");
     ASSERT_TRUE(outcome.code);
     EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::URLNotHandled);
-    EXPECT_FALSE(KSShellServices::current().applicationTestingManager()->currentTestName());
+    EXPECT_FALSE(KSShellServices::current().base().applicationTestingManager()->currentTestName());
 }
 
 TEST_F(KestrineInternalURLOpeningTests, TestURLsRunTheirTestButNeverPastTheLock) {
-    const auto testing = KSShellServices::current().applicationTestingManager();
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+    const auto testing = KSShellServices::current().base().applicationTestingManager();
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
                                                                                 {.forceLock = true});
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     Outcome outcome = open("test:run?name=ScrollIconList");
     ASSERT_TRUE(outcome.code);
     EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup);
@@ -225,7 +225,7 @@ protected:
 
 // A video-call URL that asks first waits where the device can place video calls.
 TEST_F(KestrineVideoCallURLOpeningTests, AVideoCallURLThatAsksFirstWaitsForThePersonsAnswer) {
-    ASSERT_TRUE(KSShellServices::current().conferenceManager()->hasVidlinkCapability());
+    ASSERT_TRUE(KSShellServices::current().telephony().conferenceManager()->hasVidlinkCapability());
     const Outcome outcome = open("vidlinkprompt:5551234");
     EXPECT_FALSE(outcome.answered);
     EXPECT_TRUE(showsAlertOfClass<KSVideoPermissionAlertItem>());
@@ -234,7 +234,7 @@ TEST_F(KestrineVideoCallURLOpeningTests, AVideoCallURLThatAsksFirstWaitsForThePe
 // Where no video call can be placed, a video-call URL that asks first goes
 // straight to its application.
 TEST_F(KestrineURLOpeningTests, AVideoCallURLThatAsksFirstOpensAtOnceWhereNoVideoCallCanBePlaced) {
-    ASSERT_FALSE(KSShellServices::current().conferenceManager()->hasVidlinkCapability());
+    ASSERT_FALSE(KSShellServices::current().telephony().conferenceManager()->hasVidlinkCapability());
     const Outcome outcome = open("vidlinkprompt:5551234");
     shell.perform("advance 2");
     EXPECT_TRUE(outcome.answered);
@@ -251,7 +251,7 @@ TEST_F(KestrineURLOpeningTests, AnUnsafeNumberFromAPublicCallerIsRefused) {
 }
 
 TEST_F(KestrineURLOpeningTests, AnInternalCallerGetsNoSafetyTest) {
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
     ASSERT_TRUE(maps);
     open("tel:*#06#", false, maps);
@@ -260,9 +260,9 @@ TEST_F(KestrineURLOpeningTests, AnInternalCallerGetsNoSafetyTest) {
 }
 
 TEST_F(KestrineURLOpeningTests, ACallInAirplaneModeIsRefusedWithItsAlert) {
-    KSShellServices::current().telephonyManager()->setIsInAirplaneMode(true);
-    ASSERT_TRUE(KSShellServices::current().telephonyManager()->isInAirplaneMode());
-    const auto phone = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    KSShellServices::current().telephony().telephonyManager()->setIsInAirplaneMode(true);
+    ASSERT_TRUE(KSShellServices::current().telephony().telephonyManager()->isInAirplaneMode());
+    const auto phone = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.mobilephone");
     ASSERT_TRUE(phone);
     Outcome outcome;
@@ -355,7 +355,7 @@ TEST_F(KestrineDocumentURLTests, SeveralEditorsLetTheUserPickAndNoneSaysSo) {
     EXPECT_TRUE(showsAlertOfClass<KSManyApplicationsAlertItem>());
     EXPECT_FALSE(picking.answered) << "the user has yet to pick";
     KSShellServices::current()
-        .alertItemsController()
+        .alerts().alertItemsController()
         ->deactivateAlertItemsOfClass<KSManyApplicationsAlertItem>();
 
     open(document("drawing.sketch"));

@@ -38,7 +38,7 @@ void installDevice(bool hasCamera) {
     device.applications = {KSTestDevice::application(kCamera)};
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSShellServices::current().applicationController();
+    KSShellServices::current().applications().applicationController();
 }
 
 std::shared_ptr<const KSFoyerEvent> event(KSFoyerEventType type) { return KSFoyerEvent::eventWithType(type); }
@@ -146,9 +146,9 @@ TEST_F(KSFoyerCameraPageViewControllerTests, TheHomeButtonAndAVideoCallTakeThePa
 
     EXPECT_FALSE(page->handleEvent(event(KSFoyerEventType::WillDisappear)));
     EXPECT_EQ(root->actions.size(), 1u);
-    KSShellServices::current().conferenceManager()->setInVidlink(true);
+    KSShellServices::current().telephony().conferenceManager()->setInVidlink(true);
     EXPECT_FALSE(page->handleEvent(event(KSFoyerEventType::WillDisappear)));
-    KSShellServices::current().conferenceManager()->setInVidlink(false);
+    KSShellServices::current().telephony().conferenceManager()->setInVidlink(false);
     EXPECT_EQ(root->actions.size(), 2u);
 }
 

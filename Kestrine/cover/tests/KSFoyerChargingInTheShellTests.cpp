@@ -66,7 +66,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         application = shell.application();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -267,12 +267,12 @@ TEST_F(KSFoyerChargingInTheShellTests, AWakeWithPowerConnectedShowsTheChargeText
     chargeOnPowerWithTheGauge(57);
     ASSERT_TRUE(shell.run("press lock").isOk());
     RunLoop::advance(1);
-    ASSERT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
+    ASSERT_FALSE(KSShellServices::current().backlight().backlightController()->screenIsOn());
 
     // The fade-in is over in a fraction of a second: looked at with the home
     // button still down.
     ASSERT_TRUE(shell.run("hold home").isOk());
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());
     ASSERT_TRUE(chargeSubtitle());
     const auto copy = fade->fakeFadeAnimationDateView();
@@ -360,11 +360,11 @@ TEST_F(KSFoyerChargingInTheShellTests, ChargeTextsFollowTheKindOfBatteryAndTheGa
 // restarts the cover's idle timer, which outlasts the fade; after a power
 // change it then takes the screen down again.
 TEST_F(KSFoyerChargingInTheShellTests, ADarkScreenComingOnFadesTheCoverIn) {
-    const auto backlight = KSShellServices::current().backlightController();
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
-    const auto orientation = KSShellServices::current().orientationLockManager();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
+    const auto orientation = KSShellServices::current().backlight().orientationLockManager();
     const auto traced = [](std::uint32_t code) {
-        const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+        const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
         return std::count(codes.begin(), codes.end(), code);
     };
     constexpr std::uint32_t kStart = 0x2B840000U | (202U << 2);

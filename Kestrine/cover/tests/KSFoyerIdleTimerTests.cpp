@@ -130,7 +130,7 @@ TEST(KSFoyerIdleTimerFactoryTests, PreventingLockoverOrAProfileOverTheMaximumNev
 
     PWProfileConnection::sharedConnection()->setEffectiveAutoLockTime(std::nullopt);
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->prototypeControllerSettings()
         ->preventLockover = true;

@@ -75,7 +75,7 @@ protected:
         application = shell.application();
         KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
         KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(KSFoyerInTheShellTests, AnAlertItemWhileLockedShowsInTheCoversNotificationList) {
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     const auto item = std::make_shared<KSDiskSpaceAlertItem>();
     alertItems->activateAlertItem(item);
     RunLoop::advance(1);
@@ -315,7 +315,7 @@ TEST(KSFoyerLockedNotificationTests, ANotificationWhileTheScreenIsOffShowsUnderT
     RunLoop::advance(2);
     ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Lock, 0.1));
     RunLoop::advance(2);
-    const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
+    const auto cover = KSShellServices::current().lock().lockScreenManager()->foyerViewController();
     ASSERT_TRUE(cover);
     const auto content = cover->pages().mainPageViewController()->contentViewController();
     const auto list = content->notificationListViewController();
@@ -348,7 +348,7 @@ std::shared_ptr<KSFoyerNotificationListViewController> lockedCoversNotificationL
     RunLoop::advance(2);
     shell.perform("press lock");
     RunLoop::advance(2);
-    const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
+    const auto cover = KSShellServices::current().lock().lockScreenManager()->foyerViewController();
     return cover ? cover->pages()
                        .mainPageViewController()
                        ->contentViewController()
@@ -365,7 +365,7 @@ TEST(KSFoyerLockedNotificationTests, ALongPressOpensTheLongLookAndTheHomeButtonC
     KSTestShell shell;
     const auto list = lockedCoversNotificationList(shell);
     ASSERT_TRUE(list);
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     const auto platformList = list->listViewController();
     shell.perform("post bulletin com.orvane.messages Ana \"Lunch at noon? We could try the new place on the corner.\"");
     RunLoop::advance(6);
@@ -389,7 +389,7 @@ TEST(KSFoyerLockedNotificationTests, ALongPressOpensTheLongLookAndTheHomeButtonC
     EXPECT_DOUBLE_EQ(shown.midY(), window->bounds().midY());
     EXPECT_EQ(longLook->displayedContent().title, "Ana");
     EXPECT_EQ(longLook->materialSettings(), KSShellServices::current()
-                                                .prototypeController()
+                                                .settings().prototypeController()
                                                 ->rootSettings()
                                                 ->notificationAndCCMaterialSettings());
 

@@ -65,7 +65,7 @@ TEST(KSFoyerIsolationTests, APlainViewControllerIsWrappedInACoverControllerAndHo
     EXPECT_FALSE(container->wantsToShareTouches());
     EXPECT_EQ(container->multiplexedHostingView()->superview(), container->view());
 
-    const auto tank = KSShellServices::current().isolationManager()->tankForIsolationIdentifier(
+    const auto tank = KSShellServices::current().search().isolationManager()->tankForIsolationIdentifier(
         "TestContentViewController");
     ASSERT_NE(tank, nullptr);
     EXPECT_EQ(tank->isolatedViewController(), wrapper);
@@ -251,16 +251,16 @@ TEST(KSFoyerIsolationTests, AnIsolatedControllerOutlivesNoneOfItsOwners) {
         const auto base = std::make_shared<IsolatingContent>();
         base->view();
         isolated = base->isolatedViewController();
-        EXPECT_TRUE(KSShellServices::current().isolationManager()->hasRegisteredViewControllerForIdentifier(
+        EXPECT_TRUE(KSShellServices::current().search().isolationManager()->hasRegisteredViewControllerForIdentifier(
             "IsolatingContent"));
     }
     EXPECT_TRUE(isolated.expired());
-    EXPECT_FALSE(KSShellServices::current().isolationManager()->hasRegisteredViewControllerForIdentifier(
+    EXPECT_FALSE(KSShellServices::current().search().isolationManager()->hasRegisteredViewControllerForIdentifier(
         "IsolatingContent"));
     const auto next = std::make_shared<IsolatingContent>();
     next->view();
     EXPECT_EQ(KSShellServices::current()
-                  .isolationManager()
+                  .search().isolationManager()
                   ->tankForIsolationIdentifier(next->foyerIdentifier())
                   ->isolatedViewController(),
               next->isolatedViewController());

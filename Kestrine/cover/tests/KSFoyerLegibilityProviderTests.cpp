@@ -42,7 +42,7 @@ TEST(KSFoyerLegibilityProviderTests, TheLockScreenWallpaperNotifiesOnceAndTheHom
 }
 
 TEST(KSFoyerLegibilityProviderTests, SettingsAreTheLockScreenWallpapersAndFollowAReplacedController) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const auto provider = KSFoyerLegibilityProvider::withWallpaperController(wallpaper);
     EXPECT_EQ(provider->wallpaperController(), wallpaper);
     EXPECT_EQ(provider->currentLegibilitySettings(),

@@ -19,7 +19,7 @@ class KSFoyerLockedShellTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});

@@ -175,7 +175,7 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, TheListIsPresentedWhileItHasCo
 }
 
 TEST_F(KSFoyerMainPageContentViewControllerTests, RestrictedCapabilitiesHideTheGrabberAndTheLogoutButton) {
-    KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()->showLogoutButton =
+    KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings()->showLogoutButton =
         true;
     content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::BehaviorChanged));
     const auto pageView = KSFoyerMainPageContentViewControllerTestApi::foyerMainPageView(*content);
@@ -194,7 +194,7 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, TheUserPictureHoldsTheListBack
     ASSERT_TRUE(listIsPresented());
 
     const auto lockScreenSettings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
     lockScreenSettings->showUserPicture = true;
     content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::BehaviorChanged));
     ASSERT_NE(content->userPictureViewController(), nullptr);
@@ -209,7 +209,7 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, TheUserPictureHoldsTheListBack
 }
 
 TEST_F(KSFoyerMainPageContentViewControllerTests, MediaControlsShowForPlaybackAndStayWhilePausedAfterIt) {
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     const auto controls = content->nowPlayingController()->controlsViewController();
     const auto isPresented = [&] {
         const auto presented = content->presentedViewControllers();
@@ -229,7 +229,7 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, MediaControlsShowForPlaybackAn
 }
 
 TEST_F(KSFoyerMainPageContentViewControllerTests, TheControlsFollowTheScreenAndReportInteractions) {
-    KSShellServices::current().mediaController()->setPlaying(true);
+    KSShellServices::current().statusBar().mediaController()->setPlaying(true);
     RunLoop::advance(1);
     const auto controls = content->nowPlayingController()->controlsViewController();
     const auto library = controls->mediaControlsViewController();

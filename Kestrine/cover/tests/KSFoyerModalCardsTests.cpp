@@ -188,7 +188,7 @@ TEST(KSFoyerModalCardTests, ACardDarkensTheCoverHidesThePagesAndDismissesOnEithe
 }
 
 TEST(KSFoyerModalCardTests, TheResetRestoreCardNamesWhatIsUnderWay) {
-    const auto sync = KSShellServices::current().syncController();
+    const auto sync = KSShellServices::current().update().syncController();
     struct Case {
         bool restoring;
         bool resetting;
@@ -210,7 +210,7 @@ TEST(KSFoyerModalCardTests, TheResetRestoreCardNamesWhatIsUnderWay) {
 
 TEST(KSFoyerModalCardTests, TheTemperatureCardShowsTheColdThermometerBelowZero) {
     for (const std::int64_t level : {-1, 0, 2}) {
-        KSShellServices::current().thermalController()->setLevel(level);
+        KSShellServices::current().backlight().thermalController()->setLevel(level);
         Presented<KSFoyerTemperatureWarningViewController> presented;
         const auto card = presented.card->modalView();
         EXPECT_FALSE(card->showsDateView());

@@ -245,7 +245,7 @@ TEST_F(KSFoyerNotificationListViewControllerTests, EachSubSectionIsDecidedByItsO
 // The raise gesture is heard while an audio message is the first row and
 // the list is on screen.
 TEST_F(KSFoyerNotificationListViewControllerTests, AnAudioMessageInTheFirstRowHearsTheRaiseGesture) {
-    const auto motion = KSShellServices::current().motionGestureController();
+    const auto motion = KSShellServices::current().backlight().motionGestureController();
     const auto armed = [this] {
         const auto& request = list->activeRaiseToListenNotificationRequest();
         return request ? request->notificationIdentifier() : std::string();

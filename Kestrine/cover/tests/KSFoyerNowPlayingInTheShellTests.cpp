@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         const auto music =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMusic);
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kMusic);
         ASSERT_TRUE(music);
         ASSERT_TRUE(KSTestLaunch(music));
         RunLoop::advance(5);
@@ -41,7 +41,7 @@ protected:
         RunLoop::advance(1);
         shell.perform("press home");
         RunLoop::advance(2);
-        const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
+        const auto cover = KSShellServices::current().lock().lockScreenManager()->foyerViewController();
         ASSERT_TRUE(cover);
         const auto content = cover->pages().mainPageViewController()->contentViewController();
         ASSERT_TRUE(content);
@@ -92,7 +92,7 @@ TEST_F(KSFoyerNowPlayingInTheShellTests, TappingTheControlsCommandsThePlayerAndT
     tap(controls->previousTrackButton());
     EXPECT_EQ(commandsTaken(MPULockScreenMediaControlsViewController::kCommandNextTrack), nexts + 1);
     EXPECT_EQ(commandsTaken(MPULockScreenMediaControlsViewController::kCommandPreviousTrack), previous + 1);
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked())
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked())
         << "the controls work on the locked cover";
 }
 

@@ -50,12 +50,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         application = shell.application();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
         KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
         shown =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplication);
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kApplication);
         ASSERT_TRUE(shown);
         ASSERT_TRUE(KSTestLaunch(shown));
         RunLoop::advance(10);
@@ -65,7 +65,7 @@ protected:
     // Lock with the lock button and let the screen go dark; a home press
     // wakes the screen on the cover, a second one brings the passcode up.
     void lockWakeAndAskForThePasscode() {
-        KSShellServices::current().backlightController()->setBacklightFactor(
+        KSShellServices::current().backlight().backlightController()->setBacklightFactor(
             0, KSBacklightChangeSourceLockButton);
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
@@ -168,7 +168,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests, ThePasscodesEmergencyButtonOpensTheDialer
 }
 
 TEST_F(KSFoyerPasscodeInTheShellTests, TheLockWallpaperLiesBehindTheCoverUntilTheUnlock) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
@@ -194,7 +194,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     cover->setPasscodeLockVisibleAnimated(false, false);
-    KSShellServices::current().backlightController()->setBacklightFactor(0,
+    KSShellServices::current().backlight().backlightController()->setBacklightFactor(0,
                                                                          KSBacklightChangeSourceLockButton);
     RunLoop::advance(1);
     pressHome(true);

@@ -49,7 +49,7 @@ void startTelephony(bool cellular) {
     DeviceProfile profile = *SimulatedDevice::sharedInstance()->profile();
     profile.capabilities.set("CellularTelephonyCapability", Value(cellular));
     SimulatedDevice::sharedInstance()->setProfile(profile);
-    KSShellServices::current().telephonyManager();
+    KSShellServices::current().telephony().telephonyManager();
 }
 
 void type(KSUIPasscodeLockView& view, const std::string& digits) {
@@ -65,7 +65,7 @@ protected:
         // A phone: the lock manager starts its telephony.
         startTelephony(true);
         KSWorkspaceNoteSystemBootComplete();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
         manager->noteStartupTransitionDidBegin();
         authentication = KSUserAuthenticationController::sharedInstance();

@@ -392,7 +392,7 @@ TEST_F(KSFoyerPluginContentTests, AnApplicationActionOfTheShownPluginUnlocksAndO
         std::string(kMusic), std::nullopt, 0, [&](bool success) { responses.push_back(success); }, "open music");
     // What the unlock carries: the passcode is asked for and the lock screen goes.
     const auto context =
-        KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForAction(action,
+        KSShellServices::current().lock().lockScreenActionContextFactory()->lockScreenActionContextForAction(action,
                                                                                                       plugin);
     ASSERT_TRUE(context);
     EXPECT_EQ(context->source(), KSUnlockSource::Plugin);
@@ -413,7 +413,7 @@ TEST_F(KSFoyerPluginContentTests, AnApplicationActionOfTheShownPluginUnlocksAndO
 }
 
 TEST_F(KSFoyerPluginContentTests, APluginsUnlockActionGivesTheContextOfThatAction) {
-    const auto factory = KSShellServices::current().lockScreenActionContextFactory();
+    const auto factory = KSShellServices::current().lock().lockScreenActionContextFactory();
     EXPECT_FALSE(factory->lockScreenActionContextForPlugin(nullptr));
     EXPECT_FALSE(factory->lockScreenActionContextForPlugin(enable("Plain"))) << "no unlock action, no context";
     const auto plugin = enable("Call");

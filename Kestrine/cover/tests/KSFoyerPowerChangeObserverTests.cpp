@@ -28,9 +28,9 @@ protected:
     void SetUp() override {
         registry = KSTestDevice::install({}, false);
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
-        KSShellServices::current().iconController();
-        KSShellServices::current().uiController();
+        KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().homeScreen().iconController();
+        KSShellServices::current().homeScreen().uiController();
         RunLoop::runUntilIdle();
     }
 

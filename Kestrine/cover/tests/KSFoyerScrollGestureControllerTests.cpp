@@ -49,7 +49,7 @@ class KSFoyerScrollGestureControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         view = KSFoyerView::withFrame(TKScreen::mainScreen()->bounds());
-        manager = KSShellServices::current().mainDisplaySystemGestureManager();
+        manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
         controller = KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(view, manager);
         controller->setDelegate(delegate);
     }
@@ -242,7 +242,7 @@ TEST_F(KSHorizontalScrollFailureRecognizerTests, ATabletAllowsMostAtTheScreensMi
 
 TEST_F(KSHorizontalScrollFailureRecognizerTests, TheDebugAreaDrawsTheCorridorFromTouchDownUntilReset) {
     const auto settings = KSShellServices::current()
-                              .prototypeController()
+                              .settings().prototypeController()
                               ->rootSettings()
                               ->lockScreenSettings()
                               ->horizontalScrollFailureRecognizerSettings();

@@ -75,11 +75,11 @@ void enterSetupMode(KSTestShell& shell, const std::shared_ptr<KSFoyerViewControl
     profile.applications.push_back(setup);
     SimulatedDevice::sharedInstance()->setProfile(profile);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSShellServices::current().applicationController();
+    KSShellServices::current().applications().applicationController();
     ASSERT_TRUE(shell.boot(KSTestShell::Options().workspaceOnly().notSetUp().withoutUnlocking()));
     KSWorkspaceMainAlertManager()->activate(cover);
     RunLoop::advance(1);
-    KSShellServices::current().setupManager()->updateInSetupMode();
+    KSShellServices::current().update().setupManager()->updateInSetupMode();
 }
 
 void takeDown(const std::shared_ptr<KSFoyerViewController>& cover) {
@@ -257,7 +257,7 @@ TEST(KSFoyerSetupViewControllerTests, WithoutItsGreetingsFileTheContentShowsNoth
 
 TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentOnTheMainPageUntilItEnds) {
     KSTestShell shell;
-    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(false);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(false);
     const auto main = std::make_shared<KSFoyerMainPageViewController>();
     const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
     enterSetupMode(shell, cover);
@@ -269,8 +269,8 @@ TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentO
     cover->noteDeviceBlockedStatusUpdated();
     EXPECT_EQ(cover->deviceCards().setupController(), setup);
 
-    KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
-    KSShellServices::current().setupManager()->updateInSetupMode();
+    KSShellServices::current().base().externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    KSShellServices::current().update().setupManager()->updateInSetupMode();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(mainPageShows(main, setup));
     EXPECT_FALSE(cover->deviceCards().setupController());
@@ -279,7 +279,7 @@ TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentO
 
 TEST(KSFoyerSetupOnTheCoverTests, AfterAnOverTheAirUpdateSetupModeShowsNoSetupContent) {
     KSTestShell shell;
-    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
     const auto main = std::make_shared<KSFoyerMainPageViewController>();
     const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
     enterSetupMode(shell, cover);

@@ -124,7 +124,7 @@ TEST_F(KSFoyerShimraWallpaperTests, ThePressNeverBeginsOverABlurredBackground) {
 }
 
 TEST_F(KSFoyerShimraWallpaperTests, EachPlayIsCounted) {
-    const auto defaults = KSShellServices::current().localDefaults()->wallpaperDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->wallpaperDefaults();
     const std::int64_t before = defaults->shimraWallpaperPlayCount();
     lift(press());
     RunLoop::advance(kPhotoDuration + 1);

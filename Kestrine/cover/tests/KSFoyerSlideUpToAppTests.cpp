@@ -41,7 +41,7 @@ using State = KSFoyerSlideUpToAppController::State;
 constexpr const char* kPasscode = "1357";
 
 std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
 }
 
 // The cover, locked, with the lock screen's test switch offering the music
@@ -77,7 +77,7 @@ protected:
         RunLoop::advance(1);
         shell.perform("press home");
         RunLoop::advance(1);
-        ASSERT_TRUE(KSShellServices::current().appSuggestionManager()->isListeningForAugurCenterSuggestion());
+        ASSERT_TRUE(KSShellServices::current().switcher().appSuggestionManager()->isListeningForAugurCenterSuggestion());
     }
 
     static std::shared_ptr<const AGRPredictionResult> predictionOf(const std::string& bundleIdentifier) {
@@ -129,7 +129,7 @@ TEST_F(KSFoyerSlideUpToAppTests, ThePredictionOfTheLitLockScreenWinsOverTheTestS
     lockScreenSettings()->showPellisIcon = true;
     lockScreenSettings()->pellisIconType = 2;
     const auto calendar =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kCalendar);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kCalendar);
     ASSERT_TRUE(calendar);
     litByTheOwner();
     AGRConsumer::predict(predictionOf(kCalendar));
@@ -349,7 +349,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         setAssistantAllowed(PWRestrictedBoolValue::Yes);
         KSFoyerSlideUpToAppTests::SetUp();
-        ASSERT_TRUE(KSShellServices::current().assistantController()->pluginController());
+        ASSERT_TRUE(KSShellServices::current().assistant().assistantController()->pluginController());
         lockScreenSettings()->pellisIconType = 1;
         lockScreenSettings()->showPellisIcon = true;
         ASSERT_EQ(slideUp->_state(), State::Ready);
@@ -386,7 +386,7 @@ TEST_F(KSFoyerSlideUpToAssistantTests, TheHandOverIsRevealedByTheFingerAndTheAss
     EXPECT_EQ(slideUp->_state(), State::Sliding) << "the slide holds until the assistant goes";
 
     // The assistant goes: its last picture slides back down and the slide rests.
-    KSShellServices::current().assistantController()->dismissAssistantViewIfNecessary(
+    KSShellServices::current().assistant().assistantController()->dismissAssistantViewIfNecessary(
         KSAssistantViewTypeMainScreen);
     RunLoop::advance(2);
     EXPECT_FALSE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
@@ -437,7 +437,7 @@ std::shared_ptr<KSUIPluginActivationContext> handOver(const std::shared_ptr<KSFo
         return nullptr;
     }
     return std::dynamic_pointer_cast<KSUIPluginActivationContext>(
-        KSShellServices::current().assistantController()->pluginController()->activationContext());
+        KSShellServices::current().assistant().assistantController()->pluginController()->activationContext());
 }
 
 } // namespace

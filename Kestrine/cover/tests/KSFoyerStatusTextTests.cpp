@@ -84,7 +84,7 @@ TEST_F(KSFoyerStatusTextTests, SupervisionNoticeNamesTheOrganizationWhenThereIsO
     const auto view = appear();
     for (const auto& item : cases) {
         profiles->setSupervised(item.supervised);
-        KSShellServices::current().localDefaults()->lockScreenDefaults()->setShowSupervisionText(
+        KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setShowSupervisionText(
             item.preference);
         profiles->setCloudConfigurationDetails(item.details);
         profiles->noteProfileListChanged();
@@ -105,7 +105,7 @@ TEST_F(KSFoyerStatusTextTests, ProfileChangesAreFollowedOnlyWhileOnScreen) {
 }
 
 TEST_F(KSFoyerStatusTextTests, ACustomerInstallationNeverShowsTheLegalNotice) {
-    KSShellServices::current().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
+    KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
     const auto view = appear();
     EXPECT_EQ(view->internalLegalText(), std::nullopt);
     EXPECT_EQ(view->internalLegalTextLabel(), nullptr);
@@ -116,7 +116,7 @@ TEST_F(KSFoyerStatusTextTests, AnInternalInstallationShowsTheLegalNoticeWhenAske
     const auto view = appear();
     EXPECT_EQ(view->internalLegalText(), std::nullopt) << "the preference is off by default";
 
-    KSShellServices::current().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
+    KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
     controller->setOverrideFooterText("x");
     ASSERT_TRUE(view->internalLegalText());
     EXPECT_NE(view->internalLegalText()->find(", "), std::string::npos);

@@ -27,7 +27,7 @@
 namespace {
 
 std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
 }
 
 // What the behaviour asks of the lock screen, in order.
@@ -201,7 +201,7 @@ TEST(KSFoyerTesselUnlockBehaviorConfigurationTests, TheTriggerFollowsLiftToWakeA
     DeviceProfile device;
     device.capabilities = Value({{"lift-to-wake", true}});
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
-    const auto liftToWake = KSShellServices::current().liftToWakeController();
+    const auto liftToWake = KSShellServices::current().lock().liftToWakeController();
     ASSERT_TRUE(liftToWake->isEnabled());
 
     const auto configuration =

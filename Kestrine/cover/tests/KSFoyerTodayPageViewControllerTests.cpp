@@ -46,7 +46,7 @@ protected:
 
     std::shared_ptr<KSFoyerTodayViewController> host() const { return page->todayViewController(); }
     std::shared_ptr<WGWidgetGroupViewController> widgets() const {
-        return KSShellServices::current().searchEtceteraIsolatedViewController()->_todayViewController();
+        return KSShellServices::current().search().searchEtceteraIsolatedViewController()->_todayViewController();
     }
     std::shared_ptr<const KSFoyerComponent> dateView() {
         KSFoyerAppearance appearance("test");
@@ -62,7 +62,7 @@ protected:
     // Where the list rests: just under the search bar.
     double restingOffset() const {
         const auto navigation =
-            KSShellServices::current().searchEtceteraIsolatedViewController()->navigationController();
+            KSShellServices::current().search().searchEtceteraIsolatedViewController()->navigationController();
         return -(8 + KSSearchEtceteraMetrics::topContentInsetForSearchNavigationBar(
                          navigation->searchNavigationBar()));
     }
@@ -102,7 +102,7 @@ TEST_F(KSFoyerTodayPageViewControllerTests, ThePageHoldsItsHostOverItsWholeView)
 
 TEST_F(KSFoyerTodayPageViewControllerTests, AppearingHostsTheSharedControllerAndRegistersTheListAsContent) {
     appear();
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     ASSERT_EQ(host()->forwardableIsolatedController(), controller);
     EXPECT_EQ(controller->currentStyle(), KSSearchEtceteraStyleLockScreenToday);
     EXPECT_EQ(controller->defaultSearchViewPresentationSource(), KSSearchPresentationSource::TodayView);
@@ -213,7 +213,7 @@ TEST_F(KSFoyerTodayPageViewControllerTests, SearchChangesTheCoverAndTheButtonsLe
 TEST_F(KSFoyerTodayPageViewControllerTests, PagingTheCoverKeepsTouchesOffTheSearch) {
     appear();
     const auto navigation =
-        KSShellServices::current().searchEtceteraIsolatedViewController()->navigationController();
+        KSShellServices::current().search().searchEtceteraIsolatedViewController()->navigationController();
     ASSERT_NE(navigation, nullptr);
     const auto cover = KSFoyerView::withFrame(Rect::make(0, 0, 320, 480));
     cover->scrollViewWillBeginScrolling(*cover->scrollView());

@@ -87,7 +87,7 @@ TEST(KSFoyerUserPictureViewTests, TheMonogramStandsOverAShadowOfTheStrengthItsFi
 }
 
 TEST(KSFoyerUserPictureViewControllerTests, ThePictureIsTheSignedInUsersAndHoldsNotificationsBack) {
-    KSShellServices::current().userSessionController()->setCurrentUserNames("Grace", "Hopper");
+    KSShellServices::current().update().userSessionController()->setCurrentUserNames("Grace", "Hopper");
     auto controller = std::make_shared<KSFoyerUserPictureViewController>();
     EXPECT_EQ(controller->userPictureView()->contact(), (CNContact{"Grace", "Hopper"}));
     EXPECT_EQ(controller->user().initials(), "GH");

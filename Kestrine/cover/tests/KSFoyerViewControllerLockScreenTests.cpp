@@ -79,7 +79,7 @@ void installDevice() {
                            KSTestDevice::application(kNotes), KSTestDevice::application(kMagnifier)};
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSShellServices::current().applicationController();
+    KSShellServices::current().applications().applicationController();
 }
 
 // The cover with a recording page on the left of the main page, shown as an alert.
@@ -292,7 +292,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheEmergencyDialerOpensOnceAndTheHo
     DeviceProfile profile = *SimulatedDevice::sharedInstance()->profile();
     profile.capabilities.set("CellularTelephonyCapability", Value(true));
     SimulatedDevice::sharedInstance()->setProfile(profile);
-    ASSERT_TRUE(KSShellServices::current().telephonyManager()->emergencyCallSupported());
+    ASSERT_TRUE(KSShellServices::current().telephony().telephonyManager()->emergencyCallSupported());
     cover->launchEmergencyDialer();
     cover->launchEmergencyDialer();
     RunLoop::advance(1);
@@ -320,7 +320,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheEmergencyDialerOpensOnceAndTheHo
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, TheDialerStaysThroughScreenOffOnlyDuringAnEmergencyCall) {
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     cover->launchEmergencyDialer();
     RunLoop::advance(1);
     const auto dialer = std::dynamic_pointer_cast<KSFoyerEmergencyDialerViewController>(
@@ -364,7 +364,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, ADialerThatCannotBeHadDismissesItse
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, OnlyLockOutApplicationsFromTheRightSourcesAreTaken) {
-    const auto registry = KSShellServices::current().applicationController();
+    const auto registry = KSShellServices::current().applications().applicationController();
     const auto display = std::make_shared<WKSDisplay>(WKSDisplayType::Main, "main", Rect{{0, 0}, {375, 667}});
     struct Case {
         const char* bundleIdentifier;
@@ -397,7 +397,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, OnlyLockOutApplicationsFromTheRight
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScreenShowsBelowTheCoverOneAtATime) {
-    const auto registry = KSShellServices::current().applicationController();
+    const auto registry = KSShellServices::current().applications().applicationController();
     const auto display = std::make_shared<WKSDisplay>(WKSDisplayType::Main, "main", Rect{{0, 0}, {375, 667}});
     const auto open = [&](const char* bundleIdentifier) {
         const auto request = KSMainWorkspaceTransitionRequest::withDisplay(display);
@@ -471,7 +471,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, DeviceStatesBringTheirCardsAndTheFr
     const std::string block = "KSFoyerDeviceBlockViewController";
     const std::string restore = "KSFoyerResetRestoreViewController";
     const auto lockOut = KSFLockOutController::sharedInstance();
-    const auto sync = KSShellServices::current().syncController();
+    const auto sync = KSShellServices::current().update().syncController();
     const auto front = [this] {
         const auto presented = cover->layers().modalPresentationController()->presentedViewControllers();
         return presented.empty() ? std::string() : presented.back()->foyerIdentifier();
@@ -505,8 +505,8 @@ TEST_F(KSFoyerViewControllerLockScreenTests, DeviceStatesBringTheirCardsAndTheFr
 
     // Turning the test switch on shows the block card on a free device and stops the music.
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
-    const auto media = KSShellServices::current().mediaController();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     media->setPlaying(true);
     settings->showBlockedUI = true;
     RunLoop::advance(1);

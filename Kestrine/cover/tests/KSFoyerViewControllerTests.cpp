@@ -539,7 +539,7 @@ TEST_F(KSFoyerViewControllerTests, TheStatusBarIsHeldAtLevelFourAndAFakeOneHides
     EXPECT_EQ(cover->statusBar().assertion()->settings()->style(), cover->statusBarStyle());
     EXPECT_EQ(cover->statusBar().fakeView(), nullptr);
     // The status bar shows the time exactly while the cover's own clock is hidden.
-    const auto stateProvider = KSShellServices::current().mainStatusBarStateProvider();
+    const auto stateProvider = KSShellServices::current().statusBar().mainStatusBarStateProvider();
     EXPECT_FALSE(stateProvider->isTimeEnabled());
     settleOn(0);
     left->extraComponents = {KSFoyerComponent::dateView()->priority(10)->hidden(true)};
@@ -580,7 +580,7 @@ TEST_F(KSFoyerViewControllerTests, AShownWallpaperComponentMakesOneEffectViewAnd
     left->rebuildAppearance();
     const auto effect = std::dynamic_pointer_cast<KSFoyerWallpaperEffectView>(cover->foyerView()->wallpaperEffectView());
     ASSERT_NE(effect, nullptr);
-    EXPECT_TRUE(KSShellServices::current().wallpaperController()->isWallpaperAnimationSuspended());
+    EXPECT_TRUE(KSShellServices::current().wallpaper().wallpaperController()->isWallpaperAnimationSuspended());
     EXPECT_EQ(effect->variant(), 0);
     EXPECT_EQ(effect->transformOptions(), 2u);
     EXPECT_EQ(effect->wallpaperStyle(), KSWallpaperStyleNormal);
@@ -602,7 +602,7 @@ TEST_F(KSFoyerViewControllerTests, AShownWallpaperComponentMakesOneEffectViewAnd
     left->extraComponents.clear();
     left->rebuildAppearance();
     EXPECT_EQ(cover->foyerView()->wallpaperEffectView(), nullptr);
-    EXPECT_FALSE(KSShellServices::current().wallpaperController()->isWallpaperAnimationSuspended());
+    EXPECT_FALSE(KSShellServices::current().wallpaper().wallpaperController()->isWallpaperAnimationSuspended());
 }
 
 TEST_F(KSFoyerViewControllerTests, ADateViewFlagCentresItAndItsValueAlignsItToAPage) {
@@ -645,7 +645,7 @@ TEST_F(KSFoyerViewControllerTests, OnAPhoneTheCoverStaysPortrait) {
 }
 
 TEST_F(KSFoyerViewControllerTests, TheLockScreenManagerBuildsTheCoverWithItsDestination) {
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     const auto foyer = manager->foyerViewController();
     ASSERT_NE(foyer, nullptr);
     EXPECT_EQ(manager->lockScreenViewController(), foyer);
@@ -803,7 +803,7 @@ TEST_F(KSFoyerViewControllerPagesTests, ADismissFromAPageGoesBackToTheMainPage) 
 
 TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrientationUntilTheEnd) {
     show();
-    const auto locks = KSShellServices::current().orientationLockManager();
+    const auto locks = KSShellServices::current().backlight().orientationLockManager();
     const auto lockedFor = [&](const std::string& reason) { return locks->lockOverrideReasons().count(reason) == 1; };
     // The root controller settles the pages with its own source; the view's is ignored meanwhile.
     KSFoyerViewTransitionSource& own = *cover;

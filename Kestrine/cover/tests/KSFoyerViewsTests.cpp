@@ -100,7 +100,7 @@ TEST(KSFoyerScrollModifierTests, WhilePrototypingItFollowsItsSettings) {
     SWPlatform::sharedInstance()->setInternalInstall(true);
     UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(Value(true), "allowPrototypeSettings");
     RunLoop::runUntilIdle();
-    ASSERT_TRUE(KSShellServices::current().prototypeController()->isPrototypingEnabled());
+    ASSERT_TRUE(KSShellServices::current().settings().prototypeController()->isPrototypingEnabled());
     auto target = std::make_shared<TKView>(Rect::make(0, 0, 375, 667));
     const auto settings = KSFoyerScrollModifierSettings::withDefaultValues();
     auto modifier = KSFoyerScrollModifier::withViewSettings(target, settings);

@@ -38,11 +38,11 @@ protected:
     void SetUp() override {
         KSShellTest::SetUp();
         // The cover's own idle timer would darken it before the press.
-        KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(
+        KSShellServices::current().backlight().backlightController()->setIdleTimerDisabledForReason(
             true, "KSUIAnimationZoomDownFoyerToHomeTests");
         shell.perform("advance 1");
         foyer = std::dynamic_pointer_cast<KSFoyerViewController>(
-            KSShellServices::current().lockScreenManager()->lockScreenViewController());
+            KSShellServices::current().lock().lockScreenManager()->lockScreenViewController());
         ASSERT_TRUE(foyer);
         overlay = foyer->foyerView() ? foyer->foyerView()->backgroundView() : nullptr;
         ASSERT_TRUE(overlay);
@@ -57,7 +57,7 @@ protected:
         for (int step = 0; step < 20 && !transaction; ++step) {
             shell.perform("advance 0.05");
             transaction = std::dynamic_pointer_cast<KSLockScreenToAppsWorkspaceTransaction>(
-                KSShellServices::current().mainWorkspace()->currentTransaction());
+                KSShellServices::current().workspace().mainWorkspace()->currentTransaction());
         }
         if (!transaction) {
             ADD_FAILURE() << "no unlock is running";
@@ -84,7 +84,7 @@ TEST_F(KSUIAnimationZoomDownFoyerToHomeTests, TheCoverSinksIntoTheHomeScreenBelo
     EXPECT_TRUE(settings->appViewBelowIcons());
     EXPECT_FALSE(settings->useTwoPhases());
     const auto shared = KSShellServices::current()
-                            .prototypeController()
+                            .settings().prototypeController()
                             ->rootSettings()
                             ->rootAnimationSettings()
                             ->centerSuspendSettings();
@@ -106,7 +106,7 @@ TEST_F(KSUIAnimationZoomDownFoyerToHomeTests, ReducedMotionFadesThePictureAgains
     ASSERT_TRUE(animation);
     ASSERT_TRUE(std::dynamic_pointer_cast<KSIconFadeAnimator>(animation->iconAnimator()));
     EXPECT_EQ(animation->iconAnimator()->settings(), KSShellServices::current()
-                                                         .prototypeController()
+                                                         .settings().prototypeController()
                                                          ->rootSettings()
                                                          ->rootAnimationSettings()
                                                          ->reducedMotionSettings());

@@ -58,7 +58,7 @@ TEST_F(KSCombinationHardwareButtonTests, LockThenHomeTakesOneScreenshotAndNeithe
     EXPECT_TRUE(FileManager::fileExists(shots.front()));
     EXPECT_EQ(FileManager::deletingLastPathComponent(shots.front()),
               PhotoLibrary::cameraRollDirectory());
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked())
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked())
         << "the lock single press did not run";
     EXPECT_FALSE(application->lockHardwareButton()->isButtonDown());
     EXPECT_FALSE(application->homeHardwareButton()->isButtonDown());
@@ -109,7 +109,7 @@ TEST_F(KSCombinationHardwareButtonTests, AButtonReleasedBeforeTheOtherGoesDownFa
 }
 
 TEST_F(KSCombinationHardwareButtonTests, InTheLockScreensScreenOffModeTheChordTakesNoScreenshot) {
-    const auto& controller = KSShellServices::current().lockScreenManager()->lockScreenViewController();
+    const auto& controller = KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
     ASSERT_NE(controller, nullptr);
     controller->setInScreenOffMode(true);
     ASSERT_TRUE(controller->isInScreenOffMode());

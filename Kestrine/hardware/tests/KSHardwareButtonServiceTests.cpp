@@ -94,7 +94,7 @@ bool loggedContaining(const std::string& fragment) {
 
 class KSHardwareButtonServiceTests : public ::testing::Test {
 protected:
-    void SetUp() override { service = KSShellServices::current().hardwareButtonService(); }
+    void SetUp() override { service = KSShellServices::current().hardware().hardwareButtonService(); }
 
     std::shared_ptr<KSHardwareButtonService> service;
 };

@@ -91,7 +91,7 @@ protected:
         application = shell.application();
         button = application->homeHardwareButton();
         ASSERT_NE(button, nullptr);
-        assistant = KSShellServices::current().assistantControllerIfExists();
+        assistant = KSShellServices::current().assistant().assistantControllerIfExists();
         ASSERT_NE(assistant, nullptr) << "start-up makes the assistant controller";
         plugin = std::dynamic_pointer_cast<RecordingPlugin>(assistant->pluginController());
         ASSERT_NE(plugin, nullptr) << "start-up loads the assistant's bundle";
@@ -140,16 +140,16 @@ TEST_F(KSHomeHardwareButtonPluginTests, ATapThePluginTakesGoesNoFurther) {
         plugin->takesTap = takesTap;
         plugin->presses.clear();
         TestEnvironment::logs().clear();
-        ASSERT_TRUE(KSShellServices::current().uiController()->handleHomeButtonDoublePressDown());
+        ASSERT_TRUE(KSShellServices::current().homeScreen().uiController()->handleHomeButtonDoublePressDown());
         RunLoop::advance(2);
-        ASSERT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+        ASSERT_TRUE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
         ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Home, kPressDuration));
         RunLoop::advance(kPressDuration + kSequenceEnd + 2);
         EXPECT_EQ(plugin->presses, (std::vector<std::string>{"down 1", "up 1", "tap 1"}));
         EXPECT_EQ(logged("performSinglePressUpActions result: assistant handled it"), takesTap);
-        EXPECT_EQ(KSShellServices::current().uiController()->isAppSwitcherShowing(), takesTap);
+        EXPECT_EQ(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing(), takesTap);
         if (takesTap) {
-            KSShellServices::current().uiController()->dismissAppSwitcherForHomeButtonPress();
+            KSShellServices::current().homeScreen().uiController()->dismissAppSwitcherForHomeButtonPress();
             RunLoop::advance(2);
         }
     }

@@ -83,8 +83,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
         application = shell.application();
-        lockScreen = KSShellServices::current().lockScreenManager();
-        backlight = KSShellServices::current().backlightController();
+        lockScreen = KSShellServices::current().lock().lockScreenManager();
+        backlight = KSShellServices::current().backlight().backlightController();
         shell.turnOnScreenAndUnlock();
         ASSERT_FALSE(lockScreen->isUILocked());
         button = application->homeHardwareButton();
@@ -108,7 +108,7 @@ protected:
     // Brings the test application to the front and waits out the transition.
     static std::shared_ptr<KSApplication> openWeatherly() {
         const auto weatherly =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                 "com.example.weatherly");
         EXPECT_NE(weatherly, nullptr);
         EXPECT_TRUE(weatherly && KSTestLaunch(weatherly));
@@ -135,7 +135,7 @@ TEST_F(KSHomeHardwareButtonTests, TheEventServerCountsTwoPressesAndTwoTapsByDefa
     EXPECT_DOUBLE_EQ(applied->maximumMultiplePressTimeInterval(), 0.3499999940395355);
     EXPECT_DOUBLE_EQ(button->buttonActions()->currentLongPressDuration(), 0.5);
 
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     for (const KSSystemGestureType type : {15, 16, 17, 18, 19, 20, 21}) {
         EXPECT_TRUE(manager->isGestureTypeInstalled(type)) << type;
     }
@@ -197,7 +197,7 @@ TEST_F(KSHomeHardwareButtonTests, TheDefinitionFollowsTheSettingsAndTheAlertsLon
 TEST_F(KSHomeHardwareButtonTests, TripleClickOptionsRegisterTheTriplePressAndTurnTheAcceleratedPressOff) {
     TKAccessibilitySettings::sharedInstance()->setTripleClickOptions({1});
     RunLoop::runUntilIdle();
-    EXPECT_TRUE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(23));
+    EXPECT_TRUE(KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureTypeInstalled(23));
     EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because triple click is enabled"));
 
@@ -205,13 +205,13 @@ TEST_F(KSHomeHardwareButtonTests, TripleClickOptionsRegisterTheTriplePressAndTur
     click(3);
     EXPECT_EQ(TKAccessibilitySettings::sharedInstance()->tripleClicksHandled(), handledBefore + 1);
     EXPECT_TRUE(logged("performTriplePressUpActions result: accessibility handled it"));
-    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing())
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing())
         << "the double press waited for the triple";
     EXPECT_FALSE(button->isButtonDown());
 
     TKAccessibilitySettings::sharedInstance()->setTripleClickOptions({});
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(23));
+    EXPECT_FALSE(KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureTypeInstalled(23));
 }
 
 TEST_F(KSHomeHardwareButtonTests, ASinglePressOnTheHomeScreenEndsInTheRootController) {
@@ -229,12 +229,12 @@ TEST_F(KSHomeHardwareButtonTests, ASinglePressOnTheHomeScreenEndsInTheRootContro
 TEST_F(KSHomeHardwareButtonTests, ADoublePressOpensTheSwitcherAndASinglePressClosesIt) {
     const auto doubleTaps = counter(KSHomeHardwareButtonActions::kDoubleTapsKey);
     click(2);
-    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kDoubleTapsKey), doubleTaps + 1);
     EXPECT_FALSE(logged("Normal single press up (state:Ended)")) << "the single press waits for the double to fail";
 
     click(1);
-    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
     EXPECT_TRUE(logged("performSinglePressUpActions result: KSUIController handled it"));
 }
 
@@ -268,7 +268,7 @@ TEST_F(KSHomeHardwareButtonTests, AConsumerApplicationTakesTheDoublePressBeforeT
     click(2);
     EXPECT_TRUE(logged("performDoublePressDownActions result: button consumer app handled it"));
     EXPECT_EQ(events, (std::vector<std::int64_t>{2}));
-    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, TheDestinationsComeBeforeTheSwitcherInTheSinglePressChain) {
@@ -277,22 +277,22 @@ TEST_F(KSHomeHardwareButtonTests, TheDestinationsComeBeforeTheSwitcherInTheSingl
     button->setBannerDestination(banners);
     button->setNotificationCenterDestination(notificationCenter);
     click(2);
-    ASSERT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    ASSERT_TRUE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 
     click(1);
     EXPECT_EQ(banners->presses, 1);
     EXPECT_EQ(notificationCenter->presses, 0) << "the banners took it first";
     EXPECT_TRUE(logged("performSinglePressUpActions result: banner destination wants home button"));
-    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 
     banners->takes = false;
     click(1);
     EXPECT_EQ(notificationCenter->presses, 1);
-    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 
     notificationCenter->takes = false;
     click(1);
-    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, FromAnApplicationAPressGoesHome) {
@@ -305,20 +305,20 @@ TEST_F(KSHomeHardwareButtonTests, FromAnApplicationAPressGoesHome) {
     RunLoop::advance(10);
     EXPECT_TRUE(logged("_handleButtonEventToSuspendDisplays:displayWasSuspendedOut: result: suspending all displays"));
     EXPECT_TRUE(scene->settings()->isBackgrounded());
-    EXPECT_EQ(KSShellServices::current().mainWorkspace()->currentTransaction(), nullptr);
+    EXPECT_EQ(KSShellServices::current().workspace().mainWorkspace()->currentTransaction(), nullptr);
 }
 
 // A press while the icons jiggle only ends the editing: no switcher, no other handler.
 TEST_F(KSHomeHardwareButtonTests, APressWhileEditingTheIconsEndsTheEditingAlone) {
-    const auto icons = KSShellServices::current().iconController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     icons->setIsEditing(true);
     ASSERT_TRUE(icons->isEditing());
     ASSERT_TRUE(KSWorkspaceIsHomeScreenVisible());
-    ASSERT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
+    ASSERT_FALSE(KSShellServices::current().alerts().alertItemsController()->hasVisibleAlert());
     click(2);
     EXPECT_FALSE(icons->isEditing());
     EXPECT_TRUE(logged("performDoublePressDownActions result: exiting edit mode"));
-    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 
     TestEnvironment::logs().clear();
     click(1);
@@ -327,14 +327,14 @@ TEST_F(KSHomeHardwareButtonTests, APressWhileEditingTheIconsEndsTheEditingAlone)
 
 // In the emergency callback mode a call keeps the home button from doing anything.
 TEST_F(KSHomeHardwareButtonTests, InTheEmergencyCallbackModeACallHoldsThePressesOff) {
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     telephony->setEmergencyCallbackModeEnabled(true);
     telephony->setEmergencyCallActive(true);
     RunLoop::advance(1);
     click(2);
     EXPECT_TRUE(logged("performInitialButtonDownActions result: ECBM enabled and active call exists"));
     EXPECT_TRUE(logged("performDoublePressDownActions result: ECBM enabled and emergency call is active"));
-    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 
     telephony->setEmergencyCallActive(false);
     telephony->setEmergencyCallbackModeEnabled(false);
@@ -342,7 +342,7 @@ TEST_F(KSHomeHardwareButtonTests, InTheEmergencyCallbackModeACallHoldsThePresses
     TestEnvironment::logs().clear();
     click(2);
     EXPECT_FALSE(logged("performInitialButtonDownActions result: ECBM enabled and active call exists"));
-    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, ARefusedDoublePressStillEndsThePress) {
@@ -405,7 +405,7 @@ TEST_F(KSHomeHardwareButtonTests, TheCoverLockScreenTakesADoublePress) {
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kDoubleTapsKey), doubleTaps + 1);
     EXPECT_FALSE(logged("Nothing handled the button tap, so pretending it was a single tap..."));
     EXPECT_TRUE(lockScreen->isUILocked());
-    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 }
 
 // The same shell with the older lock screen, which leaves a double press to
@@ -413,7 +413,7 @@ TEST_F(KSHomeHardwareButtonTests, TheCoverLockScreenTakesADoublePress) {
 class KSHomeHardwareButtonLegacyLockTests : public KSHomeHardwareButtonTests {
 protected:
     void SetUp() override {
-        KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
         KSHomeHardwareButtonTests::SetUp();
     }
 };
@@ -430,21 +430,21 @@ TEST_F(KSHomeHardwareButtonLegacyLockTests, ADoublePressTheLockScreenLeavesBecom
     EXPECT_TRUE(logged("Nothing handled the button tap, so pretending it was a single tap..."));
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes + 2) << "both chains ran their preflight";
     EXPECT_TRUE(logged("performSinglePressUpActions result: attempting unlock with home button source"));
-    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, TheSingleApplicationModeSwallowsPresses) {
     const auto accessibility = TKAccessibilitySettings::sharedInstance();
     accessibility->setOnefoldBlockingEvents(true);
     click(2);
-    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
     EXPECT_EQ(accessibility->homeButtonPressesSwallowed(), 1U);
     EXPECT_TRUE(logged("performInitialButtonDownActions result: onefold"));
     EXPECT_FALSE(button->isButtonDown()) << "never marked down";
 
     accessibility->setOnefoldBlockingEvents(false);
     click(2);
-    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
     EXPECT_EQ(accessibility->homeButtonPressesSwallowed(), 1U);
 }
 
@@ -454,18 +454,18 @@ TEST_F(KSHomeHardwareButtonTests, WhileTheScreenIsDimAndUnlockedPressesAreIgnore
     ASSERT_TRUE(backlight->screenIsDim());
     click(1);
     EXPECT_TRUE(logged("performInitialButtonDownActions result: ignored because screen was/is dim and unlocked"));
-    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, ALongPressBringsUpVoiceControlAndSkipsTheSinglePress) {
     const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
     const auto holds = counter(KSHomeHardwareButtonActions::kHoldsKey);
-    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().assistant().commandTabController(), true);
     hold(1.0);
     EXPECT_TRUE(logged("Long press (state:Began)"));
     EXPECT_TRUE(logged("performLongPressActions result: voice control handled it"));
     EXPECT_TRUE(KSVoiceControlController::isVoiceControlVisible());
-    EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().assistant().commandTabController()->isVisible());
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kHoldsKey), holds + 1);
     EXPECT_TRUE(logged("Single press -- skipping single press actions due to long press"));
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes) << "no single-press chain ran";
@@ -533,10 +533,10 @@ TEST_F(KSHomeHardwareButtonTests, ADoublePressDisabledByTheUserIsRefusedWithItsR
 TEST_F(KSHomeHardwareButtonTests, TheAcceleratedPressWaitsWhileEditingOrForAnInterceptingApplication) {
     const auto weatherly = openWeatherly();
     ASSERT_NE(weatherly, nullptr);
-    KSShellServices::current().iconController()->setIsEditing(true);
+    KSShellServices::current().homeScreen().iconController()->setIsEditing(true);
     EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because currently editing"));
-    KSShellServices::current().iconController()->setIsEditing(false);
+    KSShellServices::current().homeScreen().iconController()->setIsEditing(false);
 
     application->hardwareEvents().setMenuButtonInterceptAppForever(weatherly, false);
     EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
@@ -546,7 +546,7 @@ TEST_F(KSHomeHardwareButtonTests, TheAcceleratedPressWaitsWhileEditingOrForAnInt
 
 // While data is restored or reset neither the double press nor the long press begins.
 TEST_F(KSHomeHardwareButtonTests, WhileSyncingDataNeitherTheDoubleNorTheLongPressBegins) {
-    const auto sync = KSShellServices::current().syncController();
+    const auto sync = KSShellServices::current().update().syncController();
     const auto& configuration = *button->gestureRecognizerConfiguration();
     for (const bool restoring : {true, false}) {
         SCOPED_TRACE(restoring ? "restoring" : "resetting");
@@ -608,7 +608,7 @@ TEST_F(KSHomeHardwareButtonTests, EmulatedDoublePressEndsAtTheSecondRelease) {
     EXPECT_TRUE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(false)));
     EXPECT_TRUE(logged("EMU terminate with count:2"));
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kDoubleTapsKey), doubleTaps + 1);
-    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().homeScreen().uiController()->isAppSwitcherShowing());
     EXPECT_FALSE(button->isButtonDown());
 
     // The checks of both press-downs find the sequence ended.

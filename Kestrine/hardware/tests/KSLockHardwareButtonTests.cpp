@@ -67,35 +67,35 @@ TEST_F(KSLockHardwareButtonTests, TheButtonsRecognizersAreMadeAtLaunch) {
 TEST_F(KSLockHardwareButtonTests, APressFadesOutWithTheLockSoundAndLocksWhenTheFadeEnds) {
     const auto soundsBefore = TKFeedbackEventBehavior::sharedInstance()->playedEvents().size();
     press(0.1);
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked())
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked())
         << "locks only when the fade to black ends";
     const auto& played = TKFeedbackEventBehavior::sharedInstance()->playedEvents();
     ASSERT_EQ(played.size(), soundsBefore + 1);
     EXPECT_EQ(played.back(), kLockSoundEvent);
     RunLoop::advance(2);
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
-    EXPECT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().backlight().backlightController()->screenIsOn());
     EXPECT_TRUE(
-        KSShellServices::current().lockScreenManager()->lockScreenViewController()->isInScreenOffMode());
+        KSShellServices::current().lock().lockScreenManager()->lockScreenViewController()->isInScreenOffMode());
 }
 
 TEST_F(KSLockHardwareButtonTests, APressOnTheDarkLockedScreenWakesItWithoutLockingAgain) {
     press(0.1);
     RunLoop::advance(2);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
-    ASSERT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
+    ASSERT_FALSE(KSShellServices::current().backlight().backlightController()->screenIsOn());
 
     press(0.1);
     RunLoop::advance(1);
-    EXPECT_TRUE(KSShellServices::current().backlightController()->screenIsOn());
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked()) << "wakes to the lock screen";
+    EXPECT_TRUE(KSShellServices::current().backlight().backlightController()->screenIsOn());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked()) << "wakes to the lock screen";
     EXPECT_FALSE(
-        KSShellServices::current().lockScreenManager()->lockScreenViewController()->isInScreenOffMode());
+        KSShellServices::current().lock().lockScreenManager()->lockScreenViewController()->isInScreenOffMode());
 
     // The next press locks again.
     press(0.1);
     RunLoop::advance(2);
-    EXPECT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
+    EXPECT_FALSE(KSShellServices::current().backlight().backlightController()->screenIsOn());
 }
 
 TEST_F(KSLockHardwareButtonTests, ALongPressAsksForThePowerDownScreenAndDoesNotLock) {
@@ -103,7 +103,7 @@ TEST_F(KSLockHardwareButtonTests, ALongPressAsksForThePowerDownScreenAndDoesNotL
     press(3.0);
     RunLoop::advance(2);
     EXPECT_TRUE(application->powerDown().isPowerDownAlertFrontmost());
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     ASSERT_EQ(pressDurations().size(), timedBefore + 1);
     EXPECT_NEAR(pressDurations().back(), 3.0, 0.05);
 
@@ -120,24 +120,24 @@ TEST_F(KSLockHardwareButtonTests, OnTheLockScreenThePowerDownScreenComesOverItAn
     RunLoop::advance(2);
     press(0.1);
     RunLoop::advance(1);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     ASSERT_EQ(KSWorkspaceActiveAlert(),
-              KSShellServices::current().lockScreenManager()->lockScreenViewController());
+              KSShellServices::current().lock().lockScreenManager()->lockScreenViewController());
 
     press(3.0);
     RunLoop::advance(2);
     ASSERT_TRUE(application->powerDown().isPowerDownAlertFrontmost());
     EXPECT_TRUE(
-        KSWorkspaceContainsAlert(KSShellServices::current().lockScreenManager()->lockScreenViewController()))
+        KSWorkspaceContainsAlert(KSShellServices::current().lock().lockScreenManager()->lockScreenViewController()))
         << "the lock screen stays beneath";
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 
     application->powerDown().dismissPowerDownAlertWithCompletionHandler(nullptr);
     RunLoop::advance(2);
     EXPECT_FALSE(application->powerDown().isPowerDownAlertFrontmost());
     EXPECT_EQ(KSWorkspaceActiveAlert(),
-              KSShellServices::current().lockScreenManager()->lockScreenViewController());
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+              KSShellServices::current().lock().lockScreenManager()->lockScreenViewController());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 }
 
 TEST_F(KSLockHardwareButtonTests, WithTheHomeButtonHeldALongPressShowsNothingAndDoesNotLock) {
@@ -151,12 +151,12 @@ TEST_F(KSLockHardwareButtonTests, WithTheHomeButtonHeldALongPressShowsNothingAnd
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Lock button long press action handled with result: ignored because home button is down"));
     EXPECT_FALSE(application->powerDown().isPowerDownAlertFrontmost());
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 }
 
 // While the device is restored or reset a long press shows no power-down screen.
 TEST_F(KSLockHardwareButtonTests, WhileRestoringOrResettingALongPressShowsNothing) {
-    const auto sync = KSShellServices::current().syncController();
+    const auto sync = KSShellServices::current().update().syncController();
     for (const bool restoring : {true, false}) {
         SCOPED_TRACE(restoring ? "restoring" : "resetting");
         TestEnvironment::logs().clear();
@@ -184,7 +184,7 @@ TEST_F(KSLockHardwareButtonTests, AnAlertThatTakesThePressDownKeepsTheReleaseFro
         taking->description()));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Lock button single tap action handled with result: ignored due to _dontLockOnNextLockUp"));
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 }
 
 TEST_F(KSLockHardwareButtonTests, NoPressIsTakenWhileAnExitIsPending) {
@@ -194,7 +194,7 @@ TEST_F(KSLockHardwareButtonTests, NoPressIsTakenWhileAnExitIsPending) {
     EXPECT_FALSE(button->gestureRecognizerShouldBegin(button->buttonDownGestureRecognizer()));
     press(0.1);
     RunLoop::advance(2);
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 }
 
 TEST(KSLockHardwareButtonActions, ThePressThatWakesTheScreenIsNotTheOneThatLocks) {

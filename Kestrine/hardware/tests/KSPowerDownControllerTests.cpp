@@ -186,7 +186,7 @@ TEST_F(KSPowerDownControllerTests, LockingTheDeviceTakesItAway) {
 
 TEST_F(KSPowerDownControllerTests, PoweringDownShutsTheDeviceDownAsAUserPowerDown) {
     controller->powerDown();
-    EXPECT_TRUE(KSShellServices::current().localDefaults()->bootDefaults()->comingFromUserPowerDown());
+    EXPECT_TRUE(KSShellServices::current().base().localDefaults()->bootDefaults()->comingFromUserPowerDown());
     EXPECT_TRUE(application->restartManager()->isPendingExit());
     RunLoop::advance(5);
     EXPECT_EQ(exitStatuses, (std::vector<int>{static_cast<int>(WKSystemServiceExitCode::PowerOff)}));
@@ -202,7 +202,7 @@ TEST(KSPowerDownOverTheLockScreenTests, TheOlderLockScreensForegroundHidesWhileI
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false).withoutUnlocking()));
     const auto application = shell.application();
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
     ASSERT_TRUE(lockScreen->isUILocked());
     const auto controller = std::dynamic_pointer_cast<KSLockScreenViewController>(lockScreen->lockScreenViewController());
     ASSERT_NE(controller, nullptr);

@@ -38,13 +38,13 @@ class KSReachabilityManagerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         KSShellServices::current()
-            .prototypeController()
+            .settings().prototypeController()
             ->rootSettings()
             ->reachabilitySettings()
             ->allowOnAllDevices = true;
         ASSERT_TRUE(shell.boot());
         RunLoop::advance(1.1);
-        manager = KSShellServices::current().reachabilityManager();
+        manager = KSShellServices::current().hardware().reachabilityManager();
         manager->setReachabilityEnabled(true);
         manager->addObserver(observer);
         manager->addObserver(other);
@@ -113,7 +113,7 @@ TEST_F(KSReachabilityManagerTests, TheRulesHoldBothWaysAndAnObserverThatEndsTheM
 
     manager->toggleReachability();
     ASSERT_TRUE(manager->reachabilityModeActive());
-    KSShellServices::current().controlCenterController()->presentAnimated(false);
+    KSShellServices::current().controlCenter().controlCenterController()->presentAnimated(false);
     RunLoop::advance(0.1);
     manager->toggleReachability();
     EXPECT_TRUE(manager->reachabilityModeActive()) << "a double tap does not end it while the panel is up";
@@ -139,7 +139,7 @@ TEST_F(KSReachabilityManagerTests, TurningTheSettingOffEndsTheMode) {
 // finger, so that a double tap can be told; turned off, it lets the sensor rest.
 TEST_F(KSReachabilityManagerTests, TheHomeButtonKeepsTheSensorLookingForAFingerWhileReachabilityIsOn) {
     const auto biometric = KSUIBiometricResource::sharedInstance();
-    const auto accessibility = KSShellServices::current().localDefaults()->accessibilityDefaults();
+    const auto accessibility = KSShellServices::current().base().localDefaults()->accessibilityDefaults();
     accessibility->setAllowReachability(true);
     RunLoop::advance(0.1);
     EXPECT_TRUE(biometric->isFingerDetectionWanted());

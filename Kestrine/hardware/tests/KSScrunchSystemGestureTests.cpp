@@ -30,10 +30,10 @@ protected:
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
         application = shell.application();
         RunLoop::advance(1.1);
-        ui = KSShellServices::current().uiController();
+        ui = KSShellServices::current().homeScreen().uiController();
         ASSERT_TRUE(ui->scrunchSystemGestureRecognizer()) << "made on tablets";
         const auto weather =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                 "com.orvane.weather");
         ASSERT_TRUE(weather);
         ASSERT_TRUE(KSTestLaunch(weather));

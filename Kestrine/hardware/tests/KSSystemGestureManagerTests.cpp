@@ -34,7 +34,7 @@ TEST(KSSystemGestureManager, MainDisplayInstallsEachTypeByItsRule) {
         KSSystemGestureType type;
         bool installed;
     };
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     for (const Case& c : {Case{0, false}, Case{1, true}, Case{3, true}, Case{4, false}, Case{7, false},
                           Case{14, false}, Case{15, true}, Case{30, true}, Case{34, true}, Case{40, true}}) {
         manager->addGestureRecognizerWithType(recognizer(), c.type);
@@ -49,7 +49,7 @@ TEST(KSSystemGestureManager, MainDisplayInstallsEachTypeByItsRule) {
 
 TEST(KSSystemGestureManager, TabletMultitaskingGesturesFollowThePreference) {
     SWPlatform::sharedInstance()->setDeviceClass(2);
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     const auto pinch = recognizer();
     manager->addGestureRecognizerWithType(pinch, 4);
     const bool capable = std::static_pointer_cast<KSMainDisplaySystemGestureManager>(manager)
@@ -109,7 +109,7 @@ struct PanScene {
 };
 
 TEST(KSSystemGestureManager, TouchGesturesAreTrackedWhileTheyRecognize) {
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     PanScene scene;
     manager->addGestureRecognizerWithType(scene.pan, 1);
     const long finger = scene.beginPan();
@@ -125,7 +125,7 @@ TEST(KSSystemGestureManager, TouchGesturesAreTrackedWhileTheyRecognize) {
 }
 
 TEST(KSSystemGestureManager, ButtonRecognizersAreNeverTracked) {
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     PanScene scene;
     manager->addGestureRecognizerWithType(scene.pan, 17);
     EXPECT_TRUE(manager->isGestureTypeInstalled(17));
@@ -152,7 +152,7 @@ TEST(KSSystemGestureManager, TheDebugDescriptionListsRegisteredAndInstalledTypes
 }
 
 TEST(KSSystemGestureManager, AccessibilityRefusesWithoutUninstalling) {
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     manager->addGestureRecognizerWithType(recognizer(), 3);
     EXPECT_TRUE(manager->isGestureWithTypeAllowed(3));
     manager->setSystemGesturesDisabledForAccessibility(true);
@@ -162,7 +162,7 @@ TEST(KSSystemGestureManager, AccessibilityRefusesWithoutUninstalling) {
 }
 
 TEST(KSSystemGestureManager, AStylusHoldsOffOnlyTheChosenGestures) {
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     const auto held = recognizer();
     const auto free = recognizer();
     manager->setGesturesPreventedByStylus({held});

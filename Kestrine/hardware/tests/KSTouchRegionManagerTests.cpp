@@ -134,7 +134,7 @@ TEST_F(KSTouchRegionManagerTests, LayoutsAreWorkedOutOnTheManagersQueueInTheirOr
 }
 
 TEST_F(KSTouchRegionManagerTests, TheBufferFollowsTheMultitaskingSetting) {
-    KSShellServices::current().prototypeController()->rootSettings()->trellisSettings()->gapSwipeBuffer =
+    KSShellServices::current().settings().prototypeController()->rootSettings()->trellisSettings()->gapSwipeBuffer =
         20.0;
     EXPECT_EQ(KSTouchRegionManager::touchRegionBuffer(), 20.0);
     handle({{1, Rect::make(0, 0, 500, 768)}, {2, Rect::make(500, 0, 500, 768)}});
@@ -183,7 +183,7 @@ TEST(KSTouchRegionManagerShellTests, TheShellTellsTheEventServerWhereItsScenesLi
     // The home screen has no scene of its own to hand touches to.
     EXPECT_TRUE(RWSHIDEventServer::sharedInstance()->hitTestRegionsForDisplay(display).empty());
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_TRUE(weatherly && KSTestLaunch(weatherly));
     RunLoop::advance(10);

@@ -45,8 +45,8 @@ class KSApplicationPlaceholderControllerTests : public KSShellTest {
 protected:
     void SetUp() override {
         KSShellTest::SetUp();
-        controller = KSShellServices::current().applicationPlaceholderController();
-        model = KSShellServices::current().iconController()->model();
+        controller = KSShellServices::current().homeScreen().applicationPlaceholderController();
+        model = KSShellServices::current().homeScreen().iconController()->model();
         changes = NotificationCenter::defaultCenter()->addObserverForName(
             std::string(KSApplicationPlaceholdersDidChangeNotification), controller, nullptr,
             [this](const Notification& notification) {
@@ -74,7 +74,7 @@ protected:
 
     // The view the home screen shows for the icon on its page, once that page is shown.
     std::shared_ptr<KSIconView> shownView(const std::shared_ptr<KSIcon>& icon) const {
-        const auto iconController = KSShellServices::current().iconController();
+        const auto iconController = KSShellServices::current().homeScreen().iconController();
         const auto path = icon ? model->rootFolder()->indexPathForIconIncludingPlaceholders(*icon, true) : std::nullopt;
         if (!path) return nullptr;
         const auto list = static_cast<std::int64_t>(KSIconIndexPathListIndex(*path));
@@ -113,16 +113,16 @@ TEST_F(KSApplicationPlaceholderControllerTests, ADownloadShowsADownloadingIconTh
     EXPECT_NE(shownView(downloading), nullptr) << "the downloading icon is placed on a page of the home screen";
     EXPECT_EQ(controller->placeholderForDisplayID(""), nullptr);
 
-    const auto iconController = KSShellServices::current().iconController();
+    const auto iconController = KSShellServices::current().homeScreen().iconController();
     iconController->scrollToIconListAtIndexAnimate(0, false);
     RunLoop::advance(5);
     EXPECT_EQ(iconController->currentIconListIndex(), 0) << "a finished download does not move the home screen";
     EXPECT_EQ(controller->placeholderForDisplayID("com.example.fresh"), nullptr) << "finished once installed";
-    EXPECT_NE(KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    EXPECT_NE(KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                   "com.example.fresh"),
               nullptr);
     EXPECT_EQ(iconInLayout(downloadingLeaf), nullptr);
-    EXPECT_EQ(KSShellServices::current().iconController()->homescreenIconViewMap()->mappedIconViewForIcon(
+    EXPECT_EQ(KSShellServices::current().homeScreen().iconController()->homescreenIconViewMap()->mappedIconViewForIcon(
                   downloading),
               nullptr);
     EXPECT_NE(shownView(iconInLayout("com.example.fresh")), nullptr) << "the application's icon takes its place on the page";
@@ -190,7 +190,7 @@ TEST_F(KSApplicationPlaceholderControllerTests, ACancelledDownloadWhoseIconIsHel
     const std::string leaf = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.slow");
     const std::shared_ptr<KSIcon> downloading = iconInLayout(leaf);
     ASSERT_NE(shownView(downloading), nullptr);
-    const auto iconController = KSShellServices::current().iconController();
+    const auto iconController = KSShellServices::current().homeScreen().iconController();
     iconController->setIsEditing(true);
     iconController->dragAndDrop().setGrabbedIcon(downloading);
     ASSERT_EQ(iconController->dragAndDrop().grabbedIcon(), downloading);
@@ -237,7 +237,7 @@ TEST_F(KSApplicationPlaceholderControllerTests, ADownloadPausesOnlyWhileTheHomeS
     const std::shared_ptr<KSApplicationPlaceholder> placeholder = controller->placeholderForDisplayID("com.example.slow");
     ASSERT_TRUE(placeholder);
     ASSERT_TRUE(placeholder->proxy()->isPausable());
-    EXPECT_TRUE(KSShellServices::current().iconController()->isEditingAllowed());
+    EXPECT_TRUE(KSShellServices::current().homeScreen().iconController()->isEditingAllowed());
     EXPECT_TRUE(controller->placeholderShouldAllowPausing(*placeholder));
     EXPECT_TRUE(placeholder->isPausable());
 
@@ -258,7 +258,7 @@ TEST_F(KSApplicationPlaceholderControllerTests, ATapOnADownloadPausesItAndASecon
     ASSERT_TRUE(icon);
     ASSERT_EQ(icon->displayNameForLocation(KSIconLocation::HomeScreen), "Loading…");
     ASSERT_TRUE(icon->launchEnabled());
-    const auto iconController = KSShellServices::current().iconController();
+    const auto iconController = KSShellServices::current().homeScreen().iconController();
 
     iconController->launching().iconWasTapped(icon);
     RunLoop::runUntilIdle();

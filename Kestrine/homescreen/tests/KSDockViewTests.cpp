@@ -129,7 +129,7 @@ TEST(KSDockViewTests, OnlyADockOnADeviceThatTiltsAndNotForASnapshotShowsTheLiveB
 
 TEST(KSDockViewTests, ADockForASnapshotShowsTheStillCrop) {
     usePhone(1);
-    KSShellServices::current().wallpaperController()->setWallpaperImageForVariant(
+    KSShellServices::current().wallpaper().wallpaperController()->setWallpaperImageForVariant(
         wallpaper(375, 667), KSWallpaperVariantHomeScreen);
     const auto still = dockView(true);
     const auto imageView = std::dynamic_pointer_cast<TKImageView>(still->backgroundView());
@@ -137,7 +137,7 @@ TEST(KSDockViewTests, ADockForASnapshotShowsTheStillCrop) {
     // Behind the list and the highlight.
     EXPECT_EQ(still->subviews().front(), imageView);
     const auto blurred =
-        KSShellServices::current().wallpaperController()->homescreenLightForegroundBlurImage();
+        KSShellServices::current().wallpaper().wallpaperController()->homescreenLightForegroundBlurImage();
     ASSERT_NE(blurred, nullptr);
     ASSERT_NE(imageView->image(), nullptr);
     // The bottom strip, as tall against the image as the dock against the screen.
@@ -149,7 +149,7 @@ TEST(KSDockViewTests, ADockForASnapshotShowsTheStillCrop) {
 
     // A new wallpaper refreshes the crop.
     const auto before = imageView->image();
-    KSShellServices::current().wallpaperController()->setWallpaperImageForVariant(
+    KSShellServices::current().wallpaper().wallpaperController()->setWallpaperImageForVariant(
         wallpaper(375, 667), KSWallpaperVariantHomeScreen);
     EXPECT_NE(imageView->image(), before);
 }

@@ -222,7 +222,7 @@ TEST(KSFloatyFolderView, AChangeOfTheFolderSettingsLeavesTheSideBySidePagesAsThe
     const auto view = sideBySideFolderView(owner);
     ASSERT_EQ(view->pageBackgroundViews().size(), 3u);
     const auto backgrounds = view->pageBackgroundViews();
-    const auto settings = KSShellServices::current().prototypeController()->rootSettings()->folderSettings();
+    const auto settings = KSShellServices::current().settings().prototypeController()->rootSettings()->folderSettings();
     for (const std::string key : {"pinchToClose", "oneColumnAtATime"}) {
         view->settingsChangedValueForKey(settings, key);
         EXPECT_EQ(view->pageBackgroundViews(), backgrounds) << key << ": one background a page, kept";
@@ -441,7 +441,7 @@ TEST_F(KSOpenFolderTests, AnOpenFolderHasTheBlurredBackdropBehindItUntilItCloses
     EXPECT_EQ(fakeStatusBar->superview(), container);
     EXPECT_EQ(*(std::find(subviews.begin(), subviews.end(), backdrop) - 1), fakeStatusBar)
         << "just below the backdrop";
-    const auto manager = KSShellServices::current().appStatusBarManager();
+    const auto manager = KSShellServices::current().statusBar().appStatusBarManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->isStatusBarHidden());
 
@@ -482,7 +482,7 @@ TEST_F(KSOpenFolderTests, OverALightWallpaperTheTitleTurnsBlackWhileBackgroundCo
 }
 
 TEST_F(KSOpenFolderTests, PinchToCloseAddsAndRemovesThePinchRecognizer) {
-    const auto settings = KSShellServices::current().prototypeController()->rootSettings()->folderSettings();
+    const auto settings = KSShellServices::current().settings().prototypeController()->rootSettings()->folderSettings();
     EXPECT_EQ(folderView->pinchGesture(), nullptr);
     settings->pinchToClose = true;
     folderView->settingsChangedValueForKey(settings, "pinchToClose");
@@ -575,7 +575,7 @@ TEST_F(KSOpenFolderTests, ATapOnTheFolderRightAfterItsCloseIsVisiblyDoneOpensIt)
 // close is over when that spring has settled, not before.
 TEST_F(KSOpenFolderTests, ACloseWhoseCrossfadeIsASpringOfItsOwnLastsUntilThatSpringSettles) {
     const auto close = KSShellServices::current()
-                           .prototypeController()
+                           .settings().prototypeController()
                            ->rootSettings()
                            ->rootAnimationSettings()
                            ->folderCloseSettings();

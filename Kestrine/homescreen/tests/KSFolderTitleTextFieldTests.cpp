@@ -182,7 +182,7 @@ TEST(KSFolderTitleTextField, TheTextAndItsShadowFollowTheLegibilitySettings) {
     const auto field = KSFolderTitleTextField::make(Rect::make(0, 0, 300, 40));
     field->setText("Games");
     const auto& strengths =
-        KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->legibilitySettings();
     for (const std::int64_t style : {1, 2}) {
         const auto settings = std::make_shared<const TKLegibilitySettings>(style, nullptr);
         field->setLegibilitySettings(settings);

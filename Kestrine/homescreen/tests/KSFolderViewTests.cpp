@@ -232,7 +232,7 @@ TEST_F(KSFolderViewTests, TheScrollTestPagesUpAndBackThenFinishesWhenItsLastMove
     using Kind = TKApplicationPerformanceTests::ReportKind;
     makeView(4);
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
-    const auto testing = KSShellServices::current().applicationTestingManager();
+    const auto testing = KSShellServices::current().base().applicationTestingManager();
     const std::vector<std::string> moves = {"scrollPage0to1", "scrollPage1to2", "scrollPage2to3",
                                             "scrollPage3to2", "scrollPage2to1", "scrollPage1to0"};
     for (int run = 0; run < 2; ++run) {
@@ -389,7 +389,7 @@ namespace {
 class KSFolderViewColumnTests : public hometest::IdlePhoneHomeScreenTest {
 protected:
     static void setOneColumnAtATime(bool on) {
-        KSShellServices::current().prototypeController()->rootSettings()->folderSettings()->oneColumnAtATime =
+        KSShellServices::current().settings().prototypeController()->rootSettings()->folderSettings()->oneColumnAtATime =
             on;
     }
 

@@ -49,7 +49,7 @@ protected:
         controller = hometest::showIdleHomeScreen(
             shell, 1, {375, 667}, 2, nullptr, Value{{std::string(KSReachabilityManager::kReachabilityCapability), true}});
         ASSERT_NE(controller, nullptr);
-        reachability = KSShellServices::current().reachabilityManager();
+        reachability = KSShellServices::current().hardware().reachabilityManager();
         reachability->setReachabilityEnabled(true);
         // Reduced motion slides in a fixed 0.3 s instead of a spring.
         TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
@@ -130,7 +130,7 @@ TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack
     EXPECT_GT(offset, 0);
     EXPECT_NEAR(folder->titleTextField()->frame().minY(),
                 folder->window()->bounds().height() * KSShellServices::current()
-                                                          .prototypeController()
+                                                          .settings().prototypeController()
                                                           ->rootSettings()
                                                           ->reachabilitySettings()
                                                           ->yOffsetFactor(),

@@ -54,7 +54,7 @@ protected:
     std::shared_ptr<KSIcon> folderIcon() const { return controller->rootIconListAtIndex(0)->icons().back(); }
 
     std::shared_ptr<KSApplication> application(std::size_t i) const {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(hometest::appID(i));
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(hometest::appID(i));
     }
 
     std::shared_ptr<KSIconController> controller;
@@ -77,7 +77,7 @@ TEST_P(KSHomeScreenTapTests, ATapHandsTheWorkspaceWhatTheHomeScreenMeans) {
 
     controller->launching().iconWasTapped(icon);
     RunLoop::runUntilIdle();
-    const auto& transaction = KSShellServices::current().mainWorkspace()->currentTransaction();
+    const auto& transaction = KSShellServices::current().workspace().mainWorkspace()->currentTransaction();
     if (!tap.application) {
         EXPECT_EQ(transaction, nullptr);
         RunLoop::advance(hometest::kFolderZoomTime);

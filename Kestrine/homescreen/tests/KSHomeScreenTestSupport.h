@@ -76,13 +76,13 @@ showIdleHomeScreen(KSTestShell& shell, std::int64_t deviceClass, const Size& scr
     if (!shell.boot(KSTestShell::Options().onDevice(std::move(device)).workspaceOnly().firstTurnOnly())) {
         return nullptr;
     }
-    KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
-    auto controller = KSShellServices::current().iconController();
+    KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
+    auto controller = KSShellServices::current().homeScreen().iconController();
     if (!controller || !controller->importIconState(standardIconState())) {
         ADD_FAILURE() << "no home screen";
         return nullptr;
     }
-    KSShellServices::current().uiController()->window()->layoutIfNeeded();
+    KSShellServices::current().homeScreen().uiController()->window()->layoutIfNeeded();
     RunLoop::runUntilIdle();
     KSWorkspaceNoteSystemBootComplete();
     EXPECT_TRUE(KSWorkspaceIsIdleOnHomeScreen(false));

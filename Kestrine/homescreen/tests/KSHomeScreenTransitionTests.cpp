@@ -88,7 +88,7 @@ protected:
     }
 
     static void compareScreenWithGolden(const std::string& name) {
-        KSShellServices::current().uiController()->window()->layoutIfNeeded();
+        KSShellServices::current().homeScreen().uiController()->window()->layoutIfNeeded();
         const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
         ASSERT_TRUE(surface);
         const auto comparison = TKGoldenImage::compareWithGoldenFile(
@@ -245,7 +245,7 @@ TEST_F(KSHomeScreenTransitionTests, RestoringAnExpandedIndexPathOpensTheFoldersI
 
 TEST_F(KSHomeScreenTransitionTests, AnInteractionContextsOwnProgressDrivesTheCollapse) {
     openFolder();
-    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     ASSERT_NE(workspace, nullptr);
     const auto request = workspace->createRequestWithOptions(0);
     const auto progress = std::make_shared<TKInteractionProgress>();
@@ -276,7 +276,7 @@ TEST_F(KSHomeScreenTransitionTests, AQueuedTransitionNeedsANameAndAHandler) {
 
 TEST_F(KSHomeScreenTransitionTests, APinchClosesTheFolderAsFarAsItGoesAndLettingGoEarlyKeepsItOpen) {
     const auto folderSettings =
-        KSShellServices::current().prototypeController()->rootSettings()->folderSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->folderSettings();
     folderSettings->pinchToClose = true;
     openFolder();
     const auto folderView = std::dynamic_pointer_cast<KSFloatyFolderView>(
@@ -310,7 +310,7 @@ TEST_F(KSHomeScreenTransitionTests, APinchClosesTheFolderAsFarAsItGoesAndLetting
     ASSERT_NE(animator, nullptr);
     RunLoop::advance(0.5);
     const double maxHint = KSShellServices::current()
-                               .prototypeController()
+                               .settings().prototypeController()
                                ->rootSettings()
                                ->rootAnimationSettings()
                                ->maxFolderCloseHintProgress();
@@ -389,7 +389,7 @@ TEST(KSHomeScreenPictureInPicture, FloatingVideoKeepsClearOfTheDockOnlyWhileTheR
     ASSERT_NE(controller, nullptr);
     // Floating video, as on a tablet.
     SWPlatform::sharedInstance()->setDeviceClass(2);
-    const auto pictureInPicture = KSShellServices::current().pipController();
+    const auto pictureInPicture = KSShellServices::current().multitasking().pipController();
     ASSERT_NE(pictureInPicture, nullptr);
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
     ASSERT_NE(folderIcon, nullptr);

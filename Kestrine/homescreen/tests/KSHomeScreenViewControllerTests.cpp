@@ -49,7 +49,7 @@ class KSHomeScreenViewControllerTests : public ::testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
-        window = KSShellServices::current().uiController()->window();
+        window = KSShellServices::current().homeScreen().uiController()->window();
         controller = window->homeScreenViewController();
         ASSERT_TRUE(controller);
     }
@@ -74,7 +74,7 @@ TEST_F(KSHomeScreenViewControllerTests, TheHomeScreenTurnsWithTheDeviceAndLaysIt
     EXPECT_EQ(window->bounds().size, portrait) << "the window keeps the screen's frame";
     EXPECT_EQ(controller->view()->bounds().size, (Size{portrait.height, portrait.width}))
         << "its root view turns and takes the landscape size";
-    const auto content = KSShellServices::current().iconController()->iconContentView();
+    const auto content = KSShellServices::current().homeScreen().iconController()->iconContentView();
     EXPECT_TRUE(TKInterfaceOrientationIsLandscape(content->orientation()));
     EXPECT_EQ(content->bounds().size, (Size{portrait.height, portrait.width}));
 
@@ -94,7 +94,7 @@ TEST(KSHomeScreenUnderTheLockScreenTests, TurnedWhileLockedTheHomeScreenComesBac
     RunLoop::advance(2);
     shell.run("press home");
     RunLoop::advance(2);
-    const auto window = KSShellServices::current().uiController()->window();
+    const auto window = KSShellServices::current().homeScreen().uiController()->window();
     const Size screen = window->bounds().size;
     EXPECT_EQ(window->homeScreenViewController()->view()->bounds().size, (Size{screen.height, screen.width}));
 }
@@ -109,7 +109,7 @@ struct ShownLabels {
 };
 
 ShownLabels labelsOfTheDockAndTheFirstPage() {
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     const auto& map = controller->homescreenIconViewMap();
     const auto root = controller->model()->rootFolder();
     ShownLabels labels;
@@ -171,7 +171,7 @@ TEST_F(KSHomeScreenViewControllerTests, ReasonsHoldTheHomeScreenStillAndTheLastO
 
 // A turn of the device while a folder moves waits for it to stop.
 TEST_F(KSHomeScreenViewControllerTests, AMovingFolderHoldsTheHomeScreenStillUntilItStops) {
-    const auto icons = KSShellServices::current().iconController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     ASSERT_TRUE(controller->shouldAutorotate());
     for (const bool creation : {false, true}) {
         SCOPED_TRACE(creation ? "a folder being made" : "a folder opening or closing");
@@ -191,7 +191,7 @@ TEST_F(KSHomeScreenViewControllerTests, AMovingFolderHoldsTheHomeScreenStillUnti
 }
 
 TEST_F(KSHomeScreenViewControllerTests, ATurnHeldBackWhileAFolderOpensTakesEffectOnceItIsOpen) {
-    const auto icons = KSShellServices::current().iconController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     const auto folders = icons->model()->rootFolder()->folderIcons();
     ASSERT_FALSE(folders.empty());
     const auto folderIcon = *folders.begin();
@@ -231,7 +231,7 @@ TEST_F(KSHomeScreenViewControllerTests, AWindowWithoutAutorotationHoldsTheHomeSc
 TEST(KSHomeScreenViewControllerPhoneTests, AStandardPhoneHomeScreenStaysInPortrait) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
-    const auto window = KSShellServices::current().uiController()->window();
+    const auto window = KSShellServices::current().homeScreen().uiController()->window();
     const auto controller = window->homeScreenViewController();
     EXPECT_EQ(controller->supportedInterfaceOrientations(), TKInterfaceOrientationMaskPortrait);
     EXPECT_FALSE(controller->shouldAutorotate());
@@ -245,7 +245,7 @@ TEST(KSHomeScreenViewControllerPhoneTests, AStandardPhoneHomeScreenStaysInPortra
 TEST(KSHomeScreenIconVisibilityTests, HiddenAndInternalApplicationsStayOffThePages) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
-    const auto model = KSShellServices::current().iconController()->model();
+    const auto model = KSShellServices::current().homeScreen().iconController()->model();
     struct Case {
         const char* bundleIdentifier;
         bool visible;
@@ -267,7 +267,7 @@ class KSHomeScreenDefaultFolderTests : public ::testing::TestWithParam<const cha
 TEST_P(KSHomeScreenDefaultFolderTests, TheDefaultFolderKeepsVisibleApplications) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice(GetParam())));
-    const auto model = KSShellServices::current().iconController()->model();
+    const auto model = KSShellServices::current().homeScreen().iconController()->model();
     const auto folders = model->rootFolder()->folderIcons();
     const auto utilities = std::ranges::find_if(folders, [](const std::shared_ptr<KSIcon>& icon) {
         const auto folder = icon->folder();
@@ -286,11 +286,11 @@ INSTANTIATE_TEST_SUITE_P(Devices, KSHomeScreenDefaultFolderTests, ::testing::Val
 // While the home screen turns, reachability cannot begin; once it has turned it can.
 TEST_F(KSHomeScreenViewControllerTests, ReachabilityWaitsForTheTurnToEnd) {
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->reachabilitySettings()
         ->allowOnAllDevices = true;
-    const auto reachability = KSShellServices::current().reachabilityManager();
+    const auto reachability = KSShellServices::current().hardware().reachabilityManager();
     reachability->setReachabilityEnabled(true);
     rotate("landscape-left");
     // Back to portrait, where reachability is allowed.
@@ -304,7 +304,7 @@ TEST_F(KSHomeScreenViewControllerTests, ReachabilityWaitsForTheTurnToEnd) {
     EXPECT_TRUE(reachability->reachabilityModeActive());
     reachability->deactivateReachabilityModeForObserver(nullptr);
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->reachabilitySettings()
         ->allowOnAllDevices = false;
@@ -313,7 +313,7 @@ TEST_F(KSHomeScreenViewControllerTests, ReachabilityWaitsForTheTurnToEnd) {
 // The wallpaper hears the home screen's own turns: a turn of the home screen
 // alone turns it too, and a turn of the device turns it once.
 TEST_F(KSHomeScreenViewControllerTests, TheWallpaperTurnsWithTheHomeScreenOnce) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const auto turns = [] {
         const auto& messages = TestEnvironment::logs().messages();
         return std::count_if(messages.begin(), messages.end(), [](const std::string& message) {
@@ -383,7 +383,7 @@ TEST_F(KSHomeScreenViewControllerTests, TurnedOnItsOwnTheHomeScreenTurnsTheShell
 }
 
 TEST_F(KSHomeScreenViewControllerTests, ATurnHeldBackWhileThePagesScrollTakesEffectWhenTheScrollEnds) {
-    const auto root = KSShellServices::current().iconController()->_rootFolderController();
+    const auto root = KSShellServices::current().homeScreen().iconController()->_rootFolderController();
     ASSERT_GT(root->iconListViewCount(), 1u);
     ASSERT_TRUE(root->setCurrentPageIndexAnimated(1, true));
     ASSERT_TRUE(root->isScrolling());
@@ -398,7 +398,7 @@ TEST_F(KSHomeScreenViewControllerTests, ATurnHeldBackWhileThePagesScrollTakesEff
 // A keyboard up for an open folder lies along the bottom of the turned home
 // screen, having said beforehand where it goes.
 TEST_F(KSHomeScreenViewControllerTests, TheKeyboardOfAnOpenFolderTurnsWithTheHomeScreen) {
-    const auto icons = KSShellServices::current().iconController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     const auto folders = icons->model()->rootFolder()->folderIcons();
     ASSERT_FALSE(folders.empty());
     const std::shared_ptr<KSIcon> folderIcon = *folders.begin();

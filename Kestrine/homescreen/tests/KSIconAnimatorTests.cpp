@@ -156,7 +156,7 @@ std::shared_ptr<KSFolderController> homeFolderController(const std::shared_ptr<K
 
 TEST(KSIconAnimator, WhileItsWindowRotatesTheRequestsWaitAndRunAsOneWhenItEnds) {
     useDevice(0, Size{375, 667}, 2);
-    const auto ui = KSShellServices::current().uiController();
+    const auto ui = KSShellServices::current().homeScreen().uiController();
     ui->window()->_setRotating(true);
     auto animator = std::make_shared<CountingAnimator>(1, homeFolderController(ui));
     EXPECT_TRUE(animator->_isDelayedForRotation());
@@ -191,7 +191,7 @@ TEST(KSIconAnimator, WhileItsWindowRotatesTheRequestsWaitAndRunAsOneWhenItEnds) 
 
 TEST(KSIconAnimator, RequestsWaitingForTheRotationFailWhenTheAnimatorIsAbandoned) {
     useDevice(0, Size{375, 667}, 2);
-    const auto ui = KSShellServices::current().uiController();
+    const auto ui = KSShellServices::current().homeScreen().uiController();
     ui->window()->_setRotating(true);
     Completions completions;
     {

@@ -32,7 +32,7 @@ protected:
     static void settle() { RunLoop::advance(3); }
     void TearDown() override {
         KSShellServices::current()
-            .prototypeController()
+            .settings().prototypeController()
             ->rootSettings()
             ->reachabilitySettings()
             ->allowOnAllDevices = false;
@@ -40,11 +40,11 @@ protected:
     // The today page shows, with reachability allowed on this phone.
     std::shared_ptr<KSReachabilityManager> showTodayPageWithReachability() {
         KSShellServices::current()
-            .prototypeController()
+            .settings().prototypeController()
             ->rootSettings()
             ->reachabilitySettings()
             ->allowOnAllDevices = true;
-        const auto reachability = KSShellServices::current().reachabilityManager();
+        const auto reachability = KSShellServices::current().hardware().reachabilityManager();
         reachability->setReachabilityEnabled(true);
         view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
         settle();
@@ -148,15 +148,15 @@ TEST_F(KSIconControllerQuesaTests, WithTheTodayViewRefusedTheCompletionRunsOnceA
         bool allowsTodayView() override { return false; }
     };
     const std::shared_ptr<KSHomeScreenCapabilityPolicy> shellPolicy =
-        KSShellServices::current().homeScreenCapabilityPolicy();
-    KSShellServices::current().setHomeScreenCapabilityPolicy(std::make_shared<RefusingPolicy>());
+        KSShellServices::current().homeScreen().homeScreenCapabilityPolicy();
+    KSShellServices::current().homeScreen().setHomeScreenCapabilityPolicy(std::make_shared<RefusingPolicy>());
     int completions = 0;
     controller->searchPresentation().activateTodayViewWithCompletion([&] { ++completions; });
     EXPECT_EQ(completions, 1) << "at once";
     settle();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(view->currentPageIndex(), 0);
-    KSShellServices::current().setHomeScreenCapabilityPolicy(shellPolicy);
+    KSShellServices::current().homeScreen().setHomeScreenCapabilityPolicy(shellPolicy);
 }
 
 // In search on the today page a swipe first goes back through the search

@@ -97,7 +97,7 @@ TEST(KSIconControllerRootListTests, TheRootListsShowTheIconModelOnPhonesAndTable
         SCOPED_TRACE(device.name);
         useDevice(device.deviceClass, device.size, 2);
         KSTestDevice::install(applications(30), false);
-        const auto controller = KSShellServices::current().iconController();
+        const auto controller = KSShellServices::current().homeScreen().iconController();
         EXPECT_EQ(KSIconControllerTestApi::effectiveOrientation(*controller),
                   TKInterfaceOrientation::Portrait)
             << "before the view loads";
@@ -139,7 +139,7 @@ TEST(KSIconControllerRootListTests, TheRootListsShowTheIconModelOnPhonesAndTable
 TEST(KSIconControllerRootListTests, ARebuildKeepsThePageAndADockIconScrollsNothing) {
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(30), false);
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     importTwoDockIcons(*controller);
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     controller->contentView()->layoutIfNeeded();
@@ -165,7 +165,7 @@ TEST(KSIconControllerRootListTests, TagsKnownBeforeTheModelIsMadeLayItOutOnce) {
     // the tags and lays it out, and the root lists are built once.
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(30), false);
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     int layouts = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
         KSIconModel::KSIconModelDidLayoutIconStateNotification, nullptr, nullptr,
@@ -218,7 +218,7 @@ TEST(KSIconControllerRootListTests, TagsBeforeTheFirstLayoutHideAnIconWhereALate
     KSTestDevice::install(applications(30), false);
     LaidOut twoLayouts;
     {
-        const auto controller = KSShellServices::current().iconController();
+        const auto controller = KSShellServices::current().homeScreen().iconController();
         controller->contentView()->setFrame({{0, 0}, {375, 667}});
         controller->model();
         controller->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(nullptr, {}, hidden);
@@ -227,7 +227,7 @@ TEST(KSIconControllerRootListTests, TagsBeforeTheFirstLayoutHideAnIconWhereALate
 
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(30), false);
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     int builds = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -260,7 +260,7 @@ TEST(KSIconControllerRootListTests, TagsBeforeTheFirstLayoutHideAnIconWhereALate
 TEST(KSIconControllerRootListTests, TheHomeButtonTapGoesBackToTheFirstPage) {
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(60), false);
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     controller->contentView()->layoutIfNeeded();
     ASSERT_GE(controller->_rootFolderController()->iconListViewCount(), 3u);
     controller->scrollToIconListAtIndexAnimate(2, false);
@@ -272,7 +272,7 @@ TEST(KSIconControllerRootListTests, TheHomeButtonTapGoesBackToTheFirstPage) {
 TEST(KSIconControllerRootListTests, IconViewsMadeAfterTheWallpaperSettingsArriveFollowThem) {
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(10), false);
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     // A light wallpaper, known before the home screen's map is first made: dark labels.
     const auto light = std::make_shared<const TKLegibilitySettings>(2, nullptr);
     controller->setLegibilitySettings(light);
@@ -313,11 +313,11 @@ protected:
         useDevice(1, {375, 667}, 2);
         KSTestDevice::install(applications(3), false);
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        controller = KSShellServices::current().iconController();
+        controller = KSShellServices::current().homeScreen().iconController();
         ASSERT_NE(controller, nullptr);
-        KSShellServices::current().uiController()->window()->layoutIfNeeded();
+        KSShellServices::current().homeScreen().uiController()->window()->layoutIfNeeded();
         RunLoop::runUntilIdle();
         KSWorkspaceNoteSystemBootComplete();
         ASSERT_NE(controller->_rootFolderController(), nullptr);
@@ -329,14 +329,14 @@ protected:
     }
 
     std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) const {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             bundleIdentifier);
     }
 
     // The centre of the icon's image on the screen, with the icon's page in front.
     Point screenPointOfIcon(const std::shared_ptr<KSIcon>& icon) const {
         controller->scrollToIconListContainingIconAnimate(icon, false);
-        KSShellServices::current().uiController()->window()->layoutIfNeeded();
+        KSShellServices::current().homeScreen().uiController()->window()->layoutIfNeeded();
         const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(icon);
         EXPECT_NE(view, nullptr);
         if (!view) return {};
@@ -557,7 +557,7 @@ Value folder(const std::string& name, const std::vector<std::string>& identifier
 std::shared_ptr<KSIconController> homeScreenWithFirstPage(const Value& page, std::size_t applicationCount = 8) {
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(applicationCount), false);
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     EXPECT_TRUE(controller->importIconState(Value::array({Value::array({}), page})));
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     controller->contentView()->layoutIfNeeded();
@@ -683,7 +683,7 @@ TEST(KSIconControllerModelTests, ShowingASystemApplicationLaysTheModelOut) {
     auto profiles = applications(4);
     profiles[3].type = 1;
     KSTestDevice::install(profiles, false);
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     controller->contentView()->layoutIfNeeded();
     hide(*controller, {"com.example.app3"});
@@ -730,11 +730,11 @@ TEST(KSIconControllerModelTests, SavesAreAnnouncedButNotThoseOfAnImportAndNoneDu
 
     const auto model = controller->model();
     EXPECT_TRUE(controller->iconModelDelegate().canSaveIconState(*model));
-    KSShellServices::current().syncController()->setRestoreState(1);
+    KSShellServices::current().update().syncController()->setRestoreState(1);
     TestEnvironment::logs().clear();
     EXPECT_FALSE(controller->iconModelDelegate().canSaveIconState(*model));
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Icon state save prevented due to in progress restore").empty());
-    KSShellServices::current().syncController()->setRestoreState(0);
+    KSShellServices::current().update().syncController()->setRestoreState(0);
 
     controller->iconModelDelegate().didSaveIconState(*model);
     EXPECT_TRUE(notifications->check(token));

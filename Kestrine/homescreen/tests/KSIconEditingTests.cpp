@@ -360,7 +360,7 @@ TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
     RunLoop::advance(0.5);
     controller->setIsEditing(true);
     EXPECT_FALSE(KSIconViewTestApi::isShowingCloseBox(*viewOf(icon(2))));
-    const auto colors = KSShellServices::current().prototypeController()->rootSettings()->iconColorSettings();
+    const auto colors = KSShellServices::current().settings().prototypeController()->rootSettings()->iconColorSettings();
     colors->closeBoxesEverywhere = true;
     controller->setIsEditing(false);
     controller->setIsEditing(true);
@@ -592,7 +592,7 @@ TEST_F(KSIconEditingTests, StoppingTheIconAnimationsStillsThePageShown) {
 }
 
 TEST_F(KSIconEditingTests, WhileAnIconFliesIntoTheOpenFolderItStaysOpenAndDownloadsWaitForTheLanding) {
-    const auto placeholders = KSShellServices::current().applicationPlaceholderController();
+    const auto placeholders = KSShellServices::current().homeScreen().applicationPlaceholderController();
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
     ASSERT_NE(folderIcon, nullptr);
     const auto moved = icon(6);
@@ -642,7 +642,7 @@ TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplication
     EXPECT_EQ(KSIconViewTestApi::accessoryView(*viewOf(badged))->superview(), viewOf(badged));
     const auto stored = [] {
         return KSShellServices::current()
-            .localDefaults()
+            .base().localDefaults()
             ->notificationDefaults()
             ->displayIDsWithBadgingEnabled();
     };
@@ -680,7 +680,7 @@ TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplication
 TEST_F(KSIconEditingTests, ATappedCloseBoxAsksBeforeTheIconIsRemoved) {
     controller->setIsEditing(true);
     // As the shell does once it has finished launching.
-    const auto alerts = KSShellServices::current().alertItemsController();
+    const auto alerts = KSShellServices::current().alerts().alertItemsController();
     KSInstallModalAlertItemPresenters(*alerts, nullptr);
     alerts->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     // Taps the close box of app 2 and answers the confirmation it raises with the button of that style.
@@ -765,7 +765,7 @@ TEST_F(KSIconEditingTests, RemovedIconsLeaveNoGapAndAnEmptiedClosedFolderGoesToo
 TEST(KSIconEditingHomeButtonTests, APressOfTheHomeButtonEndsEditing) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     controller->setIsEditing(true);
     ASSERT_TRUE(controller->isEditing());
 
@@ -1085,7 +1085,7 @@ TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheS
 TEST(KSIconUninstallRestrictionTests, AManagedPrimaryAccountRestrictsRemovingSystemApplications) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     ASSERT_FALSE(controller->uninstalling().isUninstallingSystemAppsRestricted());
     AccountStore().savePrimaryOrvaneAccount(std::make_shared<Account>("p1", "work", true));
     RunLoop::advance(1);
@@ -1097,7 +1097,7 @@ TEST(KSIconUninstallRestrictionTests, AManagedPrimaryAccountRestrictsRemovingSys
 
 // An alert coming up drops the dragged icon back into its slot.
 TEST_F(KSIconEditingTests, AnAlertCoveringTheHomeScreenDropsTheDraggedIcon) {
-    const auto alerts = KSShellServices::current().alertItemsController();
+    const auto alerts = KSShellServices::current().alerts().alertItemsController();
     KSInstallModalAlertItemPresenters(*alerts, nullptr);
     alerts->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     const long finger = pressAndHold(1);

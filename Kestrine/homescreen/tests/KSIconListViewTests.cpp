@@ -149,14 +149,14 @@ TEST(KSIconListViewGridTests, DoubleHeightStatusBarShiftsPhonePageInsets) {
     EXPECT_EQ(page->topIconInset(), 8);
     EXPECT_EQ(page->bottomIconInset(), 13);
     const auto root = std::make_shared<StatusBarRoot>();
-    KSShellServices::current().setHomeScreenRootInterface(root);
+    KSShellServices::current().homeScreen().setHomeScreenRootInterface(root);
     EXPECT_EQ(page->topIconInset(), 8) << "a single-height bar";
     root->doubleHeight = true;
     EXPECT_EQ(page->topIconInset(), 18);
     EXPECT_EQ(page->bottomIconInset(), 3);
     EXPECT_EQ(dock->bottomIconInset(), 3) << "the dock takes the page's bottom inset";
     EXPECT_EQ(dock->topIconInset(), 14);
-    KSShellServices::current().setHomeScreenRootInterface(nullptr);
+    KSShellServices::current().homeScreen().setHomeScreenRootInterface(nullptr);
 }
 
 TEST(KSIconListViewGridTests, CoordinatesAndIndicesConvertBothWays) {

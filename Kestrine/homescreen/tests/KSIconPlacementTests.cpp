@@ -103,7 +103,7 @@ TEST_F(KSIconPlacementTests, AHiddenApplicationInstalledIsNotRevealed) {
     EXPECT_FALSE(pathOf("com.orvane.unseen"));
     EXPECT_EQ(controller->currentIconListIndex(), 0) << "no scroll";
     EXPECT_EQ(controller->placement().iconToReveal(), nullptr);
-    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasAlertOfClass<KSReorderInfoAlert>());
+    EXPECT_FALSE(KSShellServices::current().alerts().alertItemsController()->hasAlertOfClass<KSReorderInfoAlert>());
 }
 
 // Inserting at the start of a full page pushes its last icon to the start of
@@ -468,11 +468,11 @@ TEST_F(KSIconPlacementTests, TheIdleTextMovesThePagesDownWhileItShows) {
 // height and back; an opening folder takes them back first.
 TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->reachabilitySettings()
         ->allowOnAllDevices = true;
-    const auto reachability = KSShellServices::current().reachabilityManager();
+    const auto reachability = KSShellServices::current().hardware().reachabilityManager();
     reachability->setReachabilityEnabled(true);
     const auto view = controller->_rootFolderController()->rootFolderView();
     ASSERT_EQ(view->scrollView()->transform(), AffineTransform::identity());
@@ -505,7 +505,7 @@ TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
     controller->setIsEditing(false);
     reachability->deactivateReachabilityModeForObserver(nullptr);
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->reachabilitySettings()
         ->allowOnAllDevices = false;
@@ -517,11 +517,11 @@ TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
 // activation waiting in the queue behind the newer deactivation is dropped.
 TEST_F(KSIconPlacementTests, AnInterruptedMoveBackFromReachabilityFreesTheEventQueue) {
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->reachabilitySettings()
         ->allowOnAllDevices = true;
-    const auto reachability = KSShellServices::current().reachabilityManager();
+    const auto reachability = KSShellServices::current().hardware().reachabilityManager();
     reachability->setReachabilityEnabled(true);
     const auto queue = WKWorkspaceEventQueue::sharedInstance();
     const auto view = [&] { return controller->_rootFolderController()->rootFolderView(); };
@@ -558,7 +558,7 @@ TEST_F(KSIconPlacementTests, AnInterruptedMoveBackFromReachabilityFreesTheEventQ
         EXPECT_EQ(view()->scrollView()->transform(), AffineTransform::identity()) << "the pages are back up";
     }
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->reachabilitySettings()
         ->allowOnAllDevices = false;
@@ -568,7 +568,7 @@ TEST_F(KSIconPlacementTests, AnInterruptedMoveBackFromReachabilityFreesTheEventQ
 // once: never a second one while it is up, and none after the user has
 // dismissed it.
 TEST_F(KSIconPlacementTests, AFinishedInstallOffersTheRearrangeHintUntilItIsSeen) {
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     WKApplicationLibrary::sharedInstance()->installApplication(KSTestDevice::application("com.example.fresh"));
     RunLoop::advance(3);
     ASSERT_EQ(controller->placement().iconToReveal(), nullptr);
@@ -582,7 +582,7 @@ TEST_F(KSIconPlacementTests, AFinishedInstallOffersTheRearrangeHintUntilItIsSeen
     alertItems->deactivateAlertItemReason(alertItems->alertItemsOfClass<KSReorderInfoAlert>().front(),
                                           KSAlertItemDeactivateReason::MenuButton);
     RunLoop::advance(1);
-    ASSERT_TRUE(KSShellServices::current().localDefaults()->iconDefaults()->didShowIconReorderAlert());
+    ASSERT_TRUE(KSShellServices::current().base().localDefaults()->iconDefaults()->didShowIconReorderAlert());
     controller->placement().showInfoAlertIfNeeded(true);
     EXPECT_FALSE(alertItems->hasAlertOfClass<KSReorderInfoAlert>()) << "seen once is enough";
 }
@@ -590,7 +590,7 @@ TEST_F(KSIconPlacementTests, AFinishedInstallOffersTheRearrangeHintUntilItIsSeen
 // Unless forced, the hint waits for a first application from the store; it
 // never shows while editing is not allowed (an enforced home-screen layout).
 TEST_F(KSIconPlacementTests, TheRearrangeHintWaitsForAStoreDownloadAndAllowedEditing) {
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     controller->placement().showInfoAlertIfNeeded(false);
     RunLoop::advance(1);
     EXPECT_FALSE(alertItems->hasAlertOfClass<KSReorderInfoAlert>()) << "nothing downloaded yet";

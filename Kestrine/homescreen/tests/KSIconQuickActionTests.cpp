@@ -394,7 +394,7 @@ TEST_F(KSIconQuickActionTests, ARotationOfTheHomeScreenDismissesTheMenu) {
 }
 
 TEST_F(KSIconQuickActionTests, ADownloadOffersToPauseOrResumeAndCancelAndToGoFirstWhenOthersWait) {
-    KSShellServices::current().applicationPlaceholderController();
+    KSShellServices::current().homeScreen().applicationPlaceholderController();
     const auto startDownload = [](const std::string& bundleIdentifier) {
         PlaceholderProfile download;
         download.bundleIdentifier = bundleIdentifier;
@@ -489,7 +489,7 @@ TEST_F(KSIconQuickActionTests, StoreApplicationsOfferToShareOrToSendBetaFeedback
     };
 
     ASSERT_EQ(KSShellServices::current()
-                  .applicationController()
+                  .applications().applicationController()
                   ->applicationWithBundleIdentifier(appID(7))
                   ->info()->storeItemID(),
               4201);
@@ -509,7 +509,7 @@ TEST_F(KSIconQuickActionTests, StoreApplicationsOfferToShareOrToSendBetaFeedback
     WKApplicationLibrary::sharedInstance()->installApplication(
         KSTestDevice::application(std::string(KSApplicationController::kProbelarkBundleIdentifier)));
     RunLoop::advance(1);
-    ASSERT_NE(KSShellServices::current().applicationController()->probelarkApplication(), nullptr);
+    ASSERT_NE(KSShellServices::current().applications().applicationController()->probelarkApplication(), nullptr);
     // The new icon was revealed on a later page.
     controller->scrollToIconListAtIndexAnimate(0, false);
     RunLoop::advance(1);

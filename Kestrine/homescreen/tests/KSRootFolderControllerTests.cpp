@@ -120,7 +120,7 @@ protected:
         EXPECT_EQ(dock->isLayoutReversed(), edge == KSDockView::kEdgeRight);
         EXPECT_EQ(dockView->transform(), AffineTransform::identity());
         EXPECT_EQ(dock->iconViewForIcon(dock->icons().front())->transform(), AffineTransform::identity());
-        EXPECT_EQ(KSShellServices::current().appStatusBarManager()->statusBarEdgeInsets(),
+        EXPECT_EQ(KSShellServices::current().statusBar().appStatusBarManager()->statusBarEdgeInsets(),
                   root->statusBarInsetsForOrientation(orientation));
     }
 
@@ -148,7 +148,7 @@ TEST_F(KSRootFolderControllerRotationTests, TurningToTheFirstLandscapeTurnsTheDo
 
     RunLoop::advance(1);
     expectDockHomeAlong(KSDockView::kEdgeRight, O::LandscapeRight);
-    EXPECT_GT(KSShellServices::current().appStatusBarManager()->statusBarEdgeInsets().right, 0);
+    EXPECT_GT(KSShellServices::current().statusBar().appStatusBarManager()->statusBarEdgeInsets().right, 0);
     EXPECT_FALSE(view->pageControl()->isHidden());
 
     turn(O::Portrait);
@@ -184,7 +184,7 @@ TEST_F(KSRootFolderControllerRotationTests, WithAFolderOpenTheDockNeitherSlidesN
     EXPECT_EQ(root->dockEdge(), KSDockView::kEdgeRight);
     EXPECT_TRUE(dock->isLayoutReversed());
     EXPECT_EQ(dockView->alpha(), 1);
-    EXPECT_EQ(KSShellServices::current().appStatusBarManager()->statusBarEdgeInsets(), EdgeInsets{})
+    EXPECT_EQ(KSShellServices::current().statusBar().appStatusBarManager()->statusBarEdgeInsets(), EdgeInsets{})
         << "the open folder's status bar spares nothing";
 }
 

@@ -96,7 +96,7 @@ TEST_F(KSRootFolderSearchTests, TheTodayPageLiesLeftOfTheFirstPageAndBothHostsBe
     EXPECT_FALSE(view->isSearchableTodayViewVisible());
     EXPECT_FALSE(view->isPullDownSearchVisibleOrTransitioning());
     EXPECT_TRUE(view->_searchPulldownWrapper()->isHidden());
-    EXPECT_EQ(KSShellServices::current().searchGesture()->targetView(), view->scrollView());
+    EXPECT_EQ(KSShellServices::current().search().searchGesture()->targetView(), view->scrollView());
 }
 
 // The wallpaper settings' still picture of the home screen builds its root
@@ -105,10 +105,10 @@ TEST_F(KSRootFolderSearchTests, TheTodayPageLiesLeftOfTheFirstPageAndBothHostsBe
 // pull-down search still comes.
 TEST_F(KSRootFolderSearchTests, APreviewsRootFolderViewLeavesSearchToTheLiveHomeScreen) {
     const auto preview = KSHomeScreenPreviewView::withFrame(Rect::make(0, 0, kWidth, 667), controller,
-                                                            KSShellServices::current().wallpaperController());
+                                                            KSShellServices::current().wallpaper().wallpaperController());
     const auto& still = preview->folderContent();
     ASSERT_TRUE(still);
-    EXPECT_EQ(KSShellServices::current().searchGesture()->targetView(), view->scrollView());
+    EXPECT_EQ(KSShellServices::current().search().searchGesture()->targetView(), view->scrollView());
     EXPECT_FALSE(still->pullDownSearchViewController());
     EXPECT_FALSE(still->searchableTodayViewController());
     EXPECT_FALSE(still->_searchPulldownWrapper());
@@ -176,21 +176,21 @@ TEST_F(KSRootFolderSearchTests, DraggingRightFollowsTheTodayPageInAndOut) {
     const double progress = KSRootFolderViewTestApi::searchableTodayViewVisibilityProgress(*view);
     EXPECT_NEAR(progress, (kWidth - view->scrollView()->contentOffset().x) / kWidth, 1e-9);
     EXPECT_GT(progress, 0.4);
-    EXPECT_FALSE(KSShellServices::current().searchGesture()->scrollView()->isScrollEnabled())
+    EXPECT_FALSE(KSShellServices::current().search().searchGesture()->scrollView()->isScrollEnabled())
         << "no pull-down search while the pages scroll";
     injector().touchUp(*finger);
     settle();
     EXPECT_TRUE(view->isSearchableTodayViewVisible());
     EXPECT_EQ(view->currentPageIndex(), -1);
     EXPECT_FALSE(view->_currentSlideOverTransition());
-    EXPECT_FALSE(KSShellServices::current().searchGesture()->scrollView()->isScrollEnabled())
+    EXPECT_FALSE(KSShellServices::current().search().searchGesture()->scrollView()->isScrollEnabled())
         << "no pull-down search over the today page";
 
     ASSERT_TRUE(injector().swipe({300, 300}, {40, 300}, 0.3, 15));
     settle();
     EXPECT_FALSE(view->isSearchableTodayViewVisible());
     EXPECT_EQ(view->currentPageIndex(), 0);
-    EXPECT_TRUE(KSShellServices::current().searchGesture()->scrollView()->isScrollEnabled());
+    EXPECT_TRUE(KSShellServices::current().search().searchGesture()->scrollView()->isScrollEnabled());
     EXPECT_EQ(posted, (std::vector<std::string>{KSRootFolderView::kQuesaWillAppearNotification,
                                                 KSRootFolderView::kQuesaDidAppearNotification,
                                                 KSRootFolderView::kQuesaWillDismissNotification,
@@ -225,7 +225,7 @@ TEST_F(KSRootFolderSearchTests, ASideDockKeepsTheStatusBarClearOfItselfAsSearchC
     }
 
     view->setDockEdge(KSDockView::kEdgeRight);
-    const auto statusBar = KSShellServices::current().appStatusBarManager();
+    const auto statusBar = KSShellServices::current().statusBar().appStatusBarManager();
     ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
     RunLoop::advance(0.25);
     const double progress = KSRootFolderViewTestApi::pullDownSearchVisibilityProgress(*view);
@@ -377,7 +377,7 @@ TEST_F(KSRootFolderSearchTests, TheTodayPagePerformanceTestsRunWithTheirSlides) 
                                            {KSRootFolderView::kSwipeRightFromTodayViewTestName, -1, 0}}) {
         view->setCurrentPageIndexAnimated(c.fromPage, false);
         const std::size_t before = tests->reports().size();
-        KSShellServices::current().applicationTestingManager()->setCurrentTestName(std::string(c.test));
+        KSShellServices::current().base().applicationTestingManager()->setCurrentTestName(std::string(c.test));
         view->setCurrentPageIndexAnimated(c.toPage, true);
         EXPECT_TRUE(tests->isRunningTest(c.test));
         settle();
@@ -388,7 +388,7 @@ TEST_F(KSRootFolderSearchTests, TheTodayPagePerformanceTestsRunWithTheirSlides) 
         EXPECT_EQ(tests->reports()[before + 1].test, c.test);
     }
     // Another test does not start with the slide.
-    KSShellServices::current().applicationTestingManager()->setCurrentTestName(std::string("scrollIconList"));
+    KSShellServices::current().base().applicationTestingManager()->setCurrentTestName(std::string("scrollIconList"));
     view->setCurrentPageIndexAnimated(-1, true);
     settle();
     EXPECT_FALSE(tests->isRunningTest());
@@ -406,7 +406,7 @@ TEST_F(KSRootFolderSearchTests, AWidgetIsDebuggedOnTheTodayPage) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], std::nullopt);
     EXPECT_EQ(KSShellServices::current()
-                  .widgetController()
+                  .search().widgetController()
                   ->_widgetDiscoveryController()
                   ->lastDebuggedWidgetIdentifier(),
               "com.example.widget");
@@ -609,7 +609,7 @@ TEST_F(KSRootFolderSearchTests, ThePageControlAndTheDocksBackgroundFadeOutOnThei
         EXPECT_EQ(view->pageControl()->alpha() > 0, step.pageControlShown) << step.share;
         EXPECT_EQ(dock->backgroundView()->alpha() > 0, step.dockBackgroundShown) << step.share;
     }
-    view->searchGestureStartedShowing(*KSShellServices::current().searchGesture(), true);
+    view->searchGestureStartedShowing(*KSShellServices::current().search().searchGesture(), true);
     EXPECT_FALSE(view->_currentPullDownTransition()) << "no pull-down search while the today page comes";
     injector().touchUp(*finger);
     settle();

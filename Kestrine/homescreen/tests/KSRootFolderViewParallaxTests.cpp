@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         useDevice(1, {375, 667}, 2);
         settings = KSShellServices::current()
-                       .prototypeController()
+                       .settings().prototypeController()
                        ->rootSettings()
                        ->parallaxSettings()
                        ->iconSettings();

@@ -43,10 +43,10 @@ protected:
         KSMainWorkspace::start();
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notesApp =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kNotes);
         notes = KSWorkspaceApplication::entityForApplication(notesApp);
         icon =
-            KSShellServices::current().iconController()->model()->applicationIconForBundleIdentifier(kNotes);
+            KSShellServices::current().homeScreen().iconController()->model()->applicationIconForBundleIdentifier(kNotes);
     }
 
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request;
@@ -70,7 +70,7 @@ protected:
     void SetUp() override {
         controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
-        launched = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        launched = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             hometest::appID(2));
         icon = controller->model()->leafIconForIdentifier(hometest::appID(2));
         ASSERT_NE(icon, nullptr);
@@ -117,7 +117,7 @@ TEST_F(KSUIAnimationHomeScreenZoomAppNavigationTests, ALaunchWaitsForActivationT
     RunLoop::runUntilIdle();
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
     EXPECT_EQ(animation->_hideStatusBarAssertion(), nullptr);
-    EXPECT_FALSE(KSShellServices::current().wallpaperController()->shouldDelayHomescreenStyleUpdates());
+    EXPECT_FALSE(KSShellServices::current().wallpaper().wallpaperController()->shouldDelayHomescreenStyleUpdates());
     // The expanded application icon is collapsed again without animation.
     EXPECT_EQ(expandedLeaf(), nullptr);
     EXPECT_FALSE(controller->_rootFolderController()->isTransitioning());

@@ -64,7 +64,7 @@ class KSUIControllerBatteryTests : public ::testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        controller = KSShellServices::current().uiController();
+        controller = KSShellServices::current().homeScreen().uiController();
     }
 
     KSTestShell shell;
@@ -144,7 +144,7 @@ TEST_F(KSUIControllerBatteryTests, OnlyAChangeOfExternalPowerIsAnnouncedAndHidde
     controller->updateBatteryState(status(51, 100));
     EXPECT_EQ(ac.count, 2);
 
-    KSShellServices::current().localDefaults()->powerDefaults()->setHideACPower(true);
+    KSShellServices::current().base().localDefaults()->powerDefaults()->setHideACPower(true);
     controller->updateBatteryState(status(51, 100, true, true));
     EXPECT_FALSE(controller->isOnAC());
     EXPECT_FALSE(controller->isBatteryCharging());
@@ -172,21 +172,21 @@ TEST_F(KSUIControllerBatteryTests, AnUnsupportedChargerRaisesItsAlertUnlessTheUI
     ASSERT_TRUE(controller->isConnectedToUnsupportedChargingAccessory());
     RunLoop::advance(1);
     const auto alert = std::dynamic_pointer_cast<KSDismissOnlyAlertItem>(
-        KSShellServices::current().alertItemsController()->visibleAlertItem());
+        KSShellServices::current().alerts().alertItemsController()->visibleAlertItem());
     ASSERT_TRUE(alert) << "the alert shows over the unlocked home screen";
     controller->updateBatteryState(status(50, 100));
     EXPECT_FALSE(controller->isConnectedToUnsupportedChargingAccessory());
     RunLoop::advance(1);
-    EXPECT_FALSE(KSShellServices::current().alertItemsController()->visibleAlertItem())
+    EXPECT_FALSE(KSShellServices::current().alerts().alertItemsController()->visibleAlertItem())
         << "and goes with the charger";
 
     shell.run("press lock");
     RunLoop::advance(1);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     controller->updateBatteryState(unsupported);
     RunLoop::advance(1);
     EXPECT_TRUE(controller->isConnectedToUnsupportedChargingAccessory());
-    EXPECT_FALSE(KSShellServices::current().alertItemsController()->visibleAlertItem())
+    EXPECT_FALSE(KSShellServices::current().alerts().alertItemsController()->visibleAlertItem())
         << "the locked screen only wakes";
 }
 
@@ -273,8 +273,8 @@ TEST_F(KSUIControllerBatteryTests, TheDevicesChargerReachesTheBatteryState) {
 // Plugging a charger in or pulling it out lights the dark lock screen
 // without unlocking it; a closed cover that locks the device keeps it dark.
 TEST_F(KSUIControllerBatteryTests, AChangeOfExternalPowerWakesTheLockScreenUnlessTheCoverHoldsItDark) {
-    const auto backlight = KSShellServices::current().backlightController();
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     for (const char* change : {"power plugged", "power unplugged"}) {
         SCOPED_TRACE(change);
         shell.run("press lock");

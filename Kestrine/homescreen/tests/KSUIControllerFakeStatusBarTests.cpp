@@ -37,7 +37,7 @@ protected:
         // on a phone the lock screen holds the shell in portrait.
         ASSERT_TRUE(shell.boot());
         application = shell.application();
-        controller = KSShellServices::current().uiController();
+        controller = KSShellServices::current().homeScreen().uiController();
         window = TKStatusBar::applicationStatusBar().statusBarWindow();
     }
 

@@ -37,7 +37,7 @@ std::string frontmost() {
 
 void open(const std::string& identifier) {
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(identifier);
     ASSERT_TRUE(application);
     ASSERT_TRUE(KSTestLaunch(application));
     RunLoop::advance(10);
@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(shell.boot(KSTestShell::Options()));
         RunLoop::advance(1.1);
         open("com.orvane.clock");
-        ui = KSShellServices::current().uiController();
+        ui = KSShellServices::current().homeScreen().uiController();
     }
 
     bool mayBegin() const {
@@ -72,7 +72,7 @@ protected:
 TEST_F(KSUIControllerForcePressTests, TheEdgePressExistsWhileTheSettingAndAccessibilityAllowIt) {
     const auto recognizer = ui->switcherForcePressRecognizer();
     ASSERT_TRUE(recognizer) << "made at start-up";
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     EXPECT_TRUE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
     EXPECT_EQ(ui->viewForSystemGestureRecognizer(recognizer), std::static_pointer_cast<TKView>(ui->window()));
     EXPECT_EQ(recognizer->minimumNumberOfTouches(), 1u);
@@ -86,7 +86,7 @@ TEST_F(KSUIControllerForcePressTests, TheEdgePressExistsWhileTheSettingAndAccess
     EXPECT_TRUE(ui->switcherForcePressRecognizer());
 
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
     settings->useSphelGesture = false;
     ui->settingsChangedValueForKey(settings, "useSphelGesture");
     EXPECT_FALSE(ui->switcherForcePressRecognizer());
@@ -129,7 +129,7 @@ protected:
         for (const std::string identifier : {"com.orvane.weather", "com.orvane.clock", "com.orvane.camera"}) {
             open(identifier);
         }
-        ui = KSShellServices::current().uiController();
+        ui = KSShellServices::current().homeScreen().uiController();
         ASSERT_EQ(frontmost(), "com.orvane.camera");
     }
 
@@ -199,10 +199,10 @@ TEST(KSUIControllerAccessibilityTests, AccessibilityActivatesTheApplication) {
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     RunLoop::advance(1.1);
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.orvane.clock");
     ASSERT_TRUE(application);
-    KSUIControllerTestApi::activateApplicationFromAccessibility(*KSShellServices::current().uiController(),
+    KSUIControllerTestApi::activateApplicationFromAccessibility(*KSShellServices::current().homeScreen().uiController(),
                                                                 application);
     RunLoop::advance(10);
     EXPECT_EQ(frontmost(), "com.orvane.clock");

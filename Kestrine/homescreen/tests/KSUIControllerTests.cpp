@@ -96,7 +96,7 @@ public:
 
 // The media volume in whole steps of the volume control.
 int volumeSteps() {
-    return static_cast<int>(KSShellServices::current().mediaController()->volume() * 16.0F + 0.5F);
+    return static_cast<int>(KSShellServices::current().statusBar().mediaController()->volume() * 16.0F + 0.5F);
 }
 
 class KSUIControllerTests : public ::testing::Test {
@@ -106,9 +106,9 @@ protected:
         registry = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         // As when the start-up transition begins.
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
-        iconController = KSShellServices::current().iconController();
-        controller = KSShellServices::current().uiController();
+        KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
+        iconController = KSShellServices::current().homeScreen().iconController();
+        controller = KSShellServices::current().homeScreen().uiController();
         RunLoop::runUntilIdle();
     }
 
@@ -196,7 +196,7 @@ TEST_F(KSUIControllerTests, TheDeviceLockStateAndTheAwayViewTakeTheContentAway) 
 }
 
 TEST_F(KSUIControllerTests, RestoringUnderALockedUILocksAgainAndLeavesTheContentTornDown) {
-    const auto lockManager = KSShellServices::current().lockScreenManager();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManager();
     lockManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {.forceLock = true});
     ASSERT_TRUE(lockManager->isUILocked());
     controller->tearDownIconListAndBar();
@@ -224,7 +224,7 @@ TEST_F(KSUIControllerTests, ADoublePressTogglesTheSwitcherAndASinglePressDismiss
 
     // The switcher comes up only on an unlocked device.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
                                                                                   {});
     RunLoop::advance(1);
     // Each request runs as a workspace transition with its animation.
@@ -239,14 +239,14 @@ TEST_F(KSUIControllerTests, ADoublePressTogglesTheSwitcherAndASinglePressDismiss
     RunLoop::advance(1);
     EXPECT_TRUE(controller->dismissAppSwitcherForHomeButtonPress());
     RunLoop::advance(1);
-    EXPECT_FALSE(KSShellServices::current().mainSwitcherViewController()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().switcher().mainSwitcherViewController()->isVisible());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "dismissAppSwitcherForHomeButtonPress result: dismissing app switcher"));
 }
 
 TEST_F(KSUIControllerTests, APressThatEndsACallForTheLockButtonGoesNowhereElse) {
     KSWorkspaceNoteSystemBootComplete();
-    KSShellServices::current().inCallAlertManager()->setEndingCallForLockButtonPress(true);
+    KSShellServices::current().telephony().inCallAlertManager()->setEndingCallForLockButtonPress(true);
     auto& logs = TestEnvironment::logs();
 
     EXPECT_TRUE(controller->handleHomeButtonSinglePressUp());
@@ -257,7 +257,7 @@ TEST_F(KSUIControllerTests, APressThatEndsACallForTheLockButtonGoesNowhereElse) 
 
 TEST_F(KSUIControllerTests, AnAlertItemThatCannotBeDismissedHoldsThePressButSheetsGoAnyway) {
     KSWorkspaceNoteSystemBootComplete();
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     alertItems->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     alertItems->setUnlockedAlertItemPresenter(std::make_shared<KSTestAlertItemPresenter>());
     const auto sticky = std::make_shared<KSTestAlertItem>();
@@ -281,7 +281,7 @@ TEST_F(KSUIControllerTests, AnAlertItemThatCannotBeDismissedHoldsThePressButShee
 
 TEST_F(KSUIControllerTests, WhenTheWorkspaceCannotGoHomeADismissibleAlertItemOrARotationTakesThePress) {
     // Before boot is complete the workspace goes nowhere.
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     alertItems->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     alertItems->setUnlockedAlertItemPresenter(std::make_shared<KSTestAlertItemPresenter>());
     const auto dismissible = std::make_shared<KSTestAlertItem>();
@@ -321,10 +321,10 @@ TEST(KSUIControllerInterceptTests, AnInterceptingApplicationGetsTheMenuKeyOnceOr
     ASSERT_TRUE(process && process->launch());
     RunLoop::advance(5);
     const auto interceptor =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.notes");
     ASSERT_TRUE(interceptor && interceptor->isRunning());
-    const auto controller = KSShellServices::current().uiController();
+    const auto controller = KSShellServices::current().homeScreen().uiController();
     const auto menuKeysReceived = [&] {
         std::vector<bool> downs;
         for (const auto& event : RWSHIDEventRouter::sharedInstance()->eventsReceivedByProcess(interceptor->pid())) {
@@ -359,7 +359,7 @@ TEST(KSUIControllerInterceptTests, AnInterceptingApplicationGetsTheMenuKeyOnceOr
 }
 
 TEST_F(KSUIControllerTests, AHeldVolumeButtonStepsAtOnceThenAfterTheFirstDelayThenQuicklyUntilLetGo) {
-    ASSERT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     ASSERT_EQ(volumeSteps(), 8);
     controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
     // Each change reaches the media volume kVolumeCommitDelay after its step.
@@ -397,26 +397,26 @@ TEST_F(KSUIControllerTests, VolumeDecreasesEndAtZeroAndATabletEmptiesTheVolumeOn
         SCOPED_TRACE(testCase.deviceClass);
         SCOPED_TRACE(testCase.held);
         SWPlatform::sharedInstance()->setDeviceClass(testCase.deviceClass);
-        KSShellServices::current().mediaController()->setVolume(testCase.start);
+        KSShellServices::current().statusBar().mediaController()->setVolume(testCase.start);
         RunLoop::advance(1);
         controller->handleVolumeEvent(volumeKey(kVolumeDown, true));
         RunLoop::advance(testCase.held);
         controller->handleVolumeEvent(volumeKey(kVolumeDown, false));
         RunLoop::advance(1);
-        EXPECT_FLOAT_EQ(KSShellServices::current().mediaController()->volume(), testCase.expected);
+        EXPECT_FLOAT_EQ(KSShellServices::current().statusBar().mediaController()->volume(), testCase.expected);
     }
 }
 
 TEST_F(KSUIControllerTests, OnTheLockScreenWithNothingPlayingThePressesChangeNoVolume) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
                                                                                 {.forceLock = true});
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
     controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
     RunLoop::advance(1);
     EXPECT_EQ(volumeSteps(), 8);
 
-    KSShellServices::current().mediaController()->setPlaying(true);
+    KSShellServices::current().statusBar().mediaController()->setPlaying(true);
     controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
     controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
     RunLoop::advance(1);
@@ -429,7 +429,7 @@ TEST_F(KSUIControllerTests, AnAlertWhoseDisplayTakesVolumePressesGetsThemAndTheV
     controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
     RunLoop::advance(0.2);
     ASSERT_EQ(volumeSteps(), 9);
-    ASSERT_NE(KSShellServices::current().hudController()->visibleHUDView(), nullptr)
+    ASSERT_NE(KSShellServices::current().backlight().hudController()->visibleHUDView(), nullptr)
         << "the volume HUD shows the step";
 
     const auto alert = std::make_shared<VolumeTakingAlert>();
@@ -437,7 +437,7 @@ TEST_F(KSUIControllerTests, AnAlertWhoseDisplayTakesVolumePressesGetsThemAndTheV
     RunLoop::advance(0.2);
     ASSERT_EQ(KSWorkspaceActiveAlert(), alert);
     controller->handleVolumeEvent(volumeKey(kVolumeDown, true));
-    EXPECT_EQ(KSShellServices::current().hudController()->visibleHUDView(), nullptr);
+    EXPECT_EQ(KSShellServices::current().backlight().hudController()->visibleHUDView(), nullptr);
     controller->handleVolumeEvent(volumeKey(kVolumeDown, false));
     RunLoop::advance(1);
     EXPECT_EQ(alert->events(), (std::vector<bool>{true, false}));
@@ -479,7 +479,7 @@ TEST(KSUIControllerEventTests, IgnoredEventsAreHeldByOneFlagAndALockRequestResum
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     const auto application = KSApp();
-    const auto controller = KSShellServices::current().uiController();
+    const auto controller = KSShellServices::current().homeScreen().uiController();
     controller->_resumeEventsIfNecessary();
     EXPECT_FALSE(application->isIgnoringInteractionEvents());
 
@@ -493,7 +493,7 @@ TEST(KSUIControllerEventTests, IgnoredEventsAreHeldByOneFlagAndALockRequestResum
     controller->_ignoreEvents();
     shell.run("press lock");
     RunLoop::advance(1);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_FALSE(controller->_ignoringEvents());
     EXPECT_FALSE(application->isIgnoringInteractionEvents());
 }
@@ -503,10 +503,10 @@ TEST(KSUIControllerEventTests, IgnoredEventsAreHeldByOneFlagAndALockRequestResum
 TEST(KSUIControllerWallpaperTests, TheHomeWallpaperTakesOverAsTheUnlockIsTuned) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto controller = KSShellServices::current().uiController();
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().homeScreen().uiController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const auto& lockScreen =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
     lockScreen->unlockToPhoneWallpaperInSettings()->duration = 0.6;
     for (const bool animated : {true, false}) {
         SCOPED_TRACE(animated ? "animated" : "at once");
@@ -530,8 +530,8 @@ TEST(KSUIControllerWallpaperTests, TheHomeWallpaperTakesOverAsTheUnlockIsTuned) 
 TEST(KSUIControllerFolderTests, RestoringTheContentClosesAnOpenFolderOnlyForAnIconToReveal) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto controller = KSShellServices::current().uiController();
-    const auto icons = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().uiController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     std::shared_ptr<KSFolderIcon> folder;
     for (const auto& icon : icons->rootIconListAtIndex(0)->icons()) {
         folder = folder ? folder : std::dynamic_pointer_cast<KSFolderIcon>(icon);

@@ -76,7 +76,7 @@ inline void useDevice(std::vector<ApplicationProfile> applications,
 }
 
 inline std::shared_ptr<KSApplication> registeredApplication(const std::string& bundleIdentifier) {
-    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         bundleIdentifier);
 }
 

@@ -131,7 +131,7 @@ TEST_F(KSBookmarkTests, ARestrictedBrowserOpensNothing) {
     // Device management restricts the browser.
     PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({kBrowser});
     useBootedDevice(shell, {applicationProfile(kBrowser, "Roamer", WKApplicationType::System)});
-    const auto restrictions = KSShellServices::current().applicationController()->restrictionController();
+    const auto restrictions = KSShellServices::current().applications().applicationController()->restrictionController();
     restrictions->beginPostingChanges();
     ASSERT_TRUE(restrictions->isApplicationIdentifierRestricted(kBrowser));
 

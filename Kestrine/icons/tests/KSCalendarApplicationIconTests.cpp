@@ -38,7 +38,7 @@ void postSignificantTimeChange() {
 } // namespace
 
 TEST(KSCalendarApplicationIconTests, AnOverrideDateFreezesTheFace) {
-    const auto controller = KSShellServices::current().dateTimeController();
+    const auto controller = KSShellServices::current().base().dateTimeController();
     controller->setOverrideDate(kFriday);
     const auto icon = calendarIcon();
     auto observer = std::make_shared<RecordingIconObserver>();
@@ -74,7 +74,7 @@ TEST(KSCalendarApplicationIconTests, WithoutAnOverrideTheIconFollowsTheTime) {
 }
 
 TEST(KSCalendarApplicationIconTests, OnlyTheHomeScreenFormatShowsTheDate) {
-    KSShellServices::current().dateTimeController()->setOverrideDate(kFriday);
+    KSShellServices::current().base().dateTimeController()->setOverrideDate(kFriday);
     const auto icon = calendarIcon();
     const auto application = registeredApplication(kCalendar);
     EXPECT_TRUE(samePixels(icon->generateIconImage(8), application->iconImageWithFormat(*icon, 8)));

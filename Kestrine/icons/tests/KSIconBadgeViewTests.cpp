@@ -116,7 +116,7 @@ TEST_F(KSIconBadgeViewTests, TheSameTextInAFolderAndOnAPageTakesTwoBitmaps) {
 
 TEST_F(KSIconBadgeViewTests, AFloatingBadgeSlidesWithTheTiltByItsSettings) {
     const auto settings = KSShellServices::current()
-                              .prototypeController()
+                              .settings().prototypeController()
                               ->rootSettings()
                               ->parallaxSettings()
                               ->iconBadgeSettings();

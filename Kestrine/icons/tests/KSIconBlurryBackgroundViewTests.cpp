@@ -32,7 +32,7 @@ public:
 void giveTheHomeScreenAWallpaper() {
     auto pixels = std::make_shared<TKPixelBuffer>(200, 400);
     pixels->fill(TKPixel{40, 80, 120, 255});
-    KSShellServices::current().wallpaperController()->setWallpaperImageForVariant(
+    KSShellServices::current().wallpaper().wallpaperController()->setWallpaperImageForVariant(
         TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 2, TKImageOrientation::Up,
                                                                TKImageAlphaInfo::None),
         KSWallpaperVariantHomeScreen);
@@ -44,7 +44,7 @@ void enablePrototyping() {
 }
 
 std::shared_ptr<KSIconColorSettings> colorSettings() {
-    return KSShellServices::current().prototypeController()->rootSettings()->iconColorSettings();
+    return KSShellServices::current().settings().prototypeController()->rootSettings()->iconColorSettings();
 }
 
 void expectColor(const std::shared_ptr<const TKColor>& color, double red, double green, double blue,
@@ -112,7 +112,7 @@ TEST(KSIconBlurryBackgroundViewTests, PlatesShowTheirCropOfTheBlurredWallpaperOr
     plate->setObserver(recorder);
     EXPECT_TRUE(plate->isBlurring());
     EXPECT_EQ(plate->layer()->contents(),
-              KSShellServices::current().wallpaperController()->homescreenLightForegroundBlurImage());
+              KSShellServices::current().wallpaper().wallpaperController()->homescreenLightForegroundBlurImage());
     EXPECT_EQ(plate->layer()->backgroundColor(), nullptr);
     // The wallpaper change re-styled the plate made before it.
     EXPECT_TRUE(plain->isBlurring());
@@ -157,5 +157,5 @@ TEST(KSIconBlurryBackgroundViewTests, FolderPlatesFollowTheSettingAndSuppressedP
     detached->setSuppressesExternalUpdates(false);
     EXPECT_FALSE(detached->isBlurring());
     EXPECT_TRUE(detached->layer()->backgroundColor()->isEqual(
-        *KSShellServices::current().iconWallpaperBackgroundProvider()->solidColor()));
+        *KSShellServices::current().icons().iconWallpaperBackgroundProvider()->solidColor()));
 }

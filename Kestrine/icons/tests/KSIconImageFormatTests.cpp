@@ -35,7 +35,7 @@ public:
 
 std::shared_ptr<CountingArtwork> installCountingArtwork() {
     auto artwork = std::make_shared<CountingArtwork>();
-    KSShellServices::current().iconImageFormatMetrics()->setArtwork(artwork);
+    KSShellServices::current().icons().iconImageFormatMetrics()->setArtwork(artwork);
     return artwork;
 }
 

@@ -220,7 +220,7 @@ TEST_F(KSIconLabelImageTests, StylesShareTheLabelButEachStrongStyleHasItsOwnShad
 
     // A light wallpaper tuned to cast a shadow gets one of its own.
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->legibilitySettings()
         ->iconLabelLightShadowStrength = 0.5;

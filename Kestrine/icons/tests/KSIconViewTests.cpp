@@ -87,7 +87,7 @@ void allowBadgesOf(const std::string& name) {
     TDSectionInfo section;
     section.sectionID = name;
     section.pushSettings = TDSectionPushSettingsBadges;
-    KSIconControllerTestApi::updateEnabledBadgesSetWithSections(*KSShellServices::current().iconController(),
+    KSIconControllerTestApi::updateEnabledBadgesSetWithSections(*KSShellServices::current().homeScreen().iconController(),
                                                                 {section});
 }
 
@@ -493,7 +493,7 @@ TEST_F(KSIconViewTests, TheCloseBoxSlidesWithTheTiltAsTheBadgesDo) {
     EXPECT_EQ(tilted.front().second.transformValue(), Transform3D::makeTranslation(4, 0, 0));
 
     const auto settings = KSShellServices::current()
-                              .prototypeController()
+                              .settings().prototypeController()
                               ->rootSettings()
                               ->parallaxSettings()
                               ->iconBadgeSettings();

@@ -106,7 +106,7 @@ TEST(KSIconVisibilityServiceTests, WebClipsAndApplicationsFollowTheirOwnNotifica
     RunLoop::runUntilIdle();
     EXPECT_EQ(visibility.published(), (IdentifierSet{"a", "b", "c"}));
 
-    const auto applications = KSShellServices::current().applicationController();
+    const auto applications = KSShellServices::current().applications().applicationController();
     NotificationCenter::defaultCenter()->post(
         std::string(KSInstalledApplicationsDidChangeNotification), applications,
         Value{{std::string(KSInstalledApplicationsAddedBundleIDs), strings({"d"})},

@@ -138,7 +138,7 @@ TEST_F(KSLiveIconImageViewTests, TheHandsMoveOnScreenAndStopForAnApplicationInFr
 
 TEST_F(KSLiveIconImageViewTests, AnOverrideDateStopsTheHandsAtItsTime) {
     const auto view = clockOnScreen();
-    const auto dateTime = KSShellServices::current().dateTimeController();
+    const auto dateTime = KSShellServices::current().base().dateTimeController();
     // 09:41:30 on the clock's first day.
     dateTime->setOverrideDate(Date::withTimeIntervalSince1970(1798761600.0 + 9 * 3600 + 41 * 60 + 30));
     EXPECT_FALSE(view->isAnimating());
@@ -175,7 +175,7 @@ public:
 
 TEST_F(KSLiveIconImageViewTests, WhileEditingTheSecondHandMovesOnceASecond) {
     const auto host = std::make_shared<EditingHost>();
-    KSShellServices::current().setModelsHost(host);
+    KSShellServices::current().icons().setModelsHost(host);
     const auto view = clockOnScreen();
     host->editing = true;
     NotificationCenter::defaultCenter()->post("KSIconEditingStateChangedNotification");
@@ -261,7 +261,7 @@ namespace {
 
 // The clock on the booted home screen's first page, or none.
 std::shared_ptr<KSClockApplicationIconImageView> homeScreenClock() {
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     const std::shared_ptr<KSLeafIcon> clock = controller->model()->leafIconForIdentifier(kClock);
     if (!std::dynamic_pointer_cast<KSClockApplicationIcon>(clock)) {
         return nullptr;
@@ -284,7 +284,7 @@ TEST_F(KSLiveIconBootedPhoneTests, TheClockRestsWhileTheLockScreenCoversIt) {
     ASSERT_NE(clock, nullptr);
     shell.perform("press lock");
     shell.perform("advance 1");
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     EXPECT_TRUE(KSLiveIconImageViewTestApi::isPausedForCause(*clock, KSLiveIconPauseCauseUILocked))
         << clock->description();
     EXPECT_FALSE(KSClockApplicationIconImageView::isTimerRunning()) << "no tick wakes the locked device";

@@ -67,7 +67,7 @@ public:
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         cards = KSApp()->cardItemsController();
         ASSERT_TRUE(cards);
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         lockScreen = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(lockScreen);
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});

@@ -58,7 +58,7 @@ class KSLockScreenChargingInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller);
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -263,26 +263,26 @@ namespace {
 } // namespace
 
 TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScreenOnShowsTheBatteryWithoutAFade) {
-    ASSERT_TRUE(KSShellServices::current().backlightController()->screenIsOn());
+    ASSERT_TRUE(KSShellServices::current().backlight().backlightController()->screenIsOn());
     setPower(true);
     controller->startLockScreenFadeInAnimationForSource(KSUnlockSource::ChargingAccessory);
     ASSERT_TRUE(controller->chargingViewController());
     EXPECT_TRUE(controller->chargingViewController()->batteryVisible());
-    const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationControllerIfExists();
     EXPECT_FALSE(fade && fade->isFadeInAnimationInProgress());
 }
 
 TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScreenOffFadesInToTheBatteryOnce) {
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     shell.perform("press lock");
     RunLoop::advance(2);
     ASSERT_FALSE(backlight->screenIsOn());
     // Connecting power wakes the screen for the power adapter.
     setPower(true);
     ASSERT_TRUE(controller->chargingViewController());
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());
-    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled())
+    EXPECT_TRUE(KSShellServices::current().backlight().orientationLockManager()->lockOverrideEnabled())
         << "held still while it fades";
 
     // A second wake while this fade runs starts no fade of its own.
@@ -293,5 +293,5 @@ TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScree
     backlight->turnOnScreenFullyWithBacklightSource(source);
     RunLoop::advance(5);
     EXPECT_FALSE(fade->isFadeInAnimationInProgress());
-    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
+    EXPECT_FALSE(KSShellServices::current().backlight().orientationLockManager()->lockOverrideEnabled());
 }

@@ -26,7 +26,7 @@ protected:
         RunLoop::advance(10);
     }
     void TearDown() override {
-        KSShellServices::current().dateTimeController()->setOverrideDate(std::nullopt);
+        KSShellServices::current().base().dateTimeController()->setOverrideDate(std::nullopt);
     }
 
     std::shared_ptr<KSLockScreenDateViewController> controller;
@@ -47,26 +47,26 @@ TEST_F(KSLockScreenDateViewControllerTests, ShowsTheTimeAndFollowsTheMinute) {
 
 TEST_F(KSLockScreenDateViewControllerTests, AnOverrideDateStopsTheClockUntilItIsCleared) {
     const auto view = controller->dateView();
-    KSShellServices::current().dateTimeController()->setOverrideDate(kChristmasEve);
+    KSShellServices::current().base().dateTimeController()->setOverrideDate(kChristmasEve);
     EXPECT_EQ(view->date(), kChristmasEve);
     EXPECT_FALSE(controller->isPreciseTimeEnabled());
     RunLoop::advance(120);
     EXPECT_EQ(view->date(), kChristmasEve);
 
-    KSShellServices::current().dateTimeController()->setOverrideDate(std::nullopt);
+    KSShellServices::current().base().dateTimeController()->setOverrideDate(std::nullopt);
     EXPECT_TRUE(controller->isPreciseTimeEnabled());
     EXPECT_NEAR(view->date().timeIntervalSinceDate(TestEnvironment::clock().now()), 0.05, 1e-6);
 }
 
 TEST_F(KSLockScreenDateViewControllerTests, AViewLoadedUnderAnOverrideShowsItWithoutTicking) {
-    KSShellServices::current().dateTimeController()->setOverrideDate(kChristmasEve);
+    KSShellServices::current().base().dateTimeController()->setOverrideDate(kChristmasEve);
     EXPECT_EQ(controller->dateView()->date(), kChristmasEve);
     EXPECT_FALSE(controller->isPreciseTimeEnabled());
 }
 
 TEST_F(KSLockScreenDateViewControllerTests, WithTheScreenOffNoDateChangesUntilItComesOn) {
     const auto view = controller->dateView();
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     backlight->setBacklightFactor(0, KSBacklightChangeSourceLockButton);
     ASSERT_FALSE(backlight->screenIsOn());
     EXPECT_TRUE(controller->disablesUpdates());
@@ -79,7 +79,7 @@ TEST_F(KSLockScreenDateViewControllerTests, WithTheScreenOffNoDateChangesUntilIt
     backlight->setBacklightFactor(1, KSBacklightChangeSourceLockButton);
     EXPECT_FALSE(controller->disablesUpdates());
     EXPECT_TRUE(controller->isPreciseTimeEnabled());
-    EXPECT_EQ(view->date(), KSShellServices::current().dateTimeController()->currentDate());
+    EXPECT_EQ(view->date(), KSShellServices::current().base().dateTimeController()->currentDate());
 }
 
 TEST_F(KSLockScreenDateViewControllerTests, LegibilityPicksTheShadowStrengthsOfItsStyle) {

@@ -125,7 +125,7 @@ TEST(KSLockScreenDeviceInformationTextViewTests, AViewTooShortForTheNoticeDropsI
 }
 
 TEST(KSLockScreenStatusTextTests, ACustomerInstallNeverShowsTheLegalNotice) {
-    KSShellServices::current().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
+    KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
     const auto customer = std::make_shared<KSLockScreenStatusTextViewController>();
     customer->view();
     EXPECT_TRUE(customer->statusTextView()->isHidden());
@@ -138,7 +138,7 @@ TEST(KSLockScreenStatusTextTests, AnInternalInstallShowsTheLegalNoticeWhenTheDef
     internal->view();
     EXPECT_TRUE(internal->statusTextView()->isHidden()) << "the default is off";
 
-    KSShellServices::current().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
+    KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
     internal->updateTextView();
     EXPECT_FALSE(internal->statusTextView()->isHidden());
     EXPECT_NE(internal->statusTextView()->text().find(", "), std::string::npos);

@@ -36,10 +36,10 @@ class KSLockScreenGreetelTests : public testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().withCover(false).withPasscode("1234").withoutUnlocking()));
-        setup = KSShellServices::current().setupManager();
+        setup = KSShellServices::current().update().setupManager();
         setup->updateInSetupMode();
         ASSERT_TRUE(setup->isInSetupMode());
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller);
         shell.perform("press lock");
@@ -147,7 +147,7 @@ TEST_F(KSLockScreenGreetelTests, TheInformationButtonShowsAndTakesAwayTheRegulat
 }
 
 TEST_F(KSLockScreenGreetelTests, TheOverlayGoesWhenSetupEnds) {
-    KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    KSShellServices::current().base().externalDefaults()->setupDefaults()->setDeviceSetup(true);
     setup->updateInSetupMode();
     NotificationCenter::defaultCenter()->post(std::string(KSSetupGreetelCompletedNotification), nullptr);
     RunLoop::advance(1);

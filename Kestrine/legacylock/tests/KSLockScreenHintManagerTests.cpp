@@ -101,7 +101,7 @@ class KSLockScreenHintsInTheShellTests : public testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller);
     }
@@ -239,7 +239,7 @@ TEST_F(KSLockScreenHintsInTheShellTests, InLostModeTheHintManagerIsNeverEnabled)
 
 TEST_F(KSLockScreenHintsInTheShellTests, TheCentresMayNotStartWhileTheLockScreenIsActiveNorUnderTheGrabbers) {
     lock();
-    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
     if (controlCenter) {
         EXPECT_FALSE(controller->isSystemGesturePermittedForPresentingController(controlCenter.get()));
     }
@@ -256,7 +256,7 @@ TEST_F(KSLockScreenHintsInTheShellTests, DuringACallThatTheUnlockReturnsToThePas
     KSUserAuthenticationController::sharedInstance()->setPasscode("135790");
     lock();
     ASSERT_TRUE(view->passcodeView()) << "the user has not proved who they are";
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     telephony->setInCall(true);
     RunLoop::advance(1);
     controller->noteNextUnlockShouldReturnToCallIfPossible(true);
@@ -294,7 +294,7 @@ TEST_F(KSLockScreenHintsInTheShellTests, ATapOnTheCameraGrabberHintsTheCameraAnd
 
     EXPECT_EQ(KSWorkspaceActiveAlert(), controller) << "a hint opens nothing";
     EXPECT_TRUE(manager->isUILocked());
-    EXPECT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction())
+    EXPECT_FALSE(KSShellServices::current().workspace().mainWorkspace()->currentTransaction())
         << "the slide's transaction has ended";
     EXPECT_FALSE(controller->lockScreenCameraController()->isCurrentlySliding());
 }

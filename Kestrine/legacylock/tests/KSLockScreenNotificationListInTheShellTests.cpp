@@ -59,7 +59,7 @@ public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         application = shell.application();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         controller =
             std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller) << "the cover pages are off";
@@ -159,7 +159,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, LiftingTheDevicePerformsTheR
         CMGestureManager::simulateGesture(CMGestureType::Raise);
         RunLoop::runUntilIdle();
     };
-    const auto motion = KSShellServices::current().motionGestureController();
+    const auto motion = KSShellServices::current().backlight().motionGestureController();
 
     publish(withRaise);
     EXPECT_TRUE(motion->hasGestureManager());
@@ -342,7 +342,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, ASnoozedAlarmLeadsTheListAnd
         Value(Value::Dictionary{{std::string(kClockAlarmIsFromSnoozeKey), Value(true)},
                                 {std::string(kClockAlarmIdentifierKey), Value("wake")}}),
         Date::now().dateByAddingTimeInterval(540));
-    KSShellServices::current().clockNotificationManager()->addNotificationRequestWithCompletionHandler(
+    KSShellServices::current().notifications().clockNotificationManager()->addNotificationRequestWithCompletionHandler(
         snooze, nullptr);
     RunLoop::advance(1);
     ASSERT_EQ(list->listItems().size(), 2u);
@@ -350,7 +350,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, ASnoozedAlarmLeadsTheListAnd
     ASSERT_TRUE(alarm) << "above every bulletin";
     EXPECT_EQ(alarm->fireDate(), snooze->triggerDate());
 
-    KSShellServices::current().clockNotificationManager()->removePendingNotificationRequestsWithIdentifier(
+    KSShellServices::current().notifications().clockNotificationManager()->removePendingNotificationRequestsWithIdentifier(
         "snooze-1");
     RunLoop::advance(1);
     EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Ada"}));
@@ -591,7 +591,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, DraggingTheListPastThirtyPoi
     }
     const auto cell = cellAtRow(1);
     ASSERT_TRUE(cell);
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     const auto held = [&] {
         return backlight->idleTimerDisabledReasons().count("KSLockScreenNotificationListViewWillBeginDragging") > 0;
     };

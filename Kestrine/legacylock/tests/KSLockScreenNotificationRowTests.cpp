@@ -407,7 +407,7 @@ TEST(KSNotificationRowActionFactoryTests, TheNotificationCentreNarrowsALonelyDis
 }
 
 TEST(KSLockScreenNotificationBannerItemTests, OnlyBulletinsAndSystemAlertsBecomeBanners) {
-    const auto factory = KSShellServices::current().lockScreenNotificationBannerItemFactory();
+    const auto factory = KSShellServices::current().lock().lockScreenNotificationBannerItemFactory();
     auto alarm = bulletin("alarm");
     alarm->wantsFullscreenPresentation = true;
     const auto earlierPlain = itemWith({bulletin("plain"), alarm});
@@ -429,7 +429,7 @@ TEST(KSLockScreenNotificationBannerItemTests, TappingABannerTellsItsDelegateAndH
     item->setTimestamp(Date::withTimeIntervalSinceReferenceDate(42));
     const auto recorder = std::make_shared<RecordingActionHandler>();
     const auto banner = KSShellServices::current()
-                            .lockScreenNotificationBannerItemFactory()
+                            .lock().lockScreenNotificationBannerItemFactory()
                             ->bannerItemWithAwayListItemUnlockActionHandlerDelegate(item, recorder, recorder);
     ASSERT_TRUE(std::dynamic_pointer_cast<KSLockScreenNotificationBulletinBannerItem>(banner));
     EXPECT_EQ(banner->title(), "Ada");

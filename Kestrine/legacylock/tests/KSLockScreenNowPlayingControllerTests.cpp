@@ -30,7 +30,7 @@ protected:
         controller->setEnabled(true);
     }
 
-    std::shared_ptr<KSMediaController> media = KSShellServices::current().mediaController();
+    std::shared_ptr<KSMediaController> media = KSShellServices::current().statusBar().mediaController();
     std::shared_ptr<KSLockScreenNowPlayingController> controller =
         std::make_shared<KSLockScreenNowPlayingController>(media);
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
@@ -73,7 +73,7 @@ TEST_F(KSLockScreenNowPlayingControllerTests, MediaPausedLongerAgoThanThePeriodS
 
 TEST_F(KSLockScreenNowPlayingControllerTests, TheSettingForcesPlayingAndDisablingReportsNone) {
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
     settings->showNowPlaying = true;
     controller->settingsChangedValueForKey(settings, "showNowPlaying");
     EXPECT_EQ(controller->currentState(), kPlaying) << "nothing plays, the setting forces it";

@@ -39,10 +39,10 @@ class KSLockScreenShimraWallpaperTests : public testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller);
-        wallpaper = KSShellServices::current().wallpaperController();
+        wallpaper = KSShellServices::current().wallpaper().wallpaperController();
         const auto configurations = wallpaper->wallpaperConfigurationManager();
         const auto still = configurations->wallpaperConfigurationForVariant(KSWallpaperVariantLockScreen);
         ASSERT_TRUE(still && still->wallpaperImage());
@@ -78,7 +78,7 @@ public:
     }
     bool contentFaded() const { return view->slideToUnlock().slideToUnlockView()->alpha() == 0; }
     static bool idleTimerHeld() {
-        return KSShellServices::current().backlightController()->idleTimerDisabledReasons().count(
+        return KSShellServices::current().backlight().backlightController()->idleTimerDisabledReasons().count(
                    kIdleTimerReason) > 0;
     }
 
@@ -94,7 +94,7 @@ public:
 
 TEST_F(KSLockScreenShimraWallpaperTests, APressPlaysTheClipFadingTheTextsAndHoldingTheIdleTimerTillItEnds) {
     EXPECT_EQ(view->shimraGestureRecognizer(), player->shimraGestureRecognizer());
-    const auto defaults = KSShellServices::current().localDefaults()->wallpaperDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->wallpaperDefaults();
     const std::int64_t plays = defaults->shimraWallpaperPlayCount();
 
     const long finger = press();

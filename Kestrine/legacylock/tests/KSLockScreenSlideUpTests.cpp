@@ -274,7 +274,7 @@ protected:
         window->addSubview(grabber);
         animator = KSLockScreenBounceAnimator::withView(grabber);
         animator->setSettings(KSShellServices::current()
-                                  .prototypeController()
+                                  .settings().prototypeController()
                                   ->rootSettings()
                                   ->lockScreenSettings()
                                   ->verticalBounceSettings());
@@ -446,10 +446,10 @@ TEST_F(KSLockScreenSlideUpToAppControllerTests, TheForegroundFollowsTheFingerAnd
 }
 
 TEST_F(KSLockScreenSlideUpToAppControllerTests, TheCopiedDateOfAFadeInRidesWithTheForeground) {
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceBoot);
     const auto dateView = KSLockScreenDateView::initForFoyerWithFrame(true, Rect::make(0, 40, 320, 120));
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
     fade->prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
         KSBacklightChangeSourceHomeButton, 1, 1, 1, nullptr, dateView, nullptr);
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());
@@ -668,7 +668,7 @@ protected:
 
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes});
-        workspace = KSShellServices::current().mainWorkspace();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         RunLoop::runUntilIdle();
         notes = registry->applicationWithBundleIdentifier(kNotes);

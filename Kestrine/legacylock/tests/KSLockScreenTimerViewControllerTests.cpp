@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         clock = UserNotificationCenter::centerForBundleIdentifier(
             std::string(KSApplicationController::kClockApplicationBundleIdentifier));
-        KSShellServices::current().clockNotificationManager();
+        KSShellServices::current().notifications().clockNotificationManager();
         RunLoop::runUntilIdle();
     }
     std::shared_ptr<KSLockScreenTimerViewController> makeController() {

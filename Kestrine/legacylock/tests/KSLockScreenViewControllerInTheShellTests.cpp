@@ -90,7 +90,7 @@ public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         application = shell.application();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller) << "the cover pages are off";
         authentication = KSUserAuthenticationController::sharedInstance();
@@ -153,7 +153,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, SlidingToThePasscodePageAndTyp
     authentication->setPasscode(kPasscode);
     lock();
     const auto unlocksBefore =
-        KSShellServices::current().analytics()->valueForScalarKey(kUnlockWithoutBulletins);
+        KSShellServices::current().base().analytics()->valueForScalarKey(kUnlockWithoutBulletins);
     const auto view = controller->lockScreenViewIfLoaded();
     view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
     EXPECT_TRUE(controller->isPasscodeLockVisible());
@@ -172,7 +172,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, SlidingToThePasscodePageAndTyp
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_FALSE(controller->lockScreenViewIfLoaded()) << "the view is released once the lock screen has gone";
-    EXPECT_EQ(KSShellServices::current().analytics()->valueForScalarKey(kUnlockWithoutBulletins),
+    EXPECT_EQ(KSShellServices::current().base().analytics()->valueForScalarKey(kUnlockWithoutBulletins),
               unlocksBefore + 1);
 }
 
@@ -245,10 +245,10 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ReachingThePasscodePageWhileAu
 TEST_F(KSLockScreenViewControllerInTheShellTests, AlertItemsBannersAndSlideUpApplicationsOfferTheirActionsToTheUnlock) {
     lock();
     auto& actions = controller->lockScreenActionManager();
-    const auto banners = KSShellServices::current().bannerController();
+    const auto banners = KSShellServices::current().banners().bannerController();
     const std::vector<std::pair<std::uint64_t, std::shared_ptr<KSLockScreenActionProvider>>> expected = {
         {2, std::dynamic_pointer_cast<KSLockScreenActionProvider>(
-                KSShellServices::current().alertItemsController()->lockScreenModalAlertItemPresenter())},
+                KSShellServices::current().alerts().alertItemsController()->lockScreenModalAlertItemPresenter())},
         {4, banners},
         {8, controller->lockScreenBottomLeftAppController()},
         {9, controller->lockScreenCameraController()},
@@ -262,7 +262,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AlertItemsBannersAndSlideUpApp
     // A banner's action chosen on the lock screen runs once the device unlocks.
     int runs = 0;
     const auto context =
-        KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForActivityBlock(
+        KSShellServices::current().lock().lockScreenActionContextFactory()->lockScreenActionContextForActivityBlock(
             [&runs] { ++runs; });
     banners->setLockScreenActionContext(context);
     EXPECT_EQ(controller->currentLockScreenActionContext(), context);
@@ -425,7 +425,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheDisplayGoingDarkReturnsToTh
     const auto view = controller->lockScreenViewIfLoaded();
     view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
     ASSERT_TRUE(controller->isPasscodeLockVisible());
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     backlight->setBacklightFactor(0, KSBacklightChangeSourceBoot);
     RunLoop::advance(1);
     NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
@@ -443,7 +443,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ARestoreShowsItsProgressUnderT
     authentication->setPasscode(kPasscode);
     lock();
     const auto view = controller->lockScreenViewIfLoaded();
-    const auto sync = KSShellServices::current().syncController();
+    const auto sync = KSShellServices::current().update().syncController();
     sync->setRestoreState(1);
     sync->setRestoring(true);
     controller->noteResetRestoreStateUpdated();
@@ -492,7 +492,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheDisplayComingOnOverAnEmptyL
 TEST_F(KSLockScreenViewControllerInTheShellTests, AnUnsupportedChargerShowsANoteUntilItIsTappedAway) {
     lock();
     const auto view = controller->lockScreenViewIfLoaded();
-    const auto ui = KSShellServices::current().uiController();
+    const auto ui = KSShellServices::current().homeScreen().uiController();
     ui->setIsConnectedToUnsupportedChargingAccessory(true);
     RunLoop::advance(1);
     const auto info = controller->infoOverlayViewController();
@@ -530,7 +530,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AnUnsupportedChargerShowsANote
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, ASharedDeviceShowsTheUserPictureBelowEveryOtherOverlay) {
-    const auto sessions = KSShellServices::current().userSessionController();
+    const auto sessions = KSShellServices::current().update().userSessionController();
     sessions->setMultiUserSupported(true);
     sessions->setCurrentUserNames("Ada", "Quill");
     lock();
@@ -560,7 +560,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ASharedDeviceShowsTheUserPictu
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheLogoutButtonLogsTheSessionOutWhenPressed) {
-    const auto sessions = KSShellServices::current().userSessionController();
+    const auto sessions = KSShellServices::current().update().userSessionController();
     EXPECT_FALSE(KSLockScreenLogoutButtonViewController::isLogoutSupported()) << "not a shared device";
     UMUserManager::sharedManager()->setMultiUser(true);
     sessions->setMultiUserSupported(true);
@@ -793,7 +793,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheCameraGrabberComesBackWhenT
 TEST_F(KSLockScreenViewControllerInTheShellTests, AFingerDraggingTheMainPageAcrossReachesThePasscodePage) {
     authentication->setPasscode(kPasscode);
     lock();
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::advance(6);
     const auto view = controller->lockScreenViewIfLoaded();
@@ -810,7 +810,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AFingerDraggingTheMainPageAcro
 // dragged again until the wallpaper is home.
 TEST_F(KSLockScreenViewControllerInTheShellTests, AFlingToUnlockHandsTheWallpaperBackWhileThePageHoldsStill) {
     lock();
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     ASSERT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
     const auto level = wallpaper->windowLevel();
     const auto scroll = controller->lockScreenViewIfLoaded()->scrollView();
@@ -834,7 +834,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AFlingToUnlockHandsTheWallpape
 // until the home one is in, so the screen never shows black between them.
 TEST_F(KSLockScreenViewControllerInTheShellTests, AFlingToUnlockKeepsTheLockWallpaperBeneathTheHomeOneUntilItIsIn) {
     lock();
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const auto lockView = wallpaper->lockscreenWallpaperView();
     const auto homeView = wallpaper->homescreenWallpaperView();
     ASSERT_TRUE(lockView && homeView) << "the phone's lock and home wallpapers differ";
@@ -887,7 +887,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, LeavingThePasscodePageOfABlock
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheNotificationCentreComesDownFromTheLockScreensGrabberUntilItIsGone) {
     lock();
     const auto view = controller->lockScreenViewIfLoaded();
-    const auto centre = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto centre = KSShellServices::current().notifications().notificationCenterControllerIfExists();
     ASSERT_NE(centre, nullptr);
     ASSERT_NE(view->grabbers().topGrabberView(), nullptr);
     NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterControllerWillPresentNotification),

@@ -144,7 +144,7 @@ TEST_F(KSLockScreenViewTests, ScrollingToAPageSettlesOnItAndRunsTheCompletionThe
 
 TEST_F(KSLockScreenViewTests, AReleasedDragReachesThePasscodePageOnlyPastTheCompletionShare) {
     const double share = KSShellServices::current()
-                             .prototypeController()
+                             .settings().prototypeController()
                              ->rootSettings()
                              ->lockScreenSettings()
                              ->mainToCameraViewSlideCompletionPercentage();
@@ -442,7 +442,7 @@ TEST_F(KSLockScreenViewTests, TheTextsUnderTheClockTakeTheLockScreensLegibility)
     view->hudContent().setStatusTextView(statusText);
     view->hudContent().setDeviceInformationTextView(information);
     const auto tunable =
-        KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->legibilitySettings();
     for (const std::int64_t style : {2, 1}) {
         SCOPED_TRACE(style);
         const auto settings = std::make_shared<const TKLegibilitySettings>(style, nullptr);
@@ -456,7 +456,7 @@ TEST_F(KSLockScreenViewTests, TheTextsUnderTheClockTakeTheLockScreensLegibility)
 
 TEST_F(KSLockScreenViewTests, OnATabletABarOfItsOwnFadesInTheTimeWhileTheRealBarCloaksIt) {
     SWPlatform::sharedInstance()->setDeviceClass(2);
-    const auto provider = KSShellServices::current().mainStatusBarStateProvider();
+    const auto provider = KSShellServices::current().statusBar().mainStatusBarStateProvider();
     const auto tablet = KSLockScreenView::withFrame(Rect::make(0, 0, kWidth, kHeight));
     tablet->setDelegate(delegate);
     tablet->layoutIfNeeded();
@@ -549,7 +549,7 @@ TEST_F(KSLockScreenViewTests,
     view->setLegibilitySettings(settings);
     view->setLegibilitySettingsOverrideVibrancy(true);
     const auto tunable =
-        KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->legibilitySettings();
     for (const auto& chevron : {view->grabbers().topGrabberView(), view->grabbers().bottomGrabberView()}) {
         ASSERT_TRUE(chevron);
         EXPECT_FALSE(chevron->vibrantSettings());

@@ -35,7 +35,7 @@ struct Recorder {
 
 class KSPreciseClockTimerTests : public testing::Test {
 protected:
-    std::shared_ptr<KSPreciseClockTimer> timer = KSShellServices::current().preciseClockTimer();
+    std::shared_ptr<KSPreciseClockTimer> timer = KSShellServices::current().lock().preciseClockTimer();
 };
 
 TEST_F(KSPreciseClockTimerTests, FirstClientFiresAtOnceAndLaterOnesWaitForTheMinute) {

@@ -63,10 +63,10 @@ TEST(KSBiometricAuthenticationPolicyTests, RelocksOnlyWhileTheDeviceIsBlocked) {
 }
 
 TEST(KSBiometricEventLoggerTests, OnlyAKeybagUnlockAfterAFingerCountsAndTheAnimationClearsTheRecord) {
-    const auto logger = KSShellServices::current().biometricEventLogger();
+    const auto logger = KSShellServices::current().lock().biometricEventLogger();
     const auto post = [](std::string_view name) { NotificationCenter::defaultCenter()->post(std::string(name)); };
     const auto unlocks = [] {
-        return KSShellServices::current().analytics()->valueForScalarKey(
+        return KSShellServices::current().base().analytics()->valueForScalarKey(
             "com.orvane.fingerprint.ks.fingerprintUnlocks");
     };
 
@@ -89,13 +89,13 @@ TEST(KSBiometricEventLoggerTests, OnlyAKeybagUnlockAfterAFingerCountsAndTheAnima
 TEST(KSBiometricEventLoggerTests, TheFirstFourEventsMarkTracePointsAndEveryEventALineWhenAsked) {
     UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(true, "signpostsEnabled");
     UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(true, "logTimestampsEnabled");
-    ASSERT_TRUE(KSShellServices::current().localDefaults()->tesselDefaults()->isSignpostsEnabled());
-    const auto logger = KSShellServices::current().biometricEventLogger();
-    const auto codesBefore = KSShellServices::current().tracePointSink()->emittedCodes().size();
+    ASSERT_TRUE(KSShellServices::current().base().localDefaults()->tesselDefaults()->isSignpostsEnabled());
+    const auto logger = KSShellServices::current().lock().biometricEventLogger();
+    const auto codesBefore = KSShellServices::current().base().tracePointSink()->emittedCodes().size();
     for (int event = KSBiometricEventLogger::ScreenWillTurnOn; event <= KSBiometricEventLogger::PrearmMatch; ++event) {
         logger->timestampEvent(event);
     }
-    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     EXPECT_EQ(std::vector<std::uint32_t>(codes.begin() + static_cast<std::ptrdiff_t>(codesBefore), codes.end()),
               (std::vector<std::uint32_t>{0x2B841770, 0x2B841774, 0x2B841778, 0x2B84177C}))
         << "the unlock animation and the pre-arm match make no trace point";
@@ -106,9 +106,9 @@ TEST(KSBiometricEventLoggerTests, TheFirstFourEventsMarkTracePointsAndEveryEvent
 }
 
 TEST(KSBiometricEventLoggerTests, NothingIsTracedOrLoggedUnlessAsked) {
-    const auto logger = KSShellServices::current().biometricEventLogger();
-    const auto codesBefore = KSShellServices::current().tracePointSink()->emittedCodes().size();
+    const auto logger = KSShellServices::current().lock().biometricEventLogger();
+    const auto codesBefore = KSShellServices::current().base().tracePointSink()->emittedCodes().size();
     logger->timestampEvent(KSBiometricEventLogger::FingerOn);
-    EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes().size(), codesBefore);
+    EXPECT_EQ(KSShellServices::current().base().tracePointSink()->emittedCodes().size(), codesBefore);
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining(" TesselPerf ").empty());
 }

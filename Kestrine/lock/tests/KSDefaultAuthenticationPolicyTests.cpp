@@ -48,7 +48,7 @@ TEST(KSDefaultAuthenticationPolicyTests, RevocationWaitsForTheStartUp) {
 TEST(KSDefaultAuthenticationPolicyTests, APasscodeProvedDuringSetupIsCachedOnceUntilCleared) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp()));
-    ASSERT_TRUE(KSShellServices::current().setupManager()->isInSetupMode());
+    ASSERT_TRUE(KSShellServices::current().update().setupManager()->isInSetupMode());
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     const auto policy = std::dynamic_pointer_cast<KSDefaultAuthenticationPolicy>(authentication->policy());
     ASSERT_TRUE(policy);
@@ -71,7 +71,7 @@ TEST(KSDefaultAuthenticationPolicyTests, APasscodeProvedDuringSetupIsCachedOnceU
 TEST(KSDefaultAuthenticationPolicyTests, OutsideSetupNothingIsCachedAndTheFixedAnswersHold) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    ASSERT_FALSE(KSShellServices::current().setupManager()->isInSetupMode());
+    ASSERT_FALSE(KSShellServices::current().update().setupManager()->isInSetupMode());
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     const auto policy = std::dynamic_pointer_cast<KSDefaultAuthenticationPolicy>(authentication->policy());
     ASSERT_TRUE(policy);

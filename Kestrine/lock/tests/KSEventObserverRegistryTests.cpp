@@ -25,7 +25,7 @@ TEST(KSEventObserverRegistryTests, EventsArePostedAndStatesSetWithoutAPost) {
     const int dimmedForLock = center->registerCheck(systemName(KSSEventObserverStateDimmedForLock));
     center->check(unlocked);
     center->check(dimmedForLock);
-    const auto registry = KSShellServices::current().eventObserverRegistry();
+    const auto registry = KSShellServices::current().lock().eventObserverRegistry();
 
     registry->postEventToInterestedObservers(KSSEventObserverEventUnlocked);
     registry->setValueForState(true, KSSEventObserverStateDimmedForLock);
@@ -45,7 +45,7 @@ TEST(KSEventObserverRegistryTests, TheHandOverInterfaceIsPublishedOnEachChange) 
     const int obscured = center->registerCheck(systemName(KSSEventObserverEventPellisUIWasObscured));
     center->check(visible);
     center->check(obscured);
-    const auto suggestions = KSShellServices::current().appSuggestionManager();
+    const auto suggestions = KSShellServices::current().switcher().appSuggestionManager();
 
     suggestions->setHandOverUIVisible(true);
     RunLoop::runUntilIdle();
@@ -63,7 +63,7 @@ TEST(KSEventObserverRegistryTests, TheHandOverInterfaceIsPublishedOnEachChange) 
 }
 
 TEST(KSEventObserverRegistryTests, ObserverTokensAreKeptPerEventAndDoNotChangeWhatIsPosted) {
-    const auto registry = KSShellServices::current().eventObserverRegistry();
+    const auto registry = KSShellServices::current().lock().eventObserverRegistry();
     const auto descriptor = [](std::string_view event) {
         return Value(Value::Dictionary{{std::string(KSEventObserverRegistryEventNameKey), Value(std::string(event))}});
     };

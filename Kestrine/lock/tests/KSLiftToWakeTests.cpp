@@ -70,7 +70,7 @@ public:
         device.capabilities = Value({{"lift-to-wake", true}});
         SimulatedDevice::sharedInstance()->setProfile(std::move(device));
         controller = KSLiftToWakeController::withBacklightControllerIdleTimerDefaults(
-            nullptr, KSShellServices::current().localDefaults()->idleTimerDefaults());
+            nullptr, KSShellServices::current().base().localDefaults()->idleTimerDefaults());
         ASSERT_TRUE(controller->isEnabled());
         controller->addObserver(observer);
         ASSERT_TRUE(controller->isObservingWakeGestureManager());
@@ -149,7 +149,7 @@ class KSLiftToWakeInTheShellTests : public testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone").withCover(true)));
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         liftToWake = manager->liftToWakeManager();
         ASSERT_TRUE(liftToWake);
         ASSERT_TRUE(liftToWake->liftToWakeController()->isEnabled());
@@ -160,7 +160,7 @@ public:
     }
 
     static std::shared_ptr<KSBacklightController> backlight() {
-        return KSShellServices::current().backlightController();
+        return KSShellServices::current().backlight().backlightController();
     }
 
     void raise() {
@@ -186,7 +186,7 @@ TEST_F(KSLiftToWakeInTheShellTests, ARaiseLightsTheLockScreenAndAPutDownDarkensI
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_TRUE(manager->isLockScreenVisible());
     EXPECT_TRUE(liftToWake->gestureWokeScreen());
-    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), kSleepToWakeUnlockTraceCode), codes.end());
 
     EXPECT_TRUE(putDownDarkens());

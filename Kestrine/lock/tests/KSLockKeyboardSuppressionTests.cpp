@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         installApplications({application(kPrimary, true), application(kSide, true)});
         KSWorkspaceNoteSystemBootComplete();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
         manager->noteStartupTransitionDidBegin();
         launch(kPrimary);
@@ -42,12 +42,12 @@ protected:
         settle();
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), manager->lockScreenViewController());
-        KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
             KSBacklightChangeSourceHomeButton);
     }
 
     static bool suppressed() {
-        return KSShellServices::current().keyboardSuppressionManager()->isSuppressingKeyboardWithReason(
+        return KSShellServices::current().scenes().keyboardSuppressionManager()->isSuppressingKeyboardWithReason(
             KSSuppressKeyboardForUILock);
     }
 

@@ -25,10 +25,10 @@ protected:
     void SetUp() override {
         installApplications({application(kVideo, true)});
         KSWorkspaceNoteSystemBootComplete();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
         manager->noteStartupTransitionDidBegin();
-        pip = KSShellServices::current().pipController();
+        pip = KSShellServices::current().multitasking().pipController();
         ASSERT_NE(pip, nullptr);
         library = pip->pictureInPictureController();
         library->addPictureInPictureApplication(
@@ -60,7 +60,7 @@ TEST_F(KSLockOverFloatingVideoTests, LockingHidesTheVideoAndInterruptsItUntilThe
     EXPECT_FALSE(pip->isPictureInPictureWindowVisible());
     EXPECT_TRUE(library->isInterrupted());
 
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     settle();

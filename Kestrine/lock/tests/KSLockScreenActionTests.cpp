@@ -101,7 +101,7 @@ TEST(KSLockScreenActionContextFactoryTests, BulletinPromptsComeFromTheBulletinOr
         {"both labels", "Reply", "Slide to Reply to Anna", false, "reply", "slide to reply to anna"},
         {"case kept", "Reply", "Slide to Reply to Anna", true, "Reply", "Slide to Reply to Anna"},
     };
-    const auto factory = KSShellServices::current().lockScreenActionContextFactory();
+    const auto factory = KSShellServices::current().lock().lockScreenActionContextFactory();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto bulletin = std::make_shared<TDBulletin>();
@@ -123,7 +123,7 @@ TEST(KSLockScreenActionContextFactoryTests, AlertItemsAndActivitiesNeedTheUnlock
     public:
         std::string lockLabel() const override { return "slide to answer"; }
     };
-    const auto factory = KSShellServices::current().lockScreenActionContextFactory();
+    const auto factory = KSShellServices::current().lock().lockScreenActionContextFactory();
     const auto item = factory->lockScreenActionContextForAlertItem(std::make_shared<Item>());
     const auto activity = factory->lockScreenActionContextForActivityBlock([] {});
     for (const auto& context : {item, activity}) {
@@ -151,7 +151,7 @@ TEST(KSLockScreenActionContextFactoryTests, ACardSkipsThePasscodeOnlyWhenItAndTh
         {"the setting is not set", false, PWRestrictedBoolValue::Unset, false},
         {"the setting says no", false, PWRestrictedBoolValue::No, false},
     };
-    const auto factory = KSShellServices::current().lockScreenActionContextFactory();
+    const auto factory = KSShellServices::current().lock().lockScreenActionContextFactory();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PWProfileConnection::sharedConnection()->setEffectiveBoolValueForSetting(c.cardsWhileLocked,
@@ -171,7 +171,7 @@ TEST(KSLockScreenActionContextFactoryTests, ACardSkipsThePasscodeOnlyWhenItAndTh
 
 TEST(KSLockScreenActionContextFactoryTests, ACardThatAsksForTheContactlessInterfaceShowsItsSeededPass) {
     CDPassLibrary::setHasDefaultPass(true);
-    const auto factory = KSShellServices::current().lockScreenActionContextFactory();
+    const auto factory = KSShellServices::current().lock().lockScreenActionContextFactory();
     struct Case {
         const char* name;
         std::uint64_t seedIndex;
@@ -192,7 +192,7 @@ TEST(KSLockScreenActionContextFactoryTests, ACardThatAsksForTheContactlessInterf
 
 TEST(KSLockScreenActionContextFactoryTests, ASnoozedAlarmOpensTheClockOnceTheDeviceIsUnlocked) {
     const auto context = KSShellServices::current()
-                             .lockScreenActionContextFactory()
+                             .lock().lockScreenActionContextFactory()
                              ->lockScreenActionContextForSnoozedAlarmItem(KSSnoozedAlarmListItem());
     ASSERT_TRUE(context);
     EXPECT_TRUE(context->action());
@@ -204,7 +204,7 @@ TEST(KSLockScreenActionContextFactoryTests, ASnoozedAlarmOpensTheClockOnceTheDev
 }
 
 TEST(KSLockScreenActionContextFactoryTests, BulletinFlagsFollowTheActionsModeAndPlugInActionsMayBeReplaced) {
-    const auto factory = KSShellServices::current().lockScreenActionContextFactory();
+    const auto factory = KSShellServices::current().lock().lockScreenActionContextFactory();
     const auto action = [](std::string identifier) {
         TDBulletinAction made;
         made.identifier = std::move(identifier);

@@ -97,7 +97,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         application = shell.application();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         authentication = KSUserAuthenticationController::sharedInstance();
         authentication->setPasscode(kPasscode);
         authentication->setAuthenticated(true);

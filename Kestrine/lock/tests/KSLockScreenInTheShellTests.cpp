@@ -76,7 +76,7 @@ public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(GetParam())));
         application = shell.application();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         ASSERT_FALSE(manager->isUILocked());
     }
 
@@ -107,9 +107,9 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     RunLoop::advance(30);
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(loggedCoherencyRelock());
-    EXPECT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
+    EXPECT_FALSE(KSShellServices::current().backlight().backlightController()->screenIsOn());
 
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
@@ -117,7 +117,7 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     shell.waitForTheWorkspace();
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(controller));
-    EXPECT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction());
+    EXPECT_FALSE(KSShellServices::current().workspace().mainWorkspace()->currentTransaction());
     EXPECT_FALSE(loggedCoherencyRelock());
 }
 
@@ -125,7 +125,7 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
 TEST_P(KSLockScreenInTheShellTests, AFailedFingerprintJigglesTheLock) {
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isLockScreenVisible());
@@ -141,14 +141,14 @@ TEST_P(KSLockScreenInTheShellTests, AFailedFingerprintJigglesTheLock) {
 // The lock screen holds the wallpaper upright while it is up; once it has
 // gone the wallpaper follows the interface again.
 TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheLockScreenIsGone) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     ASSERT_FALSE(manager->lockScreenViewController()->shouldAutorotate());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::LockScreen);
 
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
@@ -161,7 +161,7 @@ TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheL
 // A lock screen taken away in the background hands the wallpaper to the home
 // variant at once; otherwise the hand-over animates.
 TEST_P(KSLockScreenInTheShellTests, TheWallpaperLeavesTheLockVariantWithoutAnimationOnlyInTheBackground) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     const auto controller = manager->lockScreenViewController();
@@ -188,19 +188,19 @@ TEST_P(KSLockScreenInTheShellTests, TheWallpaperLeavesTheLockVariantWithoutAnima
 // the lock wallpaper, which stays whole beneath it until it is in and then
 // goes.
 TEST_P(KSLockScreenInTheShellTests, AnUnlockToTheHomeScreenEndsOverTheHomeWallpaperWithTheLockOneBeneathUntilItIsIn) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
 
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     ASSERT_FALSE(KSWorkspaceActiveAlert());
-    ASSERT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction());
+    ASSERT_FALSE(KSShellServices::current().workspace().mainWorkspace()->currentTransaction());
 
     EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
     EXPECT_EQ(wallpaper->windowLevel(), TKWindowLevelNormal - 3) << "under the applications again";
@@ -244,10 +244,10 @@ double screenBrightness() {
 // spring. Frame by frame the screen never shows the black window between
 // them.
 TEST_P(KSLockScreenInTheShellTests, AnUnlockHandsTheWallpaperOverWithoutADarkFrame) {
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
     RunLoop::advance(2);
     ASSERT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
@@ -258,7 +258,7 @@ TEST_P(KSLockScreenInTheShellTests, AnUnlockHandsTheWallpaperOverWithoutADarkFra
     std::vector<double> frames;
     bool handedOver = false;
     for (double elapsed = 0; elapsed < KSTestShell::kLongestTransition &&
-                             (KSShellServices::current().mainWorkspace()->currentTransaction() || !handedOver);
+                             (KSShellServices::current().workspace().mainWorkspace()->currentTransaction() || !handedOver);
          elapsed += KSTestShell::kFrame) {
         RunLoop::advance(KSTestShell::kFrame);
         handedOver = handedOver || wallpaper->variant() == KSWallpaperVariantHomeScreen;
@@ -300,7 +300,7 @@ TEST_P(KSLockScreenInTheShellTests, AKeyDownNeverUnlocksWhileTextEntryHasTheKeyb
 }
 
 TEST_P(KSLockScreenInTheShellTests, LockingTakesDownTheAlertItemsOfTheUnlockedSession) {
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     alertItems->activateAlertItem(std::make_shared<KSDiskSpaceAlertItem>());
     RunLoop::advance(1);
     ASSERT_TRUE(alertItems->hasVisibleAlert());
@@ -351,7 +351,7 @@ TEST_P(KSLockScreenInTheShellTests, AnApplicationOpenedOverTheLockScreenLeavesTh
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     const auto notes =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplication);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kApplication);
     ASSERT_TRUE(notes);
     ASSERT_TRUE(KSTestLaunch(notes));
     RunLoop::advance(10);
@@ -437,7 +437,7 @@ TEST_P(KSLockScreenInTheShellTests, TheCoverTakesTheLockWallpapersColoursFromThe
     const auto provider = foyer->wallpaperOverlay().wallpaperColorProvider();
     EXPECT_EQ(provider.get(), static_cast<KSWallpaperColorProvider*>(manager.get()));
     const Rect rect{{0, 0}, {100, 100}};
-    const auto expected = KSShellServices::current().wallpaperController()->averageColorInRectForVariant(
+    const auto expected = KSShellServices::current().wallpaper().wallpaperController()->averageColorInRectForVariant(
         rect, KSWallpaperVariantLockScreen);
     const auto color = provider->averageColorForCurrentWallpaperInScreenRect(rect);
     ASSERT_NE(color, nullptr);
@@ -501,7 +501,7 @@ const std::vector<std::string> kUndimmed = {"KSLockScreenUndimmedNotification"};
 // screen again brings it out: everyone hears it undimmed.
 TEST_P(KSLockScreenInTheShellTests, LockedInTheDarkTheLockScreenDimsAndWakingUndimsIt) {
     const auto controller = manager->lockScreenViewController();
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     DimmingWitness witness;
     backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -537,7 +537,7 @@ TEST_P(KSLockScreenInTheShellTests, LockedInTheDarkTheLockScreenDimsAndWakingUnd
 // screen, so its own idle timer runs and darkens the screen later.
 TEST_P(KSLockScreenInTheShellTests, LockedOverALitScreenTheLockScreenComesUpAwake) {
     const auto controller = manager->lockScreenViewController();
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     ASSERT_TRUE(backlight->screenIsOn());
     DimmingWitness witness;
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -563,10 +563,10 @@ TEST(KSLockScreenFadeInTheShellTests, ThePasscodeComingUpDuringTheFadeInTakesThe
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
     const auto fadeSettings =
-        KSShellServices::current().prototypeController()->rootSettings()->fadeAnimationSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->fadeAnimationSettings();
     fadeSettings->speedMultiplierForFadeIn = 0.1;
     KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     const auto cover = manager->foyerViewController();
     ASSERT_TRUE(cover);
     const auto events = RWSHIDEventServer::sharedInstance();
@@ -575,7 +575,7 @@ TEST(KSLockScreenFadeInTheShellTests, ThePasscodeComingUpDuringTheFadeInTakesThe
     ASSERT_TRUE(manager->isUILocked());
     ASSERT_TRUE(events->pressButton(RWSHIDButton::Home, 0.1));
     RunLoop::advance(0.5);
-    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    const auto fade = KSShellServices::current().lock().screenFadeAnimationController();
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());
     const std::weak_ptr<KSLockScreenDateView> copy = fade->fakeFadeAnimationDateView();
     ASSERT_FALSE(copy.expired());
@@ -603,10 +603,10 @@ class KSLockScreenMovingPhotoTests : public testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
-        wallpaper = KSShellServices::current().wallpaperController();
+        wallpaper = KSShellServices::current().wallpaper().wallpaperController();
         setMovingPhoto("file:///var/mobile/Media/clip.mov");
         ASSERT_TRUE(wallpaper->shimraWallpaperView());
     }
@@ -682,7 +682,7 @@ TEST_F(KSLockScreenMovingPhotoTests, ANewLockWallpaperFollowsTheLockState) {
 TEST(KSLockScreenLeaveTests, AnAnimatedLeaveForTheApplicationsIsAnnounced) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     const auto controller = manager->lockScreenViewController();
     std::vector<const Object*> heard;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -695,7 +695,7 @@ TEST(KSLockScreenLeaveTests, AnAnimatedLeaveForTheApplicationsIsAnnounced) {
     RunLoop::advance(2);
     ASSERT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_EQ(heard, (std::vector<const Object*>{controller.get()}));
-    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), 0x2B840324u), codes.end());
 
     controller->willBeginDeactivationForTransitionToAppsAnimated(false);
@@ -707,7 +707,7 @@ TEST(KSLockScreenLeaveTests, AnAnimatedLeaveForTheApplicationsIsAnnounced) {
 // takes over, and nothing of lost mode's own lock is set up.
 TEST_P(KSLockScreenInTheShellTests, LostModeOnASharedDeviceOnlyLogsTheUserOut) {
     UMUserManager::sharedManager()->setMultiUser(true);
-    const auto sessions = KSShellServices::current().userSessionController();
+    const auto sessions = KSShellServices::current().update().userSessionController();
     sessions->setMultiUserSupported(true);
     ASSERT_TRUE(sessions->canLogout());
     manager->activateLostModeForRemoteLock(false);
@@ -715,7 +715,7 @@ TEST_P(KSLockScreenInTheShellTests, LostModeOnASharedDeviceOnlyLogsTheUserOut) {
     EXPECT_NE(sessions->progressAlert(), nullptr) << "the logout is under way";
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "LOGOUT: Logout initiated automatically due to lost mode activation."));
-    EXPECT_EQ(KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().count(
+    EXPECT_EQ(KSShellServices::current().alerts().alertItemsController()->forceAlertsToPendReasons().count(
                   "KSLockScreenManagerPendAlertsForLostMode"),
               0u);
 }

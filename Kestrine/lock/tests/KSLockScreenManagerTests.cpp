@@ -71,7 +71,7 @@ class KSLockScreenManagerTests : public ::testing::Test {
 public:
     void SetUp() override {
         KSWorkspaceNoteSystemBootComplete();
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
         manager->noteStartupTransitionDidBegin();
         authentication = KSUserAuthenticationController::sharedInstance();
@@ -101,7 +101,7 @@ public:
 } // namespace
 
 TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTransition) {
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     std::optional<bool> locked;
     manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, forcedLock(),
                                                    [&](bool result) { locked = result; });
@@ -117,8 +117,8 @@ TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTrans
 }
 
 TEST(KSLockScreenManagerStartupTests, ItsCreationIsTracedAndItsStateIsDumped) {
-    const auto manager = KSShellServices::current().lockScreenManager();
-    const auto traced = KSShellServices::current().tracePointSink()->emittedCodes();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
+    const auto traced = KSShellServices::current().base().tracePointSink()->emittedCodes();
     EXPECT_NE(std::ranges::find(traced, 0x2B842FD8u), traced.end());
     EXPECT_NE(std::ranges::find(traced, 0x2B842FDCu), traced.end());
     std::optional<std::string> dump;
@@ -166,7 +166,7 @@ TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
 }
 
 TEST(KSLockScreenManagerBusyTests, ABusyWorkspaceQueuesTheLockOnce) {
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     EXPECT_FALSE(manager->isUILocked());
@@ -403,7 +403,7 @@ TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthentication
 }
 
 TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsEndLocks) {
-    KSShellServices::current().telephonyManager()->setInCall(true);
+    KSShellServices::current().telephony().telephonyManager()->setInCall(true);
     std::optional<bool> locked;
     manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, {},
                                                    [&](bool result) { locked = result; });
@@ -411,7 +411,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsE
     EXPECT_FALSE(manager->isUILocked());
 
     // While the press is ending the call no lock goes ahead, not even a forced one.
-    const auto inCallAlerts = KSShellServices::current().inCallAlertManager();
+    const auto inCallAlerts = KSShellServices::current().telephony().inCallAlertManager();
     ASSERT_TRUE(inCallAlerts->isEndingCallForLockButtonPress());
     for (const KSLockSource source : {KSLockSource::LockButton, KSLockSource::AuthenticationLost}) {
         SCOPED_TRACE(KSLockSourceValue(source));
@@ -422,7 +422,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsE
     }
 
     // The call ends: no press is in flight any more, and the lock after the call goes ahead.
-    KSShellServices::current().telephonyManager()->setInCall(false);
+    KSShellServices::current().telephony().telephonyManager()->setInCall(false);
     inCallAlerts->maybeLockUIAfterCallEnded();
     EXPECT_FALSE(inCallAlerts->isEndingCallForLockButtonPress());
     manager->lockUIFromSourceWithOptions(KSLockSource::AfterCall,
@@ -438,7 +438,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
         bool locks;
         bool stillInVidlink;
     };
-    const auto conference = KSShellServices::current().conferenceManager();
+    const auto conference = KSShellServices::current().telephony().conferenceManager();
     for (const Case c :
          {Case{KSLockSource::LockButton, false, true}, Case{KSLockSource::Cover, true, false}}) {
         SCOPED_TRACE(KSLockSourceValue(c.source));
@@ -456,7 +456,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
         EXPECT_EQ(conference->inVidlink(), c.stillInVidlink);
         conference->setInVidlink(false);
         // The call's end: a press that was ending it is no longer in flight.
-        KSShellServices::current().inCallAlertManager()->maybeLockUIAfterCallEnded();
+        KSShellServices::current().telephony().inCallAlertManager()->maybeLockUIAfterCallEnded();
     }
 }
 
@@ -490,7 +490,7 @@ TEST_F(KSLockScreenManagerTests, RemoteLockLocksFeaturesUntilTheUserUnlocks) {
         [&](const Notification& notification) {
             featureLocks.push_back(notification.userInfo()["KSNotificationKeyState"].boolValue());
         });
-    const auto defaults = KSShellServices::current().localDefaults()->lockScreenDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->lockScreenDefaults();
 
     manager->remoteLock(true);
     EXPECT_TRUE(manager->isUILocked());
@@ -510,16 +510,16 @@ TEST_F(KSLockScreenManagerTests, LostModeHoldsAlertsAndLeavesOnlyOnce) {
     EXPECT_TRUE(manager->isInLostMode());
     EXPECT_TRUE(manager->isUILocked());
     const auto pendsForLostMode = [] {
-        return KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().count(
+        return KSShellServices::current().alerts().alertItemsController()->forceAlertsToPendReasons().count(
                    "KSLockScreenManagerPendAlertsForLostMode") == 1;
     };
     EXPECT_TRUE(pendsForLostMode());
-    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->isBusy());
+    EXPECT_TRUE(KSShellServices::current().banners().bulletinWindowController()->isBusy());
 
     manager->exitLostModeIfNecessaryFromRemoteRequest(true);
     EXPECT_FALSE(manager->isInLostMode());
     EXPECT_FALSE(pendsForLostMode());
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->isBusy());
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->isBusy());
     TestEnvironment::logs().clear();
     manager->exitLostModeIfNecessaryFromRemoteRequest(true);
     manager->enableLostModePlugin();
@@ -713,7 +713,7 @@ TEST(KSLockScreenUnlockRequestTests, RequestsCompareByValue) {
 
 TEST_F(KSLockScreenManagerTests, WithTheScreenOffARequestToAuthenticateLightsItWithThePasscodeUp) {
     lockWithPasscode();
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     backlight->setBacklightFactor(0, KSBacklightChangeSourceBoot);
     ASSERT_FALSE(backlight->screenIsOn());
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
@@ -750,10 +750,10 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDeclinesARingingCallButTheIdleTime
     for (const Case c : {Case{KSLockSource::LockButton, false}, Case{KSLockSource::IdleTimer, true}}) {
         SCOPED_TRACE(KSLockSourceValue(c.source));
         ASSERT_TRUE(KSLockScreenManagerTestApi::finishUIUnlockFromSourceWithOptions(*manager, KSUnlockSource::HomeButton, {}));
-        KSShellServices::current().telephonyManager()->setIncomingCallExists(true);
+        KSShellServices::current().telephony().telephonyManager()->setIncomingCallExists(true);
         manager->lockUIFromSourceWithOptions(c.source, {});
         EXPECT_TRUE(manager->isUILocked());
-        EXPECT_EQ(KSShellServices::current().telephonyManager()->incomingCallExists(), c.stillRinging);
+        EXPECT_EQ(KSShellServices::current().telephony().telephonyManager()->incomingCallExists(), c.stillRinging);
         EXPECT_EQ(logged("Disconnecting call"), !c.stillRinging);
         TestEnvironment::logs().clear();
     }
@@ -803,18 +803,18 @@ TEST_F(KSLockScreenManagerTests, LosingAuthenticationBeingBlockedOrARestoreLocks
         {"device blocked", [] { KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(true); },
          "LockUI from source: UNKNOWN (17)", nullptr},
         // The screen goes dark and comes back on over the lock screen, which stays.
-        {"restore begins", [] { KSShellServices::current().syncController()->setRestoring(true); },
+        {"restore begins", [] { KSShellServices::current().update().syncController()->setRestoring(true); },
          "LockUI from source: UNKNOWN (6)",
          "unlockUIFromSource: screenWasOff:1 turnOnScreenFirst:1 "
          "startFadeInAnimation:0 shouldTurnOnScreen:1"},
     };
     authentication->setPasscode(kPasscode);
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(false);
-        KSShellServices::current().syncController()->setRestoring(false);
+        KSShellServices::current().update().syncController()->setRestoring(false);
         authentication->setAuthenticated(true);
         ASSERT_TRUE(KSLockScreenManagerTestApi::finishUIUnlockFromSourceWithOptions(*manager, KSUnlockSource::HomeButton, {}));
         TestEnvironment::logs().clear();
@@ -895,10 +895,10 @@ TEST_F(KSLockScreenManagerTests, ChoosingTheOtherLockScreenRelaunchesTheShell) {
 // is switched off for the next launch and the shell relaunches into it.
 TEST_F(KSLockScreenManagerTests, LostModeRelaunchesIntoTheOlderLockScreenWhenTheDefaultsSaySo) {
     // The workspace, made on the lock's first use, would become the service's delegate.
-    KSShellServices::current().mainWorkspace();
+    KSShellServices::current().workspace().mainWorkspace();
     const auto recorder = std::make_shared<RelaunchRecorder>();
     WKSystemService::sharedInstance()->setDelegate(recorder);
-    const auto lockScreenDefaults = KSShellServices::current().localDefaults()->lockScreenDefaults();
+    const auto lockScreenDefaults = KSShellServices::current().base().localDefaults()->lockScreenDefaults();
     ASSERT_TRUE(lockScreenDefaults->useFoyer());
     struct Case {
         const char* name;
@@ -1002,7 +1002,7 @@ TEST_F(KSLockScreenManagerTests, ALockLetsEveryProcessHibernateAndEveryRequestRe
 // A second call beside a ringing one changes the call count without a new
 // active-call state: the count alone holds the payment card's double press off.
 TEST_F(KSLockScreenManagerTests, ACallCountChangeHoldsThePaymentCardOffDuringACall) {
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     const auto& coordinator = manager->tesselCoordinator();
     const auto calls = RadlCallCenter::sharedInstance();
     calls->receiveCall("555-0100");
@@ -1021,7 +1021,7 @@ TEST_F(KSLockScreenManagerTests, ACallCountChangeHoldsThePaymentCardOffDuringACa
 // The lock button reactivates the in-call alert only for a call whose audio
 // is on this device; for a call heard elsewhere it locks.
 TEST_F(KSLockScreenManagerTests, TheLockButtonLocksDuringACallHeardOnAnotherDevice) {
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     telephony->setInCall(true);
     const auto calls = RadlCallCenter::sharedInstance();
     ASSERT_FALSE(calls->currentCalls().empty());
@@ -1032,14 +1032,14 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonLocksDuringACallHeardOnAnotherDevi
     EXPECT_FALSE(KSLockScreenManagerTestApi::shouldLockAfterEndingTelephonyCall(*manager));
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     EXPECT_TRUE(manager->isUILocked());
-    EXPECT_FALSE(KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress());
+    EXPECT_FALSE(KSShellServices::current().telephony().inCallAlertManager()->isEndingCallForLockButtonPress());
 }
 
 // The device-finding service's lost state is followed: entering it ends the
 // calls and locks; leaving it, or the owner proving who they are, ends it.
 TEST_F(KSLockScreenManagerTests, TheLostStateOfTheDeviceFindingServiceIsFollowed) {
     const auto service = DeviceFindingService::sharedInstance();
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     telephony->setInCall(true);
     service->setLostModeActive(true);
     RunLoop::runUntilIdle();

@@ -48,7 +48,7 @@ class KSLockScreenTransitionsTests : public testing::TestWithParam<bool> {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(GetParam())));
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         ASSERT_FALSE(manager->isUILocked());
     }
 
@@ -61,7 +61,7 @@ public:
     // Starts an unlock by the keyboard and answers the transaction that takes
     // the lock screen down, once it has chosen its animation (nullptr if none came).
     std::shared_ptr<KSLockScreenToAppsWorkspaceTransaction> startUnlock() {
-        KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
             KSBacklightChangeSourceHomeButton);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         if (!manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {})) {
@@ -69,7 +69,7 @@ public:
         }
         for (int step = 0; step < 100; ++step) {
             const auto transaction = std::dynamic_pointer_cast<KSLockScreenToAppsWorkspaceTransaction>(
-                KSShellServices::current().mainWorkspace()->currentTransaction());
+                KSShellServices::current().workspace().mainWorkspace()->currentTransaction());
             if (transaction && transaction->animationController()) {
                 return transaction;
             }
@@ -108,24 +108,24 @@ TEST_P(KSLockScreenTransitionsTests, AnUnlockToTheHomeScreenTakesTheAnimationOfI
         // The home screen shows through the fading lock screen: the wallpaper's
         // window is under it from the start, and the wallpaper goes home once
         // the lock screen has gone.
-        const auto wallpaper = KSShellServices::current().wallpaperController();
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
         EXPECT_LT(wallpaper->windowLevel(),
-                  KSShellServices::current().uiController()->window()->windowLevel());
+                  KSShellServices::current().homeScreen().uiController()->window()->windowLevel());
     }
     EXPECT_FALSE(transaction->updateStatusBarForLockTeardown());
     RunLoop::advance(3);
     EXPECT_FALSE(KSWorkspaceActiveAlert());
-    EXPECT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction());
-    EXPECT_TRUE(KSShellServices::current().mainStatusBarStateProvider()->isTimeEnabled());
+    EXPECT_FALSE(KSShellServices::current().workspace().mainWorkspace()->currentTransaction());
+    EXPECT_TRUE(KSShellServices::current().statusBar().mainStatusBarStateProvider()->isTimeEnabled());
     const auto dock =
-        KSShellServices::current().iconController()->_rootFolderController()->rootFolderView()->dockView();
+        KSShellServices::current().homeScreen().iconController()->_rootFolderController()->rootFolderView()->dockView();
     EXPECT_NEAR(dock->layer()->presentationLayer()->transform().m42, 0, 0.5) << "the dock is in its place";
 }
 
 // An unlock the assistant started stays authenticated until the transition is over.
 TEST_P(KSLockScreenTransitionsTests, TheAssistantsHoldOnTheAuthenticationEndsWithTheUnlock) {
     lock();
-    const auto assistant = KSShellServices::current().assistantController();
+    const auto assistant = KSShellServices::current().assistant().assistantController();
     const auto authentication = assistant->_authController();
     const int before = authentication->assertionCountOfType(KSFAuthenticationAssertion::SustainAuthentication);
     assistant->setUnlockedDevice(true);
@@ -138,7 +138,7 @@ TEST_P(KSLockScreenTransitionsTests, TheAssistantsHoldOnTheAuthenticationEndsWit
     EXPECT_TRUE(held->isValid());
     EXPECT_EQ(assistant->transferOwnershipOfAuthenticationAssertion(), nullptr) << "taken over";
     RunLoop::advance(3);
-    ASSERT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction());
+    ASSERT_FALSE(KSShellServices::current().workspace().mainWorkspace()->currentTransaction());
     EXPECT_FALSE(held->isValid());
     EXPECT_EQ(transaction->veskaAuthenticationAssertion(), nullptr);
 }
@@ -170,9 +170,9 @@ TEST_P(KSLockScreenTransitionsTests, LockingTakesThePasscodeAskedForOutsideTheLo
 // take a lock screen down is a programming error.
 TEST_P(KSLockScreenTransitionsTests, TheUnlocksTransactionFollowsItsRequest) {
     lock();
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto weatherly = KSWorkspaceApplication::entityForApplication(
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly"));
     ASSERT_NE(weatherly, nullptr);
     const auto requestLeaving = [&](const std::shared_ptr<KSAlert>& alert, KSActivationSource source, bool fromCorner) {
@@ -215,16 +215,16 @@ TEST_P(KSLockScreenTransitionsTests, TheUnlocksTransactionFollowsItsRequest) {
 // The home screen stands still under an application the unlock brings in,
 // and turns again once that is over; an unlock to the home screen leaves it be.
 TEST_P(KSLockScreenTransitionsTests, AnUnlockIntoAnApplicationHoldsTheHomeScreenStillMeanwhile) {
-    const auto window = KSShellServices::current().uiController()->window();
+    const auto window = KSShellServices::current().homeScreen().uiController()->window();
     lock();
     ASSERT_NE(startUnlock(), nullptr);
     EXPECT_FALSE(window->isInterfaceAutorotationDisabled());
     RunLoop::advance(3);
 
     lock();
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto weatherly = KSWorkspaceApplication::entityForApplication(
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly"));
     ASSERT_NE(weatherly, nullptr);
     auto request = workspace->createRequestForApplicationActivationOptions(weatherly, 0);

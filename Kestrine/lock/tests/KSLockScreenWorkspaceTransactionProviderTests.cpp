@@ -13,16 +13,16 @@
 // and asking makes no manager.
 TEST(KSLockScreenWorkspaceTransactionProviderTests, AskingIfMadeMakesNoLockScreenManager) {
     KSLockScreenWorkspaceTransactionProvider provider;
-    ASSERT_FALSE(KSShellServices::current().lockScreenManagerIfExists());
+    ASSERT_FALSE(KSShellServices::current().lock().lockScreenManagerIfExists());
 
     EXPECT_FALSE(provider.isUILockedIfMade());
     EXPECT_FALSE(provider.isLockScreenInScreenOffModeIfMade());
-    EXPECT_FALSE(KSShellServices::current().lockScreenManagerIfExists());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManagerIfExists());
 }
 
 TEST(KSLockScreenWorkspaceTransactionProviderTests, OnceMadeTheManagersLockIsTheAnswer) {
     KSWorkspaceNoteSystemBootComplete();
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
     manager->noteStartupTransitionDidBegin();
     KSLockScreenWorkspaceTransactionProvider provider;

@@ -23,10 +23,10 @@ TEST(KSLockStateAggregatorTests, BitsAreDescribedInTableOrder) {
 
 TEST(KSLockStateAggregatorTests, EveryChangeOfTheLockBitIsAnnouncedOnceWithWhatCameAndWent) {
     KSWorkspaceNoteSystemBootComplete();
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
     manager->noteStartupTransitionDidBegin();
-    const auto aggregator = KSShellServices::current().lockStateAggregator();
+    const auto aggregator = KSShellServices::current().lock().lockStateAggregator();
     ASSERT_EQ(aggregator->lockState(), 0u);
     std::vector<std::uint64_t> announced;
     NotificationCenter::defaultCenter()->addObserverForName(
@@ -50,9 +50,9 @@ TEST(KSLockStateAggregatorTests, EveryChangeOfTheLockBitIsAnnouncedOnceWithWhatC
 TEST(KSLockStateAggregatorInTheShellTests, EachChangeNamesWhatCameAndWhatWent) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     const auto authentication = KSUserAuthenticationController::sharedInstance();
-    const auto aggregator = KSShellServices::current().lockStateAggregator();
+    const auto aggregator = KSShellServices::current().lock().lockStateAggregator();
     ASSERT_FALSE(manager->isUILocked());
     ASSERT_EQ(aggregator->lockState(), 0u);
 

@@ -51,7 +51,7 @@ class KSPasscodeControllerTests : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        controller = KSShellServices::current().passcodeController();
+        controller = KSShellServices::current().lock().passcodeController();
         profiles = PWProfileConnection::sharedConnection();
         authentication = KSUserAuthenticationController::sharedInstance();
     }
@@ -75,7 +75,7 @@ protected:
     std::shared_ptr<KSPasscodeAlertItem> step() const {
         const auto item = controller->passcodeAlertItem();
         EXPECT_TRUE(item);
-        EXPECT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(), item);
+        EXPECT_EQ(KSShellServices::current().alerts().alertItemsController()->visibleAlertItem(), item);
         return item;
     }
     // Types the passcode into the step on screen and submits it.
@@ -108,7 +108,7 @@ TEST_F(KSPasscodeControllerTests, ADeviceWithoutAPasscodeIsWalkedFromTheMessageT
     RunLoop::advance(1);
     const auto message = controller->complianceAlertItem();
     ASSERT_TRUE(message);
-    EXPECT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(), message);
+    EXPECT_EQ(KSShellServices::current().alerts().alertItemsController()->visibleAlertItem(), message);
     EXPECT_EQ(buttons(*message), (std::vector<std::string>{text("NON_COMPLIANT_PASSCODE_LATER"),
                                                            text("NON_COMPLIANT_PASSCODE_CONTINUE")}));
     EXPECT_EQ(profiles->complianceMessagesSeen(), 1);
@@ -121,7 +121,7 @@ TEST_F(KSPasscodeControllerTests, ADeviceWithoutAPasscodeIsWalkedFromTheMessageT
     ASSERT_EQ(step()->mode(), KSPasscodeMode::ConfirmNew);
     answer("2468");
     EXPECT_FALSE(controller->passcodeAlertItem());
-    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
+    EXPECT_FALSE(KSShellServices::current().alerts().alertItemsController()->hasVisibleAlert());
     EXPECT_TRUE(passcodeIs("2468"));
     EXPECT_TRUE(authentication->hasAuthenticatedAtLeastOnceSinceBoot())
         << "the owner set it on the unlocked device: nothing waits for it to be typed";
@@ -218,20 +218,20 @@ TEST_F(KSPasscodeControllerTests, OnlyTheFirstSubmissionOfAStepCountsAndASecondC
     controller->checkPasscodeCompliance();
     RunLoop::advance(1);
     EXPECT_NE(controller->complianceAlertItem(), reminder);
-    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasAlertOfClass<KSPasscodeAlertItem>());
+    EXPECT_FALSE(KSShellServices::current().alerts().alertItemsController()->hasAlertOfClass<KSPasscodeAlertItem>());
 
     // Declining the reminder ends it.
     tap(*controller->complianceAlertItem(), text("PASSCODE_REMINDER_CANCEL"));
     EXPECT_FALSE(controller->complianceAlertItem());
     EXPECT_FALSE(controller->passcodeAlertItem());
-    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
+    EXPECT_FALSE(KSShellServices::current().alerts().alertItemsController()->hasVisibleAlert());
 }
 
 // An application leaving for the home screen is when the profiles are asked.
 TEST_F(KSPasscodeControllerTests, BackOnTheHomeScreenTheMessageShows) {
     warn(1);
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_TRUE(application);
     ASSERT_TRUE(KSTestLaunch(application));
@@ -239,11 +239,11 @@ TEST_F(KSPasscodeControllerTests, BackOnTheHomeScreenTheMessageShows) {
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), application);
     EXPECT_FALSE(controller->complianceAlertItem()) << "not while the application is in front";
 
-    ASSERT_TRUE(KSShellServices::current().uiController()->handleHomeButtonSinglePressUp());
+    ASSERT_TRUE(KSShellServices::current().homeScreen().uiController()->handleHomeButtonSinglePressUp());
     RunLoop::advance(10);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), nullptr);
     ASSERT_TRUE(controller->complianceAlertItem());
-    EXPECT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(),
+    EXPECT_EQ(KSShellServices::current().alerts().alertItemsController()->visibleAlertItem(),
               controller->complianceAlertItem());
 }
 
@@ -260,13 +260,13 @@ TEST_F(KSPasscodeControllerTests, TheMessageWaitsForTheRestoreCompletedAlertAndN
     RunLoop::advance(1);
     ASSERT_TRUE(controller->complianceAlertItem());
     EXPECT_TRUE(controller->isWaitingForRestoreCompletedAlert());
-    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
+    EXPECT_FALSE(KSShellServices::current().alerts().alertItemsController()->hasVisibleAlert());
 
     center->setState(KSPasscodeController::kRestoreCompletedAlertStateChangedNotification, 0);
     center->post(KSPasscodeController::kRestoreCompletedAlertStateChangedNotification);
     RunLoop::advance(1);
     EXPECT_FALSE(controller->isWaitingForRestoreCompletedAlert());
-    EXPECT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(),
+    EXPECT_EQ(KSShellServices::current().alerts().alertItemsController()->visibleAlertItem(),
               controller->complianceAlertItem());
     EXPECT_EQ(buttons(*controller->complianceAlertItem()),
               (std::vector<std::string>{text("NON_COMPLIANT_PASSCODE_CONTINUE")}))
@@ -280,7 +280,7 @@ TEST_F(KSPasscodeControllerTests, ProfilesThatNoLongerAllowAChangeEndTheFlow) {
     profiles->setPasscodeModificationAllowed(false);
     RunLoop::advance(1);
     EXPECT_FALSE(controller->passcodeAlertItem());
-    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
+    EXPECT_FALSE(KSShellServices::current().alerts().alertItemsController()->hasVisibleAlert());
     controller->forceUserToChangePasscode();
     RunLoop::advance(1);
     EXPECT_FALSE(controller->passcodeAlertItem()) << "not offered while changes are not allowed";
@@ -288,7 +288,7 @@ TEST_F(KSPasscodeControllerTests, ProfilesThatNoLongerAllowAChangeEndTheFlow) {
 }
 
 TEST_F(KSPasscodeControllerTests, TheEmergencyButtonInACallBringsTheCallBackWithoutLocking) {
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     if (!telephony->hasCellularTelephony()) {
         GTEST_SKIP() << "the device has no telephony";
     }
@@ -302,7 +302,7 @@ TEST_F(KSPasscodeControllerTests, TheEmergencyButtonInACallBringsTheCallBackWith
     EXPECT_EQ(item->alertController()->actions().back()->style(), TKAlertActionStyle::Default);
     tap(*item, text("PASSCODE_ALERT_CANCEL"));
     EXPECT_FALSE(controller->passcodeAlertItem());
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 
     // A call starting during the change ends it.
     telephony->setInCall(false);
@@ -320,7 +320,7 @@ TEST_F(KSPasscodeControllerTests, TheEmergencyButtonInACallBringsTheCallBackWith
 // A step shown during a call offers the way back to it; once the call ends
 // that button is the emergency button again, and the step goes on.
 TEST_F(KSPasscodeControllerTests, TheEndOfTheCallTurnsTheFirstButtonBackIntoTheEmergencyButton) {
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = KSShellServices::current().telephony().telephonyManager();
     if (!telephony->hasCellularTelephony()) {
         GTEST_SKIP() << "the device has no telephony";
     }
@@ -340,12 +340,12 @@ TEST_F(KSPasscodeControllerTests, TheEndOfTheCallTurnsTheFirstButtonBackIntoTheE
     EXPECT_EQ(item->alertController()->actions().front()->style(), TKAlertActionStyle::Cancel);
     tap(*item, text("PASSCODE_ALERT_EMERGENCY"));
     EXPECT_FALSE(controller->passcodeAlertItem());
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked())
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked())
         << "outside a call it is the emergency call";
 }
 
 TEST_F(KSPasscodeControllerTests, TheEmergencyButtonOutsideACallLocksAndOpensTheDialer) {
-    if (!KSShellServices::current().telephonyManager()->hasCellularTelephony()) {
+    if (!KSShellServices::current().telephony().telephonyManager()->hasCellularTelephony()) {
         GTEST_SKIP() << "the device has no telephony";
     }
     authentication->setPasscode("1357");
@@ -355,7 +355,7 @@ TEST_F(KSPasscodeControllerTests, TheEmergencyButtonOutsideACallLocksAndOpensThe
     ASSERT_TRUE(item);
     tap(*item, text("PASSCODE_ALERT_EMERGENCY"));
     EXPECT_FALSE(controller->passcodeAlertItem());
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(authentication->isAuthenticated()) << "the passcode is asked for again";
     EXPECT_TRUE(manager->lockScreenViewController()->isMakingEmergencyCall());
@@ -398,7 +398,7 @@ TEST_P(KSPasscodeAlertItemButtonsTests, TheSubmitButtonsStyleFollowsTheEmergency
     device->setProfile(profile);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto controller = KSShellServices::current().passcodeController();
+    const auto controller = KSShellServices::current().lock().passcodeController();
     controller->forceUserToChangePasscode();
     RunLoop::advance(1);
     const auto item = controller->passcodeAlertItem();

@@ -37,7 +37,7 @@ void type(KSUIPasscodeLockView& keypad, const std::string& digits) {
 // The booted shell locked with a passcode, and an application's request to
 // unlock waiting in the passcode entry alert; `completion` hears its answer.
 void askForThePasscodeInTheAlert(const KSLockScreenManager::UnlockCompletion& completion) {
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
@@ -216,7 +216,7 @@ TEST(KSPasscodeEntryAlertWithoutViewTests, ShowingWithoutAViewCompletesAtOnce) {
 TEST(KSPasscodeEntryAlertInTheShellTests, ARequestFromTheWorkspaceAsksForThePasscodeInTheAlert) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     authentication->setPasscode(kPasscode);
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -279,7 +279,7 @@ TEST(KSPasscodeEntryAlertInTheShellTests, ARequestFromTheWorkspaceAsksForThePass
 TEST(KSPasscodeEntryAlertInTheShellTests, AFingerprintUnlockTakesThePasscodeAlertDown) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     std::optional<bool> result;
     askForThePasscodeInTheAlert([&](bool unlocked) { result = unlocked; });
     const auto alert = manager->passcodeEntryController();
@@ -301,7 +301,7 @@ TEST(KSPasscodeEntryAlertInTheShellTests, AFingerprintUnlockTakesThePasscodeAler
 TEST(KSPasscodeEntryAlertInTheShellTests, ARelockWhileThePasscodeAlertIsUpOnlyTakesItAway) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     askForThePasscodeInTheAlert(nullptr);
     ASSERT_TRUE(manager->isPasscodeEntryAlertVisible());
     manager->lockScreenViewController()->setInScreenOffMode(false);

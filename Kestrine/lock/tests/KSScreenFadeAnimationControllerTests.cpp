@@ -43,9 +43,9 @@ protected:
         return [&runs] { ++runs; };
     }
 
-    std::shared_ptr<KSBacklightController> backlight = KSShellServices::current().backlightController();
+    std::shared_ptr<KSBacklightController> backlight = KSShellServices::current().backlight().backlightController();
     std::shared_ptr<KSScreenFadeAnimationController> fade =
-        KSShellServices::current().screenFadeAnimationController();
+        KSShellServices::current().lock().screenFadeAnimationController();
 };
 
 TEST_F(KSScreenFadeAnimationControllerTests, AFadeOutDarkensTheScreenAboveEverythingAndCompletesOnce) {
@@ -413,7 +413,7 @@ TEST_F(KSScreenFadeInTests, TheAssistantComingUpTakesTheCopiedTimeAway) {
 
 TEST_F(KSScreenFadeInTests, WhileALockScreenDisableAssertionIsHeldTheStatusBarKeepsItsAlpha) {
     const auto disable = std::make_shared<KSLockScreenDisableAssertion>("car");
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isLockScreenDisabledForAssertion());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isLockScreenDisabledForAssertion());
     prepare(KSBacklightChangeSourceHomeButton, 1.0, nullptr);
     const auto assertion = fade->statusBarAssertion();
     ASSERT_NE(assertion, nullptr);

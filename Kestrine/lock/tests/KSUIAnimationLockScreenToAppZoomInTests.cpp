@@ -135,9 +135,9 @@ TEST_F(KSUIAnimationLockScreenToAppZoomInTests, AnApplicationAnimatedWithoutAPic
 }
 
 TEST_F(KSUIAnimationLockScreenToAppZoomInTests, AFloatingPictureInPictureZoomsInWithTheApplication) {
-    const auto shellsPicture = KSShellServices::current().lockScreenPictureInPicture();
+    const auto shellsPicture = KSShellServices::current().animations().lockScreenPictureInPicture();
     const auto picture = std::make_shared<FloatingPicture>();
-    KSShellServices::current().setLockScreenPictureInPicture(picture);
+    KSShellServices::current().animations().setLockScreenPictureInPicture(picture);
     const auto animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(request);
     animation->begin();
     RunLoop::advance(0.01);
@@ -156,12 +156,12 @@ TEST_F(KSUIAnimationLockScreenToAppZoomInTests, AFloatingPictureInPictureZoomsIn
     EXPECT_FALSE(hostView->isHosting());
     EXPECT_EQ(picture->window->alpha(), 1) << "it floats on its own again";
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("it has no live scene").empty());
-    KSShellServices::current().setLockScreenPictureInPicture(shellsPicture);
+    KSShellServices::current().animations().setLockScreenPictureInPicture(shellsPicture);
 }
 
 TEST_F(KSUIAnimationLockScreenToAppZoomInTests, TheLockWallpaperGivesWayToTheHomeOneWhereItIs) {
-    ASSERT_NE(KSShellServices::current().lockScreenManager()->lockScreenViewController(), nullptr);
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    ASSERT_NE(KSShellServices::current().lock().lockScreenManager()->lockScreenViewController(), nullptr);
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     wallpaper->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel - 1);
     wallpaper->setVariant(KSWallpaperVariantLockScreen);
     const auto animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(request);

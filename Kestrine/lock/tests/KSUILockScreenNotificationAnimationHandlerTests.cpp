@@ -70,7 +70,7 @@ TEST_F(KSUILockScreenNotificationAnimationHandlerTests, WithoutALockScreenItComp
 
 TEST_F(KSUILockScreenNotificationAnimationHandlerTests,
        TheCallersAnimationStartsInsideTheExitAndTheClockComesBack) {
-    const auto statusBar = KSShellServices::current().mainStatusBarStateProvider();
+    const auto statusBar = KSShellServices::current().statusBar().mainStatusBarStateProvider();
     const auto handler = std::make_shared<Handler>(lockScreen);
     perform(handler);
     EXPECT_EQ(askedDelay, Handler::kAdditionalAnimationsDelay);
@@ -94,7 +94,7 @@ TEST_F(KSUILockScreenNotificationAnimationHandlerTests,
 
 TEST_F(KSUILockScreenNotificationAnimationHandlerTests, WithReducedMotionTheLockScreenOnlyFades) {
     TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
-    const auto statusBar = KSShellServices::current().mainStatusBarStateProvider();
+    const auto statusBar = KSShellServices::current().statusBar().mainStatusBarStateProvider();
     statusBar->enableTime(true);
     perform(std::make_shared<Handler>(lockScreen));
     EXPECT_EQ(askedDelay, 0);

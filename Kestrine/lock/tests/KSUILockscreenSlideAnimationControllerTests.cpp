@@ -51,7 +51,7 @@ protected:
         request =
             KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notes = KSWorkspaceApplication::entityForApplication(
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes));
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kNotes));
         request->applicationContext()->setApplicationForLayoutRole(notes, KSLayoutRole::Primary);
         notes = request->applicationContext()->applicationForLayoutRole(KSLayoutRole::Primary);
         request->modifyAlertContext([this](KSWorkspaceAlertTransitionContext& context) {
@@ -133,7 +133,7 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests,
 
 TEST_F(KSUILockscreenSlideAnimationControllerTests,
        AnUnlockFromTheControlCentreTakesItDownAndSlidesTheLockScreen) {
-    const auto controlCenter = KSShellServices::current().controlCenterController();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
     controlCenter->presentAnimated(false);
     RunLoop::runUntilIdle();
     ASSERT_TRUE(controlCenter->isVisible());
@@ -154,7 +154,7 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests,
 }
 
 TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheListSlidesAsTheNotificationCentreGoesUp) {
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     notificationCenter->presentAnimated(false);
     RunLoop::runUntilIdle();
     ASSERT_TRUE(notificationCenter->isVisible());
@@ -205,9 +205,9 @@ std::shared_ptr<KSSceneLayoutAnimationWrapperView> wrapperUnder(const std::share
 TEST(KSUILockscreenSlideInTheWorkspaceTests, TheLockScreenCoversAPictureOfTheApplicationItComesOver) {
     KSTestShell shell;
     const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes});
-    const auto workspace = KSShellServices::current().mainWorkspace();
-    KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
-    const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
     ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     RunLoop::advance(5);
     ASSERT_EQ(KSWorkspaceFrontmostApplication()->bundleIdentifier(), std::optional<std::string>(kNotes));

@@ -43,7 +43,7 @@ public:
 } // namespace
 
 TEST_P(KSWallpaperPreviewsInTheShellTests, TheLockScreenPreviewShowsTheFixedMomentAndTheStandingControls) {
-    const auto controller = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().wallpaper().wallpaperController();
     const auto view = KSLockScreenPreviewView::withFrame(Rect::make(0, 0, 375, 667), controller);
     const KSLockScreenPreviewView& preview = *view;
     EXPECT_EQ(preview.useFoyer(), GetParam());
@@ -67,7 +67,7 @@ TEST_P(KSWallpaperPreviewsInTheShellTests, TheLockScreenPreviewShowsTheFixedMome
 }
 
 TEST_P(KSWallpaperPreviewsInTheShellTests, TheHomeScreenPreviewShowsTheIconsAndHandsThemBack) {
-    const auto controller = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().wallpaper().wallpaperController();
     const auto view = KSHomeScreenPreviewView::withFrame(Rect::make(0, 0, 375, 667), nullptr, controller);
     EXPECT_FALSE(view->folderContent());
     const auto snapshot = controller->previewCache()->homeScreenSnapshot();
@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(LockScreens, KSWallpaperPreviewsInTheShellTests, testin
 // views of its own, leaving the live home screen's views where they are, under
 // a drawn status bar with the snapshot look and its time.
 TEST_P(KSWallpaperPreviewsInTheShellTests, TheHomeScreenPreviewDrawsTheFirstPageWithItsOwnIconViews) {
-    const auto icons = KSShellServices::current().iconController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     const auto view = KSHomeScreenPreviewView::withFrame(Rect::make(0, 0, 375, 667), icons,
-                                                         KSShellServices::current().wallpaperController());
+                                                         KSShellServices::current().wallpaper().wallpaperController());
     ASSERT_TRUE(view->folderContent());
     const auto page = view->folderContent()->currentIconListView();
     ASSERT_TRUE(page);

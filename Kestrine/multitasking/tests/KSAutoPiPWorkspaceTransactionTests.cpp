@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         installApplications({KSTestDevice::application(kVideo, true), KSTestDevice::application(kNotes, true)});
         launch(kVideo);
-        controller = KSShellServices::current().pipController();
+        controller = KSShellServices::current().multitasking().pipController();
         ASSERT_NE(controller, nullptr);
         videoPid = registry->applicationWithBundleIdentifier(kVideo)->pid();
         ASSERT_GT(videoPid, 0);
@@ -114,7 +114,7 @@ TEST_F(KSAutoPiPWorkspaceTransactionTests, AFadeInStartHidesTheWindowUntilTheVid
     EXPECT_FALSE(transaction->isFailed());
     EXPECT_FALSE(controller->_hiddenReasons().contains(transaction->_hideReason())) << "the window fades in";
     EXPECT_TRUE(controller->pictureInPictureController()->isPictureInPictureActive());
-    EXPECT_EQ(KSShellServices::current().analytics()->valueForScalarKey(
+    EXPECT_EQ(KSShellServices::current().base().analytics()->valueForScalarKey(
                   "com.orvane.kestrine.show.pip-overlay.com.example.video"),
               1);
 }

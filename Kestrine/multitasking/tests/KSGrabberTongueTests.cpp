@@ -61,7 +61,7 @@ public:
 };
 
 bool overridesRotationLock() {
-    return KSShellServices::current().orientationLockManager()->lockOverrideReasons().contains(
+    return KSShellServices::current().backlight().orientationLockManager()->lockOverrideReasons().contains(
         std::string(KSGrabberTongue::kOrientationLockReason));
 }
 
@@ -250,7 +250,7 @@ TEST_F(KSGrabberTongueTests, TheTabSitsSixPointsBeyondItsEdge) {
                           Case{TKRectEdgeBottom, Rect::make(middleX, bounds.height() + 6 - 36, 62, 36)},
                           Case{TKRectEdgeRight, Rect::make(bounds.width() + 6 - 36, middleY, 36, 62)}}) {
         SCOPED_TRACE(c.edge);
-        KSShellServices::current().mainDisplaySystemGestureManager()->removeGestureRecognizer(
+        KSShellServices::current().hardware().mainDisplaySystemGestureManager()->removeGestureRecognizer(
             tongue->edgePullGestureRecognizer());
         install(c.edge);
         // The tongue on the top and bottom edges lies flat, on the others upright.

@@ -154,7 +154,7 @@ TEST_F(KSPIPTest, PinchingRubberBandsPastTheLimitsAndSettlesAtThem) {
         EXPECT_EQ(viewController->hostedWindowSize(), c.settled);
         EXPECT_TRUE(viewController->layerHostTransform().isIdentity());
         EXPECT_FALSE(viewController->isHostedWindowSizeChanging());
-        EXPECT_EQ(KSShellServices::current().pipContentViewLayoutSettings()->size(), c.settled.width);
+        EXPECT_EQ(KSShellServices::current().multitasking().pipContentViewLayoutSettings()->size(), c.settled.width);
         library->stopPictureInPicture();
         RunLoop::advance(1);
     }
@@ -210,7 +210,7 @@ TEST_F(KSPIPTest, ADoubleTapGoesBackToTheDefaultSize) {
     EXPECT_TRUE(container()->handleDoubleTapGesture());
     RunLoop::advance(1);
     EXPECT_EQ(contentFrame().size, kDefaultContent);
-    EXPECT_EQ(KSShellServices::current().pipContentViewLayoutSettings()->size(), kDefaultContent.width);
+    EXPECT_EQ(KSShellServices::current().multitasking().pipContentViewLayoutSettings()->size(), kDefaultContent.width);
 }
 
 TEST_F(KSPIPTest, AccessibilityScaleRunsFromTheMinimumToTheMaximum) {

@@ -56,7 +56,7 @@ TEST(KSPIPContentViewLayoutSettingsTest, StartsInTheBottomRightCornerAndKeepsThe
               KSPIPContentViewPosition::BottomRight);
 
     KSPIPContentViewLayoutSettings::setContentViewSize({150, 300});
-    EXPECT_EQ(KSShellServices::current().pipContentViewLayoutSettings()->size(), 300);
+    EXPECT_EQ(KSShellServices::current().multitasking().pipContentViewLayoutSettings()->size(), 300);
     EXPECT_EQ(KSPIPContentViewLayoutSettings::currentContentViewSizeForAspectRatio({1920, 1080}),
               (Size{300, 169}));
     // The default does not follow what the person chose.

@@ -47,16 +47,16 @@ TEST(KSPIPControllerSupportTest, ThereIsNoControllerWherePictureInPictureIsNotSu
     useDevice(1, Size{375, 667}, 2);
     EXPECT_FALSE(KSPIPController::isPictureInPictureSupported());
     EXPECT_FALSE(KSPIPController::isAutoPictureInPictureSupported());
-    EXPECT_EQ(KSShellServices::current().pipController(), nullptr);
+    EXPECT_EQ(KSShellServices::current().multitasking().pipController(), nullptr);
 
-    EXPECT_TRUE(KSShellServices::current().tracePointSink()->emittedCodes().empty());
+    EXPECT_TRUE(KSShellServices::current().base().tracePointSink()->emittedCodes().empty());
 
     useDevice(2, Size{768, 1024}, 2);
     EXPECT_TRUE(KSPIPController::isAutoPictureInPictureSupported());
-    EXPECT_NE(KSShellServices::current().pipController(), nullptr);
-    EXPECT_EQ(KSShellServices::current().pipController(), KSShellServices::current().pipController());
+    EXPECT_NE(KSShellServices::current().multitasking().pipController(), nullptr);
+    EXPECT_EQ(KSShellServices::current().multitasking().pipController(), KSShellServices::current().multitasking().pipController());
     // The creation is bracketed by its two codes; what it makes on the way brackets its own.
-    const std::vector<std::uint32_t> codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    const std::vector<std::uint32_t> codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     ASSERT_GE(codes.size(), 2u);
     EXPECT_EQ(codes.front(), 730083336u);
     EXPECT_EQ(codes.back(), 730083340u);
@@ -231,7 +231,7 @@ TEST_F(KSPIPTest, TheWindowSitsAboveTheLockScreenAndBelowAlerts) {
 TEST_F(KSPIPTest, TheWindowRisesAboveAFullyPresentedControlCentre) {
     startPictureInPicture();
     const TKWindowLevel lockScreen = KSPrototypeController::kLockScreenWindowLevel;
-    const auto controlCenter = KSShellServices::current().controlCenterController();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
     controlCenter->setPresented(true);
     EXPECT_EQ(controller->_pipWindow()->windowLevel(), lockScreen + 41);
     EXPECT_EQ(container()->displayLayoutElementLevel(), lockScreen + 41);
@@ -307,7 +307,7 @@ TEST_F(KSPIPWorkspaceTest, SideInsetsCountOnlyWithASideApplicationInTheLayout) {
     installApplications({KSTestDevice::application("com.example.primary", true),
                          KSTestDevice::application("com.example.side", true)});
     KSWorkspaceNoteSystemBootComplete();
-    const auto controller = KSShellServices::current().pipController();
+    const auto controller = KSShellServices::current().multitasking().pipController();
     launch("com.example.primary");
     ASSERT_EQ(identifierInRole(KSLayoutRole::Primary), "com.example.primary");
 
@@ -328,7 +328,7 @@ TEST_F(KSPIPWorkspaceTest, SideInsetsCountOnlyWithASideApplicationInTheLayout) {
 TEST_F(KSPIPWorkspaceTest, TheWindowGoesBelowFullScreenAlertsAndJustBelowAlertItems) {
     installApplications({KSTestDevice::application("com.example.primary", true)});
     KSWorkspaceNoteSystemBootComplete();
-    const auto controller = KSShellServices::current().pipController();
+    const auto controller = KSShellServices::current().multitasking().pipController();
     const auto library = controller->pictureInPictureController();
     library->addPictureInPictureApplication(
         std::make_shared<HGPictureInPictureApplication>(42, "com.example.video", Size{1920, 1080}, true));
@@ -341,7 +341,7 @@ TEST_F(KSPIPWorkspaceTest, TheWindowGoesBelowFullScreenAlertsAndJustBelowAlertIt
     const TKWindowLevel lockScreen = KSPrototypeController::kLockScreenWindowLevel;
     EXPECT_EQ(window->windowLevel(), lockScreen + 30);
 
-    const auto alertItems = KSShellServices::current().alertItemsController();
+    const auto alertItems = KSShellServices::current().alerts().alertItemsController();
     alertItems->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     alertItems->setUnlockedAlertItemPresenter(std::make_shared<KSTestAlertItemPresenter>());
     const auto item = std::make_shared<KSTestAlertItem>();

@@ -26,7 +26,7 @@ protected:
 
     void SetUp() override {
         useDevice(2, Size{768, 1024}, 2);
-        controller = KSShellServices::current().pipController();
+        controller = KSShellServices::current().multitasking().pipController();
         ASSERT_NE(controller, nullptr);
         library = controller->pictureInPictureController();
         library->addPictureInPictureApplication(std::make_shared<HGPictureInPictureApplication>(

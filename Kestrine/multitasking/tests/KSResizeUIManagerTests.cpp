@@ -163,7 +163,7 @@ TEST(KSTrellisSettings, TheResizePauseFollowsTheDeviceModel) {
         device.capabilities = Value({{"ProductType", testCase.productType}});
         SimulatedDevice::sharedInstance()->setProfile(device);
         EXPECT_EQ(KSShellServices::current()
-                      .prototypeController()
+                      .settings().prototypeController()
                       ->rootSettings()
                       ->trellisSettings()
                       ->millisecondsBetweenResizeSteps(),
@@ -173,7 +173,7 @@ TEST(KSTrellisSettings, TheResizePauseFollowsTheDeviceModel) {
 
 TEST_F(KSResizeUIManagerTests, OnAModelThatPausesTheLaterPhasesWaitTheirTurn) {
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->trellisSettings()
         ->millisecondsBetweenResizeSteps = KSTrellisSettings::kMillisecondsBetweenResizeStepsOnSlowerModels;

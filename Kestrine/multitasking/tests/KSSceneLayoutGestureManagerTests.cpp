@@ -186,7 +186,7 @@ TEST_F(KSSceneLayoutGestureManagerTests, TheSideTongueIsOnlyOfferedForAPrimaryAp
 
     // Side applications switched off.
     emptySideRole();
-    KSShellServices::current().prototypeController()->rootSettings()->trellisSettings()->enableSideApps =
+    KSShellServices::current().settings().prototypeController()->rootSettings()->trellisSettings()->enableSideApps =
         false;
     EXPECT_FALSE(manager->grabberTongueOrPullEnabled(tongue));
     EXPECT_TRUE(KSMainDisplaySceneLayoutGestureManagerTestApi::disableGestureWithTypeForCommonReasons(
@@ -210,7 +210,7 @@ TEST_F(KSSceneLayoutGestureManagerTests, APullDownOverTheSideApplicationBringsTh
     EXPECT_EQ(identifierInRole(KSLayoutRole::ExternalInactiveSide), kSide) << "the covered application waits behind it";
     EXPECT_FALSE(manager->sideSwitcherRevealGestureActive());
     EXPECT_EQ(manager->currentSideSwitcherRevealTransaction(), nullptr);
-    EXPECT_EQ(KSShellServices::current().sideSwitcherViewController()->transitionState(),
+    EXPECT_EQ(KSShellServices::current().multitasking().sideSwitcherViewController()->transitionState(),
               KSSideSwitcherTransitionState::Idle);
 }
 
@@ -219,12 +219,12 @@ TEST_F(KSSceneLayoutGestureManagerTests, AShortSlowPullDownLeavesTheSideApplicat
     pullSideSwitcherDown(5, 1, 0.5);
     EXPECT_EQ(identifierInRole(KSLayoutRole::Side), kSide);
     EXPECT_EQ(identifierInRole(KSLayoutRole::ExternalInactiveSide), "");
-    EXPECT_EQ(KSShellServices::current().sideSwitcherViewController()->transitionState(),
+    EXPECT_EQ(KSShellServices::current().multitasking().sideSwitcherViewController()->transitionState(),
               KSSideSwitcherTransitionState::Idle);
 }
 
 TEST_F(KSSceneLayoutGestureManagerTests, TheSideBySideGesturesAreInstalledWhileTheWorkspaceOffersThem) {
-    const auto systemGestures = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto systemGestures = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     const KSSystemGestureType types[] = {KSSystemGestureTypeSceneResize, KSSystemGestureTypeSideAppReveal,
                                          KSSystemGestureTypeSideSwitcherReveal,
                                          KSSystemGestureTypeSideSwitcherGrabberPress};
@@ -250,13 +250,13 @@ TEST_F(KSSceneLayoutGestureManagerTests, TheDividerTakesTouchesOnlyBetweenTwoApp
     EXPECT_FALSE(manager->sceneResizeGestureRecognizerShouldOnlyRecognizeForSingleTouch(*divider))
         << "two fingers resize a primary application that resizes dynamically";
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->trellisSettings()
         ->enablePinningSideApps = false;
     EXPECT_TRUE(manager->sceneResizeGestureRecognizerShouldOnlyRecognizeForSingleTouch(*divider));
 
-    KSShellServices::current().prototypeController()->rootSettings()->trellisSettings()->enableSideApps =
+    KSShellServices::current().settings().prototypeController()->rootSettings()->trellisSettings()->enableSideApps =
         false;
     EXPECT_FALSE(manager->gestureRecognizerShouldReceiveTouch(divider, touch)) << "side applications switched off";
 }

@@ -206,7 +206,7 @@ TEST_F(KSSideAppSlideGestureTests, TheSideSwitcherShrinksAwayFromTheApplicationI
     request->applicationContext()->setLayoutDelegate(KSSceneLayoutViewController::mainDisplayLayoutViewController());
     request->applicationContext()->finalize();
     const auto animation = std::make_shared<KSDismissSideSwitcherAnimationController>(request);
-    const auto sideSwitcher = KSShellServices::current().sideSwitcherViewController();
+    const auto sideSwitcher = KSShellServices::current().multitasking().sideSwitcherViewController();
     animation->begin();
     RunLoop::runUntilIdle();
     // The covered application's card grows back from the list.

@@ -70,9 +70,9 @@ protected:
             profiles.push_back(std::move(profile));
         }
         installApplications(std::move(profiles));
-        KSShellServices::current().iconController();
-        recents = KSShellServices::current().appSwitcherModel();
-        switcher = KSShellServices::current().sideSwitcherViewController();
+        KSShellServices::current().homeScreen().iconController();
+        recents = KSShellServices::current().switcher().appSwitcherModel();
+        switcher = KSShellServices::current().multitasking().sideSwitcherViewController();
         RunLoop::runUntilIdle();
     }
 
@@ -236,7 +236,7 @@ TEST_F(KSSideSwitcherTests, BesideAPinnedApplicationTheHomeWallpaperDarkensWhile
     ASSERT_TRUE(state && state->sideAppState());
     ASSERT_EQ(state->sideAppState()->presentationStyle(), KSSideAppPresentationStyle::Pinned);
 
-    const auto home = KSShellServices::current().wallpaperController()->wallpaperStyleInfoForVariant(1);
+    const auto home = KSShellServices::current().wallpaper().wallpaperController()->wallpaperStyleInfoForVariant(1);
     const auto darkening = [&] { return home->priorityInfoForPriority(KSSideSwitcherViewController::kWallpaperPriority); };
     const Item item = app("com.example.s1");
 

@@ -90,7 +90,7 @@ TEST_F(KSSystemGestureDeliveryTests,
 
 TEST_F(KSSystemGestureDeliveryTests, TheMainDisplaysGesturesHaveTheSceneHostsWindowOfThatDisplay) {
     const auto window =
-        KSShellServices::current().mainDisplaySystemGestureManager()->windowForSystemGestures();
+        KSShellServices::current().hardware().mainDisplaySystemGestureManager()->windowForSystemGestures();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window, WKSystemGestureManager::sharedInstance()->windowForSystemGesturesForDisplay(
                           WKDisplayManager::sharedInstance()->mainDisplay()));

@@ -35,8 +35,8 @@ protected:
         useDevice(2, Size{768, 1024}, 2);
         ASSERT_TRUE(shell.boot(
             KSTestShell::Options().onDevice(KSTestDevice::device(std::move(applications), true)).workspaceOnly()));
-        registry = KSShellServices::current().applicationController();
-        workspace = KSShellServices::current().mainWorkspace();
+        registry = KSShellServices::current().applications().applicationController();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
     }
 
     // Runs the queued events and the transactions they start, on the virtual clock.

@@ -68,12 +68,12 @@ TEST(KSBulletinGlueTests, TheLocalGatewayTakesBulletinsOnlyWhileTheScreenIsOnAnd
     int number = 0;
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        KSShellServices::current().backlightController()->setBacklightFactor(
+        KSShellServices::current().backlight().backlightController()->setBacklightFactor(
             testCase.screenOn ? 1.0F : 0.0F, KSBacklightChangeSourceNotification);
         if (testCase.locked) {
             KSNotificationsTestLockUI();
         }
-        const auto gateway = KSShellServices::current().bulletinLocalObserverGateway();
+        const auto gateway = KSShellServices::current().notifications().bulletinLocalObserverGateway();
         ASSERT_TRUE(gateway->tdObserver()->isGateway());
         EXPECT_EQ(gateway->tdObserver()->observerFeed(), 159u);
         const std::string identifier = "bulletin-" + std::to_string(++number);
@@ -98,7 +98,7 @@ TEST(KSBulletinGlueTests, TheSystemStateProviderAnswersFromTheApplicationRegistr
     KSUserNotificationSystemStateProvider provider;
     EXPECT_FALSE(provider.isApplicationInstalled("com.example.news")) << "the registry does not exist yet";
 
-    KSShellServices::current().applicationController();
+    KSShellServices::current().applications().applicationController();
     EXPECT_TRUE(provider.isApplicationInstalled("com.example.news"));
     EXPECT_TRUE(provider.isRemoteNotificationBackgroundModeSupportedForApplication("com.example.news"));
     EXPECT_TRUE(provider.isBackgroundAppRefreshSupportedForApplication("com.example.news"));
@@ -106,7 +106,7 @@ TEST(KSBulletinGlueTests, TheSystemStateProviderAnswersFromTheApplicationRegistr
     EXPECT_EQ(provider.displayNameForApplication("com.example.news"), "News");
     EXPECT_EQ(provider.displayNameForApplication("com.example.notes"),
               KSShellServices::current()
-                  .applicationController()
+                  .applications().applicationController()
                   ->applicationWithBundleIdentifier("com.example.notes")
                   ->displayName());
     EXPECT_FALSE(provider.isApplicationRestricted("com.example.notes"));
@@ -136,7 +136,7 @@ TEST(KSBulletinGlueTests, TheSystemStateProviderAnswersFromTheApplicationRegistr
 }
 
 TEST(KSBulletinGlueTests, TheClockManagerFollowsTheClocksPendingAlarms) {
-    const auto manager = KSShellServices::current().clockNotificationManager();
+    const auto manager = KSShellServices::current().notifications().clockNotificationManager();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Update status bar: alarm=NO")) << "at start";
 

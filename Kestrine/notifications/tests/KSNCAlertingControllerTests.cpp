@@ -21,13 +21,13 @@ namespace {
 class KSNCAlertingControllerTests : public testing::Test {
 protected:
     std::shared_ptr<KSNotificationCenterController> notificationCenter =
-        KSShellServices::current().notificationCenterController();
+        KSShellServices::current().notifications().notificationCenterController();
     std::shared_ptr<KSNCAlertingController> controller = KSNCAlertingController::
         withSoundControllerScreenControllerLockScreenManagerNotificationCenterController(
             KSNCSoundController::withLockScreenManagerLockStateAggregatorQuietModeStateAggregator(
-                KSShellServices::current().lockScreenManager(),
-                KSShellServices::current().lockStateAggregator(), KSQuietModeStateAggregator::make()),
-            nullptr, KSShellServices::current().lockScreenManager(), notificationCenter);
+                KSShellServices::current().lock().lockScreenManager(),
+                KSShellServices::current().lock().lockStateAggregator(), KSQuietModeStateAggregator::make()),
+            nullptr, KSShellServices::current().lock().lockScreenManager(), notificationCenter);
 
     static NCNotificationRequestRef request(const std::string& identifier, unsigned realerts = 0,
                                             std::set<std::string> destinations = {}) {
@@ -123,7 +123,7 @@ TEST_F(KSNCAlertingControllerTests, LostModeDropsTimersSilentlyAndUnlockedPostsN
 
     KSNotificationsTestLockUI();
     postTo(request("a", 1), {});
-    KSShellServices::current().lockScreenManager()->setInLostMode(true);
+    KSShellServices::current().lock().lockScreenManager()->setInLostMode(true);
     const auto before = sounds();
     advanceTo(121);
     EXPECT_EQ(sounds(), before);

@@ -98,7 +98,7 @@ protected:
         // lock screen's views, which round to it.
         KSCacheMainScreenScale();
         // The legacy lock screen: no cover controller.
-        KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         cover = std::make_shared<CoverDestination>();
         hub = KSNCNotificationDispatcher::withFoyerDestination(cover, KSTestNotificationHubServices());
@@ -123,7 +123,7 @@ protected:
 
     // The user turns away the passcode entry an unlock request put up, if one is up.
     static void cancelPasscode() {
-        const auto manager = KSShellServices::current().lockScreenManager();
+        const auto manager = KSShellServices::current().lock().lockScreenManager();
         if (manager->isPasscodeEntryAlertVisible()) {
             manager->setPasscodeVisibleAnimated(false, false);
             RunLoop::runUntilIdle();
@@ -134,7 +134,7 @@ protected:
     static void lockWithPasscode() {
         KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
         KSNotificationsTestLockUI();
-        KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
             KSBacklightChangeSourceBoot);
         post(KSAggregateLockStateDidChangeNotification);
     }
@@ -158,7 +158,7 @@ protected:
 } // namespace
 
 TEST_F(KSNCNotificationDispatcherTests, SetUpWiresTheControllersDestinationsAndSources) {
-    EXPECT_EQ(KSShellServices::current().statusBarStateAggregator()->quietModeStateAggregator(),
+    EXPECT_EQ(KSShellServices::current().statusBar().statusBarStateAggregator()->quietModeStateAggregator(),
               hub->quietModeStateAggregator());
     EXPECT_EQ(library()->alertingController(), hub->alertingController());
     EXPECT_EQ(library()->delegate().lock(), hub->dispatcherDelegate());
@@ -173,7 +173,7 @@ TEST_F(KSNCNotificationDispatcherTests, SetUpWiresTheControllersDestinationsAndS
 }
 
 TEST_F(KSNCNotificationDispatcherTests, EnablesDestinationsByLockStateLostModeAndTheLockScreenCapability) {
-    const auto lockManager = KSShellServices::current().lockScreenManager();
+    const auto lockManager = KSShellServices::current().lock().lockScreenManager();
     const auto session = std::make_shared<KSUserSessionController>();
     KSSceneManagerCoordinator::mainDisplaySceneManager()->policyAggregator()->_setUserSessionController(
         session);
@@ -381,7 +381,7 @@ TEST_F(KSNCNotificationDispatcherTests, LaunchOriginsOfTheDestinations) {
 
 TEST(KSNCNotificationDispatcherCoverTests, WithTheCoverTheLockScreenListIsTheCoversNotificationDispatcher) {
     const auto hub = KSNCNotificationDispatcher::make(KSTestNotificationHubServices());
-    const auto foyer = KSShellServices::current().lockScreenManager()->foyerViewController();
+    const auto foyer = KSShellServices::current().lock().lockScreenManager()->foyerViewController();
     ASSERT_NE(foyer, nullptr);
     const std::shared_ptr<NCNotificationDestination> list = foyer->notificationDispatcher();
     EXPECT_EQ(hub->foyerDestination(), list);
@@ -389,7 +389,7 @@ TEST(KSNCNotificationDispatcherCoverTests, WithTheCoverTheLockScreenListIsTheCov
     EXPECT_TRUE(hub->dispatcher()->isDestinationEnabled(list));
 
     // A change of the cover's active behaviour is a trigger too.
-    KSShellServices::current().lockScreenManager()->setInLostMode(true);
+    KSShellServices::current().lock().lockScreenManager()->setInLostMode(true);
     hub->foyerControllerDidChangeActiveBehavior(*foyer, foyer->activeBehavior());
     EXPECT_FALSE(hub->dispatcher()->isDestinationEnabled(list));
 }

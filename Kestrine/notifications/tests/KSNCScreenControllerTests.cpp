@@ -23,8 +23,8 @@ namespace {
 class KSNCScreenControllerTests : public testing::Test {
 protected:
     std::shared_ptr<KSNCScreenController> controller = std::make_shared<KSNCScreenController>(
-        nullptr, KSShellServices::current().lockScreenManager(),
-        KSShellServices::current().lockStateAggregator(), KSQuietModeStateAggregator::make());
+        nullptr, KSShellServices::current().lock().lockScreenManager(),
+        KSShellServices::current().lock().lockStateAggregator(), KSQuietModeStateAggregator::make());
 
     bool wakes(const NCMutableNotificationRequest& request) {
         return controller->canTurnOnScreenForNotificationRequest(NCNotificationRequest::withMutableRequest(request));
@@ -58,7 +58,7 @@ TEST_F(KSNCScreenControllerTests, QuietModeAndLostModeKeepTheScreenOff) {
     request.options.overridesQuietMode = true;
     EXPECT_TRUE(wakes(request));
 
-    KSShellServices::current().lockScreenManager()->setInLostMode(true);
+    KSShellServices::current().lock().lockScreenManager()->setInLostMode(true);
     EXPECT_FALSE(wakes(request));
 }
 
@@ -72,7 +72,7 @@ protected:
         device.capabilities = Value({{"pocket-state", true}});
         SimulatedDevice::sharedInstance()->setProfile(std::move(device));
         KSNotificationsTestLockUI();
-        ASSERT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
+        ASSERT_FALSE(KSShellServices::current().backlight().backlightController()->screenIsOn());
     }
     void notify(bool overridesPocketMode = false) {
         auto request = KSNotificationsTestRequest("a", {NCNotificationDestinationLockScreen});
@@ -93,8 +93,8 @@ protected:
     }
 
     std::shared_ptr<KSNCScreenController> controller = std::make_shared<KSNCScreenController>(
-        KSShellServices::current().backlightController(), KSShellServices::current().lockScreenManager(),
-        KSShellServices::current().lockStateAggregator(), KSQuietModeStateAggregator::make());
+        KSShellServices::current().backlight().backlightController(), KSShellServices::current().lock().lockScreenManager(),
+        KSShellServices::current().lock().lockStateAggregator(), KSQuietModeStateAggregator::make());
 };
 
 } // namespace
@@ -130,7 +130,7 @@ TEST_F(KSNCScreenControllerPocketTests, ARequestThatOverridesPocketModeWakesAtOn
 }
 
 TEST_F(KSNCScreenControllerPocketTests, ALitLockScreenStaysLitTenSecondsWithoutAPocketQuery) {
-    KSShellServices::current().backlightController()->setBacklightFactor(1,
+    KSShellServices::current().backlight().backlightController()->setBacklightFactor(1,
                                                                          KSBacklightChangeSourceNotification);
     CMPocketStateManager::simulatePocketState(3);
     notify();

@@ -23,7 +23,7 @@ class KSNCSoundControllerTests : public testing::Test {
 protected:
     std::shared_ptr<KSNCSoundController> controller =
         KSNCSoundController::withLockScreenManagerLockStateAggregatorQuietModeStateAggregator(
-            KSShellServices::current().lockScreenManager(), KSShellServices::current().lockStateAggregator(),
+            KSShellServices::current().lock().lockScreenManager(), KSShellServices::current().lock().lockStateAggregator(),
             KSQuietModeStateAggregator::make());
 
     bool plays(const NCMutableNotificationRequest& request) {
@@ -68,7 +68,7 @@ TEST_F(KSNCSoundControllerTests, DecidesByTheRequestAndTheDeviceState) {
     KSNotificationsTestLockUI();
     EXPECT_FALSE(plays(locked));
 
-    KSShellServices::current().lockScreenManager()->setInLostMode(true);
+    KSShellServices::current().lock().lockScreenManager()->setInLostMode(true);
     EXPECT_FALSE(plays(KSNotificationsTestRequest("a")));
 }
 

@@ -55,12 +55,12 @@ namespace {
 class KSNotificationBannerDestinationTests : public testing::Test {
 protected:
     void SetUp() override {
-        KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        destination->setLockScreenManager(KSShellServices::current().lockScreenManager());
-        destination->setSetupManager(KSShellServices::current().setupManager());
+        destination->setLockScreenManager(KSShellServices::current().lock().lockScreenManager());
+        destination->setSetupManager(KSShellServices::current().update().setupManager());
         destination->setNotificationCenterController(
-            KSShellServices::current().notificationCenterController());
+            KSShellServices::current().notifications().notificationCenterController());
         destination->setQuietModeStateAggregator(quietMode);
         library->registerDestination(destination);
     }
@@ -138,9 +138,9 @@ TEST_F(KSNotificationBannerDestinationTests, ABannerComesUpInTheBannerWindowAbov
     EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(window->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 50);
     EXPECT_EQ(destination->presentedBanner()->view()->window(), window);
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->window())
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->window())
         << "the bulletin window is not needed";
-    EXPECT_TRUE(KSShellServices::current().appStatusBarManager()->isStatusBarHidden())
+    EXPECT_TRUE(KSShellServices::current().statusBar().appStatusBarManager()->isStatusBarHidden())
         << "while a banner is up";
 
     // Touches beside the banner reach the windows below.
@@ -150,7 +150,7 @@ TEST_F(KSNotificationBannerDestinationTests, ABannerComesUpInTheBannerWindowAbov
 
     RunLoop::advance(6.4);
     EXPECT_TRUE(window->isHidden());
-    EXPECT_FALSE(KSShellServices::current().appStatusBarManager()->isStatusBarHidden());
+    EXPECT_FALSE(KSShellServices::current().statusBar().appStatusBarManager()->isStatusBarHidden());
 }
 
 // A banner floats over whatever is on screen: its plate is opaque, so icons
@@ -168,7 +168,7 @@ TEST_F(KSNotificationBannerDestinationTests, TheFrontApplicationsStatusBarIsForc
     const std::string notes = "com.example.notes";
     KSTestShell shell;
     const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {notes});
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto application = registry->applicationWithBundleIdentifier(notes);
     ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(
         KSWorkspaceApplication::entityForApplication(application), 0)));
@@ -190,7 +190,7 @@ TEST_F(KSNotificationBannerDestinationTests, ABannerIsDrawnWithTheSharedMaterial
     post(request("a"));
     ASSERT_NE(destination->presentedBanner(), nullptr);
     const auto materials =
-        KSShellServices::current().prototypeController()->rootSettings()->notificationAndCCMaterialSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->notificationAndCCMaterialSettings();
     ASSERT_NE(materials, nullptr);
     EXPECT_EQ(destination->presentedBanner()->materialSettings(), materials);
 }
@@ -216,7 +216,7 @@ TEST_F(KSNotificationBannerDestinationTests, AnExpandedBannerStaysWithTheFrontAp
     EXPECT_EQ(shown(), "");
     EXPECT_FALSE(destination->resignActiveAssertion()->isAcquired());
     EXPECT_TRUE(destination->bannerWindow()->isHidden());
-    EXPECT_FALSE(KSShellServices::current().appStatusBarManager()->isStatusBarHidden());
+    EXPECT_FALSE(KSShellServices::current().statusBar().appStatusBarManager()->isStatusBarHidden());
 }
 
 TEST_F(KSNotificationBannerDestinationTests, AHiddenPreviewExpandsOnlyOnceTheUserIsAuthenticated) {
@@ -231,7 +231,7 @@ TEST_F(KSNotificationBannerDestinationTests, AHiddenPreviewExpandsOnlyOnceTheUse
     banner->presentLongLookAnimated(true, [&](bool finished) { expanded = finished; });
     finishTransition();
     EXPECT_FALSE(destination->isPresentingBannerInLongLook());
-    if (const auto unlock = KSShellServices::current().lockScreenManager()->pendingUnlockRequest()) {
+    if (const auto unlock = KSShellServices::current().lock().lockScreenManager()->pendingUnlockRequest()) {
         EXPECT_EQ(unlock->name(), "KSNotificationBannerDestination");
         EXPECT_EQ(unlock->source(), KSUnlockSource::Notification);
         EXPECT_EQ(unlock->intent(), 2);
@@ -246,7 +246,7 @@ TEST_F(KSNotificationBannerDestinationTests, TheRaiseGestureExpandsAnAudioMessag
     mutableRequest.audioMessage = true;
     post(NCNotificationRequest::withMutableRequest(std::move(mutableRequest)));
     finishTransition();
-    EXPECT_TRUE(KSShellServices::current().motionGestureController()->hasGestureManager())
+    EXPECT_TRUE(KSShellServices::current().backlight().motionGestureController()->hasGestureManager())
         << "listening while it is up";
     destination->didReceiveRaiseGesture();
     finishTransition();
@@ -255,7 +255,7 @@ TEST_F(KSNotificationBannerDestinationTests, TheRaiseGestureExpandsAnAudioMessag
     EXPECT_TRUE(banner->isPlayingAudioMessage());
     EXPECT_TRUE(banner->hasAudioAccessoryView());
     EXPECT_TRUE(destination->isPresentingBannerInLongLook());
-    EXPECT_FALSE(KSShellServices::current().motionGestureController()->hasGestureManager())
+    EXPECT_FALSE(KSShellServices::current().backlight().motionGestureController()->hasGestureManager())
         << "no longer once expanded";
     RunLoop::advance(10);
     EXPECT_EQ(shown(), "voice");
@@ -266,11 +266,11 @@ TEST_F(KSNotificationBannerDestinationTests, TheRaiseGestureExpandsAnAudioMessag
     post(request("plain"));
     finishTransition();
     ASSERT_EQ(shown(), "plain");
-    EXPECT_FALSE(KSShellServices::current().motionGestureController()->hasGestureManager());
+    EXPECT_FALSE(KSShellServices::current().backlight().motionGestureController()->hasGestureManager());
 }
 
 TEST_F(KSNotificationBannerDestinationTests, TheAssistantOnTheMainScreenTakesTheBannerAwayAndItsEndMakesItReady) {
-    const auto assistant = KSShellServices::current().assistantController();
+    const auto assistant = KSShellServices::current().assistant().assistantController();
     post(request("a"));
     finishTransition();
     destination->assistantViewWillAppear(assistant, KSAssistantViewTypeCorvidScreen);
@@ -353,7 +353,7 @@ TEST_F(KSNotificationBannerDestinationTests, ModifyingThePresentedRequestUpdates
 
 TEST_F(KSNotificationBannerDestinationTests, RequestsThatMustNotAlertAreDroppedWithoutStallingTheQueue) {
     const auto server = TDBulletinServer::sharedInstance();
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     struct Case {
         const char* name;
         bool quiet;
@@ -409,7 +409,7 @@ TEST_F(KSNotificationBannerDestinationTests, WhileLockedOnlyLockScreenRequestsAr
     EXPECT_FALSE(destination->isReadyToReceive()) << "a dismissal while locked does not re-arm the present timer";
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
                                                                                   {});
     RunLoop::advance(1.1);
     EXPECT_TRUE(destination->isReadyToReceive());

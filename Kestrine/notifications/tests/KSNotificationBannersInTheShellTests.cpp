@@ -85,11 +85,11 @@ TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScre
     EXPECT_FALSE(banners->isPresentingBanner()) << "gone 6 s after it came up";
     EXPECT_EQ(bannerPlacePixel(), before);
 
-    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
     notificationCenter->presentAnimated(true);
     RunLoop::advance(1);
     EXPECT_EQ(notificationCenter->presentedState(), 2);
-    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->window()->isKeyWindow());
+    EXPECT_TRUE(KSShellServices::current().banners().bulletinWindowController()->window()->isKeyWindow());
     // The centre lists the notification.
     const auto list = application->notificationDispatcher()->notificationCenterDestination()->notificationListViewController();
     ASSERT_EQ(list->visibleNotificationRequests().size(), 1u);
@@ -100,7 +100,7 @@ TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScre
     ASSERT_TRUE(tank);
     const auto tankController = tank->isolationTankController();
     EXPECT_EQ(tankController->hostWindowForActiveRequester(),
-              KSShellServices::current().bulletinWindowController()->window());
+              KSShellServices::current().banners().bulletinWindowController()->window());
     // A finger on the sheet over the list reaches the list in the tank.
     ASSERT_TRUE(tankController->isSharingTouchesWithIsolatedView());
     const auto listView = list->view();
@@ -126,11 +126,11 @@ TEST(KSNotificationBannersInTheShell, TheCoverTakesTheBannersBehaviourOnlyWhileI
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
     const auto application = shell.application();
     const auto banners = application->notificationDispatcher()->bannerDestination();
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
     const auto cover = lockScreen->foyerViewController();
     ASSERT_TRUE(cover);
     lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::advance(1);
     ASSERT_TRUE(cover->isActiveParticipant());
@@ -175,7 +175,7 @@ TEST(KSNotificationBannersInTheShell, TheApplicationInFrontHoldsBackTheBannersIt
     const auto application = shell.application();
     NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
     RunLoop::advance(1.1);
-    const auto front = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto front = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.messages");
     ASSERT_TRUE(front);
     ASSERT_TRUE(KSTestLaunch(front));
@@ -229,7 +229,7 @@ TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensItsApplication) {
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true).withPasscode("1234").withoutUnlocking()));
     shell.turnOnScreenAndUnlock();
     RunLoop::advance(2);
-    const auto messages = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto messages = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.messages");
     ASSERT_TRUE(messages);
     ASSERT_NE(KSWorkspaceFrontmostApplication(), messages);
@@ -248,7 +248,7 @@ TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensItsApplication) {
     RunLoop::advance(2);
     shell.perform("press lock");
     RunLoop::advance(2);
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
     ASSERT_TRUE(lockScreen->isUILocked());
     shell.perform("post bulletin com.orvane.messages Ben \"Call me\"");
     RunLoop::advance(3);
@@ -272,7 +272,7 @@ TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensTheApplicationOfIt
     ASSERT_TRUE(shell.boot());
     NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
     RunLoop::advance(2);
-    const auto messages = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto messages = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.messages");
     ASSERT_TRUE(messages);
 

@@ -30,7 +30,7 @@ protected:
         made->alternateAction = action("alternate", false);
         bulletin = made;
         KSWorkspaceNoteSystemBootComplete();
-        KSShellServices::current().lockStateAggregator();
+        KSShellServices::current().lock().lockStateAggregator();
         lockManager->_noteStartupTransitionWillBegin();
         lockManager->noteStartupTransitionDidBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
@@ -49,12 +49,12 @@ protected:
     void lock() {
         lockManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         ASSERT_TRUE(lockManager->isUILocked());
-        ASSERT_TRUE(KSShellServices::current().lockStateAggregator()->hasAnyLockState());
+        ASSERT_TRUE(KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState());
     }
 
     std::shared_ptr<KSNotificationCenterController> controller =
-        KSShellServices::current().notificationCenterController();
-    std::shared_ptr<KSLockScreenManager> lockManager = KSShellServices::current().lockScreenManager();
+        KSShellServices::current().notifications().notificationCenterController();
+    std::shared_ptr<KSLockScreenManager> lockManager = KSShellServices::current().lock().lockScreenManager();
     std::shared_ptr<const TDBulletin> bulletin;
     std::vector<std::string> ran;
     int completions = 0;
@@ -120,7 +120,7 @@ TEST_F(KSNotificationCenterActionTests, TheActionContextFollowsTheActionsFlags) 
         made.pluginAction = c.plugin;
         made.authenticationRequired = c.authenticationRequired;
         const auto context =
-            KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
+            KSShellServices::current().lock().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
                 bulletin, made, 6, true, nullptr);
         ASSERT_TRUE(context);
         EXPECT_EQ(context->requiresUIUnlock(), c.requiresUIUnlock);

@@ -49,12 +49,12 @@ protected:
         }
     }
     static bool busy() {
-        return KSShellServices::current().bulletinWindowController()->busyReasons().contains(
+        return KSShellServices::current().banners().bulletinWindowController()->busyReasons().contains(
             std::string(KSNotificationCenterController::kBusyForHideShowListReason));
     }
 
     std::shared_ptr<KSNotificationCenterController> controller =
-        KSShellServices::current().notificationCenterController();
+        KSShellServices::current().notifications().notificationCenterController();
     std::vector<std::shared_ptr<Object>> tokens;
     std::vector<std::string> posted;
 };
@@ -69,7 +69,7 @@ TEST_F(KSNotificationCenterControllerTests, ThePullDownSheetComesDownIntoTheBull
     EXPECT_TRUE(controller->isVisible());
     EXPECT_TRUE(controller->isTransitioning());
     EXPECT_TRUE(busy()) << "banners wait while the sheet moves";
-    const auto window = KSShellServices::current().bulletinWindowController()->window();
+    const auto window = KSShellServices::current().banners().bulletinWindowController()->window();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isKeyWindow());
     EXPECT_TRUE(window->hitTestsAsOpaque()) << "a moving sheet swallows touches";
@@ -91,7 +91,7 @@ TEST_F(KSNotificationCenterControllerTests, ThePullDownSheetComesDownIntoTheBull
     RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration + 0.05);
     EXPECT_TRUE(dismissed);
     EXPECT_FALSE(controller->isVisible());
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->window())
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->window())
         << "its only client has gone";
     EXPECT_FALSE(controller->viewController()->view()->superview());
     EXPECT_EQ(posted, (std::vector<std::string>{"KSNotificationCenterControllerWillPresent",
@@ -122,7 +122,7 @@ TEST_F(KSNotificationCenterControllerTests, TheHomeButtonAndADarkScreenTakeTheSh
     EXPECT_FALSE(controller->isVisible());
 
     controller->presentAnimatedCompletion(false, nullptr);
-    ASSERT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
+    ASSERT_FALSE(KSShellServices::current().backlight().backlightController()->screenIsOn());
     NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
     EXPECT_FALSE(controller->isVisible()) << "gone at once, without animation";
 }
@@ -137,7 +137,7 @@ TEST_F(KSNotificationCenterControllerTests, ADismissalWhileTheSheetComesDownTake
 }
 
 TEST_F(KSNotificationCenterControllerTests, TheSheetGoesUpOnceTheBannerOverItHasGone) {
-    const auto banners = KSShellServices::current().bannerController();
+    const auto banners = KSShellServices::current().banners().bannerController();
     const auto source = std::make_shared<banners_testing::Source>();
     RunLoop::advance(KSBannerController::kEnableDelay);
     banners->registerSource(source);
@@ -205,9 +205,9 @@ TEST_F(KSNotificationCenterControllerTests, AChevronLentAsTheSheetComesDownStand
     EXPECT_EQ(willPresent, 1);
     EXPECT_EQ(hides, 1) << "the sheet's tab stands in for the lent chevron";
     EXPECT_FALSE(controller->canShowHideGrabberView()) << "the chevron is its lender's to show and hide";
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->busyReasons().contains(
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->busyReasons().contains(
         std::string(KSNotificationCenterController::kBusyForShowingTabReason)));
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->window()->hitTestsAsOpaque())
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->window()->hitTestsAsOpaque())
         << "the lender's screen keeps its touches while the sheet moves";
 
     RunLoop::advance(2);
@@ -285,7 +285,7 @@ TEST_F(KSNotificationCenterControllerTests, OnADeviceWithReducedGraphicsAndNoMot
         ASSERT_EQ(controller->presentedState(), 2);
         if (snapshot) {
             const auto root =
-                KSShellServices::current().bulletinWindowController()->rootViewController()->view();
+                KSShellServices::current().banners().bulletinWindowController()->rootViewController()->view();
             ASSERT_FALSE(root->subviews().empty());
             EXPECT_EQ(root->subviews().front(), snapshot) << "the picture is the bulletin window's backmost view";
             EXPECT_TRUE(snapshot->image());

@@ -27,7 +27,7 @@ namespace {
 class KSNotificationCenterDestinationTests : public testing::Test {
 protected:
     void SetUp() override {
-        KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        KSShellServices::current().base().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         library->registerDestination(destination);
     }
@@ -54,7 +54,7 @@ protected:
     }
     std::shared_ptr<NCNotificationDispatcher> library = std::make_shared<NCNotificationDispatcher>(nullptr);
     std::shared_ptr<KSNotificationCenterDestination> destination =
-        KSNotificationCenterDestination::make(KSShellServices::current().lockStateAggregator());
+        KSNotificationCenterDestination::make(KSShellServices::current().lock().lockStateAggregator());
 };
 
 // Runs the default action it belongs to.
@@ -163,9 +163,9 @@ TEST(KSNotificationCenterDestinationInTheShell, WhilePasscodeLockedLockScreenRul
     EXPECT_EQ(list->visibleNotificationRequests().size(), 3u);
 
     KSUserAuthenticationController::sharedInstance()->setPasscode("135790");
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
-    ASSERT_NE(KSShellServices::current().lockStateAggregator()->lockState() &
+    ASSERT_NE(KSShellServices::current().lock().lockStateAggregator()->lockState() &
                   KSLockStateAggregator::kPasscodeLocked,
               0u);
     EXPECT_EQ(list->visibleNotificationRequests(), (std::vector<NCNotificationRequestRef>{secret, open}))
@@ -191,7 +191,7 @@ TEST_F(KSNotificationCenterDestinationTests, TouchingTheListHoldsTheIdleTimerOff
     library->postNotificationWithRequest(NCNotificationRequest::withMutableRequest(tappable));
     list()->view()->setFrame({{0, 0}, {320, 480}});
 
-    const auto backlight = KSShellServices::current().backlightController();
+    const auto backlight = KSShellServices::current().backlight().backlightController();
     const auto touch = std::make_shared<TKTouch>(Point{100, 80}, TKTouchType::Direct, 1);
     list()->touchesBeganWithEvent({touch}, nullptr);
     EXPECT_TRUE(backlight->idleTimerDisabledReasons().contains(KSNotificationCenterDestination::kIdleTimerDisabledReason));

@@ -70,7 +70,7 @@ protected:
     KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSNotificationCenterController> notificationCenter =
-        KSShellServices::current().notificationCenterController();
+        KSShellServices::current().notifications().notificationCenterController();
 };
 
 } // namespace
@@ -90,7 +90,7 @@ TEST_F(KSNotificationCenterPullInTheShell, APullFromTheTopEdgeBringsTheCentreDow
     RunLoop::advance(3);
     ASSERT_EQ(notificationCenter->presentedState(), 2);
     EXPECT_DOUBLE_EQ(notificationCenter->viewController()->contentFrame().origin.y, 0);
-    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->window()->isKeyWindow());
+    EXPECT_TRUE(KSShellServices::current().banners().bulletinWindowController()->window()->isKeyWindow());
     const auto list = application->notificationDispatcher()
                           ->notificationCenterDestination()
                           ->notificationListViewController();
@@ -146,7 +146,7 @@ TEST_F(KSNotificationCenterPullInTheShell, AShortPullOrOneThatEndsMovingUpGoesBa
     fingers->touchUp(*finger);
     RunLoop::advance(3);
     EXPECT_FALSE(notificationCenter->isVisible());
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->window());
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->window());
 }
 
 TEST_F(KSNotificationCenterPullInTheShell, ATapOnTheSheetsStatusBarIsAStatusBarTap) {
@@ -185,7 +185,7 @@ protected:
 
 TEST_F(KSNotificationCenterPullOverAnApplication, AShortSlowPullStopsAtSearchUnderTheSheetsStatusBar) {
     const auto notes =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kNotes);
     ASSERT_TRUE(notes);
     ASSERT_TRUE(KSTestLaunch(notes));
     RunLoop::advance(5);
@@ -200,7 +200,7 @@ TEST_F(KSNotificationCenterPullOverAnApplication, AShortSlowPullStopsAtSearchUnd
               KSSearchEtceteraViewControllerModeSearch);
     EXPECT_DOUBLE_EQ(sheet->contentFrame().origin.y, 0) << "the sheet went fully down beneath search";
     const auto statusBar = sheet->statusBar();
-    EXPECT_EQ(statusBar->window(), KSShellServices::current().bulletinWindowController()->window());
+    EXPECT_EQ(statusBar->window(), KSShellServices::current().banners().bulletinWindowController()->window());
     EXPECT_EQ(statusBar->convertRectToView(statusBar->bounds(), nullptr).origin, (Point{0, 0}))
         << "the sheet's status bar at the top of the screen";
 
@@ -226,12 +226,12 @@ TEST_F(KSNotificationCenterPullInTheShell, ThePresentedCentreStaysHiddenWhileIts
     // The bulletin window's level.
     const double level = KSPrototypeController::kLockScreenWindowLevel + 45;
     const auto hider = std::make_shared<Object>();
-    const auto hiding = KSShellServices::current().windowHidingManager();
+    const auto hiding = KSShellServices::current().scenes().windowHidingManager();
     hiding->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(level - 1, level + 1, hider, "test");
     notificationCenter->presentAnimatedPresentationTypeCompletion(false, 0, nullptr);
     RunLoop::advance(1);
     ASSERT_TRUE(notificationCenter->isVisible());
-    const auto window = KSShellServices::current().bulletinWindowController()->window();
+    const auto window = KSShellServices::current().banners().bulletinWindowController()->window();
     ASSERT_TRUE(window);
     ASSERT_DOUBLE_EQ(window->windowLevel(), level);
     EXPECT_DOUBLE_EQ(window->alpha(), 0);

@@ -23,7 +23,7 @@ namespace {
 class KSNotificationCenterPullTests : public testing::Test {
 protected:
     double screenHeight() const {
-        return KSShellServices::current().bulletinWindowController()->window()->bounds().size.height;
+        return KSShellServices::current().banners().bulletinWindowController()->window()->bounds().size.height;
     }
     double sheetBottom() const { return controller->viewController()->contentFrame().maxY(); }
 
@@ -44,7 +44,7 @@ protected:
     }
 
     std::shared_ptr<KSNotificationCenterController> controller =
-        KSShellServices::current().notificationCenterController();
+        KSShellServices::current().notifications().notificationCenterController();
     int ends = 0;
 };
 
@@ -62,7 +62,7 @@ TEST_F(KSNotificationCenterPullTests, TheSheetFollowsTheFingerAndSettlesByTheDir
         pullTo(300);
         EXPECT_TRUE(controller->isTransitioning());
         EXPECT_DOUBLE_EQ(sheetBottom(), 300) << "the sheet's bottom edge is under the finger";
-        EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->window()->hitTestsAsOpaque());
+        EXPECT_TRUE(KSShellServices::current().banners().bulletinWindowController()->window()->hitTestsAsOpaque());
         release({0, c.velocity});
         RunLoop::advance(3);
         EXPECT_EQ(ends, 1) << "the end block runs once";
@@ -77,7 +77,7 @@ TEST_F(KSNotificationCenterPullTests, TheSheetFollowsTheFingerAndSettlesByTheDir
             controller->dismissAnimated(false);
         } else {
             EXPECT_FALSE(controller->viewController()->view()->superview()) << "the sheet is taken out";
-            EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->window());
+            EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->window());
         }
         ASSERT_FALSE(controller->isVisible());
     }

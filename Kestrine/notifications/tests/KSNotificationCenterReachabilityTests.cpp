@@ -53,7 +53,7 @@ protected:
     }
     double slideOffset() const {
         return KSShellServices::current()
-                   .prototypeController()
+                   .settings().prototypeController()
                    ->rootSettings()
                    ->reachabilitySettings()
                    ->yOffsetFactor() *
@@ -67,7 +67,7 @@ protected:
         return AnalyticsCounters::sharedInstance()->valueForScalarKey(key);
     }
     static std::shared_ptr<KSReachabilityManager> manager() {
-        return KSShellServices::current().reachabilityManager();
+        return KSShellServices::current().hardware().reachabilityManager();
     }
 
     std::shared_ptr<KSNotificationCenterViewController> controller;

@@ -49,7 +49,7 @@ protected:
     }
 
     const std::shared_ptr<KSSearchEtceteraIsolatedViewController> shared =
-        KSShellServices::current().searchEtceteraIsolatedViewController();
+        KSShellServices::current().search().searchEtceteraIsolatedViewController();
     const std::shared_ptr<NCNotificationListViewController> list = std::make_shared<NCNotificationListViewController>();
     const std::shared_ptr<KSNotificationCenterViewController> sheet = std::make_shared<KSNotificationCenterViewController>();
     const std::shared_ptr<TKWindow> window = std::make_shared<TKWindow>();

@@ -15,7 +15,7 @@
 // Locks the UI the way start-up allows it.
 inline void KSNotificationsTestLockUI() {
     KSWorkspaceNoteSystemBootComplete();
-    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    const auto lockScreenManager = KSShellServices::current().lock().lockScreenManager();
     lockScreenManager->_noteStartupTransitionWillBegin();
     lockScreenManager->noteStartupTransitionDidBegin();
     lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});

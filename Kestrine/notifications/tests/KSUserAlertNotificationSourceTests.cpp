@@ -114,7 +114,7 @@ TEST(KSUserAlertNotificationSourceTests, TheDefaultActionPerformsTheUnlockAction
 TEST(KSUserAlertNotificationSourceTests, TheDismissActionTakesTheItemAway) {
     auto item = std::make_shared<TextAlertItem>("Call failed", "");
     KSAlertItem::activateAlertItem(item);
-    const auto controller = KSShellServices::current().alertItemsController();
+    const auto controller = KSShellServices::current().alerts().alertItemsController();
     ASSERT_TRUE(controller->hasAlertOfClass<TextAlertItem>());
     const auto action = KSUserAlertNotificationSource::dismissNotificationActionForKSAlertItem(item);
     EXPECT_EQ(run(action), true);

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         KSShellTest::SetUp();
         weather =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeather);
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kWeather);
         ASSERT_TRUE(KSTestLaunch(weather));
         shell.perform("advance 6");
         ASSERT_NE(weather->scenes().mainScene(), nullptr);

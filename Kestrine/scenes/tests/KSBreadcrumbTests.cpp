@@ -28,7 +28,7 @@ constexpr const char* kWeather = "com.orvane.weather";
 constexpr const char* kCalendar = "com.orvane.calendar";
 
 std::shared_ptr<KSApplication> app(const std::string& bundleIdentifier) {
-    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         bundleIdentifier);
 }
 
@@ -41,7 +41,7 @@ protected:
     // `bundleIdentifier` comes to the front, asked for from `source`.
     void activateFrom(const std::string& bundleIdentifier, KSActivationSource source,
                       const std::function<void(KSWorkspaceApplication&)>& settings = nullptr) {
-        ASSERT_TRUE(KSShellServices::current().mainWorkspace()->requestTransitionWithBuilder(
+        ASSERT_TRUE(KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithBuilder(
             [&](const KSMainWorkspace::Request& request) {
                 request->setSource(source);
                 request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {

@@ -118,7 +118,7 @@ TEST_F(KSForegroundSceneRotationTests, LyingFlatOrTheOrientationAlreadyValidAsks
 TEST_F(KSForegroundSceneRotationTests, OfTwoTurnsWaitingTheFirstTakesTheNewestOrientationAndTheOtherIsStale) {
     openCalendar();
     const auto sink = LogCapture::begin();
-    const auto lock = KSShellServices::current().mainWorkspace()->eventQueue()->acquireLockForReason("test");
+    const auto lock = KSShellServices::current().workspace().mainWorkspace()->eventQueue()->acquireLockForReason("test");
     KSMainDisplaySceneManagerTestApi::updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
         *manager(), TKInterfaceOrientation::LandscapeRight, false);
     KSMainDisplaySceneManagerTestApi::updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
@@ -180,7 +180,7 @@ TEST_F(KSForegroundSceneRotationTests, TheFenceRotationSettingSendsTheTurnWithTh
     recorder->watched = calendarScene()->identifier();
     WKSceneManager::sharedInstance()->addObserver(recorder);
     auto& fencesRotation =
-        KSShellServices::current().prototypeController()->rootSettings()->trellisSettings()->fencesRotation;
+        KSShellServices::current().settings().prototypeController()->rootSettings()->trellisSettings()->fencesRotation;
     ASSERT_TRUE(fencesRotation());
     shell.perform("rotate landscape-left");
     shell.perform("advance 2");
@@ -199,7 +199,7 @@ TEST_F(KSForegroundSceneRotationTests, AFrontApplicationTurningItselfJoinsTheShe
     openCalendar();
     const auto scene = calendarScene();
     const auto calendar =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kCalendar);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kCalendar);
     auto settings = std::make_shared<WKSMutableSceneSettings>(*scene->settings());
     settings->setDeviceOrientationEventsEnabled(true);
     const auto context = std::make_shared<WKSSceneTransitionContext>();
@@ -229,7 +229,7 @@ TEST_F(KSForegroundSceneRotationTests, AnApplicationInTheBackgroundChangingItsOr
     openCalendar();
     const auto scene = calendarScene();
     const auto calendar =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kCalendar);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kCalendar);
     auto settings = std::make_shared<WKSMutableSceneSettings>(*scene->settings());
     settings->setBackgrounded(true);
     const std::uint64_t requests = manager()->validInterfaceOrientationChangeCount();
@@ -246,7 +246,7 @@ TEST_F(KSForegroundSceneRotationTests, AnApplicationInTheBackgroundChangingItsOr
 
 TEST_F(KSForegroundSceneRotationTests, AHalfTurnTakesTwiceAsLongAsAQuarterTurnSlowedDownByTheSettings) {
     KSTrellisSettings& settings =
-        *KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
+        *KSShellServices::current().settings().prototypeController()->rootSettings()->trellisSettings();
     settings.rotationSlowdownFactor = 2.0;
     const auto duration = [&](TKInterfaceOrientation from, TKInterfaceOrientation to) {
         return KSMainDisplaySceneManagerTestApi::

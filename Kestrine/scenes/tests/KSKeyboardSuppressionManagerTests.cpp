@@ -6,7 +6,7 @@
 namespace {
 
 TEST(KSKeyboardSuppressionManagerTests, ReasonsAreHeldIndependentlyAndOnceEach) {
-    const auto manager = KSShellServices::current().keyboardSuppressionManager();
+    const auto manager = KSShellServices::current().scenes().keyboardSuppressionManager();
     manager->stopSuppressingKeyboardWithReason("LockScreenToAppZoomIn");
     EXPECT_FALSE(manager->isSuppressingKeyboard()) << "a stop without a start changes nothing";
 

@@ -57,7 +57,7 @@ protected:
         environment.isLockedOut = [this] { return lockedOut; };
         // The cases are those of a tablet that keeps breadcrumbs (off unless turned on).
         KSShellServices::current()
-            .prototypeController()
+            .settings().prototypeController()
             ->rootSettings()
             ->trellisSettings()
             ->enableBreadcrumbs = true;
@@ -324,7 +324,7 @@ TEST_F(KSMainDisplayLayoutStateTests, APinnedSideAppTheSceneManagerRemembersCome
 
     // Without pinning the remembered application stays away.
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->trellisSettings()
         ->enablePinningSideApps = false;

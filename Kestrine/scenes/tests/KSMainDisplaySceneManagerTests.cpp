@@ -34,7 +34,7 @@ std::shared_ptr<KSSideAppState> sideApp(const std::string& identifier, KSSideApp
 }
 
 Value storedSideAppState() {
-    return KSShellServices::current().localDefaults()->workspaceDefaults()->sideAppState();
+    return KSShellServices::current().base().localDefaults()->workspaceDefaults()->sideAppState();
 }
 
 void quitInSwitcher(const std::string& identifier) {
@@ -67,7 +67,7 @@ TEST(KSMainDisplaySceneManagerTests, TheSideAppStateIsWrittenOnlyWhenANewObjectI
     const auto manager = mainManager();
     const auto pinned = sideApp(kMail, KSSideAppPresentationStyle::Pinned);
     manager->setSideAppState(pinned);
-    KSShellServices::current().localDefaults()->workspaceDefaults()->setSideAppState(Value());
+    KSShellServices::current().base().localDefaults()->workspaceDefaults()->setSideAppState(Value());
 
     manager->setSideAppState(pinned);
     EXPECT_TRUE(storedSideAppState().isNull()) << "the object already held writes nothing";
@@ -86,7 +86,7 @@ TEST(KSMainDisplaySceneManagerTests, ASideAppThatCannotStayBesideAnotherFallsBac
     for (const Case& c : cases) {
         TestEnvironment::tearDown();
         TestEnvironment::setUp();
-        KSShellServices::current().localDefaults()->workspaceDefaults()->setSideAppState(
+        KSShellServices::current().base().localDefaults()->workspaceDefaults()->setSideAppState(
             sideApp(c.identifier, KSSideAppPresentationStyle::Pinned)->serializedState());
         bootTablet();
         const auto state = mainManager()->sideAppState();
@@ -110,7 +110,7 @@ TEST(KSMainDisplaySceneManagerTests, QuittingOrRestrictingThePinnedSideAppResets
     EXPECT_TRUE(KSSideAppState(storedSideAppState()).isEqual(*KSSideAppState::initialState()));
 
     manager->setSideAppState(sideApp(kMail, KSSideAppPresentationStyle::Overlay));
-    KSShellServices::current().applicationController()->restrictionController()->beginPostingChanges();
+    KSShellServices::current().applications().applicationController()->restrictionController()->beginPostingChanges();
     PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({kMail});
     RunLoop::runUntilIdle();
     EXPECT_TRUE(manager->sideAppState()->isEqual(*KSSideAppState::initialState()));

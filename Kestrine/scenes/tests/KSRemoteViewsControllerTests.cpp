@@ -21,11 +21,11 @@ class KSRemoteViewsControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         bootTablet();
-        mail = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMail);
-        notes = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);
+        mail = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kMail);
+        notes = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kNotes);
         ASSERT_NE(mail, nullptr);
         ASSERT_NE(notes, nullptr);
-        registry = KSShellServices::current().remoteViewsController();
+        registry = KSShellServices::current().scenes().remoteViewsController();
     }
 
     void registerContext(std::uint32_t contextID, const Size& size = Size{40, 30}) {

@@ -87,7 +87,7 @@ public:
                                                     Completion completion) override {
         events.push_back("perform");
         keyboardSuppressedDuringPass =
-            KSShellServices::current().keyboardSuppressionManager()->isSuppressingKeyboardWithReason(
+            KSShellServices::current().scenes().keyboardSuppressionManager()->isSuppressingKeyboardWithReason(
                 KSSceneLayoutWorkspaceTransaction::kKeyboardSuppressionReason);
         if (holdsCompletion) {
             pendingCompletion = std::move(completion);
@@ -146,8 +146,8 @@ protected:
                                KSTestDevice::application(kMaps, sideBySideTablet), landscape, landscapeLeft};
         ASSERT_TRUE(shell.boot(
             KSTestShell::Options().onDevice(std::move(device)).workspaceOnly().withoutUnlocking().firstTurnOnly()));
-        registry = KSShellServices::current().applicationController();
-        workspace = KSShellServices::current().mainWorkspace();
+        registry = KSShellServices::current().applications().applicationController();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
         delegate = std::make_shared<RecordingDelegate>();
     }
 
@@ -200,7 +200,7 @@ protected:
 
     static std::shared_ptr<KSSceneLayoutViewController> layoutController() {
         return KSShellServices::current()
-            .sceneManagerCoordinator()
+            .scenes().sceneManagerCoordinator()
             ->mainDisplaySceneManager()
             ->layoutController();
     }

@@ -63,7 +63,7 @@ protected:
             device.applications.push_back(KSTestDevice::application(identifier, true));
         }
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace().onDevice(device)));
-        registry = KSShellServices::current().applicationController();
+        registry = KSShellServices::current().applications().applicationController();
         registry->applicationWithBundleIdentifier(kReader)->setWhitePointAdaptivityStyle(1);
         registry->applicationWithBundleIdentifier(kPlayer)->setWhitePointAdaptivityStyle(3);
         registry->applicationWithBundleIdentifier(kStrange)->setWhitePointAdaptivityStyle(9);
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(KSSceneLayoutWithoutWhitePointAdaptationTests, ADisplayThatCannotAdaptHasNoController) {
     auto& services = KSShellServices::current();
-    EXPECT_EQ(services.sceneLayoutWhitePointAdaptationController(), nullptr);
+    EXPECT_EQ(services.scenes().sceneLayoutWhitePointAdaptationController(), nullptr);
     EXPECT_TRUE(DisplayAdaptationClient::sharedInstance()->changes().empty());
     // Asked for and not made: not among the services made.
     const std::vector<std::string> made = services.servicesInTheOrderMade();
@@ -141,7 +141,7 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, TheLayoutsPrimaryAndSid
          {{kPlayer, Role::Primary}, {sideSwitcher, Role::Side}, {kReader, Role::ExternalInactiveSide}},
          std::vector<std::int64_t>{3, 1}},
     };
-    const auto controller = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
+    const auto controller = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController();
     ASSERT_NE(controller, nullptr);
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -158,7 +158,7 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, TheLayoutsPrimaryAndSid
 }
 
 TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, AStateUpdateTakesTheAlertElseTheLayoutElseStandard) {
-    const auto controller = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
+    const auto controller = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController();
     ASSERT_NE(controller, nullptr);
     // Home screen: standard (mode 1), over the default two seconds.
     controller->updateWhitePointAdaptationStrength();
@@ -171,7 +171,7 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, AStateUpdateTakesTheAle
     EXPECT_EQ(lastChange(), (Change{1, 4, 1, 1}));
 
     // An alert in front decides, whatever the layout; one of a style that does not exist gives standard.
-    const auto alertManager = KSShellServices::current().mainWorkspace()->alertManager();
+    const auto alertManager = KSShellServices::current().workspace().mainWorkspace()->alertManager();
     const auto photo = std::make_shared<AlertWithStyle>(2);
     alertManager->activate(photo);
     controller->updateWhitePointAdaptationStrength();
@@ -184,7 +184,7 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, AStateUpdateTakesTheAle
 
 TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, TheDebugTraceLinesUpItsValuesWhateverTheDepth) {
     KSShellServices::current()
-        .sceneLayoutWhitePointAdaptationController()
+        .scenes().sceneLayoutWhitePointAdaptationController()
         ->updateWhitePointAdaptationStrength();
     const auto& logs = TestEnvironment::logs();
     for (const std::string& line : {
@@ -201,9 +201,9 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, TheDebugTraceLinesUpIts
 
 TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests,
        ATransitionBlendsFromWhatTheRequestLeavesToWhatItBrings) {
-    const auto controller = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
+    const auto controller = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController();
     ASSERT_NE(controller, nullptr);
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     auto request = workspace->createRequestWithOptions(0);
     request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
         context.setPreviousEntityForLayoutRole(entity(kReader), KSLayoutRole::Primary);
@@ -225,7 +225,7 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests,
 
     // With interactive updates off, gestures change nothing; other updates still go through.
     KSShellServices::current()
-        .prototypeController()
+        .settings().prototypeController()
         ->rootSettings()
         ->ambrelSettings()
         ->whitePointAdaptationInteractiveUpdateEnabled = false;

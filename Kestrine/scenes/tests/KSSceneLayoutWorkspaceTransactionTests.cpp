@@ -127,7 +127,7 @@ TEST_F(KSSceneLayoutWorkspaceTransactionTests, GoingHomeBackgroundsTheLeavingSce
     EXPECT_EQ(published(kNotes), nullptr);
     EXPECT_EQ(layoutController()->primaryLayoutElementController(), nullptr);
     EXPECT_TRUE(KSShellServices::current()
-                    .sceneManagerCoordinator()
+                    .scenes().sceneManagerCoordinator()
                     ->mainDisplaySceneManager()
                     ->externalForegroundApplicationScenes()
                     ->empty());
@@ -324,7 +324,7 @@ TEST_F(KSSceneLayoutWorkspaceTransactionTabletTests, KeyboardSuppressionEndsWith
         run(transaction);
         EXPECT_TRUE(transaction->isComplete());
         EXPECT_TRUE(delegate->keyboardSuppressedDuringPass);
-        EXPECT_FALSE(KSShellServices::current().keyboardSuppressionManager()->isSuppressingKeyboardWithReason(
+        EXPECT_FALSE(KSShellServices::current().scenes().keyboardSuppressionManager()->isSuppressingKeyboardWithReason(
             KSSceneLayoutWorkspaceTransaction::kKeyboardSuppressionReason));
     }
 }

@@ -38,7 +38,7 @@ std::shared_ptr<Created> requestScene(const std::shared_ptr<WKProcess>& process,
     clientSettings->setPreferredInterfaceOrientation(orientation);
     auto created = std::make_shared<Created>();
     KSShellServices::current()
-        .sceneManagerCoordinator()
+        .scenes().sceneManagerCoordinator()
         ->workspaceDidReceiveCreateSceneRequestForIdentifierInitialClientSettingsWithCompletion(
             WKWorkspace::workspaceForProcess(process), identifier, clientSettings,
             [created](const std::shared_ptr<WKScene>& scene) {
@@ -51,7 +51,7 @@ std::shared_ptr<Created> requestScene(const std::shared_ptr<WKProcess>& process,
 bool destroyScene(const std::shared_ptr<WKProcess>& process, const std::string& identifier) {
     auto done = std::make_shared<bool>(false);
     KSShellServices::current()
-        .sceneManagerCoordinator()
+        .scenes().sceneManagerCoordinator()
         ->workspaceDidReceiveDestroySceneRequestForIdentifierWithCompletion(
             WKWorkspace::workspaceForProcess(process), identifier, [done] { *done = true; });
     RunLoop::runUntilIdle();
@@ -79,7 +79,7 @@ TEST(KSSceneManagerCoordinatorTests, ADisconnectedScreenTakesItsLayoutWindowAndM
     const auto car = displays->connectCarDisplay(Size{80, 40});
     ASSERT_NE(car, nullptr);
     const auto carScreen = displays->screenForDisplay(car);
-    const auto carManager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(car);
+    const auto carManager = KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(car);
     ASSERT_NE(carManager, nullptr);
     ASSERT_EQ(carManager->screen(), carScreen);
     const auto controller = carManager->layoutController();
@@ -196,7 +196,7 @@ TEST(KSSceneManagerCoordinatorTests, OnlyTheOwnerDestroysAScene) {
 
 TEST(KSSceneManagerCoordinatorTests, EachDisplayGetsAManagerOfItsKindAndAnEmptyDisconnectedOneGoes) {
     bootTablet();
-    const auto coordinator = KSShellServices::current().sceneManagerCoordinator();
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinator();
     const auto displays = WKDisplayManager::sharedInstance();
     EXPECT_NE(KSSceneManagerCoordinator::mainDisplaySceneManager(), nullptr);
 
@@ -222,7 +222,7 @@ TEST(KSSceneManagerCoordinatorTests, EachDisplayGetsAManagerOfItsKindAndAnEmptyD
 
 TEST(KSSceneManagerCoordinatorTests, TheMainDisplaysForegroundChangesReachTheStatusBarOverrides) {
     bootTablet();
-    const auto overrides = KSShellServices::current().statusBarStyleOverridesAssertionManager();
+    const auto overrides = KSShellServices::current().statusBar().statusBarStyleOverridesAssertionManager();
     const auto mail = WKSceneTesting::launchApplication(kMail);
     const auto scene = WKSceneTesting::createScene(mail, "mail");
     ASSERT_NE(scene, nullptr);

@@ -46,8 +46,8 @@ inline void bootTablet() {
         WKSceneTesting::makeApplication(kNotes, "Notes", WKSceneTesting::kMailLatency));
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSShellServices::current().applicationController();
-    KSShellServices::current().sceneManagerCoordinator();
+    KSShellServices::current().applications().applicationController();
+    KSShellServices::current().scenes().sceneManagerCoordinator();
     RunLoop::runUntilIdle();
 }
 

@@ -76,7 +76,7 @@ struct Fixture {
 } // namespace
 
 TEST(KSSceneManagerTests, TheMainDisplaysSceneLayoutWindowIsMadeOnceHiddenAndClear) {
-    const auto manager = KSShellServices::current().sceneManagerCoordinator()->mainDisplaySceneManager();
+    const auto manager = KSShellServices::current().scenes().sceneManagerCoordinator()->mainDisplaySceneManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->display(), WKDisplayManager::sharedInstance()->mainDisplay());
 

@@ -35,7 +35,7 @@ protected:
 
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
-        sheets = KSShellServices::current().sheetController();
+        sheets = KSShellServices::current().scenes().sheetController();
         topSheetChanges = std::make_shared<int>(0);
         observer = NotificationCenter::defaultCenter()->addObserverForName(
             std::string(KSTopSheetDidChangeNotification), nullptr, nullptr,
@@ -178,8 +178,8 @@ TEST(KSSheetControllerOrientationTests, ASheetWaitsOffScreenOnTheSideTheOrientat
     ASSERT_TRUE(shell.boot());
     const auto app = shell.application();
     // The lock screen would hold the shell's orientation.
-    const auto sheets = KSShellServices::current().sheetController();
-    const auto notes = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto sheets = KSShellServices::current().scenes().sheetController();
+    const auto notes = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.Music");
     ASSERT_NE(notes, nullptr);
     const Size size = TKScreen::mainScreen()->bounds().size;
@@ -216,10 +216,10 @@ TEST(KSSheetControllerOrientationTests, NobodyTakesDeviceOrientationEventsWhileA
     EXPECT_EQ(service->orientationEventsClient(), std::optional<std::string>("com.orvane.kestrine"));
     EXPECT_TRUE(service->areOrientationEventsEnabled());
 
-    const auto music = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto music = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.Music");
     ASSERT_NE(music, nullptr);
-    const auto sheets = KSShellServices::current().sheetController();
+    const auto sheets = KSShellServices::current().scenes().sheetController();
     sheets->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated("compose", music, false,
                                                                                            false);
     EXPECT_EQ(service->orientationEventsClient(), std::nullopt);

@@ -66,7 +66,7 @@ protected:
     void SetUp() override { KSWindowHidingManager::start(); }
 
     std::shared_ptr<KSWindowHidingManager> manager() const {
-        return KSShellServices::current().windowHidingManager();
+        return KSShellServices::current().scenes().windowHidingManager();
     }
 
     std::shared_ptr<Context> first = std::make_shared<Context>("first");
@@ -227,7 +227,7 @@ TEST(KSWindowHidingManagerStartTests, WindowsVisibleBeforeTheManagerStartsAreTra
     const auto early = visibleWindowAtLevel(15);
     const auto plain = std::make_shared<TKWindow>();
     plain->setHidden(false);
-    ASSERT_EQ(KSShellServices::current().windowHidingManagerIfExists(), nullptr);
+    ASSERT_EQ(KSShellServices::current().scenes().windowHidingManagerIfExists(), nullptr);
 
     KSWindowHidingManager::start();
 
@@ -237,7 +237,7 @@ TEST(KSWindowHidingManagerStartTests, WindowsVisibleBeforeTheManagerStartsAreTra
                                             " because it isn't an KSWindow",
                                         "KSWindowManager now tracking window " + pointer(early.get())}));
     KSShellServices::current()
-        .windowHidingManager()
+        .scenes().windowHidingManager()
         ->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(
             10, 20, std::make_shared<Context>("first"), "A");
     EXPECT_EQ(early->alpha(), 0);
@@ -286,7 +286,7 @@ TEST_F(KSWindowHidingManagerTests, TheKeyboardSceneIsHostedAwayWhileItsLevelIsHi
         std::string(TKKeyboardArbiterSceneIdentifier), TKInterfaceOrientation::Portrait, 25);
     ASSERT_NE(keyboard, nullptr);
     const auto sceneLayoutWindow =
-        KSShellServices::current().sceneManagerCoordinator()->mainDisplaySceneManager()->window();
+        KSShellServices::current().scenes().sceneManagerCoordinator()->mainDisplaySceneManager()->window();
     const auto hostView = [&] {
         return keyboard->hostManager()->hostViewForRequester(
             std::string(KSWindowHidingManager::kHostRequester));

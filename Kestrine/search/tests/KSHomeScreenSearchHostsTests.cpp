@@ -65,7 +65,7 @@ TEST(KSHomeScreenSearchHostsTests, APullDownDismissalOnlyRecordsItsReasonForTheN
     const auto window = showInWindow(host);
     host->enterQuesaAnimatedCompletion(false, nullptr);
     ASSERT_TRUE(host->isShowingQuesa());
-    const auto gesture = KSShellServices::current().searchGesture();
+    const auto gesture = KSShellServices::current().search().searchGesture();
     gesture->revealAnimated(false);
     host->dismissSearchViewWithReason(3);
     EXPECT_EQ(host->searchViewDismissalReasonForNextTransition(), 3);
@@ -76,7 +76,7 @@ TEST(KSHomeScreenSearchHostsTests, APullDownDismissalOnlyRecordsItsReasonForTheN
 
 TEST(KSHomeScreenSearchHostsTests, TheTodayHeaderBlursInAsTheWidgetsScrollUnderIt) {
     const auto host = std::make_shared<KSHomeScreenSearchableTodayViewController>();
-    const auto isolated = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto isolated = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     isolated->view();
     if (!isolated->_todayViewController()) {
         KSSearchEtceteraIsolatedViewControllerTestApi::setTodayViewController(
@@ -120,7 +120,7 @@ TEST(KSHomeScreenSearchHostsTests, AHardwareKeyboardDismissalLeavesSearchAsTheCa
 
 TEST(KSHomeScreenSearchHostsTests, AStatusBarTapScrollsTheListsOfTheShownTodayPage) {
     const auto host = std::make_shared<KSHomeScreenSearchableTodayViewController>();
-    const auto isolated = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto isolated = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     isolated->view();
     if (!isolated->_todayViewController()) {
         KSSearchEtceteraIsolatedViewControllerTestApi::setTodayViewController(

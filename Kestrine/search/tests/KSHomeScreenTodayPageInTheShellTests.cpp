@@ -16,7 +16,7 @@
 TEST(KSHomeScreenTodayPageInTheShellTests, TheIconPagesStandStillWhileTheTodayPageShows) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
-    const auto view = KSShellServices::current().iconController()->_rootFolderController()->rootFolderView();
+    const auto view = KSShellServices::current().homeScreen().iconController()->_rootFolderController()->rootFolderView();
     ASSERT_NE(view, nullptr);
     const auto& pages = *view->scrollView();
     const Transform3D sliding = tiltedTransform(pages, 1);

@@ -56,7 +56,7 @@ std::shared_ptr<TKWindow> showInWindow(const std::shared_ptr<TKViewController>& 
 }
 
 TEST(KSIsolationManagerTests, ARegistrationLastsWhileARequesterBorrowsIt) {
-    const auto manager = KSShellServices::current().isolationManager();
+    const auto manager = KSShellServices::current().search().isolationManager();
     const auto controller = std::make_shared<TKViewController>();
     EXPECT_THROW(manager->registerRequesterForIsolationIdentifier("host", kIdentifier),
                  InternalInconsistencyException);
@@ -163,7 +163,7 @@ TEST(KSIsolationTankTests, TheLastHostToGoEndsTheIsolationAndANewHostMakesItAgai
         firstTank = host->hostingDelegate();
     }
     EXPECT_FALSE(
-        KSShellServices::current().isolationManager()->hasRegisteredViewControllerForIdentifier(kIdentifier));
+        KSShellServices::current().search().isolationManager()->hasRegisteredViewControllerForIdentifier(kIdentifier));
     const auto next = std::make_shared<TestHost>();
     next->view();
     EXPECT_EQ(next->created, 1);

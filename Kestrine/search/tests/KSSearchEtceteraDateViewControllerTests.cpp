@@ -34,7 +34,7 @@ std::shared_ptr<KSSearchEtceteraDateViewController> loadedHeader() {
 
 TEST(KSSearchEtceteraDateViewControllerTests, OverrideDateIsShownAndKeptAcrossTimeChanges) {
     const Date christmasEve = Date::withTimeIntervalSince1970(kChristmasEve);
-    KSShellServices::current().dateTimeController()->setOverrideDate(christmasEve);
+    KSShellServices::current().base().dateTimeController()->setOverrideDate(christmasEve);
     const auto header = loadedHeader();
     const auto cache = SWDateFormatterCache::sharedInstance();
     EXPECT_EQ(header->dateLabel()->text(), cache->formatDateAsMultiLineDayOfWeekMonthDayStyle(christmasEve));
@@ -49,7 +49,7 @@ TEST(KSSearchEtceteraDateViewControllerTests, OverrideDateIsShownAndKeptAcrossTi
     EXPECT_EQ(header->dateLabel()->text().find('\n'), std::string::npos);
 
     // Without the override the header shows today.
-    KSShellServices::current().dateTimeController()->setOverrideDate(std::nullopt);
+    KSShellServices::current().base().dateTimeController()->setOverrideDate(std::nullopt);
     EXPECT_EQ(header->dateLabel()->text(), cache->formatDateAsDayOfWeekMonthDayStyle(TestEnvironment::clock().now()));
 }
 

@@ -91,7 +91,7 @@ private:
 class KSSearchEtceteraIsolatedViewControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+        controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
         controller->contentView()->setFrame({{0, 0}, {375, 667}});
         search = std::make_shared<RecordingSearchViewController>(log);
         KSSearchEtceteraIsolatedViewControllerTestApi::setSearchViewController(*controller, search);
@@ -260,7 +260,7 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheDateHeaderSitsOnTheTodayP
 
 TEST(KSSearchEtceteraTabletTodayTests, ATabletsTodayPageShowsTheWeatherWidgetBesideTheDate) {
     TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({768, 1024}, 2, TKUserInterfaceIdiom::Pad));
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     controller->contentView()->setFrame({{0, 0}, {768, 1024}});
     Log log;
     const auto delegate = std::make_shared<RecordingDelegate>(log);
@@ -301,7 +301,7 @@ TEST(KSSearchEtceteraTabletTodayTests, ATabletsTodayPageShowsTheWeatherWidgetBes
 }
 
 TEST(KSSearchEtceteraTankPositionTests, TheNavigationBarKeepsToTheScreenAsTheTankWindowMoves) {
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     const auto navigation = KSSearchEtceteraNavigationController::withRootViewController(controller);
     const auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {375, 667}});
     window->setRootViewController(navigation);
@@ -342,7 +342,7 @@ TEST(KSSearchEtceteraTankPositionTests, TheNavigationBarKeepsToTheScreenAsTheTan
 }
 
 TEST(KSSearchEtceteraNavigationOverSearchTests, PushingOverSearchAndPoppingBackTellSearchNothing) {
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     Log log;
     const auto search = std::make_shared<RecordingSearchViewController>(log);
@@ -376,7 +376,7 @@ TEST(KSSearchEtceteraNavigationOverSearchTests, PushingOverSearchAndPoppingBackT
 // search child is being popped to interactively; not before, nor once the pop
 // has ended.
 TEST(KSSearchEtceteraNavigationOverSearchTests, AnInteractivePopBackToSearchIsKnownWhileItRuns) {
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     Log log;
     const auto search = std::make_shared<RecordingSearchViewController>(log);

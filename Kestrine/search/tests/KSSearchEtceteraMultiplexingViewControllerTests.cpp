@@ -94,13 +94,13 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheFirstHostRegistersTheSh
         // Not yet activated: the subclass's initial mode.
         EXPECT_EQ(host->currentMode(), KSSearchEtceteraViewControllerModeToday);
     }
-    const auto manager = KSShellServices::current().isolationManager();
+    const auto manager = KSShellServices::current().search().isolationManager();
     ASSERT_TRUE(manager->hasRegisteredViewControllerForIdentifier(
         KSSearchEtceteraMultiplexingViewController::kIsolationIdentifier));
     const auto tank =
         manager->tankForIsolationIdentifier(KSSearchEtceteraMultiplexingViewController::kIsolationIdentifier);
     EXPECT_EQ(tank->isolatedViewController()->childViewControllers().front(),
-              KSShellServices::current().searchEtceteraIsolatedViewController());
+              KSShellServices::current().search().searchEtceteraIsolatedViewController());
 
     EXPECT_THROW(TestSearchHost(KSSearchEtceteraStyleNone, 2, log), InternalInconsistencyException);
 }
@@ -113,7 +113,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, OnlyTheActiveHostDrivesThe
     active->setDelegate(delegate);
     const auto window = showInWindow(active);
     other->view();
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     ASSERT_EQ(active->forwardableIsolatedController(), controller);
     EXPECT_EQ(other->forwardableIsolatedController(), nullptr);
     EXPECT_EQ(controller->currentStyle(), KSSearchEtceteraStyleHomeScreenToday);
@@ -147,7 +147,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, ReleasingLeavesAnotherHost
     Log log;
     const auto first = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleHomeScreenToday, 2, log);
     const auto second = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleLockScreenToday, 2, log);
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     // No host shows yet, so both may talk to the controller.
     first->willActivateHosting();
     second->willActivateHosting();
@@ -165,7 +165,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheStoredSourceServesOneEn
     Log log;
     const auto host = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleHomeScreenToday, 2, log);
     const auto window = showInWindow(host);
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     const auto recorder = std::make_shared<PresentationRecorder>();
     KSSearchEtceteraIsolatedViewControllerTestApi::setSearchViewController(*controller, recorder);
 
@@ -198,7 +198,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, AnUnsupportedModeIsLoggedA
     Log log;
     const auto host = std::make_shared<TestSearchHost>(KSSearchEtceteraStylePullDownSearch, 1, log);
     const auto window = showInWindow(host);
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     ASSERT_EQ(host->currentMode(), KSSearchEtceteraViewControllerModeSearch);
     controller->setCurrentMode(KSSearchEtceteraViewControllerModeToday);
     EXPECT_EQ(host->currentMode(), KSSearchEtceteraViewControllerModeToday);
@@ -226,7 +226,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheSearchFieldPerformanceT
     const auto host = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleHomeScreenToday, 2, log);
     const auto window = showInWindow(host);
     const std::string test = "TodayViewFocusSearchFieldToQuesa";
-    KSShellServices::current().applicationTestingManager()->setCurrentTestName(test);
+    KSShellServices::current().base().applicationTestingManager()->setCurrentTestName(test);
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
     tests->startedTest(test);
     tests->startedSubTestForTest("present-animation-delay", test);

@@ -22,7 +22,7 @@ namespace {
 class KSSearchEtceteraPullToSearchTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+        controller = KSShellServices::current().search().searchEtceteraIsolatedViewController();
         controller->contentView()->setFrame({{0, 0}, {375, 667}});
         controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
         controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);

@@ -249,7 +249,7 @@ TEST_F(KSSearchEtceteraTodayListControllerTests, InteractionStaysOffWhileAnyReas
 }
 
 TEST_F(KSSearchEtceteraTodayListControllerTests, RotationLockForSearchNeedsAVisibleControllerAndScreen) {
-    const auto lock = KSShellServices::current().orientationLockManager();
+    const auto lock = KSShellServices::current().backlight().orientationLockManager();
     controller->setOrientationLockOverrideForSearch(true);
     EXPECT_FALSE(lock->lockOverrideEnabled());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
@@ -260,7 +260,7 @@ TEST_F(KSSearchEtceteraTodayListControllerTests, RotationLockForSearchNeedsAVisi
     const auto window = std::make_shared<TKWindow>();
     window->setRootViewController(host->navigation);
     window->setHidden(false);
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
     ASSERT_EQ(host->navigation->appearState(), TKViewControllerAppearState::Appeared);

@@ -18,16 +18,16 @@ TEST(KSSearchGestureInTheShellTests, SearchShownOverAReachabilityShiftUndoesTheS
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->reachabilitySettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->reachabilitySettings();
     settings->allowOnAllDevices = true;
-    const auto reachability = KSShellServices::current().reachabilityManager();
+    const auto reachability = KSShellServices::current().hardware().reachabilityManager();
     reachability->setReachabilityEnabled(true);
-    const auto icons = KSShellServices::current().iconController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     reachability->toggleReachability();
     RunLoop::advance(2);
     ASSERT_TRUE(icons->reachability().isReachabilityModeActive());
 
-    const auto search = KSShellServices::current().searchGesture();
+    const auto search = KSShellServices::current().search().searchGesture();
     search->revealAnimated(false);
     RunLoop::advance(2);
     EXPECT_FALSE(icons->reachability().isReachabilityModeActive());

@@ -57,7 +57,7 @@ protected:
         for (const auto& token : tokens) NotificationCenter::defaultCenter()->removeObserver(token);
     }
     static std::shared_ptr<KSReachabilityManager> manager() {
-        return KSShellServices::current().reachabilityManager();
+        return KSShellServices::current().hardware().reachabilityManager();
     }
     static void setModeActive(bool active) {
         KSReachabilityManagerTestApi::updateReachabilityModeActiveWithRequestingObserver(*manager(), active,
@@ -65,7 +65,7 @@ protected:
     }
     double slideOffset() const {
         return KSShellServices::current()
-                   .prototypeController()
+                   .settings().prototypeController()
                    ->rootSettings()
                    ->reachabilitySettings()
                    ->yOffsetFactor() *

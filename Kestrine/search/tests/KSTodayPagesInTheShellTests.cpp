@@ -29,7 +29,7 @@ class KSTodayPagesInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
-        manager = KSShellServices::current().lockScreenManager();
+        manager = KSShellServices::current().lock().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -54,7 +54,7 @@ TEST_F(KSTodayPagesInTheShellTests, TheLockScreensTodayPageShowsTheSharedControl
     EXPECT_TRUE(host->isHosting());
     EXPECT_NE(host->multiplexedHostingView()->hostedContextId(), 0u) << "the tank is drawn in the page";
 
-    const auto shared = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto shared = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     const auto widgets = shared->_todayViewController();
     ASSERT_TRUE(widgets) << "the widget list of the widget controller";
     EXPECT_TRUE(widgets->view()->window());

@@ -63,7 +63,7 @@ std::vector<fs::path> quarantinedFiles() {
 }
 
 TEST(KSWidgetControllerTests, StartsDiscoveryAndRegistersForWidgetExtensions) {
-    const auto controller = KSShellServices::current().widgetController();
+    const auto controller = KSShellServices::current().search().widgetController();
     const auto discovery = controller->_widgetDiscoveryController();
 
     EXPECT_TRUE(discovery->isDiscovering());
@@ -81,7 +81,7 @@ TEST(KSWidgetControllerTests, StartsDiscoveryAndRegistersForWidgetExtensions) {
 
 TEST(KSWidgetControllerTests, PreferenceChangesReachTheDiscoveryControllerOnTheSystemNotification) {
     setShellDefault("widgetLoggingEnabled", true);
-    const auto discovery = KSShellServices::current().widgetController()->_widgetDiscoveryController();
+    const auto discovery = KSShellServices::current().search().widgetController()->_widgetDiscoveryController();
     EXPECT_TRUE(discovery->isWidgetLoggingEnabled());
     EXPECT_FALSE(discovery->areWidgetSnapshotTimestampsEnabled());
 
@@ -96,7 +96,7 @@ TEST(KSWidgetControllerTests, PreferenceChangesReachTheDiscoveryControllerOnTheS
 }
 
 TEST(KSWidgetControllerTests, InternalWidgetsFollowThePreference) {
-    const auto controller = KSShellServices::current().widgetController();
+    const auto controller = KSShellServices::current().search().widgetController();
     const auto discovery = controller->_widgetDiscoveryController();
     EXPECT_FALSE(controller->widgetDiscoveryControllerShouldIncludeInternalWidgets(discovery));
     setShellDefault("showInternalWidgets", true);
@@ -105,7 +105,7 @@ TEST(KSWidgetControllerTests, InternalWidgetsFollowThePreference) {
 
 TEST(KSWidgetControllerTests, ProblematicSnapshotIsQuarantinedOnInternalInstalls) {
     SWPlatform::sharedInstance()->setInternalInstall(true);
-    const auto discovery = KSShellServices::current().widgetController()->_widgetDiscoveryController();
+    const auto discovery = KSShellServices::current().search().widgetController()->_widgetDiscoveryController();
     const std::string snapshot = writeSnapshot(TestEnvironment::home() + "/widgets/com.example.widget/snapshot-1.png");
 
     discovery->_noteProblematicSnapshotForWidget("com.example.widget", snapshot);
@@ -126,7 +126,7 @@ TEST(KSWidgetControllerTests, ProblematicSnapshotIsQuarantinedOnInternalInstalls
 
 TEST(KSWidgetControllerTests, SnapshotThatCannotBeMovedIsLoggedAndLeft) {
     SWPlatform::sharedInstance()->setInternalInstall(true);
-    const auto discovery = KSShellServices::current().widgetController()->_widgetDiscoveryController();
+    const auto discovery = KSShellServices::current().search().widgetController()->_widgetDiscoveryController();
 
     discovery->_noteProblematicSnapshotForWidget("com.example.widget", TestEnvironment::home() + "/missing.png");
 
@@ -135,7 +135,7 @@ TEST(KSWidgetControllerTests, SnapshotThatCannotBeMovedIsLoggedAndLeft) {
 }
 
 TEST(KSWidgetControllerTests, ProblematicSnapshotIsLeftAloneOnCustomerInstalls) {
-    const auto discovery = KSShellServices::current().widgetController()->_widgetDiscoveryController();
+    const auto discovery = KSShellServices::current().search().widgetController()->_widgetDiscoveryController();
     const std::string snapshot = writeSnapshot(TestEnvironment::home() + "/widgets/snapshot.png");
 
     discovery->_noteProblematicSnapshotForWidget("com.example.widget", snapshot);
@@ -151,7 +151,7 @@ TEST(KSWidgetControllerTests, ArchivedSnapshotsArePurgedAfterAbnormalExits) {
         bool purge;
     } cases[] = {{0, false}, {0x01, false}, {0x02, true}, {0x08, true}, {0x10, false}, {0x40, true}, {0x11, false},
                  {0x12, true}};
-    const auto controller = KSShellServices::current().widgetController();
+    const auto controller = KSShellServices::current().search().widgetController();
     for (const auto& entry : cases) {
         WKSystemAppSetLastExitReason(entry.exitReason);
         EXPECT_EQ(controller->widgetDiscoveryControllerShouldPurgeArchivedSnapshotsForWidgetWithBundleIdentifier(
@@ -162,7 +162,7 @@ TEST(KSWidgetControllerTests, ArchivedSnapshotsArePurgedAfterAbnormalExits) {
 }
 
 TEST(KSWidgetControllerTests, WhiteStatusBarAssertionLastsUntilTheEditViewIsDone) {
-    const auto controller = KSShellServices::current().widgetController();
+    const auto controller = KSShellServices::current().search().widgetController();
     const auto discovery = controller->_widgetDiscoveryController();
 
     const auto handed = controller->whiteStatusBarAssertionForWidgetDiscoveryController(discovery);
@@ -185,7 +185,7 @@ TEST(KSWidgetControllerTests, WhiteStatusBarAssertionLastsUntilTheEditViewIsDone
 TEST(KSWidgetControllerTests, UnlockRequestAuthenticatesOnly) {
     KSTestShell shell;
     shell.boot();
-    const auto controller = KSShellServices::current().widgetController();
+    const auto controller = KSShellServices::current().search().widgetController();
     TestEnvironment::logs().clear();
 
     std::optional<bool> unlocked;
@@ -198,7 +198,7 @@ TEST(KSWidgetControllerTests, UnlockRequestAuthenticatesOnly) {
 }
 
 TEST(KSWidgetControllerTests, WithoutATodayViewToShowNoWidgetIsLaunchedForDebugging) {
-    const auto controller = KSShellServices::current().widgetController();
+    const auto controller = KSShellServices::current().search().widgetController();
     const auto handler = KSWorkspaceExtensionPointHandler(KSWidgetController::kWidgetExtensionPointIdentifier);
     ASSERT_NE(handler, nullptr);
 
@@ -214,7 +214,7 @@ TEST(KSWidgetControllerTests, WithoutATodayViewToShowNoWidgetIsLaunchedForDebugg
 }
 
 TEST(KSWidgetControllerTests, WidgetInAQuickActionPlatterIsVisibleWhileTodayIsHidden) {
-    const auto controller = KSShellServices::current().widgetController();
+    const auto controller = KSShellServices::current().search().widgetController();
     EXPECT_FALSE(controller->isWidgetExtensionVisible("com.example.widget"));
     KSUIIconFirmpressController::_setVisibleWidget("com.example.widget");
     EXPECT_TRUE(controller->isWidgetExtensionVisible("com.example.widget"));
@@ -224,7 +224,7 @@ TEST(KSWidgetControllerTests, WidgetInAQuickActionPlatterIsVisibleWhileTodayIsHi
 }
 
 TEST(KSWidgetControllerTests, TodayListAnswersWhileTheTodayViewShows) {
-    const auto host = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto host = KSShellServices::current().search().searchEtceteraIsolatedViewController();
     host->contentView()->setFrame({{0, 0}, {375, 667}});
     host->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
     host->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
@@ -234,7 +234,7 @@ TEST(KSWidgetControllerTests, TodayListAnswersWhileTheTodayViewShows) {
     window->setHidden(false);
     RunLoop::runUntilIdle();
     host->_todayViewController()->_setVisibleWidgetIdentifiers({"com.example.widget"});
-    const auto controller = KSShellServices::current().widgetController();
+    const auto controller = KSShellServices::current().search().widgetController();
 
     EXPECT_TRUE(controller->isWidgetExtensionVisible("com.example.widget"));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(

@@ -83,8 +83,8 @@ protected:
         device.capabilities = Value{{kDisplayWhitePointAdaptationCapability, Value(true)}};
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        KSShellServices::current().applicationController();
-        server = KSShellServices::current().applicationServer();
+        KSShellServices::current().applications().applicationController();
+        server = KSShellServices::current().servers().applicationServer();
         notesClient = launch(kNotes);
         mapsClient = launch(kMaps);
     }
@@ -111,9 +111,9 @@ protected:
     }
 
     static void makeServices() {
-        KSShellServices::current().applicationAmbrelService();
-        KSShellServices::current().applicationRemovabilityService();
-        KSShellServices::current().applicationShortcutService();
+        KSShellServices::current().servers().applicationAmbrelService();
+        KSShellServices::current().servers().applicationRemovabilityService();
+        KSShellServices::current().servers().applicationShortcutService();
     }
 
     // The reply, or none when the service sent none.
@@ -168,7 +168,7 @@ protected:
     static std::optional<std::vector<Item>> stored(const std::string& bundleIdentifier,
                                                    std::uint64_t version) {
         return KSShellServices::current()
-            .applicationShortcutStoreManager()
+            .servers().applicationShortcutStoreManager()
             ->applicationShortcutItemsForBundleIdentifierWithVersion(bundleIdentifier, version);
     }
 
@@ -236,7 +236,7 @@ TEST_F(KSApplicationServiceTests, RemovabilityIsAnsweredForOnesOwnBundleOrWithTh
 
 TEST_F(KSApplicationServiceTests, TheWhitePointStyleIsTheMainDisplaysOnly) {
     makeServices();
-    KSShellServices::current().ambrelController()->setWhitePointAdaptivityStyle(1);
+    KSShellServices::current().statusBar().ambrelController()->setWhitePointAdaptivityStyle(1);
     RunLoop::runUntilIdle();
     const auto car = WKDisplayManager::sharedInstance()->connectCarDisplay({800, 480});
     ASSERT_NE(car, nullptr);

@@ -31,7 +31,7 @@ class KSApplicationShortcutStoreTests : public testing::Test {
 protected:
     void SetUp() override {
         Locale::setPreferredLanguages({"en-GB", "fr"});
-        manager = KSShellServices::current().applicationShortcutStoreManager();
+        manager = KSShellServices::current().servers().applicationShortcutStoreManager();
     }
     void TearDown() override { Locale::setPreferredLanguages({}); }
 
@@ -146,7 +146,7 @@ TEST_F(KSApplicationShortcutStoreTests, TheFileStaysShutAfterAStartUpUntilTheFir
     // A start-up: the stores are made again, and the user has not unlocked yet.
     KSTestStartAfresh();
     Locale::setPreferredLanguages({"en-GB", "fr"});
-    manager = KSShellServices::current().applicationShortcutStoreManager();
+    manager = KSShellServices::current().servers().applicationShortcutStoreManager();
     FileProtection::noteUnlockedSinceBoot(false);
     EXPECT_EQ(read(), std::nullopt);
     EXPECT_TRUE(logged("Failed to read application shortcuts for bundleID"));

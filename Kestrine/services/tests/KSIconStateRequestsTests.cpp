@@ -52,7 +52,7 @@ protected:
                                servicestest::applicationProfile("com.example.mail")};
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        KSShellServices::current().applicationController();
+        KSShellServices::current().applications().applicationController();
         RunLoop::runUntilIdle();
         SWProcessTable::Process relay;
         relay.processName = "relay";
@@ -82,14 +82,14 @@ protected:
 TEST_F(KSIconStateRequestsTests, TheMetricsAreTheHomeScreensGrids) {
     // The metrics take no token: no trailer is needed.
     const KSSRequestCatalogue::Entry* entry = KSSRequestCatalogue::entryForName("_KSXXGetHomeScreenIconMetrics");
-    const Bytes reply = KSShellServices::current().servicesServer()->servicesTable()->dispatch(
+    const Bytes reply = KSShellServices::current().servers().servicesServer()->servicesTable()->dispatch(
         *KSSRequestFrame::encode(entry->layout, {}), {}, {});
     EXPECT_EQ(reply.size(), 96u);
     const auto metrics = KSSReplyFrame::decode(
         reply, {E::Double, E::Double, E::Double, E::Double, E::Int32, E::Int32, E::Int32, E::Int32, E::Int32,
                 E::Int32, E::Int32});
     ASSERT_TRUE(metrics);
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     EXPECT_EQ(std::get<std::int32_t>(metrics->values[4]),
               std::int32_t(controller->iconModelDelegate().maxRowCountForListInRootFolderWithInterfaceOrientation(1)));
     EXPECT_EQ(std::get<std::int32_t>(metrics->values[6]), std::int32_t(controller->iconModelDelegate().maxIconCountForDock()));
@@ -107,7 +107,7 @@ TEST_F(KSIconStateRequestsTests, AnImportedLayoutIsLaidOutAndTheFlatStatesFollow
     const auto state = send("_KSXXGetIconState", {std::uint8_t(1)}, {E::Data});
     ASSERT_TRUE(state);
     EXPECT_EQ(PropertyList::read(std::get<Bytes>(state->values.at(0))).value,
-              KSShellServices::current().iconController()->model()->exportState(true));
+              KSShellServices::current().homeScreen().iconController()->model()->exportState(true));
 }
 
 TEST_F(KSIconStateRequestsTests, IconStateFromAnotherProcessIsBoundedAndShapedBeforeItIsImported) {
@@ -137,13 +137,13 @@ TEST_F(KSIconStateRequestsTests, IconStateFromAnotherProcessIsBoundedAndShapedBe
         EXPECT_EQ(error.empty(), c.accepted) << c.name << ": " << error;
     }
 
-    const Value before = KSShellServices::current().iconController()->model()->exportState(true);
+    const Value before = KSShellServices::current().homeScreen().iconController()->model()->exportState(true);
     for (const Case& c : cases) {
         if (!c.accepted) {
             EXPECT_EQ(send("_KSXXSetIconState", {c.bytes}, {})->returnCode, KSSReturnRefused) << c.name;
         }
     }
-    EXPECT_EQ(KSShellServices::current().iconController()->model()->exportState(true), before);
+    EXPECT_EQ(KSShellServices::current().homeScreen().iconController()->model()->exportState(true), before);
 }
 
 TEST_F(KSIconStateRequestsTests, IconImagesComeAsPNGDataAndAnUnknownIdentifierHasNone) {

@@ -271,7 +271,7 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
                 << c.name << " from " << nameOf(caller);
             if (!accepted) {
                 EXPECT_EQ(iconState(), before) << c.name << " from " << nameOf(caller);
-                EXPECT_FALSE(KSShellServices::current().resetManager()->hasBegunReset()) << c.name;
+                EXPECT_FALSE(KSShellServices::current().update().resetManager()->hasBegunReset()) << c.name;
             }
             // A process never admitted is refused with the error reply
             // before the request's own check, and the log says why.
@@ -292,10 +292,10 @@ TEST_F(KSServicesCallerTests, OnlyTheHolderOfTheWipeEntitlementBeginsAReset) {
             continue;
         }
         EXPECT_EQ(send(caller, "_KSXXDataReset", {std::int32_t(1)}), KSSReturnRefused) << nameOf(caller);
-        EXPECT_FALSE(KSShellServices::current().resetManager()->hasBegunReset()) << nameOf(caller);
+        EXPECT_FALSE(KSShellServices::current().update().resetManager()->hasBegunReset()) << nameOf(caller);
     }
     EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXDataReset", {std::int32_t(1)}), KSSReturnSuccess);
-    EXPECT_TRUE(KSShellServices::current().resetManager()->hasBegunReset());
+    EXPECT_TRUE(KSShellServices::current().update().resetManager()->hasBegunReset());
 }
 
 // A refused caller is logged in the form its request's check gives: the
@@ -331,7 +331,7 @@ TEST_F(KSServicesCallerTests, ARefusedCallerIsLoggedWithTheRoutineAndWhy) {
 // The mode moves the screen of whichever application is in front: an
 // application cannot end it, a system client can.
 TEST_F(KSServicesCallerTests, OnlyASystemClientEndsReachability) {
-    const auto reachability = KSShellServices::current().reachabilityManager();
+    const auto reachability = KSShellServices::current().hardware().reachabilityManager();
     KSReachabilityManagerTestApi::updateReachabilityModeActiveWithRequestingObserver(*reachability, true,
                                                                                      nullptr);
     for (Caller caller : {Caller::NeverAdmitted, Caller::ForegroundApplication, Caller::SystemApplication,
@@ -368,7 +368,7 @@ TEST_F(KSServicesCallerTests, IdentitiesOfProcessesAndApplications) {
         {KSSMessageEncoding::String});
     EXPECT_EQ(std::get<std::string>(name->values.at(0)),
               KSShellServices::current()
-                  .applicationController()
+                  .applications().applicationController()
                   ->applicationWithBundleIdentifier("com.example.maps")
                   ->displayName());
     EXPECT_EQ(send(Caller::Daemon, "_KSXXLocalizedApplicationNameForDisplayIdentifier",
@@ -392,7 +392,7 @@ TEST_F(KSServicesCallerTests, AWebClipIsNamedByItsBookmarkIcon) {
 
 TEST_F(KSServicesCallerTests, TheDeactivationDelayIsTheCallersOwn) {
     EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetDeactivationSetting", {0.5}), KSSReturnSuccess);
-    const auto controller = KSShellServices::current().applicationController();
+    const auto controller = KSShellServices::current().applications().applicationController();
     EXPECT_EQ(controller->applicationWithBundleIdentifier("com.example.maps")
                   ->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay),
               Value(0.5));
@@ -416,7 +416,7 @@ TEST_F(KSServicesCallerTests, TheMinimumFetchIntervalIsTheCallersOwn) {
 
 TEST_F(KSServicesCallerTests, ABadgeIsANumberOrATextAndZeroOrNoTextClearsIt) {
     holdEntitlement("com.orvane.kestrine.setbadgestring");
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.example.maps");
     const auto number = [this](const char* bundleIdentifier, std::int32_t badge) {
         return send(Caller::Daemon, "_KSXXSetApplicationBadgeNumber", {std::string(bundleIdentifier), badge});
@@ -440,7 +440,7 @@ TEST_F(KSServicesCallerTests, ABadgeIsANumberOrATextAndZeroOrNoTextClearsIt) {
 // A keyed indicator holds once per process and key, whatever the number of
 // requests, and goes when its process switches it off.
 TEST_F(KSServicesCallerTests, AnApplicationShowsProgressWhileAProcessHoldsItsKey) {
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.example.maps");
     const auto request = [this](std::int32_t flag) {
         return send(Caller::Daemon, "_KSXXSetApplicationShowsProgress", {std::string("com.example.maps"), flag});
@@ -502,7 +502,7 @@ TEST_F(KSServicesCallerTests, TheVolumeHUDIsAllowedPerCallerAndCategory) {
     }
     // The category that is not text was not stored either.
     EXPECT_TRUE(KSShellServices::current()
-                    .applicationController()
+                    .applications().applicationController()
                     ->applicationWithBundleIdentifier("com.example.notes")
                     ->showSystemVolumeHUDForCategory(invalid));
 
@@ -513,9 +513,9 @@ TEST_F(KSServicesCallerTests, TheVolumeHUDIsAllowedPerCallerAndCategory) {
 // Disabling the HUD for the category it shows for takes it down; another
 // category leaves it up.
 TEST_F(KSServicesCallerTests, DisablingTheShownCategoryHidesTheVolumeHUD) {
-    const auto volume = KSShellServices::current().volumeControl();
+    const auto volume = KSShellServices::current().backlight().volumeControl();
     VolumeControlTestApi::effectiveVolumeChanged(*volume, "Audio/Video", 0.5F, "ExplicitVolumeChange");
-    const auto hud = KSShellServices::current().hudController();
+    const auto hud = KSShellServices::current().backlight().hudController();
     ASSERT_NE(std::dynamic_pointer_cast<KSVolumeHUDView>(hud->visibleHUDView()), nullptr);
     EXPECT_EQ(volume->lastDisplayedCategory(), "Audio/Video");
 
@@ -532,7 +532,7 @@ TEST_F(KSServicesCallerTests, DisablingTheShownCategoryHidesTheVolumeHUD) {
 // until that right dies.
 TEST_F(KSServicesCallerTests, ASwitcherServiceLastsWhileItsClientsPortLives) {
     holdEntitlement("com.orvane.kestrine.switcherServiceRegistrar");
-    const auto manager = KSShellServices::current().appSwitcherServiceManager();
+    const auto manager = KSShellServices::current().switcher().appSwitcherServiceManager();
     const auto registerWith = [&](Caller caller, std::uint32_t port) {
         return send(caller, "_KSXXAppSwitcherServiceRegister",
                     {KSSMessagePort{port}, std::string("com.example.service"), std::string("ExampleViewService")});
@@ -588,7 +588,7 @@ TEST(KSServicesDisplayIdentifiersTests, ALaunchedShellHandsOutTheHomeScreensPubl
     ASSERT_TRUE(decoded);
     const Value identifiers = PropertyList::read(std::get<Bytes>(decoded->values.at(0))).value;
     const std::set<std::string> visible =
-        KSShellServices::current().iconController()->visibleIconStateDisplayIdentifiers();
+        KSShellServices::current().homeScreen().iconController()->visibleIconStateDisplayIdentifiers();
     ASSERT_FALSE(visible.empty());
     Value::Array expected;
     for (const std::string& identifier : visible) expected.emplace_back(identifier);

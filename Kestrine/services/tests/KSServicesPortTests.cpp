@@ -170,7 +170,7 @@ TEST_F(KSServicesPortTests, UnknownIdsAndMalformedDatagramsGetTheirCodes) {
 
 TEST_F(KSServicesPortTests, ANameAlreadyServedIsAFatalStartUpError) {
     auto second = std::make_shared<KSServicesPort>(
-        std::string(KSSServicesPortName), KSShellServices::current().servicesServer()->servicesTable());
+        std::string(KSSServicesPortName), KSShellServices::current().servers().servicesServer()->servicesTable());
     EXPECT_TRUE(second->start().has_value());
     EXPECT_THROW(KSServicesServer().registerMainThreadPorts(), InternalInconsistencyException);
     // The first server still answers.
@@ -236,7 +236,7 @@ TEST_F(KSServicesPortTests, APortThatCameOnAConnectionDiesWithIt) {
     const std::optional<KSSReplyFrame::Decoded> reply = roundTrip(*connection, request, {});
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->returnCode, KSSReturnSuccess);
-    const auto manager = KSShellServices::current().appSwitcherServiceManager();
+    const auto manager = KSShellServices::current().switcher().appSwitcherServiceManager();
     ASSERT_EQ(manager->services().size(), 1U);
 
     connection.reset();

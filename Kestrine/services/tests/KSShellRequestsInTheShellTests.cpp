@@ -79,7 +79,7 @@ protected:
         return send(name, arguments)->returnCode;
     }
     static std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             bundleIdentifier);
     }
     // A clip of that identifier kept on disk, as the user saves one, with
@@ -107,7 +107,7 @@ protected:
 };
 
 TEST_F(KSShellRequestsInTheShellTests, AThermalWarningAssertionLastsWhileItsPortLives) {
-    const auto controller = KSShellServices::current().thermalController();
+    const auto controller = KSShellServices::current().backlight().thermalController();
     EXPECT_EQ(code("_KSXXAddThermalWarningSuppressionAssertion", {std::string("game"), KSSMessagePort{0}}),
               KSSReturnRefused);
     const std::uint32_t port = SendRights::insert();
@@ -124,7 +124,7 @@ TEST_F(KSShellRequestsInTheShellTests, AThermalWarningAssertionLastsWhileItsPort
 // Two holders of one reason: fingerprint unlocking comes back with the last.
 TEST_F(KSShellRequestsInTheShellTests, BiometricUnlockingStaysOffUntilTheLastHolderOfAReasonEnds) {
     KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);
-    const auto& coordinator = KSShellServices::current().lockScreenManager()->tesselCoordinator();
+    const auto& coordinator = KSShellServices::current().lock().lockScreenManager()->tesselCoordinator();
     ASSERT_NE(coordinator, nullptr);
     ASSERT_FALSE(coordinator->isUnlockingDisabled());
     const std::uint32_t first = SendRights::insert();
@@ -157,7 +157,7 @@ TEST_F(KSShellRequestsInTheShellTests, BiometricUnlockingStaysOffUntilTheLastHol
 TEST_F(KSShellRequestsInTheShellTests, TheNextAndPreviousApplicationsComeUpAsTheSwipeWouldBringThem) {
     activate("com.orvane.calculator");
     activate("com.example.weatherly");
-    const auto list = KSShellServices::current().uiController()->switchAppList();
+    const auto list = KSShellServices::current().homeScreen().uiController()->switchAppList();
     list->setList({"com.example.weatherly", "com.orvane.calculator"});
     EXPECT_EQ(code("_KSXXSwitchToNextApp", {}), KSSReturnSuccess);
     RunLoop::advance(10);
@@ -172,7 +172,7 @@ TEST_F(KSShellRequestsInTheShellTests, TheNextAndPreviousApplicationsComeUpAsThe
 
 TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipGetsAPlaceOnTheHomeScreen) {
     ASSERT_TRUE(saveWebClip("news"));
-    const auto& model = KSShellServices::current().iconController()->model();
+    const auto& model = KSShellServices::current().homeScreen().iconController()->model();
     EXPECT_EQ(code("_KSXXAddWebClip", {std::string("news")}), KSSReturnSuccess);
     const auto icon = model->bookmarkIconForWebClipIdentifier("news");
     ASSERT_NE(icon, nullptr);
@@ -199,7 +199,7 @@ TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipKeepsItsLaunchPictureForIts
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->pixelWidth(), 30);
     EXPECT_NE(
-        KSShellServices::current().iconController()->model()->bookmarkIconForWebClipIdentifier("weather"),
+        KSShellServices::current().homeScreen().iconController()->model()->bookmarkIconForWebClipIdentifier("weather"),
         nullptr);
 }
 
@@ -208,7 +208,7 @@ TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipKeepsItsLaunchPictureForIts
 TEST_F(KSShellRequestsInTheShellTests, AWebClipAddedBehindAnApplicationIsRevealedOnItsPage) {
     ASSERT_TRUE(saveWebClip("sports"));
     activate("com.orvane.calculator");
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     const std::int64_t before = controller->currentIconListIndex();
     EXPECT_EQ(code("_KSXXAddWebClip", {std::string("sports")}), KSSReturnSuccess);
     RunLoop::runUntilIdle();
@@ -225,7 +225,7 @@ TEST_F(KSShellRequestsInTheShellTests, AWebClipAddedBehindAnApplicationIsReveale
 // Giving up a download the home screen was to reveal clears the reveal, even
 // when the model holds no icon for it.
 TEST_F(KSShellRequestsInTheShellTests, ACancelledDownloadIsNoLongerRevealed) {
-    const auto controller = KSShellServices::current().iconController();
+    const auto controller = KSShellServices::current().homeScreen().iconController();
     const auto icon = std::make_shared<KSDownloadingIcon>(
         KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.game"), "com.example.game");
     controller->placement().setIconToRevealRevealingPrevious(icon,
@@ -289,7 +289,7 @@ TEST_F(KSShellRequestsInTheShellTests, AStillPictureIsSetWithItsOptionsOrTheBest
 // A procedural wallpaper is stored by its identifier and options for the
 // variants asked; the unset identifier takes it off those variants only.
 TEST_F(KSShellRequestsInTheShellTests, AProceduralWallpaperIsSetAndUnsetPerVariant) {
-    const auto manager = KSShellServices::current().wallpaperController()->wallpaperConfigurationManager();
+    const auto manager = KSShellServices::current().wallpaper().wallpaperController()->wallpaperConfigurationManager();
     const auto options = PropertyList::write(Value{{"speed", Value(2)}}, PropertyList::Format::Binary).bytes;
     ASSERT_EQ(code("_KSXXSetProceduralWallpaper", {std::string("com.example.waves"), std::uint8_t(3), options}),
               KSSReturnSuccess);
@@ -350,7 +350,7 @@ TEST_F(KSShellRequestsInTheShellTests, TheVariantSwitchesOnlyBetweenTheTwo) {
     EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 0);
     reply = send("_KSXXSetWallpaperVariant", {std::uint8_t(1)}, {E::UInt8});
     EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 1);
-    EXPECT_EQ(KSShellServices::current().wallpaperController()->variant(), KSWallpaperVariantHomeScreen);
+    EXPECT_EQ(KSShellServices::current().wallpaper().wallpaperController()->variant(), KSWallpaperVariantHomeScreen);
 
     reply = send("_KSXXGetWallpaperLegibilitySettings", {std::uint8_t(1)}, {E::Data});
     ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
@@ -391,7 +391,7 @@ TEST_F(KSShellRequestsInTheShellTests, ALockScreenVideoComesOnlyFromTheSendersOw
     EXPECT_FALSE(set(*resources + "/../outside.mov"));
     const auto configuration = [] {
         return KSShellServices::current()
-            .wallpaperController()
+            .wallpaper().wallpaperController()
             ->wallpaperConfigurationManager()
             ->wallpaperConfigurationForVariant(KSWallpaperVariantLockScreen);
     };

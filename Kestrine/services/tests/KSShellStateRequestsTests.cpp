@@ -105,7 +105,7 @@ TEST_F(KSShellStateRequestsTests, NothingIsPlayingAndNothingIsUp) {
 
 TEST_F(KSShellStateRequestsTests, TheDisplayedDateIsOverriddenOnlyByADateOfTheForm) {
     holdEntitlement("com.orvane.kestrine.overrideDisplayedDate");
-    const auto controller = KSShellServices::current().dateTimeController();
+    const auto controller = KSShellServices::current().base().dateTimeController();
     DateComponents components;
     components.year = 2030;
     components.month = 4;
@@ -153,7 +153,7 @@ TEST_F(KSShellStateRequestsTests, ASheetThatNeedsAnApplicationInFrontIsNotPresen
 
 TEST_F(KSShellStateRequestsTests, TheWallpaperAnimationStaysSuspendedUntilItsLastHolderEnds) {
     holdEntitlement("com.orvane.kestrine.wallpaperAnimationSuspension");
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const auto suspend = [&](std::uint32_t port) {
         return send(Caller::NamedEntitlement, "_KSXXAddWallpaperAnimationSuspensionAssertion",
                     {std::string("recording"), KSSMessagePort{port}});
@@ -185,7 +185,7 @@ TEST_F(KSShellStateRequestsTests, TheWallpaperAnimationStaysSuspendedUntilItsLas
 }
 
 TEST_F(KSShellStateRequestsTests, AnApplicationThatIsNotInFrontSetsNoSuppressionContexts) {
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.example.maps");
     EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetAlertSuppressionContexts",
                    {iconStateData(Value::array({Value("driving")}))}),
@@ -213,7 +213,7 @@ TEST_F(KSShellStateRequestsTests, OnlySystemApplicationsAndEntitledProcessesEnab
 }
 
 TEST_F(KSShellStateRequestsTests, AnApplicationCountsItsModalAlertsAndNeverBelowZero) {
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.example.maps");
     for (const std::string_view name :
          {"_KSXXIncrementModalAlertCount", "_KSXXIncrementModalAlertCount", "_KSXXDecrementModalAlertCount"}) {

@@ -52,14 +52,14 @@ class KSUserAgentTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        agent = KSShellServices::current().userAgent();
+        agent = KSShellServices::current().servers().userAgent();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
     }
     void lock() {
-        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+        KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
                                                                                     {});
         RunLoop::advance(1);
-        ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+        ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     }
 
@@ -74,7 +74,7 @@ TEST_F(KSUserAgentTests, PluginsAskTheLockStateAndHoldTheIdleTimer) {
     agent->setIdleTimerDisabledForReason(true, "Plugin");
     EXPECT_TRUE(agent->isIdleTimerDisabledForReason("Plugin"));
     EXPECT_TRUE(
-        KSShellServices::current().backlightController()->idleTimerDisabledReasons().contains("Plugin"));
+        KSShellServices::current().backlight().backlightController()->idleTimerDisabledReasons().contains("Plugin"));
 
     lock();
     EXPECT_TRUE(agent->deviceIsLocked());
@@ -85,7 +85,7 @@ TEST_F(KSUserAgentTests, PluginsAskTheLockStateAndHoldTheIdleTimer) {
     agent->setIdleTimerDisabledForReason(false, "Plugin");
     EXPECT_FALSE(agent->isIdleTimerDisabledForReason("Plugin"));
     EXPECT_FALSE(
-        KSShellServices::current().backlightController()->idleTimerDisabledReasons().contains("Plugin"));
+        KSShellServices::current().backlight().backlightController()->idleTimerDisabledReasons().contains("Plugin"));
 
     EXPECT_FALSE(agent->topSuspendedEventsOnlyDisplayID());
     agent->updateLockScreenInterfaceIfNecessary();
@@ -110,7 +110,7 @@ TEST_F(KSUserAgentTests, APluginLaunchesAnApplicationUnlessTheDeviceIsLocked) {
     EXPECT_TRUE(agent->deviceIsLocked());
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
                                                                                   {});
     RunLoop::advance(1);
     ASSERT_FALSE(agent->deviceIsLocked());
@@ -126,7 +126,7 @@ TEST_F(KSUserAgentTests, APluginLaunchesAnApplicationUnlessTheDeviceIsLocked) {
 // be opened; once it is given, the application takes the assistant's
 // activation settings.
 TEST_F(KSUserAgentTests, TheAssistantsPluginTakesTheUnlockForAnApplicationToBeOpened) {
-    const auto ui = KSShellServices::current().uiController();
+    const auto ui = KSShellServices::current().homeScreen().uiController();
     std::vector<bool> answers;
     const auto record = [&answers](bool unlocked) { answers.push_back(unlocked); };
     EXPECT_FALSE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, nullptr)) << "no completion";
@@ -134,7 +134,7 @@ TEST_F(KSUserAgentTests, TheAssistantsPluginTakesTheUnlockForAnApplicationToBeOp
         << "the start-up plug-in takes no unlocks";
 
     const auto plugin = std::make_shared<UnlockingPlugin>();
-    KSShellServices::current().assistantController()->_pluginDidLoad(plugin);
+    KSShellServices::current().assistant().assistantController()->_pluginDidLoad(plugin);
     EXPECT_FALSE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, record)) << "not on screen";
     plugin->setVisible(true);
     ASSERT_TRUE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, record));
@@ -154,13 +154,13 @@ TEST_F(KSUserAgentTests, TheAssistantsPluginTakesTheUnlockForAnApplicationToBeOp
 // ends, the assistant goes, or at once when the prompt could not start.
 TEST_F(KSUserAgentTests, OverTheAssistantALaunchWaitsForItsUnlockAndHoldsTheBannerWindow) {
     const auto plugin = std::make_shared<UnlockingPlugin>();
-    KSShellServices::current().assistantController()->_pluginDidLoad(plugin);
+    KSShellServices::current().assistant().assistantController()->_pluginDidLoad(plugin);
     // Locking takes the assistant down; it comes up again over the lock screen.
     lock();
     plugin->setVisible(true);
     ASSERT_TRUE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
     ASSERT_TRUE(agent->deviceIsPasscodeLocked());
-    const auto banners = KSShellServices::current().bulletinWindowController();
+    const auto banners = KSShellServices::current().banners().bulletinWindowController();
     const auto busy = [&banners] { return banners->busyReasons().contains("BannerOpenAppFromUserAgent"); };
 
     ASSERT_TRUE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceBanner, kWeatherly,
@@ -170,7 +170,7 @@ TEST_F(KSUserAgentTests, OverTheAssistantALaunchWaitsForItsUnlockAndHoldsTheBann
     EXPECT_NE(agent->foregroundApplicationDisplayID(), kWeatherly) << "nothing launched yet";
     // The user unlocks through the assistant; the launch follows.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
                                                                                   {});
     RunLoop::advance(1);
     ASSERT_TRUE(plugin->answer);
@@ -203,7 +203,7 @@ TEST_F(KSUserAgentTests, PluginsLockTheDeviceWithOrWithoutAFade) {
     agent->lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(false, false);
     EXPECT_TRUE(agent->deviceIsLocked()) << "without dimming: at once";
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
                                                                                   {});
     RunLoop::advance(1);
     ASSERT_FALSE(agent->deviceIsLocked());
@@ -272,7 +272,7 @@ TEST_F(KSUserAgentTests, AFailedOpenIsReportedToTheApplicationRegistry) {
 TEST_F(KSUserAgentTests, PluginsSetTheIdleLineTheWallpaperTunnelAndTheOrientation) {
     agent->setIdleText("Carrier notice");
     RunLoop::advance(1);
-    const auto& view = KSShellServices::current().iconController()->_rootFolderController()->rootFolderView();
+    const auto& view = KSShellServices::current().homeScreen().iconController()->_rootFolderController()->rootFolderView();
     ASSERT_NE(view->_idleTextLabel(), nullptr);
     EXPECT_EQ(view->_idleTextLabel()->text(), "Carrier notice");
     agent->setIdleText(std::nullopt);
@@ -281,7 +281,7 @@ TEST_F(KSUserAgentTests, PluginsSetTheIdleLineTheWallpaperTunnelAndTheOrientatio
     agent->setIdleText("Carrier notice");
     RunLoop::advance(1);
     ASSERT_NE(view->_idleTextLabel(), nullptr);
-    KSShellServices::current().telephonyManager()->KSTelephonyDaemonRestartHandler();
+    KSShellServices::current().telephony().telephonyManager()->KSTelephonyDaemonRestartHandler();
     RunLoop::advance(1);
     EXPECT_EQ(view->_idleTextLabel(), nullptr) << "a restart of the telephony server takes the line away";
 
@@ -302,7 +302,7 @@ TEST_F(KSUserAgentTests, PluginsSetTheIdleLineTheWallpaperTunnelAndTheOrientatio
     agent->updateInterfaceOrientationIfNecessary();
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("KSUserAgent thinks the screen is on").empty());
     lock();
-    const auto& lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
+    const auto& lockScreen = KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
     lockScreen->setInScreenOffMode(true);
     ASSERT_TRUE(lockScreen->isInScreenOffMode());
     TestEnvironment::logs().clear();

@@ -119,7 +119,7 @@ protected:
         EXPECT_TRUE(process && process->launch()) << bundleIdentifier;
         RunLoop::runUntilIdle();
         const auto record =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                 bundleIdentifier);
         record->lifecycle().setProcessState(
             std::make_shared<WKProcessState>(process->pid(), WKProcessTaskState::Running, visibility));
@@ -158,7 +158,7 @@ protected:
     }
 
     static Value iconState() {
-        return KSShellServices::current().iconController()->model()->exportState(true);
+        return KSShellServices::current().homeScreen().iconController()->model()->exportState(true);
     }
 
     std::map<Caller, SWAuditToken::Words> _tokens;

@@ -40,7 +40,7 @@ inline std::vector<std::uint8_t> serveRequest(const KSSMessageTrailer::AuditToke
     const std::vector<std::uint8_t> datagram = *KSSRequestFrame::encode(entry->layout, arguments);
     const std::size_t size = KSSMessageHeader::read(datagram)->size;
     const std::vector<std::uint8_t> trailer = KSSMessageTrailer::make(auditToken, 0);
-    const auto server = KSShellServices::current().servicesServer();
+    const auto server = KSShellServices::current().servers().servicesServer();
     const std::int32_t id = entry->layout.messageID();
     const auto& table = id < KSSServicesFirstMessageID            ? server->watchdogTable()
                         : id < KSSBackgroundAppServicesFirstMessageID ? server->servicesTable()

@@ -264,7 +264,7 @@ TEST(KSAnimationFactorySettings, TheGlobalSlowDownFollowsTheFactor) {
     archived->animationSettings()->slowDownFactor = 2.0;
     ASSERT_TRUE(archived->archiveToFileError(std::string(KSPrototypeController::kRootSettingsArchiveName)));
 
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
     EXPECT_EQ(SWUIAnimationFactory::globalSlowDownFactor(), 2.0);
 
     ASSERT_TRUE(

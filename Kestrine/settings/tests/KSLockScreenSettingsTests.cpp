@@ -32,7 +32,7 @@
 namespace {
 
 std::shared_ptr<KSLockScreenDefaults> lockScreenDefaults() {
-    return KSShellServices::current().localDefaults()->lockScreenDefaults();
+    return KSShellServices::current().base().localDefaults()->lockScreenDefaults();
 }
 
 bool relaunched(int status) {

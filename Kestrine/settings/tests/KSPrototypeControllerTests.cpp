@@ -50,11 +50,11 @@ std::shared_ptr<KSRootSettings> readArchive(const std::string& name) {
 }
 
 bool idleTimerHeldFor(const std::string& reason) {
-    return KSShellServices::current().backlightController()->idleTimerDisabledReasons().contains(reason);
+    return KSShellServices::current().backlight().backlightController()->idleTimerDisabledReasons().contains(reason);
 }
 
 std::shared_ptr<KSPrototypingDefaults> prototypingDefaults() {
-    return KSShellServices::current().localDefaults()->prototypingDefaults();
+    return KSShellServices::current().base().localDefaults()->prototypingDefaults();
 }
 
 // The phone has a ringer switch, so no fallback helper takes presses; the tablet has none.
@@ -67,22 +67,22 @@ void loadTabletProfile() {
 }
 
 TEST(KSPrototypeController, MigratingTheSettingsMakesTheControllerAndMarksTheArchive) {
-    ASSERT_FALSE(KSShellServices::current().prototypeControllerIfExists());
+    ASSERT_FALSE(KSShellServices::current().settings().prototypeControllerIfExists());
     ASSERT_FALSE(prototypingDefaults()->prototypeSettingsNeedsMigration());
 
     KSPrototypeController::migrateSettings();
 
-    EXPECT_TRUE(KSShellServices::current().prototypeControllerIfExists());
+    EXPECT_TRUE(KSShellServices::current().settings().prototypeControllerIfExists());
     EXPECT_TRUE(prototypingDefaults()->prototypeSettingsNeedsMigration());
     // The creation is bracketed by its two codes; what it makes on the way brackets its own.
-    const std::vector<std::uint32_t> codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    const std::vector<std::uint32_t> codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     ASSERT_GE(codes.size(), 2u);
     EXPECT_EQ(codes.front(), 0x2B843018u);
     EXPECT_EQ(codes.back(), 0x2B84301Cu);
 }
 
 TEST(KSPrototypeController, HidingTheWindowWritesTheTreeThatTheNextProcessReadsBack) {
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
     EXPECT_FALSE(archiveExists(kRootSettings));
     controller->rootSettings()->prototypeControllerSettings()->windowAlpha = 0.6;
     controller->rootSettings()->animationSettings()->slowDownFactor = 2.5;
@@ -92,7 +92,7 @@ TEST(KSPrototypeController, HidingTheWindowWritesTheTreeThatTheNextProcessReadsB
     ASSERT_TRUE(archiveExists(kRootSettings));
     KSTestStartAfresh();
 
-    const auto nextTree = KSShellServices::current().prototypeController()->rootSettings();
+    const auto nextTree = KSShellServices::current().settings().prototypeController()->rootSettings();
     EXPECT_EQ(nextTree->archiveDictionary(), saved);
     EXPECT_EQ(nextTree->prototypeControllerSettings()->windowAlpha(), 0.6);
     EXPECT_FALSE(KSRootSettingsTestApi::hasPreviousSettings(*nextTree));
@@ -104,7 +104,7 @@ TEST(KSPrototypeController, TheMigrationKeepsTheOldTreeAsThePreviousOne) {
     ASSERT_TRUE(tuned->archiveToFileError(kRootSettings));
     prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
 
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
 
     const Value defaults = KSRootSettings::withDefaultValues()->archiveDictionary();
     EXPECT_EQ(controller->rootSettings()->archiveDictionary(), defaults);
@@ -122,7 +122,7 @@ TEST(KSPrototypeController, TheMigrationKeepsTheOldTreeAsThePreviousOne) {
 TEST(KSPrototypeController, TheMigrationWaitsForAnArchive) {
     prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
 
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
 
     EXPECT_FALSE(archiveExists(kRootSettings));
     EXPECT_FALSE(archiveExists(kPreviousRootSettings));
@@ -144,7 +144,7 @@ TEST(KSPrototypeController, AMigrationThatCannotKeepTheOldTreeLosesNothing) {
     blockArchive(kPreviousRootSettings);
     prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
 
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
 
     EXPECT_EQ(controller->rootSettings()->prototypeControllerSettings()->windowAlpha(), 0.4);
     EXPECT_EQ(readArchive(kRootSettings)->archiveDictionary(), tuned->archiveDictionary());
@@ -154,7 +154,7 @@ TEST(KSPrototypeController, AMigrationThatCannotKeepTheOldTreeLosesNothing) {
 
 TEST(KSPrototypeController, AFailedSaveIsLogged) {
     blockArchive(kRootSettings);
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
 
     controller->_save();
 
@@ -183,7 +183,7 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
         KSTestShell shell;
         ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
         const auto application = shell.application();
-        auto controller = KSShellServices::current().prototypeController();
+        auto controller = KSShellServices::current().settings().prototypeController();
 
         EXPECT_EQ(application->hardwareEvents().hasVolumeBandits(), testCase.shows);
         KestrineTestApi::sendBanditsVolumeIncreased(*application);
@@ -211,8 +211,8 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
 TEST(KSPrototypeController, WithoutTheShellsHostPrototypingStaysOff) {
     loadPhoneProfile();
     setPrototypingSwitches(true, true);
-    KSShellServices::current().setSettingsHost(nullptr);
-    auto controller = KSShellServices::current().prototypeController();
+    KSShellServices::current().settings().setSettingsHost(nullptr);
+    auto controller = KSShellServices::current().settings().prototypeController();
 
     EXPECT_FALSE(controller->isPrototypingEnabled());
     EXPECT_EQ(controller->_testRecipeClassNames(),
@@ -233,7 +233,7 @@ TEST_P(KSPrototypeControllerVolumeButtonTests, EitherVolumeButtonHidesTheWindowA
     KSTestShell shell;
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
     KestrineTestApi::sendBanditsVolumeDecreased(*application);
     ASSERT_FALSE(controller->isShowingSettingsUI());
     KestrineTestApi::sendBanditsVolumeIncreased(*application);
@@ -263,7 +263,7 @@ TEST(KSPrototypeController, TheSelectedRecipeTakesTheVolumeButtonsWhilePrototypi
     KSTestShell shell;
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
     const auto ownSettings = controller->rootSettings()->prototypeControllerSettings();
 
     ASSERT_TRUE(controller->rootSettings()->setValueForKeyPath(
@@ -305,7 +305,7 @@ TEST(KSPrototypeController, SwitchingPrototypingOffTearsTheWindowDownAtOnce) {
     KSTestShell shell;
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
     KestrineTestApi::sendBanditsVolumeIncreased(*application);
     ASSERT_TRUE(controller->settingsWindow());
     std::weak_ptr<TKWindow> window = controller->settingsWindow();
@@ -327,7 +327,7 @@ TEST(KSPrototypeController, TheControllersOwnSettingsActAtOnce) {
     KSTestShell shell;
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
     KestrineTestApi::sendBanditsVolumeIncreased(*application);
     RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
     const auto root = controller->rootSettings();
@@ -349,7 +349,7 @@ TEST(KSPrototypeController, ThreeVolumeDownPressesWithinTwoSecondsOpenTheWindowF
     KSTestShell shell;
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
     const auto helper = controller->fallbackHelper();
     ASSERT_TRUE(helper);
 
@@ -375,7 +375,7 @@ TEST(KSPrototypeController, ThreeVolumeDownPressesWithinTwoSecondsOpenTheWindowF
 }
 
 TEST(KSPrototypeController, TakesNoKeyEvents) {
-    EXPECT_FALSE(KSShellServices::current().prototypeController()->handleKeyHIDEvent(nullptr));
+    EXPECT_FALSE(KSShellServices::current().settings().prototypeController()->handleKeyHIDEvent(nullptr));
 }
 
 } // namespace
@@ -397,7 +397,7 @@ TEST(KSPrototypeController, ArchivedValuesOutOfTheirRangeOrTypeKeepTheDefaults) 
                                       PropertyList::Format::Binary),
               std::nullopt);
 
-    const auto settings = KSShellServices::current().prototypeController()->rootSettings();
+    const auto settings = KSShellServices::current().settings().prototypeController()->rootSettings();
 
     EXPECT_EQ(settings->prototypeControllerSettings()->windowAlpha(), 1.0);
     EXPECT_EQ(settings->prototypeControllerSettings()->testRecipeClassName(),

@@ -61,7 +61,7 @@ std::vector<std::string> rowTitles(const KWSSection& section) {
 }
 
 TEST(KSRootSettings, WithoutAnArchiveEveryChildIsThereAtItsDefaults) {
-    const auto root = KSShellServices::current().prototypeController()->rootSettings();
+    const auto root = KSShellServices::current().settings().prototypeController()->rootSettings();
 
     std::vector<std::string> archivedKeys;
     const Value archive = root->archiveDictionary();
@@ -143,7 +143,7 @@ TEST(KSRootSettings, RestorePreviousSettingsIsOfferedOnlyWhenThePreviousTreeCoul
             ASSERT_TRUE(KSRootSettings::withDefaultValues()->archiveToFileError(
                 std::string(KSPrototypeController::kPreviousRootSettingsArchiveName)));
         }
-        const auto root = KSShellServices::current().prototypeController()->rootSettings();
+        const auto root = KSShellServices::current().settings().prototypeController()->rootSettings();
         const auto restorePrevious = KSRootSettings::settingsControllerModule()->contents()[3]->rows()[1];
 
         EXPECT_EQ(KSRootSettingsTestApi::hasPreviousSettings(*root), previousExists);
@@ -152,7 +152,7 @@ TEST(KSRootSettings, RestorePreviousSettingsIsOfferedOnlyWhenThePreviousTreeCoul
 }
 
 TEST(KSRootSettings, RestoreDefaultsResetsTheWholeTreeInPlace) {
-    const auto root = KSShellServices::current().prototypeController()->rootSettings();
+    const auto root = KSShellServices::current().settings().prototypeController()->rootSettings();
     const auto ownSettings = root->prototypeControllerSettings();
     ownSettings->windowAlpha = 0.5;
     ownSettings->preventLockover = true;
@@ -170,19 +170,19 @@ TEST(KSRootSettings, RestoreDefaultsResetsTheWholeTreeInPlace) {
 }
 
 TEST(KSRootSettings, TheVolumeRowShowsAndSetsTheMediaVolume) {
-    const auto root = KSShellServices::current().prototypeController()->rootSettings();
+    const auto root = KSShellServices::current().settings().prototypeController()->rootSettings();
     const auto volume = KSRootSettings::settingsControllerModule()->contents()[0]->rows()[0];
     EXPECT_EQ(volume->value(root), Value(static_cast<double>(KSMediaController::kDefaultVolume)));
 
     ASSERT_TRUE(volume->commitEnteredValue(Value(0.25), root));
     RunLoop::advance(KSMediaController::kVolumeCommitDelay);
 
-    EXPECT_FLOAT_EQ(KSShellServices::current().mediaController()->volume(), 0.25f);
+    EXPECT_FLOAT_EQ(KSShellServices::current().statusBar().mediaController()->volume(), 0.25f);
     EXPECT_EQ(volume->value(root), Value(0.25));
 }
 
 TEST(KSRootSettings, ADrillDownOpensTheModuleOfItsChild) {
-    const auto root = KSShellServices::current().prototypeController()->rootSettings();
+    const auto root = KSShellServices::current().settings().prototypeController()->rootSettings();
     auto controller = std::make_shared<KWSettingsController>(root);
     const auto page = controller->topPage();
     EXPECT_EQ(page->title(), "Kestrine");

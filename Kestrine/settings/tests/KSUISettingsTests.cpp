@@ -65,7 +65,7 @@ TEST(KSUISettings, OnlyAChangeBetweenTwoBooleanNumbersMovesTheManagedObservers) 
 
 TEST(KSUISettings, ObserversAddedWhilePrototypingIsOffHearOnlyObjectsWhoseDefaultsReachTheBase) {
     setPrototypingSwitches(true, false);
-    auto controller = KSShellServices::current().prototypeController();
+    auto controller = KSShellServices::current().settings().prototypeController();
     ASSERT_FALSE(controller->isPrototypingEnabled());
     const auto reachesBase = controller->rootSettings()->prototypeControllerSettings();
     const auto stopsBefore = KSAnimationSettings::withDefaultValues();

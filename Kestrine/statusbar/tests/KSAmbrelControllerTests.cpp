@@ -51,7 +51,7 @@ TEST(KSAmbrelControllerTests, StylesTurnIntoTheModesOneHigherAndEverythingElseIn
 
 TEST(KSAmbrelControllerTests, ADisplayThatCannotAdaptIsNeverTouched) {
     setAdaptationSupported(false);
-    const auto controller = KSShellServices::current().ambrelController();
+    const auto controller = KSShellServices::current().statusBar().ambrelController();
     EXPECT_FALSE(controller->supportsWhitePointAdaptation());
     controller->setWhitePointAdaptivityStyleWithStylesAnimationSettings({1}, nullptr);
     controller->setWhitePointAdaptivityStyleWithStylesAnimationSettings({1, 3}, nullptr);
@@ -70,7 +70,7 @@ TEST(KSAmbrelControllerTests, ADisplayThatCannotAdaptIsNeverTouched) {
 
 TEST(KSAmbrelControllerTests, TheStyleReadsBackAsTheDisplaysModeAndStrengthsAreTheModes) {
     setAdaptationSupported(true);
-    const auto controller = KSShellServices::current().ambrelController();
+    const auto controller = KSShellServices::current().statusBar().ambrelController();
     controller->setWhitePointAdaptivityStyle(2);
     RunLoop::runUntilIdle();
     EXPECT_EQ(controller->whitePointAdaptivityStyle(), 3) << "the mode, as the display reports it";
@@ -90,7 +90,7 @@ TEST(KSAmbrelControllerTests, TheStyleReadsBackAsTheDisplaysModeAndStrengthsAreT
 
 TEST(KSAmbrelControllerTests, AChangeWaitsForTheDelayAndRunsOverTheDuration) {
     setAdaptationSupported(true);
-    KSShellServices::current().ambrelController()->setWhitePointAdaptivityStyleWithStylesAnimationSettings(
+    KSShellServices::current().statusBar().ambrelController()->setWhitePointAdaptivityStyleWithStylesAnimationSettings(
         {2}, settings(2, 0.3));
     RunLoop::advance(0.29);
     EXPECT_TRUE(changes().empty());
@@ -102,7 +102,7 @@ TEST(KSAmbrelControllerTests, AChangeWaitsForTheDelayAndRunsOverTheDuration) {
 TEST(KSAmbrelControllerTests, SeveralStylesTakeTheWeakestOfTheirModesAndNoStylesDoNothing) {
     setAdaptationSupported(true);
     const auto client = DisplayAdaptationClient::sharedInstance();
-    const auto controller = KSShellServices::current().ambrelController();
+    const auto controller = KSShellServices::current().statusBar().ambrelController();
     controller->setWhitePointAdaptivityStyleWithStylesAnimationSettings({}, nullptr);
     RunLoop::advance(0.1);
     EXPECT_TRUE(changes().empty());
@@ -120,8 +120,8 @@ TEST(KSAmbrelControllerTests, SeveralStylesTakeTheWeakestOfTheirModesAndNoStyles
 TEST(KSAmbrelControllerTests,
      ATransitionHeadsForTheWeakestTargetAtTheEndingPercentageThroughTheTimingFunction) {
     setAdaptationSupported(true);
-    const auto& ambrel = KSShellServices::current().prototypeController()->rootSettings()->ambrelSettings();
-    const auto controller = KSShellServices::current().ambrelController();
+    const auto& ambrel = KSShellServices::current().settings().prototypeController()->rootSettings()->ambrelSettings();
+    const auto controller = KSShellServices::current().statusBar().ambrelController();
     auto transition = [&](std::vector<std::int64_t> from, std::vector<std::int64_t> to, double fromPercentage,
                           double toPercentage) {
         controller
@@ -169,7 +169,7 @@ std::shared_ptr<KWSRow> ambrelRowTitled(const KWSModule& module, const std::stri
 TEST(KSAmbrelSettingsTests, TheStrengthsMirrorTheDisplaysAndTheEditorWritesThemThrough) {
     setAdaptationSupported(true);
     KSInstallShellHosts();
-    const auto controller = KSShellServices::current().ambrelController();
+    const auto controller = KSShellServices::current().statusBar().ambrelController();
     const auto settings = KSAmbrelSettings::withDefaultValues();
     EXPECT_EQ(settings->whitePointAdaptationStrengthReading(),
               controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(1));

@@ -67,7 +67,7 @@ TEST(KSAppStatusBarSettingsAssertionTests, LevelsAboveTenAndMissingSettingsAreRe
 
 class KSAppStatusBarManagerTests : public testing::Test {
 protected:
-    std::shared_ptr<KSAppStatusBarManager> manager = KSShellServices::current().appStatusBarManager();
+    std::shared_ptr<KSAppStatusBarManager> manager = KSShellServices::current().statusBar().appStatusBarManager();
 };
 
 TEST_F(KSAppStatusBarManagerTests, HigherLevelsWinAndInvalidatingOrDestroyingRestores) {

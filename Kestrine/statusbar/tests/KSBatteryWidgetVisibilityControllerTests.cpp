@@ -26,7 +26,7 @@ protected:
             Controller::kIconVisibilityChangedNotification);
         // The first check of a token answers true.
         SystemNotificationCenter::sharedInstance()->check(_visibilityToken);
-        KSShellServices::current().batteryWidgetVisibilityController();
+        KSShellServices::current().statusBar().batteryWidgetVisibilityController();
     }
 
     static bool hasContent() {
@@ -73,7 +73,7 @@ TEST_F(KSBatteryWidgetVisibilityControllerTests, AnAccessoryBatteryMakesTheWidge
 
 TEST_F(KSBatteryWidgetVisibilityControllerTests, TheDevicesOwnBatteryAloneGivesNoContent) {
     KSBatteryWidgetVisibilityControllerTestApi::connectedDevicesDidChange(
-        *KSShellServices::current().batteryWidgetVisibilityController());
+        *KSShellServices::current().statusBar().batteryWidgetVisibilityController());
     EXPECT_FALSE(hasContent());
     EXPECT_TRUE(visibility().isNull());
     EXPECT_FALSE(visibilityPosted());

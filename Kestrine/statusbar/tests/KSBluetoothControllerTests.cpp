@@ -55,7 +55,7 @@ TEST(KSBluetoothControllerTests, ItKnowsNothingUntilItWatchesThenTellsConnection
     BluetoothDevice headset{
         .address = "00:22", .connected = true, .supportsBatteryLevel = true, .batteryLevel = 40};
     setRadio({speaker, headset});
-    const auto controller = KSShellServices::current().bluetoothController();
+    const auto controller = KSShellServices::current().statusBar().bluetoothController();
     EXPECT_FALSE(controller->devices());
     EXPECT_FALSE(controller->canReportBatteryLevel());
 
@@ -92,7 +92,7 @@ TEST(KSBluetoothControllerTests, ItKnowsNothingUntilItWatchesThenTellsConnection
 TEST(KSBluetoothControllerTests, AHandsFreeDevicesVoiceCommandReachesVoiceControlAndADockedHeadsetIsHeardOf) {
     const BluetoothDevice headset{.address = "00:33", .connected = true};
     setRadio({headset});
-    const auto controller = KSShellServices::current().bluetoothController();
+    const auto controller = KSShellServices::current().statusBar().bluetoothController();
     controller->startWatchingForDevices();
     const auto radio = SimulatedBluetoothRadio::sharedInstance();
     radio->setState({.connected = true, .pairedDevices = {headset}, .voiceCommandDeviceAddress = "00:33"});
@@ -116,7 +116,7 @@ class KSBluetoothAccessoryBatteryMonitorTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        ASSERT_NE(KSShellServices::current().bluetoothAccessoryBatteryMonitorIfExists(), nullptr)
+        ASSERT_NE(KSShellServices::current().statusBar().bluetoothAccessoryBatteryMonitorIfExists(), nullptr)
             << "made at start-up";
     }
 
@@ -135,7 +135,7 @@ protected:
     }
     static std::size_t alerts() {
         return KSShellServices::current()
-            .alertItemsController()
+            .alerts().alertItemsController()
             ->alertItemsOfClass<KSBluetoothAccessoryLowPowerAlertItem>()
             .size();
     }
@@ -149,7 +149,7 @@ TEST_F(KSBluetoothAccessoryBatteryMonitorTests, AWatchedAccessoryThatRunsLowIsAn
     ASSERT_EQ(alerts(), 1u);
     const auto item = std::dynamic_pointer_cast<KSBluetoothAccessoryLowPowerAlertItem>(
         KSShellServices::current()
-            .alertItemsController()
+            .alerts().alertItemsController()
             ->alertItemsOfClass<KSBluetoothAccessoryLowPowerAlertItem>()
             .front());
     ASSERT_NE(item, nullptr);
@@ -162,16 +162,16 @@ TEST_F(KSBluetoothAccessoryBatteryMonitorTests, AWatchedAccessoryThatRunsLowIsAn
     EXPECT_EQ(alerts(), 1u) << "still low: nothing more";
     report(60, false, true);
     EXPECT_TRUE(
-        KSShellServices::current().bluetoothAccessoryBatteryMonitor()->accessoryNamesInLowPower().empty());
+        KSShellServices::current().statusBar().bluetoothAccessoryBatteryMonitor()->accessoryNamesInLowPower().empty());
     KSShellServices::current()
-        .alertItemsController()
+        .alerts().alertItemsController()
         ->deactivateAlertItemsOfClass<KSBluetoothAccessoryLowPowerAlertItem>(
             KSAlertItemDeactivateReason::Normal);
     RunLoop::runUntilIdle();
     report(9, true, true);
     EXPECT_EQ(alerts(), 1u) << "low again after it recovered";
     KSShellServices::current()
-        .alertItemsController()
+        .alerts().alertItemsController()
         ->deactivateAlertItemsOfClass<KSBluetoothAccessoryLowPowerAlertItem>(
             KSAlertItemDeactivateReason::Normal);
     RunLoop::advance(1);

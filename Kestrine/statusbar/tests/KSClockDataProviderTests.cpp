@@ -31,12 +31,12 @@ class KSClockDataProviderTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone").withCover(true)));
-        provider = KSShellServices::current().clockDataProvider();
+        provider = KSShellServices::current().statusBar().clockDataProvider();
         ASSERT_NE(provider, nullptr) << "the phone has a clock";
     }
     // A request of the clock that fires a second from now.
     static void schedule(const std::string& identifier, Value userInfo, const std::string& title = "Wake up") {
-        KSShellServices::current().clockNotificationManager()->addNotificationRequestWithCompletionHandler(
+        KSShellServices::current().notifications().clockNotificationManager()->addNotificationRequestWithCompletionHandler(
             std::make_shared<const UserNotificationRequest>(identifier, title, "", std::move(userInfo),
                                                             Date::now().dateByAddingTimeInterval(1)),
             nullptr);
@@ -55,7 +55,7 @@ protected:
     static std::vector<std::string> pending() {
         std::vector<std::string> names;
         KSShellServices::current()
-            .clockNotificationManager()
+            .notifications().clockNotificationManager()
             ->getPendingNotificationRequestsWithCompletionHandler(
                 [&names](const std::vector<UserNotificationRequestRef>& requests) {
                     for (const auto& request : requests) {

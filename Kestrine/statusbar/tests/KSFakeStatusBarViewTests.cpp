@@ -50,7 +50,7 @@ void startDeviceWithoutCellularRadio() {
     profile.capabilities.set("CellularTelephonyCapability", Value(false));
     profile.capabilities.set("contains-cellular-radio", Value(false));
     device->setProfile(profile);
-    KSShellServices::current().telephonyManager();
+    KSShellServices::current().telephony().telephonyManager();
     RunLoop::runUntilIdle();
 }
 

@@ -31,7 +31,7 @@
 #include <limits>
 
 TEST(KSMediaControllerTests, VolumeChangesReachTheAudioVolumeTogetherAfterTheirDelay) {
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     EXPECT_EQ(media->volume(), KSMediaController::kDefaultVolume);
 
     media->setVolume(0.2f);
@@ -47,7 +47,7 @@ TEST(KSMediaControllerTests, VolumeChangesReachTheAudioVolumeTogetherAfterTheirD
 }
 
 TEST(KSMediaControllerTests, AMutedRingerKeepsTheMediaVolumeAndBadVolumesAreRefused) {
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     media->setVolume(0.8f);
     RunLoop::advance(KSMediaController::kVolumeCommitDelay);
     media->setRingerMuted(true);
@@ -63,7 +63,7 @@ TEST(KSMediaControllerTests, AMutedRingerKeepsTheMediaVolumeAndBadVolumesAreRefu
 }
 
 TEST(KSMediaControllerRingerTests, TheFirstStateIsAlwaysPublishedAndEachChangeIsSaved) {
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     const auto system = SystemNotificationCenter::sharedInstance();
     int heard = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -84,7 +84,7 @@ TEST(KSMediaControllerRingerTests, TheFirstStateIsAlwaysPublishedAndEachChangeIs
 // The audio system's soft mute silences the ringer only while the side switch
 // serves as the rotation lock; otherwise the switch alone says.
 TEST(KSMediaControllerRingerTests, SoftMuteStandsForTheRingerOnlyWhileTheSideSwitchLocksRotation) {
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     const auto audio = AudioSystemController::sharedInstance();
     media->setRingerMuted(false);
     KSSSetSideSwitchPreference(0);
@@ -114,7 +114,7 @@ class KSMediaControllerBandTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        media = KSShellServices::current().mediaControllerIfExists();
+        media = KSShellServices::current().statusBar().mediaControllerIfExists();
         ASSERT_NE(media, nullptr) << "made at start-up";
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
     }
@@ -144,7 +144,7 @@ TEST_F(KSMediaControllerBandTests, TheScreenSharingBandGoesThirtySecondsAfterThe
 }
 
 TEST_F(KSMediaControllerBandTests, WhileLockedTheScreenSharingBandStaysUntilTheUserIsBack) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     share(true);
@@ -176,8 +176,8 @@ class KSMediaControllerNowPlayingTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        media = KSShellServices::current().mediaController();
-        weatherly = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        media = KSShellServices::current().statusBar().mediaController();
+        weatherly = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
         ASSERT_NE(weatherly, nullptr);
         ASSERT_TRUE(KSTestLaunch(weatherly));
@@ -302,7 +302,7 @@ TEST_F(KSMediaControllerNowPlayingTests, CommandsReachTheNowPlayingApplicationBy
 TEST_F(KSMediaControllerNowPlayingTests, TheMusicApplicationAloneIsToldToResetItsPlaybackTimeout) {
     KSMediaController::sendResetPlaybackTimeoutCommand();
     EXPECT_TRUE(service->commands().empty()) << "the music application does not run";
-    const auto music = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto music = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         KSApplicationController::kMusicApplicationBundleIdentifier);
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(KSTestLaunch(music));
@@ -313,7 +313,7 @@ TEST_F(KSMediaControllerNowPlayingTests, TheMusicApplicationAloneIsToldToResetIt
 }
 
 TEST(KSMediaControllerInfoTests, NoneOverNoneIsAChangeButEqualInfoIsNot) {
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     int heard = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
         "KSMediaNowPlayingChangedNotification", nullptr, nullptr, [&heard](const Notification&) { ++heard; });
@@ -329,7 +329,7 @@ TEST(KSMediaControllerInfoTests, NoneOverNoneIsAChangeButEqualInfoIsNot) {
 TEST(KSMediaControllerPolicyTests, BeforeSetUpIsDoneNoMediaCommandIsSent) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp()));
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     EXPECT_FALSE(media->play());
     EXPECT_FALSE(media->changeTrack(1));
     EXPECT_FALSE(media->setPlaybackSpeed(1));
@@ -369,7 +369,7 @@ std::shared_ptr<const RWSHIDEvent> volumeKey(std::uint32_t usage, bool down) {
 // not come back as a change notice; a change made elsewhere does, for the
 // media category and an explicit or route change only.
 TEST(KSMediaControllerTests, OnlyMediaVolumeChangesMadeElsewhereAreAnnounced) {
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     const auto audio = AudioSystemController::sharedInstance();
     const MediaVolumeNotices notices;
     media->setVolume(0.3f);
@@ -400,10 +400,10 @@ TEST(KSMediaControllerTests, OnlyMediaVolumeChangesMadeElsewhereAreAnnounced) {
 // steps; on a tablet a held volume-down takes two steps, then the rest.
 TEST(KSMediaControllerTests, AHeldVolumeDownOnATabletTakesTwoStepsThenTheWholeMediaVolume) {
     SWPlatform::sharedInstance()->setDeviceClass(2);
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     const auto audio = AudioSystemController::sharedInstance();
     audio->setVolumeForCategory(0.75f, "Audio/Video");
-    const float step = KSShellServices::current().volumeControl()->volumeStepDown();
+    const float step = KSShellServices::current().backlight().volumeControl()->volumeStepDown();
     media->handleVolumeEvent(volumeKey(KSVolumeButtonRepeater::kVolumeDecrementUsage, true));
     EXPECT_FLOAT_EQ(media->volume(), 0.75f - step);
     RunLoop::advance(0.59);
@@ -417,7 +417,7 @@ TEST(KSMediaControllerTests, AHeldVolumeDownOnATabletTakesTwoStepsThenTheWholeMe
     media->handleVolumeEvent(volumeKey(KSVolumeButtonRepeater::kVolumeIncrementUsage, true));
     media->handleVolumeEvent(volumeKey(KSVolumeButtonRepeater::kVolumeIncrementUsage, false));
     RunLoop::advance(1);
-    EXPECT_FLOAT_EQ(media->volume(), KSShellServices::current().volumeControl()->volumeStepUp())
+    EXPECT_FLOAT_EQ(media->volume(), KSShellServices::current().backlight().volumeControl()->volumeStepUp())
         << "one step: the release stopped the repeats";
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("KSMediaController -- volume increment down:1"));
 }
@@ -428,10 +428,10 @@ TEST(KSMediaControllerTests, ARouteWithoutVolumeControlTakesNoMediaSteps) {
     const auto audio = AudioSystemController::sharedInstance();
     audio->setActiveAudioCategory("MediaPlayback");
     audio->setCurrentRouteHasVolumeControl(false);
-    EXPECT_FALSE(KSShellServices::current().mediaController()->volumeControlIsAvailable());
-    KSShellServices::current().volumeControl()->increaseVolume();
-    KSShellServices::current().volumeControl()->cancelVolumeEvent();
+    EXPECT_FALSE(KSShellServices::current().statusBar().mediaController()->volumeControlIsAvailable());
+    KSShellServices::current().backlight().volumeControl()->increaseVolume();
+    KSShellServices::current().backlight().volumeControl()->cancelVolumeEvent();
     EXPECT_EQ(audio->volumeForCategory("Audio/Video"), AudioSystemController::kInitialVolume);
     audio->setCurrentRouteHasVolumeControl(true);
-    EXPECT_TRUE(KSShellServices::current().mediaController()->volumeControlIsAvailable());
+    EXPECT_TRUE(KSShellServices::current().statusBar().mediaController()->volumeControlIsAvailable());
 }

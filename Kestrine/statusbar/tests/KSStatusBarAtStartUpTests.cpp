@@ -16,7 +16,7 @@ TEST(KSStatusBarAtStartUpTests, TheStatusBarLiesOverTheLockScreenThenJustBelowIt
     EXPECT_EQ(TKStatusBar::applicationStatusBar().windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 10)
         << "over the cover pages' alert window";
     shell.turnOnScreenAndUnlock();
-    EXPECT_EQ(KSShellServices::current().appStatusBarManager()->defaultWindowLevel(),
+    EXPECT_EQ(KSShellServices::current().statusBar().appStatusBarManager()->defaultWindowLevel(),
               TKWindowLevelStatusBar - 1.0);
     EXPECT_EQ(TKStatusBar::applicationStatusBar().windowLevel(), TKWindowLevelStatusBar - 1.0);
 }
@@ -25,7 +25,7 @@ TEST(KSStatusBarAtStartUpTests, TheLockItemShowsUntilThePersonIsAuthenticated) {
     // A device with a passcode starts locked, its user yet to prove who they are.
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withPasscode("1357").withoutUnlocking()));
-    const auto aggregator = KSShellServices::current().statusBarStateAggregator();
+    const auto aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
     EXPECT_TRUE(aggregator->_statusBarData().itemIsEnabled[31]);
 
     shell.turnOnScreenAndUnlock();

@@ -39,7 +39,7 @@ namespace {
 class KSStatusBarDeviceItemsTests : public ::testing::Test {
 protected:
     void startAggregator() {
-        aggregator = KSShellServices::current().statusBarStateAggregator();
+        aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
         aggregator->addPostingObserver(observer);
         observer->clear();
     }
@@ -81,7 +81,7 @@ TEST_F(KSStatusBarDeviceItemsTests, QuietModeShowsWhetherItIsInForce) {
 }
 
 TEST_F(KSStatusBarDeviceItemsTests, ASignedInUserReplacesTheCarrierText) {
-    const auto session = KSShellServices::current().userSessionController();
+    const auto session = KSShellServices::current().update().userSessionController();
     session->setMultiUserSupported(true);
     session->setLoginSession(true);
     session->setCurrentUserNames("Ada", "Brennt");
@@ -121,14 +121,14 @@ TEST_F(KSStatusBarDeviceItemsTests, AlarmRotationLockSilentAndLiquidFollowTheirS
     aggregator->setAlarmEnabled(false);
     EXPECT_FALSE(enabled(14));
 
-    KSShellServices::current().orientationLockManager()->lock(TKInterfaceOrientation::Portrait);
+    KSShellServices::current().backlight().orientationLockManager()->lock(TKInterfaceOrientation::Portrait);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(enabled(18));
-    KSShellServices::current().orientationLockManager()->unlock();
+    KSShellServices::current().backlight().orientationLockManager()->unlock();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(enabled(18));
 
-    const auto media = KSShellServices::current().mediaController();
+    const auto media = KSShellServices::current().statusBar().mediaController();
     for (const bool muted : {true, false}) {
         observer->clear();
         media->setRingerMuted(muted);
@@ -140,7 +140,7 @@ TEST_F(KSStatusBarDeviceItemsTests, AlarmRotationLockSilentAndLiquidFollowTheirS
     DeviceProfile device;
     device.capabilities = Value({{std::string(KSLiquidDetectionManager::kCapability), true}});
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
-    KSShellServices::current().liquidDetectionManager();
+    KSShellServices::current().backlight().liquidDetectionManager();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(enabled(32));
     SimulatedLiquidSensor::sharedInstance()->setState({.liquidDetected = true});
@@ -189,7 +189,7 @@ TEST_F(KSStatusBarDeviceItemsTests, WithAConnectionTheHomeScreenAndCallersAskFor
 TEST_F(KSStatusBarDeviceItemsTests, DownloadsThatUseTheNetworkShowActivityOnTheHomeScreen) {
     setDataConnection(Radl::DataIndicator25G);
     startAggregator();
-    const auto placeholders = KSShellServices::current().applicationPlaceholderController();
+    const auto placeholders = KSShellServices::current().homeScreen().applicationPlaceholderController();
     placeholders->applicationPlaceholdersNetworkUsageChanged(true);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(enabled(26)) << "the change is heard";
@@ -235,7 +235,7 @@ TEST_F(KSStatusBarDeviceItemsTests, TheHeadsetBatteryIsTheFirstConnectedDeviceTh
     DeviceProfile device;
     device.capabilities = Value{{"bluetooth", Value(true)}};
     SimulatedDevice::sharedInstance()->setProfile(device);
-    KSShellServices::current().bluetoothController()->startWatchingForDevices();
+    KSShellServices::current().statusBar().bluetoothController()->startWatchingForDevices();
     startAggregator();
     EXPECT_FALSE(enabled(11));
 
@@ -267,7 +267,7 @@ TEST_F(KSStatusBarDeviceItemsTests, HeadphonesShowWhileAPickedWirelessRouteLeads
          .pairedDevices = {{.address = "AA:01", .type = 20, .connected = true},
                            {.address = "AA:02", .type = 17, .connected = true},
                            {.address = "AA:03", .type = 16, .connected = true}}});
-    KSShellServices::current().bluetoothController()->startWatchingForDevices();
+    KSShellServices::current().statusBar().bluetoothController()->startWatchingForDevices();
     startAggregator();
     const struct {
         const char* what;
@@ -337,8 +337,8 @@ TEST_F(KSStatusBarDeviceItemsTests, TheThermalColourFollowsTheLevel) {
                  {4, false, 4, false}, {0, true, 0, false},  {-3, false, 0, false}, {5, true, 0, false}};
     startAggregator();
     for (const auto& c : cases) {
-        KSShellServices::current().thermalController()->setLevel(c.level);
-        KSShellServices::current().thermalController()->setInSunlight(c.inSunlight);
+        KSShellServices::current().backlight().thermalController()->setLevel(c.level);
+        KSShellServices::current().backlight().thermalController()->setInSunlight(c.inSunlight);
         aggregator->noteThermalConditionsDidChange();
         EXPECT_EQ(enabled(27), c.color != 0) << c.level;
         EXPECT_EQ(data().thermalColor, c.color) << c.level;

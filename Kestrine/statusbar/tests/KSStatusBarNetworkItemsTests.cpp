@@ -35,7 +35,7 @@ protected:
         if (prepare) {
             prepare();
         }
-        aggregator = KSShellServices::current().statusBarStateAggregator();
+        aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
         aggregator->addPostingObserver(observer);
         observer->clear();
     }
@@ -71,7 +71,7 @@ TEST_F(KSStatusBarNetworkItemsTests, ARegisteredPhoneShowsItsCarrierSignalAndDat
 }
 
 TEST_F(KSStatusBarNetworkItemsTests, WithoutATelephonyManagerTheCellularItemsAreOff) {
-    aggregator = KSShellServices::current().statusBarStateAggregator();
+    aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
     aggregator->addPostingObserver(observer);
     for (const int item : {2, 3, 4, 6, 13, 24, 25}) {
         EXPECT_FALSE(enabled(item)) << item;
@@ -317,7 +317,7 @@ TEST_F(KSStatusBarNetworkItemsTests, WiFiSwitchedOffTakesItsBarsAway) {
     ASSERT_TRUE(enabled(6));
     ASSERT_EQ(data().dataNetworkType, 5U);
     for (const bool powered : {false, true}) {
-        KSShellServices::current().wiFiManager()->setPowered(powered);
+        KSShellServices::current().statusBar().wiFiManager()->setPowered(powered);
         RunLoop::advance(1);
         EXPECT_EQ(enabled(6) && data().dataNetworkType == 5U, powered) << powered;
     }

@@ -24,24 +24,24 @@ TEST(KSStatusBarSingletonTests, TheFirstUseIsBracketedByItsTracePoints) {
         std::uint32_t code;
     };
     const std::vector<Case> cases = {
-        {"app status bar manager", [] { return KSShellServices::current().appStatusBarManager().get(); },
+        {"app status bar manager", [] { return KSShellServices::current().statusBar().appStatusBarManager().get(); },
          730083080},
         {"style overrides",
-         [] { return KSShellServices::current().statusBarStyleOverridesAssertionManager().get(); },
+         [] { return KSShellServices::current().statusBar().statusBarStyleOverridesAssertionManager().get(); },
          730083448},
-        {"platform", [] { return KSShellServices::current().platformController().get(); }, 730083344},
-        {"Wi-Fi", [] { return KSShellServices::current().wiFiManager().get(); }, 730083520},
-        {"Bluetooth", [] { return KSShellServices::current().bluetoothController().get(); }, 730083152},
-        {"media", [] { return KSShellServices::current().mediaController().get(); }, 730083304},
-        {"rentals", [] { return KSShellServices::current().vodController().get(); }, 730083496},
+        {"platform", [] { return KSShellServices::current().applications().platformController().get(); }, 730083344},
+        {"Wi-Fi", [] { return KSShellServices::current().statusBar().wiFiManager().get(); }, 730083520},
+        {"Bluetooth", [] { return KSShellServices::current().statusBar().bluetoothController().get(); }, 730083152},
+        {"media", [] { return KSShellServices::current().statusBar().mediaController().get(); }, 730083304},
+        {"rentals", [] { return KSShellServices::current().statusBar().vodController().get(); }, 730083496},
     };
-    std::vector<std::uint32_t> expected = KSShellServices::current().tracePointSink()->emittedCodes();
+    std::vector<std::uint32_t> expected = KSShellServices::current().base().tracePointSink()->emittedCodes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const void* first = c.sharedInstance();
         EXPECT_EQ(c.sharedInstance(), first);
         expected.push_back(c.code);
         expected.push_back(c.code + 4);
-        EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes(), expected);
+        EXPECT_EQ(KSShellServices::current().base().tracePointSink()->emittedCodes(), expected);
     }
 }

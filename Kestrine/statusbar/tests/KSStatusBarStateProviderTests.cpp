@@ -116,8 +116,8 @@ namespace {
 class KSMainStatusBarStateProviderTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        aggregator = KSShellServices::current().statusBarStateAggregator();
-        provider = KSShellServices::current().mainStatusBarStateProvider();
+        aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
+        provider = KSShellServices::current().statusBar().mainStatusBarStateProvider();
         // Every item but the time is on in the record.
         aggregator->beginCoalescentBlock();
         for (int item = 1; item < TKStatusBarData::kItemCount; ++item) {

@@ -67,9 +67,9 @@ protected:
         addDaemon(kDaemonPID, true);
         addDaemon(kOtherDaemonPID, true);
         addDaemon(kUnentitledPID, false);
-        manager = KSShellServices::current().statusBarStyleOverridesAssertionManagerIfExists();
+        manager = KSShellServices::current().statusBar().statusBarStyleOverridesAssertionManagerIfExists();
         ASSERT_NE(manager, nullptr) << "made at start-up";
-        weatherly = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        weatherly = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
         ASSERT_NE(weatherly, nullptr);
     }

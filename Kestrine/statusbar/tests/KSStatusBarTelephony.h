@@ -55,7 +55,7 @@ inline std::shared_ptr<KSTelephonyManager> startRegisteredPhone(bool cellularTel
     radl->rawSignalStrength = -90;
     radl->signalStrengthBars = 4;
     radl->dataStatus = dataStatus(Radl::DataIndicator4G);
-    const auto manager = KSShellServices::current().telephonyManager();
+    const auto manager = KSShellServices::current().telephony().telephonyManager();
     RunLoop::runUntilIdle();
     return manager;
 }

@@ -38,7 +38,7 @@ protected:
     void SetUp() override { TestEnvironment::clock().jumpWallClock(30); }
 
     void startAggregator() {
-        aggregator = KSShellServices::current().statusBarStateAggregator();
+        aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
         aggregator->addPostingObserver(observer);
         observer->batches.clear();
     }
@@ -87,7 +87,7 @@ TEST_F(KSStatusBarTimeAndBatteryItemsTests, StartedOnTheVeryEdgeOfAMinuteTheTime
 
 TEST_F(KSStatusBarTimeAndBatteryItemsTests, AnOverrideDateFreezesTheTimeUntilItIsCleared) {
     startAggregator();
-    const auto controller = KSShellServices::current().dateTimeController();
+    const auto controller = KSShellServices::current().base().dateTimeController();
     controller->setOverrideDate(Date::withTimeIntervalSince1970(1798761600.0 + 10 * 3600 + 25 * 60));
     EXPECT_EQ(timeText(), morning("10:25"));
     EXPECT_TRUE(observer->updated(0));

@@ -30,7 +30,7 @@ void writeRentals(const Value& rentals) {
 TEST(KSVODControllerTests, EachLookAtRentalsOnTheDeviceAsksForTheMusicApplication) {
     writeRentals(Value{{"Rentals", Value::array({Value{{"title", Value("A film")}}})}});
     const auto logs = LogCapture::begin();
-    KSShellServices::current().vodController();
+    KSShellServices::current().statusBar().vodController();
     EXPECT_EQ(logs->recordsContaining(kLaunching).size(), 1U);
     // Each announcement is a look of its own.
     SystemNotificationCenter::sharedInstance()->post(KSVODController::kRentalAddedNotification);
@@ -42,7 +42,7 @@ TEST(KSVODControllerTests, EachLookAtRentalsOnTheDeviceAsksForTheMusicApplicatio
 
 TEST(KSVODControllerTests, NoRentalsAskForNothing) {
     const auto logs = LogCapture::begin();
-    KSShellServices::current().vodController();
+    KSShellServices::current().statusBar().vodController();
     for (const Value& rentals : {Value{{"Rentals", Value::array({})}}, Value{{"Other", Value::array({Value(1)})}},
                                  Value::array({Value(1)})}) {
         writeRentals(rentals);

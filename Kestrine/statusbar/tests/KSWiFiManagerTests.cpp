@@ -41,7 +41,7 @@ protected:
     }
 
     std::shared_ptr<KSWiFiManager> start() {
-        auto manager = KSShellServices::current().wiFiManager();
+        auto manager = KSShellServices::current().statusBar().wiFiManager();
         RunLoop::runUntilIdle();
         posted.clear();
         TestEnvironment::logs().clear();
@@ -263,7 +263,7 @@ TEST_F(KSWiFiManagerTests, ADeviceWithoutAWiFiRadioHasNoClient) {
 
 TEST_F(KSWiFiManagerTests, NoDeviceIsLoggedUntilOneAttaches) {
     SimulatedWiFi::sharedInstance()->setDevices({});
-    const auto manager = KSShellServices::current().wiFiManager();
+    const auto manager = KSShellServices::current().statusBar().wiFiManager();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         LogLevel::Error, "ERROR: WiFi device not found, no WiFi untill a device is attached"));

@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options()));
         RunLoop::advance(1.1);
-        manager = KSShellServices::current().appSuggestionManager();
+        manager = KSShellServices::current().switcher().appSuggestionManager();
         token = NotificationCenter::defaultCenter()->addObserverForName(
             std::string(KSAppSuggestionManager::kSuggestedAppChangedNotification), nullptr, nullptr,
             [this](const Notification& notification) {
@@ -62,7 +62,7 @@ protected:
                                      : nullptr);
             });
         const auto clock =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kClock);
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kClock);
         ASSERT_TRUE(clock);
         KSTestLaunch(clock);
         RunLoop::advance(10);
@@ -71,7 +71,7 @@ protected:
 
     static void toggleSwitcher() {
         ASSERT_TRUE(
-            KSShellServices::current().mainSwitcherViewController()->toggleSwitcherNoninteractively());
+            KSShellServices::current().switcher().mainSwitcherViewController()->toggleSwitcherNoninteractively());
         RunLoop::advance(5);
     }
 
@@ -87,7 +87,7 @@ TEST_F(KSAppSuggestionManagerTests, BothSourcesRunWhileTheSwitcherShowsAndAHandO
     EXPECT_FALSE(manager->isListeningForPellisSuggestion());
     EXPECT_FALSE(manager->isListeningForAugurCenterSuggestion());
     toggleSwitcher();
-    ASSERT_TRUE(KSShellServices::current().mainSwitcherViewController()->isVisible());
+    ASSERT_TRUE(KSShellServices::current().switcher().mainSwitcherViewController()->isVisible());
     EXPECT_TRUE(manager->isListeningForPellisSuggestion());
     EXPECT_TRUE(manager->isListeningForAugurCenterSuggestion());
     EXPECT_TRUE(manager->isHandOverUIVisible());
@@ -101,7 +101,7 @@ TEST_F(KSAppSuggestionManagerTests, BothSourcesRunWhileTheSwitcherShowsAndAHandO
     ASSERT_NE(std::dynamic_pointer_cast<_KSJXBestAppSuggestion>(posted[1]), nullptr);
     EXPECT_EQ(manager->currentSuggestedApp()->bundleIdentifier(), kMaps);
     // The switcher's banner offers it.
-    const auto& content = KSShellServices::current().mainSwitcherViewController()->contentViewController();
+    const auto& content = KSShellServices::current().switcher().mainSwitcherViewController()->contentViewController();
     ASSERT_NE(content, nullptr);
     ASSERT_NE(content->bestAppSuggestion(), nullptr);
     EXPECT_EQ(content->bestAppSuggestion()->bundleIdentifier(), kMaps);
@@ -151,7 +151,7 @@ TEST_F(KSAppSuggestionManagerTests, ACallHandedOverIsLeftOutWhileTheTelephonySer
 
 TEST_F(KSAppSuggestionManagerTests, TheSwitcherOffersAHandOverOnlyForAnApplicationOnTheDevice) {
     toggleSwitcher();
-    const auto& content = KSShellServices::current().mainSwitcherViewController()->contentViewController();
+    const auto& content = KSShellServices::current().switcher().mainSwitcherViewController()->contentViewController();
     ASSERT_NE(content, nullptr);
     PLSBestAppSuggestionManager::offerBestAppSuggestion(handOver("com.example.elsewhere"));
     RunLoop::runUntilIdle();
@@ -270,7 +270,7 @@ TEST(KSAppSuggestionLockScreenTests, OnTheLitLockScreenPredictionsComeFirstAndHa
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
     RunLoop::advance(1.1);
-    const auto manager = KSShellServices::current().appSuggestionManager();
+    const auto manager = KSShellServices::current().switcher().appSuggestionManager();
     const auto center = NotificationCenter::defaultCenter();
     const auto undim = [&](std::int64_t source) {
         center->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
@@ -286,7 +286,7 @@ TEST(KSAppSuggestionLockScreenTests, OnTheLitLockScreenPredictionsComeFirstAndHa
     center->post(std::string(KSUserEventOccurredNotification));
     EXPECT_FALSE(manager->isScreenOnAndLookingForEvent());
     EXPECT_EQ(manager->isListeningForPellisSuggestion(),
-              KSShellServices::current().backlightController()->screenIsOn());
+              KSShellServices::current().backlight().backlightController()->screenIsOn());
     // Dimmed: nothing runs.
     center->post(std::string(KSBacklightFadeFinishedNotification));
     EXPECT_FALSE(manager->isListeningForAugurCenterSuggestion());
@@ -305,7 +305,7 @@ TEST(KSAppSuggestionLockScreenTests, ALockScreenUpAtLaunchCountsAsLitByTheOwner)
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
     // Asked for the first time only now: the launch already told it.
-    const auto manager = KSShellServices::current().appSuggestionManager();
+    const auto manager = KSShellServices::current().switcher().appSuggestionManager();
     EXPECT_TRUE(manager->isScreenOnDueToUserEvent());
     EXPECT_TRUE(manager->isListeningForPellisSuggestion());
     EXPECT_TRUE(manager->isListeningForAugurCenterSuggestion());

@@ -51,7 +51,7 @@ protected:
             applications.push_back(KSTestDevice::application(identifier));
         }
         registry = KSTestDevice::install(std::move(applications), false);
-        defaults = KSShellServices::current().localDefaults()->appSwitcherDefaults();
+        defaults = KSShellServices::current().base().localDefaults()->appSwitcherDefaults();
     }
 
     std::shared_ptr<KSAppSwitcherModel> makeModel() const {

@@ -83,9 +83,9 @@ TEST(KSAppSwitcherServiceSetTests, RemovingAServiceTakesEveryOccurrenceAndACopyK
 }
 
 TEST(KSAppSwitcherServiceSetTests, TheRegistryHandsOutCopiesAndNoneBeforeTheFirstRegistration) {
-    const auto manager = KSShellServices::current().appSwitcherServiceManager();
+    const auto manager = KSShellServices::current().switcher().appSwitcherServiceManager();
     // Its making is timed between two trace points.
-    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     const auto began = std::ranges::find(codes, 730083104u);
     ASSERT_NE(began, codes.end());
     EXPECT_NE(std::find(began, codes.end(), 730083108u), codes.end());

@@ -163,10 +163,10 @@ TEST_F(KSDeckSwitcherAppSuggestionPageContentViewTests, DismissingIntoTheCardCro
     const auto item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypePellisApp, "com.orvane.maps");
     const auto card =
         Card::withFrameDisplayItemSuggestedApp(Rect::make(0, 0, 375, 667), item, std::make_shared<Suggestion>(plain));
-    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    const auto maps = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
     ASSERT_NE(maps, nullptr);
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto request = workspace->createRequestForApplicationActivationOptions(
         KSWorkspaceApplication::entityForApplication(maps), 0);
     ASSERT_NE(request, nullptr);

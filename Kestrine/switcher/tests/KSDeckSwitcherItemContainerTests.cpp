@@ -72,7 +72,7 @@ protected:
     }
 
     static std::shared_ptr<KSAppSwitcherSettings> settings() {
-        return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+        return KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
     }
 
     // A card of 200 x 360 points with its page, in a window.

@@ -186,7 +186,7 @@ TEST(KSDeckSwitcherPageViewProvider, AServiceCardShowsTheServicesRemoteViewOnceC
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
     TKViewServiceRegistry::sharedInstance()->registerViewControllerClass(
         kTimer, "TimerViewController", [] { return std::make_shared<TKServiceViewController>(); });
-    const auto services = KSShellServices::current().appSwitcherServiceManager();
+    const auto services = KSShellServices::current().switcher().appSwitcherServiceManager();
     services->registerService(
         KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(kTimer, "TimerViewController"));
     services->registerService(

@@ -38,8 +38,8 @@ class KSDeckSwitcherSideAppTests : public KSTabletWorkspaceTest {
 protected:
     void SetUp() override {
         installApplications({application(kPrimary, true), application(kSide, true), application(kOther, true)});
-        KSShellServices::current().appSwitcherModel();
-        switcher = KSShellServices::current().mainSwitcherViewController();
+        KSShellServices::current().switcher().appSwitcherModel();
+        switcher = KSShellServices::current().switcher().mainSwitcherViewController();
         launch(kOther);
         launch(kPrimary);
         putInSideRole(entityOf(kSide));

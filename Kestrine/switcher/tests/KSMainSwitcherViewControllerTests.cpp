@@ -136,9 +136,9 @@ protected:
             KSWorkspaceTestingApplications::installProfilesAndStartWorkspace(shell, applicationProfiles());
         // The person has proved who they are: applications may come up.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        workspace = KSShellServices::current().mainWorkspace();
-        switcher = KSShellServices::current().mainSwitcherViewController();
-        KSShellServices::current().appSwitcherModel();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
+        switcher = KSShellServices::current().switcher().mainSwitcherViewController();
+        KSShellServices::current().switcher().appSwitcherModel();
         RunLoop::runUntilIdle();
     }
 
@@ -210,7 +210,7 @@ TEST_F(KSMainSwitcherViewControllerTests, AToggleBringsTheDeckUpOverTheApplicati
     // The way back is known before the layout moves.
     EXPECT_TRUE(ObjectsEqual(switcher->returnToDisplayItem(), app(kNotes)));
     EXPECT_TRUE(ObjectsEqual(switcher->initialDisplayItem(), app(kNotes)));
-    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
+    EXPECT_TRUE(KSShellServices::current().backlight().orientationLockManager()->lockOverrideEnabled());
 
     // The cards are still closing into the deck while the animation runs.
     RunLoop::advance(0.2);
@@ -250,15 +250,15 @@ public:
 // the application staying live in its card does not hide it again.
 TEST_F(KSMainSwitcherViewControllerTests, TheDeckOpenedFromAnApplicationBringsTheShellsStatusBar) {
     const auto statusBar = std::make_shared<StatusBarCalls>();
-    const auto previous = KSShellServices::current().workspaceStatusBarUpdating();
-    KSShellServices::current().setWorkspaceStatusBarUpdating(statusBar);
+    const auto previous = KSShellServices::current().workspace().workspaceStatusBarUpdating();
+    KSShellServices::current().workspace().setWorkspaceStatusBarUpdating(statusBar);
     launch(kNotes);
     EXPECT_EQ(statusBar->calls, (std::vector<std::string>{"hidden"}));
 
     statusBar->calls.clear();
     present();
     EXPECT_EQ(statusBar->calls, (std::vector<std::string>{"shown"}));
-    KSShellServices::current().setWorkspaceStatusBarUpdating(previous);
+    KSShellServices::current().workspace().setWorkspaceStatusBarUpdating(previous);
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, ASecondRequestWhileTheSwitcherMovesIsRefusedButAChosenCardIsNot) {
@@ -298,7 +298,7 @@ TEST_F(KSMainSwitcherViewControllerTests, RequestsAreDeclinedWhenTheirEventFinds
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileAnIconIsHeldOnTheHomeScreen) {
-    const auto icons = KSShellServices::current().iconController();
+    const auto icons = KSShellServices::current().homeScreen().iconController();
     const auto held = icons->model()->leafIconForIdentifier(kNotes);
     ASSERT_NE(held, nullptr);
     icons->dragAndDrop().setGrabbedIcon(held);
@@ -312,14 +312,14 @@ TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileAnIconIsHeldO
 
 TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileTheCommandTabBarShows) {
     launch(kNotes);
-    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
-    ASSERT_TRUE(KSShellServices::current().commandTabController()->isVisible());
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().assistant().commandTabController(), true);
+    ASSERT_TRUE(KSShellServices::current().assistant().commandTabController()->isVisible());
     switcher->activateSwitcherNoninteractively();
     settle();
     EXPECT_FALSE(switcher->isVisible());
     EXPECT_EQ(primaryIdentifier(), kNotes);
 
-    KSShellServices::current().commandTabController()->dismiss();
+    KSShellServices::current().assistant().commandTabController()->dismiss();
     present();
 }
 
@@ -327,7 +327,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     launch(kMaps);
     launch(kNotes);
     present();
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Switcher)
         << "the wallpaper turns with the switcher while it shows";
     const auto card = deck()->itemContainerForDisplayItem(app(kMaps));
@@ -376,7 +376,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     EXPECT_EQ(switcher->contentViewController(), nullptr);
     EXPECT_FALSE(switcher->hasAppListCache());
     EXPECT_EQ(switcher->returnToDisplayItem(), nullptr);
-    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
+    EXPECT_FALSE(KSShellServices::current().backlight().orientationLockManager()->lockOverrideEnabled());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
     EXPECT_EQ(animationStyles().find(kMaps), std::string::npos) << "the layout's end takes the look back";
 }
@@ -384,7 +384,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
 TEST_F(KSMainSwitcherViewControllerTests, TheDeckHoldsTiltEffectsAndWallpaperAnimationStillWhileItShows) {
     launch(kNotes);
     const auto motionEffects = TKMotionEffects::sharedInstance();
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     ASSERT_FALSE(motionEffects->isSuspended());
     // Someone else's reason outlives the deck's.
     motionEffects->suspendForReason("test-reason");
@@ -510,7 +510,7 @@ TEST_F(KSMainSwitcherViewControllerTests, SwipingACardAwayQuitsItsApplicationAnd
     EXPECT_EQ(quit, std::vector<std::string>{kNotes});
     EXPECT_EQ(identifiersOf(switcher->displayItems()), (std::vector<std::string>{"home", kMaps}));
     EXPECT_EQ(identifiersOf(deck()->displayItems()), (std::vector<std::string>{"home", kMaps}));
-    EXPECT_EQ(identifiersOf(KSShellServices::current().appSwitcherModel()->recentDisplayItems()),
+    EXPECT_EQ(identifiersOf(KSShellServices::current().switcher().appSwitcherModel()->recentDisplayItems()),
               std::vector<std::string>{kMaps});
     EXPECT_TRUE(switcher->returnToDisplayItem()->isHomeScreenDisplayItem());
     EXPECT_TRUE(
@@ -623,7 +623,7 @@ TEST_F(KSMainSwitcherViewControllerTests, TheDeckLooksAsItShould) {
 TEST_F(KSMainSwitcherViewControllerTests, RegisteredServicesShowRightAfterTheHomeScreenTheLastInFront) {
     launch(kMaps);
     launch(kNotes);
-    const auto services = KSShellServices::current().appSwitcherServiceManager();
+    const auto services = KSShellServices::current().switcher().appSwitcherServiceManager();
     services->registerService(KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(
         "com.example.remote", "RemoteViewController"));
     services->registerService(KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(
@@ -637,7 +637,7 @@ TEST_F(KSMainSwitcherViewControllerTests, RegisteredServicesShowRightAfterTheHom
 
 TEST_F(KSMainSwitcherViewControllerTests, ServicesThatComeAndGoReachTheCardsNowOrAtTheNextPresentation) {
     launch(kNotes);
-    const auto services = KSShellServices::current().appSwitcherServiceManager();
+    const auto services = KSShellServices::current().switcher().appSwitcherServiceManager();
     const auto service = [](const char* name) {
         return KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(name, "ViewController");
     };
@@ -722,12 +722,12 @@ protected:
 
 TEST_F(KSMainSwitcherRemoteAlertTests, RemoteAlertsAndTheirPlaceholdersStandRightAfterTheHomeScreen) {
     launch(kNotes);
-    const auto manager = KSShellServices::current().appSwitcherRemoteAlertManager();
+    const auto manager = KSShellServices::current().alerts().appSwitcherRemoteAlertManager();
     const auto call = alertOf(callService);
     const auto other = alertOf(service);
     manager->addRemoteAlert(call);
     manager->addPlaceholderForIdentifier("com.example.later");
-    KSShellServices::current().appSwitcherServiceManager()->registerService(
+    KSShellServices::current().switcher().appSwitcherServiceManager()->registerService(
         KSAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.timer",
                                                                           "TimerViewController"));
     present();
@@ -761,7 +761,7 @@ TEST_F(KSMainSwitcherRemoteAlertTests, RemoteAlertsAndTheirPlaceholdersStandRigh
 TEST_F(KSMainSwitcherRemoteAlertTests, TheSwitcherOpensOnTheCallsScreenAndGoesBackIntoIt) {
     launch(kNotes);
     const auto call = alertOf(callService);
-    KSShellServices::current().appSwitcherRemoteAlertManager()->addRemoteAlert(call);
+    KSShellServices::current().alerts().appSwitcherRemoteAlertManager()->addRemoteAlert(call);
     ASSERT_TRUE(KSWorkspaceActivateAlert(call));
     settle();
     ASSERT_EQ(KSWorkspaceActiveAlert(), call);
@@ -785,7 +785,7 @@ TEST_F(KSMainSwitcherRemoteAlertTests, TheSwitcherOpensOnTheCallsScreenAndGoesBa
 TEST_F(KSMainSwitcherRemoteAlertTests, TheCardOfTheCallOnScreenShowsItLiveAndGivesItBackOnTheWayOut) {
     launch(kNotes);
     const auto call = alertOf(callService);
-    KSShellServices::current().appSwitcherRemoteAlertManager()->addRemoteAlert(call);
+    KSShellServices::current().alerts().appSwitcherRemoteAlertManager()->addRemoteAlert(call);
     ASSERT_TRUE(KSWorkspaceActivateAlert(call));
     settle();
     const auto alertWindow = call->alertManager() ? call->alertManager()->alertWindow() : nullptr;
@@ -1096,7 +1096,7 @@ TEST_F(KSMainSwitcherViewControllerTests, TheHomeScreensCardShowsTheHomeScreenOv
     ASSERT_NE(content->wallpaperEffectView(), nullptr);
     EXPECT_EQ(content->wallpaperEffectView()->transitionState().endStyle,
               KSShellServices::current()
-                  .prototypeController()
+                  .settings().prototypeController()
                   ->rootSettings()
                   ->appSwitcherSettings()
                   ->deckSwitcherForegroundWallpaperStyle());
@@ -1239,7 +1239,7 @@ protected:
     void TearDown() override { settings()->switcherStyle = 0; }
 
     static std::shared_ptr<KSAppSwitcherSettings> settings() {
-        return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+        return KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
     }
     std::shared_ptr<KSMinimumViableSwitcherTableViewController> table() const {
         return std::dynamic_pointer_cast<KSMinimumViableSwitcherTableViewController>(
@@ -1590,7 +1590,7 @@ TEST_F(KSMainSwitcherRemoteAlertTests, ACallsScreenArrivingBehindTheDeckReplaces
     KSWorkspaceSetLaunchInCallServiceObscured(true);
     const auto call = alertOf(callService);
     call->setBeingPresentedObscured(true);
-    KSShellServices::current().appSwitcherRemoteAlertManager()->addRemoteAlert(call);
+    KSShellServices::current().alerts().appSwitcherRemoteAlertManager()->addRemoteAlert(call);
     settle();
     EXPECT_FALSE(call->isBeingPresentedObscured());
     EXPECT_FALSE(KSWorkspaceLaunchInCallServiceObscured());
@@ -1600,7 +1600,7 @@ TEST_F(KSMainSwitcherRemoteAlertTests, ACallsScreenArrivingBehindTheDeckReplaces
 // An application that comes up has its card's icon drawn ahead of the switcher.
 TEST_F(KSMainSwitcherViewControllerTests, ARecentApplicationsSwitcherIconIsDrawnAheadOfTheSwitcher) {
     const auto icon = std::dynamic_pointer_cast<KSApplicationIcon>(
-        KSShellServices::current().iconController()->model()->expectedIconForDisplayIdentifier(kMaps));
+        KSShellServices::current().homeScreen().iconController()->model()->expectedIconForDisplayIdentifier(kMaps));
     ASSERT_NE(icon, nullptr);
     const int format = icon->iconFormatForLocation(KSIconLocation::AppSwitcher);
     ASSERT_EQ(icon->getCachedIconImage(format), nullptr) << "nothing asked for the switcher's image yet";

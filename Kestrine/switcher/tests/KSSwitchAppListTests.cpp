@@ -30,7 +30,7 @@ const std::string kCamera = "com.orvane.camera";
 const std::string kMaps = "com.orvane.maps";
 
 void addToRecents(const std::string& identifier, KSLayoutRole role) {
-    KSShellServices::current().appSwitcherModel()->addToFrontRole(
+    KSShellServices::current().switcher().appSwitcherModel()->addToFrontRole(
         KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, identifier), role);
 }
 
@@ -67,7 +67,7 @@ TEST_F(KSSwitchAppListTests, ANeighbourThatMayNotBeShownIsSteppedOver) {
         std::vector<std::string> list;
         std::string skipped;
     };
-    const auto model = KSShellServices::current().iconController()->model();
+    const auto model = KSShellServices::current().homeScreen().iconController()->model();
     for (const Case& hidden : {Case{"its icon is hidden", {kWeather, kClock, kCamera}, kClock},
                                Case{"it is not installed", {kWeather, "com.example.gone", kCamera}, "com.example.gone"},
                                Case{"it is downloading", {kWeather, "com.example.lexicon", kCamera}, "com.example.lexicon"}}) {
@@ -91,7 +91,7 @@ TEST(KSSwitchAppListRestrictionTests, ARestrictedApplicationIsSteppedOver) {
     PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({kClock});
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
-    const auto restrictions = KSShellServices::current().applicationController()->restrictionController();
+    const auto restrictions = KSShellServices::current().applications().applicationController()->restrictionController();
     ASSERT_TRUE(restrictions && restrictions->isApplicationIdentifierRestricted(kClock));
     KSSwitchAppList list;
     list.setList({kWeather, kClock, kCamera});
@@ -126,7 +126,7 @@ TEST_F(KSSwitchAppListTests, ResetTakesThePrimaryRecentsAndACopyKeepsItsOwn) {
 // The shell keeps one list; clearing it resets it from the recents except
 // while clear requests are ignored, and a switch to an application clears it.
 TEST_F(KSSwitchAppListTests, TheShellsListIsClearedByASwitchUnlessClearingIsIgnored) {
-    const auto ui = KSShellServices::current().uiController();
+    const auto ui = KSShellServices::current().homeScreen().uiController();
     const auto shared = ui->switchAppList();
     ASSERT_TRUE(shared);
     EXPECT_EQ(ui->switchAppList(), shared) << "made once";
@@ -145,7 +145,7 @@ TEST_F(KSSwitchAppListTests, TheShellsListIsClearedByASwitchUnlessClearingIsIgno
     EXPECT_FALSE(ui->_isIgnoringSwitchAppListClearRequests());
 
     const auto weather =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeather);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kWeather);
     ASSERT_TRUE(weather);
     KSTestLaunch(weather);
     RunLoop::advance(10);

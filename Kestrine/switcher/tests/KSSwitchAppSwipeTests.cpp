@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
         RunLoop::advance(1.1);
-        ui = KSShellServices::current().uiController();
+        ui = KSShellServices::current().homeScreen().uiController();
         recognizer = ui->switchAppSystemGestureRecognizer();
         ASSERT_TRUE(recognizer) << "made on tablets";
         for (const std::string& identifier : {kWeather, kClock, kCamera}) {
@@ -61,7 +61,7 @@ protected:
 
     static void open(const std::string& identifier) {
         const auto application =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(identifier);
         ASSERT_TRUE(application);
         KSTestLaunch(application);
         RunLoop::advance(10);
@@ -112,7 +112,7 @@ protected:
 } // namespace
 
 TEST_F(KSSwitchAppSwipeTests, IsTheSwitchAppSystemGestureOfTablets) {
-    EXPECT_TRUE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(
+    EXPECT_TRUE(KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureTypeInstalled(
         KSSystemGestureTypeSwitchApp));
     EXPECT_TRUE(recognizer->recognizesHorizontalPanning());
     EXPECT_FALSE(recognizer->recognizesVerticalPanning());

@@ -55,7 +55,7 @@ TEST_F(KSSwitcherAppSuggestionSlideUpViewTests, AnInstalledApplicationSlidesUpAs
 }
 
 TEST_F(KSSwitcherAppSuggestionSlideUpViewTests, TheOwnersRotationLockChoosesTheOrientationOfThePicture) {
-    KSShellServices::current().orientationLockManager()->lock(TKInterfaceOrientation::LandscapeLeft);
+    KSShellServices::current().backlight().orientationLockManager()->lock(TKInterfaceOrientation::LandscapeLeft);
     const auto view = slideUp("com.orvane.maps");
     ASSERT_NE(view->appView(), nullptr);
     EXPECT_EQ(view->resultingOrientation(), TKInterfaceOrientation::LandscapeLeft);

@@ -68,14 +68,14 @@ protected:
             open(identifier);
         ASSERT_EQ(frontmost(), kClock);
         // The phone reads how firmly the screen is pressed: the home interface installed the press.
-        recognizer = KSShellServices::current().uiController()->switcherForcePressRecognizer();
+        recognizer = KSShellServices::current().homeScreen().uiController()->switcherForcePressRecognizer();
         ASSERT_NE(recognizer, nullptr);
         width = TKScreen::mainScreen()->bounds().width();
     }
 
     static void open(const std::string& identifier) {
         const auto application =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(identifier);
         ASSERT_TRUE(application);
         KSTestLaunch(application);
         RunLoop::advance(10);
@@ -102,14 +102,14 @@ protected:
     }
     void lift() { RWSTouchInjector::sharedInstance()->touchUp(finger); }
     static std::shared_ptr<KSSwitcherForcePressSystemGestureTransaction> transaction() {
-        return KSShellServices::current().mainSwitcherGestureCoordinator()->switcherForcePressTransaction();
+        return KSShellServices::current().switcher().mainSwitcherGestureCoordinator()->switcherForcePressTransaction();
     }
     static bool switcherVisible() {
-        return KSShellServices::current().mainSwitcherViewController()->isVisible();
+        return KSShellServices::current().switcher().mainSwitcherViewController()->isVisible();
     }
     static std::shared_ptr<KSDeckSwitcherItemContainer> mapsCard() {
         const auto deck = std::dynamic_pointer_cast<KSDeckSwitcherViewController>(
-            KSShellServices::current().mainSwitcherViewController()->contentViewController());
+            KSShellServices::current().switcher().mainSwitcherViewController()->contentViewController());
         return deck ? deck->itemContainerForDisplayItem(
                           KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, kMaps))
                     : nullptr;
@@ -225,9 +225,9 @@ TEST_F(KSSwitcherForcePressTests, DraggingPastTheCommitLineGoesToThePreviousAppl
 }
 
 TEST_F(KSSwitcherForcePressTests, ProgressFollowsTheSquareRootOfThePositionUpToTheCommitLine) {
-    const auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
+    const auto request = KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(0);
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
     const KSSwitcherForcePressSystemGestureTransaction rules(request);
     const double w = 400;
     // At the commit line (0.8 of the width) the progress is the translate progress, 0.4.
@@ -279,8 +279,8 @@ void bootPhoneThatReadsForce(KSTestShell& shell, bool homeButtonReadsForce) {
 TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnADeviceThatReadsForceWhileTheSettingIsOn) {
     KSTestShell shell;
     bootPhoneThatReadsForce(shell, false);
-    const auto ui = KSShellServices::current().uiController();
-    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
+    const auto ui = KSShellServices::current().homeScreen().uiController();
+    const auto manager = KSShellServices::current().hardware().mainDisplaySystemGestureManager();
     const auto recognizer = ui->switcherForcePressRecognizer();
     ASSERT_NE(recognizer, nullptr);
     EXPECT_TRUE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
@@ -291,18 +291,18 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
 
     // A firm press at the leading edge over an application brings the switcher up.
     const auto application =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMaps);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kMaps);
     ASSERT_TRUE(application);
     KSTestLaunch(application);
     RunLoop::advance(10);
     firmPressAtTheLeadingEdge();
-    ASSERT_TRUE(KSShellServices::current().mainSwitcherViewController()->isVisible());
+    ASSERT_TRUE(KSShellServices::current().switcher().mainSwitcherViewController()->isVisible());
     EXPECT_FALSE(KSUIControllerTestApi::appSwitcherForcePressSystemGestureShouldBegin(*ui, *recognizer))
         << "not while the switcher shows";
 
     // The setting turned off takes the press away; on again brings it back.
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
     settings->useSphelGesture = false;
     KSUIControllerTestApi::addRemoveSwitcherGesture(*ui);
     EXPECT_EQ(ui->switcherForcePressRecognizer(), nullptr);
@@ -316,11 +316,11 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
 TEST(KSSwitcherForcePressInstallationTests, WhileTheHomeButtonIsHeldDownTheEdgePressDoesNotBegin) {
     KSTestShell shell;
     bootPhoneThatReadsForce(shell, true);
-    const auto ui = KSShellServices::current().uiController();
+    const auto ui = KSShellServices::current().homeScreen().uiController();
     const auto recognizer = ui->switcherForcePressRecognizer();
     ASSERT_NE(recognizer, nullptr);
     KSTestLaunch(
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMaps));
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kMaps));
     RunLoop::advance(10);
 
     const auto buttons = RWSHIDEventServer::sharedInstance();
@@ -329,7 +329,7 @@ TEST(KSSwitcherForcePressInstallationTests, WhileTheHomeButtonIsHeldDownTheEdgeP
     EXPECT_TRUE(ui->isAppSwitchForcePressDisabledDueToHomeButtonForce());
     EXPECT_FALSE(KSUIControllerTestApi::appSwitcherForcePressSystemGestureShouldBegin(*ui, *recognizer));
     firmPressAtTheLeadingEdge();
-    EXPECT_FALSE(KSShellServices::current().mainSwitcherViewController()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().switcher().mainSwitcherViewController()->isVisible());
     ASSERT_TRUE(buttons->buttonUp(RWSHIDButton::Home));
     RunLoop::runUntilIdle();
     EXPECT_FALSE(ui->isAppSwitchForcePressDisabledDueToHomeButtonForce());

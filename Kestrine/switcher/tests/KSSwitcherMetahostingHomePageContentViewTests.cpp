@@ -56,7 +56,7 @@ protected:
     void TearDown() override { settings()->deckSwitcherForegroundDarkeningFactor = 0; }
 
     static std::shared_ptr<KSAppSwitcherSettings> settings() {
-        return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
+        return KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings();
     }
     // A request opening the switcher with `snapshot` handed over as the home screen's picture.
     static std::shared_ptr<KSMainWorkspaceTransitionRequest> requestHandingOver(const std::shared_ptr<TKView>& snapshot) {
@@ -118,7 +118,7 @@ TEST_F(KSSwitcherMetahostingHomePageContentViewTests, WithoutAHandedOverPictureN
 }
 
 TEST_F(KSSwitcherMetahostingHomePageContentViewTests, TheCardShowsTheHomeScreenLiveWhileItIsPresented) {
-    const auto homeWindow = KSShellServices::current().uiController()->window();
+    const auto homeWindow = KSShellServices::current().homeScreen().uiController()->window();
     ASSERT_NE(homeWindow->scene(), nullptr) << "the home window is in the shell's own scene";
     // A point where the home window draws something opaque of its own (an icon).
     const TKPixelBuffer own = TKRenderer::surfaceWithWindowScale(homeWindow, 1)->pixelBuffer();

@@ -45,15 +45,15 @@ protected:
     void SetUp() override {
         icons = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2, nullptr, Value{{"pressure-touch", true}});
         ASSERT_NE(icons, nullptr);
-        switcher = KSShellServices::current().mainSwitcherViewController();
-        workspace = KSShellServices::current().mainWorkspace();
+        switcher = KSShellServices::current().switcher().mainSwitcherViewController();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
     }
 
     bool presentationHoldsTheDevice() const {
-        return KSShellServices::current().orientationLockManager()->lockOverrideReasons().contains(kPresentation);
+        return KSShellServices::current().backlight().orientationLockManager()->lockOverrideReasons().contains(kPresentation);
     }
     bool presentationHoldsTheIcons() const {
-        const auto home = KSShellServices::current().uiController()->window()->homeScreenViewController();
+        const auto home = KSShellServices::current().homeScreen().uiController()->window()->homeScreenViewController();
         return KSHomeScreenViewControllerTestApi::iconRotationPreventionReasons(*home).contains(kPresentation);
     }
 

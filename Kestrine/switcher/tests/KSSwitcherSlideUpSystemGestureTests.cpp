@@ -34,11 +34,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
         RunLoop::advance(1.1);
-        ui = KSShellServices::current().uiController();
+        ui = KSShellServices::current().homeScreen().uiController();
         recognizer = ui->switcherSlideUpGestureRecognizer();
         ASSERT_TRUE(recognizer) << "made on tablets";
         const auto weather =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                 "com.orvane.weather");
         ASSERT_TRUE(weather);
         KSTestLaunch(weather);
@@ -87,7 +87,7 @@ protected:
 } // namespace
 
 TEST_F(KSSwitcherSlideUpSystemGestureTests, IsASystemGestureOfItsOwnTypeWithTheDefaultHands) {
-    EXPECT_TRUE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(
+    EXPECT_TRUE(KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureTypeInstalled(
         KSSystemGestureTypeSwitcherSlideUp));
     EXPECT_EQ(recognizer->templates().size(), KSTouchTemplatePanGestureRecognizer::defaultTemplates().size());
     EXPECT_FALSE(recognizer->recognizesHorizontalPanning());
@@ -95,7 +95,7 @@ TEST_F(KSSwitcherSlideUpSystemGestureTests, IsASystemGestureOfItsOwnTypeWithTheD
     EXPECT_EQ(recognizer->requiredDirectionality(), -1);
     EXPECT_EQ(recognizer->animationDistance(), 50);
     EXPECT_TRUE(
-        KSShellServices::current().mainDisplaySystemGestureManager()->gesturesPreventedByStylus().empty())
+        KSShellServices::current().hardware().mainDisplaySystemGestureManager()->gesturesPreventedByStylus().empty())
         << "the tablet takes no pen";
 }
 
@@ -114,7 +114,7 @@ TEST_F(KSSwitcherSlideUpSystemGestureTests, ProgressIsTheMotionOverFiftyPointsUp
     RunLoop::advance(2);
     EXPECT_TRUE(ui->isAppSwitcherShowing()) << "the whole way up opens the switcher";
     EXPECT_TRUE(KSShellServices::current()
-                    .mainSwitcherGestureCoordinator()
+                    .switcher().mainSwitcherGestureCoordinator()
                     ->slideUpGestureRevealedOrDismissedSwitcher());
     lift();
     EXPECT_TRUE(ui->isAppSwitcherShowing()) << "the release does not take it back";
@@ -131,7 +131,7 @@ TEST_F(KSSwitcherSlideUpSystemGestureTests, LettingGoWhileMovingUpFastOpensTheSw
     lift();
     EXPECT_TRUE(ui->isAppSwitcherShowing());
     EXPECT_FALSE(KSShellServices::current()
-                     .mainSwitcherGestureCoordinator()
+                     .switcher().mainSwitcherGestureCoordinator()
                      ->slideUpGestureRevealedOrDismissedSwitcher())
         << "opened by the release, not on the way";
 }
@@ -172,8 +172,8 @@ TEST_F(KSSwitcherSlideUpSystemGestureTests, UpIsTakenInTheGesturesInterfaceOrien
 TEST(KSSwitcherSlideUpSystemGesturePhoneTests, IsMadeOnlyOnTablets) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
-    EXPECT_FALSE(KSShellServices::current().uiController()->switcherSlideUpGestureRecognizer());
-    EXPECT_FALSE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(
+    EXPECT_FALSE(KSShellServices::current().homeScreen().uiController()->switcherSlideUpGestureRecognizer());
+    EXPECT_FALSE(KSShellServices::current().hardware().mainDisplaySystemGestureManager()->isGestureTypeInstalled(
         KSSystemGestureTypeSwitcherSlideUp));
 }
 
@@ -185,12 +185,12 @@ TEST(KSSwitcherSlideUpSystemGestureStylusTests, OnATabletThatTakesAPenThePenHold
     device->setProfile(std::move(profile));
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
-    const auto ui = KSShellServices::current().uiController();
+    const auto ui = KSShellServices::current().homeScreen().uiController();
     ASSERT_TRUE(ui->switcherSlideUpGestureRecognizer());
     const KSSystemGestureManager::RecognizerSet three{
         std::static_pointer_cast<TKGestureRecognizer>(ui->scrunchSystemGestureRecognizer()),
         std::static_pointer_cast<TKGestureRecognizer>(ui->switcherSlideUpGestureRecognizer()),
         std::static_pointer_cast<TKGestureRecognizer>(ui->switchAppSystemGestureRecognizer())};
-    EXPECT_EQ(KSShellServices::current().mainDisplaySystemGestureManager()->gesturesPreventedByStylus(),
+    EXPECT_EQ(KSShellServices::current().hardware().mainDisplaySystemGestureManager()->gesturesPreventedByStylus(),
               three);
 }

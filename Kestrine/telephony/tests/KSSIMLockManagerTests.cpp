@@ -19,10 +19,10 @@ protected:
     void SetUp() override {
         KSTelephonyTestCase::SetUp();
         start();
-        sims = KSShellServices::current().simLockManager();
+        sims = KSShellServices::current().telephony().simLockManager();
         sims->registerForAlerts();
         RunLoop::advance(0.3);
-        alerts = KSShellServices::current().alertItemsController();
+        alerts = KSShellServices::current().alerts().alertItemsController();
     }
 
     // The server reports a new SIM status.

@@ -36,7 +36,7 @@ protected:
         profile.capabilities.set("data-plan", Value(true));
         SimulatedDevice::sharedInstance()->setProfile(profile);
         start();
-        alerts = KSShellServices::current().alertItemsController();
+        alerts = KSShellServices::current().alerts().alertItemsController();
     }
 
     template <class T> std::vector<std::shared_ptr<T>> items() const {
@@ -91,13 +91,13 @@ TEST_F(KSTelephonyAlertTests, ActivationFailedShowsTheSupportNumberWhenTheCarrie
 TEST_F(KSTelephonyAlertTests, AProvisioningStartWithAnUnreadySIMRaisesNothingAndCanRaiseLater) {
     server->simStatus = std::string(Radl::SIMStatusPINLocked);
     server->post(Radl::SIMStatusChange);
-    KSSIMLockManagerTestApi::tryToUpdateStatus(*KSShellServices::current().simLockManager());
+    KSSIMLockManagerTestApi::tryToUpdateStatus(*KSShellServices::current().telephony().simLockManager());
     server->post(Radl::ServiceProvisioningStarted);
     EXPECT_TRUE(items<KSDismissOnlyAlertItem>().empty());
 
     server->simStatus = std::string(Radl::SIMStatusReady);
     server->post(Radl::SIMStatusChange);
-    KSSIMLockManagerTestApi::tryToUpdateStatus(*KSShellServices::current().simLockManager());
+    KSSIMLockManagerTestApi::tryToUpdateStatus(*KSShellServices::current().telephony().simLockManager());
     server->post(Radl::ServiceProvisioningStarted);
     ASSERT_EQ(items<KSDismissOnlyAlertItem>().size(), 1u);
     EXPECT_EQ(items<KSDismissOnlyAlertItem>()[0]->alertTitle(), "Waiting for Activation");

@@ -103,7 +103,7 @@ TEST_F(KSTelephonyCallTests, EmergencyCallsAreSupportedOnlyWithCellularTelephony
 }
 
 TEST(KSTelephonyCallCapabilityTests, ADeviceWithoutTelephonySupportsNoEmergencyCall) {
-    const auto manager = KSShellServices::current().telephonyManager();
+    const auto manager = KSShellServices::current().telephony().telephonyManager();
     RunLoop::runUntilIdle();
     RadlCallCenter::sharedInstance()->placeCall("911", true);
     EXPECT_TRUE(manager->isEmergencyCallActive());
@@ -121,15 +121,15 @@ TEST_F(KSTelephonyCallTests, AControlFailureRebuildsTheFieldsFromTheCallCentre) 
 }
 
 TEST(KSConferenceManagerTests, ItsMakingIsMarkedInTheTrace) {
-    KSShellServices::current().conferenceManager();
-    KSShellServices::current().conferenceManager();
-    EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes(),
+    KSShellServices::current().telephony().conferenceManager();
+    KSShellServices::current().telephony().conferenceManager();
+    EXPECT_EQ(KSShellServices::current().base().tracePointSink()->emittedCodes(),
               (std::vector<std::uint32_t>{730083216, 730083220}))
         << "once";
 }
 
 TEST_F(KSTelephonyCallTests, ARingingVideoCallCountsAsAVideoCall) {
-    const auto conference = KSShellServices::current().conferenceManager();
+    const auto conference = KSShellServices::current().telephony().conferenceManager();
     posts.clear();
     const auto video = calls->addVideoCall(RadlCallStatus::Ringing);
     EXPECT_TRUE(conference->inVidlink());

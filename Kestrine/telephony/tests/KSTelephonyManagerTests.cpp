@@ -22,8 +22,8 @@ using KSTelephonyManagerTests = KSTelephonyTestCase;
 } // namespace
 
 TEST_F(KSTelephonyManagerTests, AskingWithoutCreatingMakesNothing) {
-    EXPECT_EQ(KSShellServices::current().telephonyManagerIfExists(), nullptr);
-    EXPECT_EQ(KSShellServices::current().telephonyManagerIfExists(), nullptr);
+    EXPECT_EQ(KSShellServices::current().telephony().telephonyManagerIfExists(), nullptr);
+    EXPECT_EQ(KSShellServices::current().telephony().telephonyManagerIfExists(), nullptr);
 }
 
 TEST_F(KSTelephonyManagerTests, StartsRegisteredAndAnnouncesItsStart) {
@@ -143,7 +143,7 @@ TEST_F(KSTelephonyManagerTests, AirplaneModeTurnsTheForwardingIndicatorOffAndBac
 TEST_F(KSTelephonyManagerTests, AirplaneModeChangesAndEndedCallsLetApplicationsShowTheirLaunchAlertsAgain) {
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     start();
-    const auto controller = KSShellServices::current().applicationController();
+    const auto controller = KSShellServices::current().applications().applicationController();
     RunLoop::runUntilIdle();
     const auto applications = controller->allApplications();
     ASSERT_FALSE(applications.empty());
@@ -336,7 +336,7 @@ TEST_F(KSTelephonyManagerTests, WiFiWinsUnlessTheStackFallsBackToCellular) {
     EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeWiFi);
 
     // A phone sharing its connection over Bluetooth wins over Wi-Fi.
-    KSShellServices::current().bluetoothController()->startWatchingForDevices();
+    KSShellServices::current().statusBar().bluetoothController()->startWatchingForDevices();
     BluetoothDevice phone{.address = "00:33", .connected = true};
     phone.connectedServices = KSBluetoothController::kTetheringService;
     SimulatedBluetoothRadio::sharedInstance()->setState({.connected = true, .pairedDevices = {phone}});
@@ -425,7 +425,7 @@ TEST_F(KSTelephonyManagerTests, NetworkRegistrationIsOnAgainAfterARestartOfTheSh
     KSTestStartAfresh();
     RunLoop::runUntilIdle();
     SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone");
-    const auto restarted = KSShellServices::current().telephonyManager();
+    const auto restarted = KSShellServices::current().telephony().telephonyManager();
     EXPECT_TRUE(restarted->isNetworkRegistrationEnabled());
     EXPECT_FALSE(FileManager::fileExists(KSTelephonyManager::networkRegistrationCookiePath()));
     EXPECT_TRUE(RadlTelephonyServer::sharedInstance()->registrationEnabled);

@@ -71,7 +71,7 @@ protected:
 
     // The manager, made and settled.
     std::shared_ptr<KSTelephonyManager> start() {
-        manager = KSShellServices::current().telephonyManager();
+        manager = KSShellServices::current().telephony().telephonyManager();
         RunLoop::runUntilIdle();
         return manager;
     }

@@ -349,7 +349,7 @@ TEST_F(KSUSSDAlertTests, TheSenderLineShowsOnlyWhenTheCarrierAsks) {
 
 TEST_F(KSUSSDAlertTests, OneReselectionItemStaysUntilServiceReturnsWithoutAReselection) {
     KSNetworkReselectionAlert::registerForAlerts();
-    const auto alerts = KSShellServices::current().alertItemsController();
+    const auto alerts = KSShellServices::current().alerts().alertItemsController();
     server->post(Radl::NetworkReselect);
     server->post(Radl::NetworkReselect);
     EXPECT_EQ(alerts->alertItemsOfClass<KSNetworkReselectionAlertItem>().size(), 1u);
@@ -377,7 +377,7 @@ TEST_F(KSUSSDAlertTests, OnlyMobilityCausesTwoToSixRaiseAnAlert) {
     }
     std::vector<std::string> bodies;
     for (const auto& item :
-         KSShellServices::current().alertItemsController()->alertItemsOfClass<KSPhoneAlertItem>()) {
+         KSShellServices::current().alerts().alertItemsController()->alertItemsOfClass<KSPhoneAlertItem>()) {
         bodies.push_back(item->alertTitle() + "/" + item->alertMessage());
     }
     EXPECT_EQ(bodies, (std::vector<std::string>{"Network Registration Error 5/Phone not allowed",

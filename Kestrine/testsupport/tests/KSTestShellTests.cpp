@@ -41,8 +41,8 @@ class KSTestShellTests : public KSShellTest {};
 TEST_F(KSTestShellTests, BootsASetUpShellPastItsStartUpUnlockedWithTheScreenOn) {
     ASSERT_TRUE(application);
     EXPECT_EQ(application->restartManager()->startupTransition(), nullptr);
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
-    EXPECT_TRUE(KSShellServices::current().backlightController()->screenIsOn());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().backlight().backlightController()->screenIsOn());
     EXPECT_TRUE(anyLineContains(shell.dump("processes"), "Kestrine")) << "the shell's own process";
 }
 
@@ -83,10 +83,10 @@ TEST(KSTestShellBootTests, ALineBeforeTheBootIsATestFailure) {
 TEST(KSTestShellBootTests, ADeviceWithAPasscodeStartsLockedAndTypingItOnTheKeypadUnlocks) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false).withPasscode("1357").withoutUnlocking()));
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_FALSE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
     const auto controller =
@@ -110,10 +110,10 @@ TEST(KSTestShellBootTests, TheShellGoesWithItsServicesWhenTheTestShellDoes) {
         KSTestShell shell;
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
         application = shell.application();
-        ASSERT_TRUE(KSShellServices::current().lockScreenManagerIfExists());
+        ASSERT_TRUE(KSShellServices::current().lock().lockScreenManagerIfExists());
     }
-    EXPECT_FALSE(KSShellServices::current().lockScreenManagerIfExists());
-    EXPECT_FALSE(KSShellServices::current().localDefaultsIfExists());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManagerIfExists());
+    EXPECT_FALSE(KSShellServices::current().base().localDefaultsIfExists());
     ASSERT_FALSE(application.expired()) << "the application object stays until the harness forgets it";
     EXPECT_FALSE(application.lock()->restartManager()) << "its shell is gone";
 }
@@ -136,21 +136,21 @@ TEST(KSTestShellBootTests, TheWorkspaceAloneHasNoApplicationObjectAndGoesWithIts
             ASSERT_TRUE(shell.boot(KSTestShell::Options(c.options).onDevice(
                 KSTestDevice::device({KSTestDevice::application("com.example.notes")}, false))));
             EXPECT_FALSE(shell.application());
-            EXPECT_TRUE(KSShellServices::current().mainWorkspaceIfExists());
-            EXPECT_TRUE(KSShellServices::current().sceneManagerCoordinatorIfExists());
-            EXPECT_FALSE(KSShellServices::current().lockScreenManagerIfExists()) << "no feature's controller";
-            EXPECT_TRUE(KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            EXPECT_TRUE(KSShellServices::current().workspace().mainWorkspaceIfExists());
+            EXPECT_TRUE(KSShellServices::current().scenes().sceneManagerCoordinatorIfExists());
+            EXPECT_FALSE(KSShellServices::current().lock().lockScreenManagerIfExists()) << "no feature's controller";
+            EXPECT_TRUE(KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                 "com.example.notes"));
             EXPECT_EQ(KSUserAuthenticationController::sharedInstance()->isAuthenticated(), c.authenticated);
             EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(shell.boot(KSTestShell::Options().workspaceOnly())),
                                     "booted once per test");
         }
-        EXPECT_FALSE(KSShellServices::current().mainWorkspaceIfExists());
-        EXPECT_FALSE(KSShellServices::current().sceneManagerCoordinatorIfExists());
+        EXPECT_FALSE(KSShellServices::current().workspace().mainWorkspaceIfExists());
+        EXPECT_FALSE(KSShellServices::current().scenes().sceneManagerCoordinatorIfExists());
     }
 }
 
 TEST(KSTestShellBootTests, AWholeShellWithoutItsApplicationObjectIsRefused) {
     EXPECT_THROW(KSShell(KSShell::Options{KSShell::Extent::Whole, nullptr}), InternalInconsistencyException);
-    EXPECT_FALSE(KSShellServices::current().localDefaultsIfExists()) << "nothing was made";
+    EXPECT_FALSE(KSShellServices::current().base().localDefaultsIfExists()) << "nothing was made";
 }

@@ -151,7 +151,7 @@ TEST(KSLoginAppContainerViewControllerTests, TheSceneTurnsToTheOrientationOfTheC
 TEST(KSLoginAppContainerViewControllerTests, OnlyTheControlCentreMayPresentAGestureAndOnlyWhenAlwaysEnabled) {
     ContainerWithFakeHoster fixture;
     EXPECT_TRUE(fixture.container->suppressesControlCenter());
-    const auto controlCenter = KSShellServices::current().controlCenterController();
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
     EXPECT_FALSE(fixture.container->isSystemGesturePermittedForPresentingController(controlCenter.get()));
 
     UserDefaults::forDomain(CCUIControlCenterDefaults::kDomain)
@@ -185,10 +185,10 @@ TEST(KSLoginAppContainerViewControllerTests, ALoginSessionOrAForcedLoginWindowGe
     for (const auto& test : cases) {
         SCOPED_TRACE(testing::Message() << test.loginSession << " " << test.forceLoginWindow);
         KSTestStartAfresh();
-        KSShellServices::current().userSessionController()->setLoginSession(test.loginSession);
-        KSShellServices::current().localDefaults()->multiUserDefaults()->setForceLoginWindow(
+        KSShellServices::current().update().userSessionController()->setLoginSession(test.loginSession);
+        KSShellServices::current().base().localDefaults()->multiUserDefaults()->setForceLoginWindow(
             test.forceLoginWindow);
-        const auto controller = KSShellServices::current().lockScreenManager()->lockScreenViewController();
+        const auto controller = KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
         EXPECT_EQ(std::dynamic_pointer_cast<KSLoginAppContainerViewController>(controller) != nullptr, test.container);
     }
 }
@@ -245,7 +245,7 @@ TEST(KSLoginAppContainerViewControllerTests, TheLoginApplicationSetsTheIdleTimer
     container->sceneUpdatedIdleTimerMode(2);
     EXPECT_FALSE(container->wantsLockScreenIdleTimer());
 
-    const auto orientationLock = KSShellServices::current().orientationLockManager();
+    const auto orientationLock = KSShellServices::current().backlight().orientationLockManager();
     for (const std::int64_t mode : {1, 2, 1, 0}) {
         SCOPED_TRACE(mode);
         container->sceneUpdatedRotationMode(mode);

@@ -26,7 +26,7 @@ namespace {
 
 std::shared_ptr<KSLoginAppContainerViewController> loginWindow() {
     return std::dynamic_pointer_cast<KSLoginAppContainerViewController>(
-        KSShellServices::current().lockScreenManager()->lockScreenViewController());
+        KSShellServices::current().lock().lockScreenManager()->lockScreenViewController());
 }
 
 std::shared_ptr<KSLoginAppSceneHoster> hosterOf(const KSLoginAppContainerViewController& container) {
@@ -36,7 +36,7 @@ std::shared_ptr<KSLoginAppSceneHoster> hosterOf(const KSLoginAppContainerViewCon
 } // namespace
 
 TEST(KSLoginWindowInTheShellTests, TheLoginWindowHostsTheLoginApplicationAndRelaunchesItWhenItEnds) {
-    KSShellServices::current().localDefaults()->multiUserDefaults()->setForceLoginWindow(true);
+    KSShellServices::current().base().localDefaults()->multiUserDefaults()->setForceLoginWindow(true);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet").withoutUnlocking()));
     const auto container = loginWindow();
@@ -66,11 +66,11 @@ TEST(KSLoginWindowInTheShellTests, TheLoginWindowHostsTheLoginApplicationAndRela
     EXPECT_EQ(newTarget->pid(), hoster->loginScene()->hostScene()->clientProcess()->pid());
     EXPECT_NE(newTarget->pid(), target->pid());
     // The login window never unlocks.
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 }
 
 TEST(KSLoginWindowInTheShellTests, TheChargingViewAndTheThermalWarningHideTheContentUntilBothHaveGone) {
-    KSShellServices::current().localDefaults()->multiUserDefaults()->setForceLoginWindow(true);
+    KSShellServices::current().base().localDefaults()->multiUserDefaults()->setForceLoginWindow(true);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet").withoutUnlocking()));
     const auto container = loginWindow();

@@ -139,7 +139,7 @@ TEST_F(KSLogoutProgressAlertViewControllerTests, ArrivingOverAnotherAlertItFades
     ASSERT_TRUE(KSWorkspaceActivateAlert(other));
     RunLoop::advance(2);
     RunLoop::runUntilIdle();
-    auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
+    auto request = KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(0);
     request->setAlertManager(KSWorkspaceMainAlertManager());
     request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
         context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(alert));
@@ -147,7 +147,7 @@ TEST_F(KSLogoutProgressAlertViewControllerTests, ArrivingOverAnotherAlertItFades
         context.setTransitionIsAlertActivation(true);
     });
     const auto transaction = std::make_shared<KSAlertToAlertWorkspaceTransaction>(request);
-    KSShellServices::current().mainWorkspace()->setCurrentTransaction(transaction);
+    KSShellServices::current().workspace().mainWorkspace()->setCurrentTransaction(transaction);
     EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToAlert>(transaction->animation()));
     RunLoop::advance(2);
     RunLoop::runUntilIdle();

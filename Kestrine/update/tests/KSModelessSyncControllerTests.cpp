@@ -47,8 +47,8 @@ protected:
 
 TEST_F(KSModelessSyncControllerTests, TheApplicationSyncStateIsReadAtCreationAndFollowedOnceMonitoring) {
     SystemNotificationCenter::sharedInstance()->setState(KSWirelessAppSyncStateNotification, 1);
-    const auto controller = KSShellServices::current().modelessSyncController();
-    EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes(),
+    const auto controller = KSShellServices::current().update().modelessSyncController();
+    EXPECT_EQ(KSShellServices::current().base().tracePointSink()->emittedCodes(),
               (std::vector<std::uint32_t>{730083312, 730083316}));
     EXPECT_TRUE(controller->isAppSyncing());
     setState(KSWirelessAppSyncStateNotification, 0);
@@ -65,7 +65,7 @@ TEST_F(KSModelessSyncControllerTests, TheApplicationSyncStateIsReadAtCreationAnd
 }
 
 TEST_F(KSModelessSyncControllerTests, ACloudRestoreRunsInStatesOneAndTwoOnly) {
-    const auto controller = KSShellServices::current().modelessSyncController();
+    const auto controller = KSShellServices::current().update().modelessSyncController();
     controller->beginMonitoring();
     struct Case {
         std::uint64_t state;
@@ -82,7 +82,7 @@ TEST_F(KSModelessSyncControllerTests, ACloudRestoreRunsInStatesOneAndTwoOnly) {
 }
 
 TEST_F(KSModelessSyncControllerTests, TheSessionBeginsBeforeItsWirelessFlagIsRead) {
-    const auto controller = KSShellServices::current().modelessSyncController();
+    const auto controller = KSShellServices::current().update().modelessSyncController();
     bool wirelessWhenPosted = true;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSSyncSessionBeganNotification), nullptr, nullptr,
@@ -99,7 +99,7 @@ TEST_F(KSModelessSyncControllerTests, TheSessionBeginsBeforeItsWirelessFlagIsRea
 }
 
 TEST_F(KSModelessSyncControllerTests, WhileMonitoringTheMediaSyncConnectionReportsTheSessionAndTakesLowBatteryWarnings) {
-    const auto controller = KSShellServices::current().modelessSyncController();
+    const auto controller = KSShellServices::current().update().modelessSyncController();
     EXPECT_EQ(controller->mediaSyncConnection(), nullptr);
     MDSConnection::_simulateStatus(Value{{"Enabled", Value(true)}, {"AutoSync", Value(true)}});
     controller->beginMonitoring();

@@ -137,7 +137,7 @@ protected:
     void SetUp() override {
         WKSystemServiceSetExitFunction([this](int status) { exitStatuses.push_back(status); });
         KSShellTest::SetUp();
-        resetManager = KSShellServices::current().resetManager();
+        resetManager = KSShellServices::current().update().resetManager();
         willEnd = NotificationCenter::defaultCenter()->addObserverForName(
             std::string(KSResetManager::kResetWillEndNotification), nullptr, nullptr,
             [this](const Notification&) { ++willEndCount; });
@@ -153,7 +153,7 @@ protected:
         for (double elapsed = 0; elapsed < seconds; elapsed += 0.25) {
             shell.perform("advance 0.25");
             highestProgress =
-                std::max(highestProgress, KSShellServices::current().syncController()->resetProgress());
+                std::max(highestProgress, KSShellServices::current().update().syncController()->resetProgress());
             highestProgress = std::max(highestProgress, resetManager->progress());
         }
     }
@@ -212,8 +212,8 @@ TEST_F(KSResetFlowTests, ANetworkResetRemovesTheNetworksPreferencesAndReboots) {
     EXPECT_EQ(willEndCount, 1);
     EXPECT_FALSE(resetManager->isThreadRunning());
     EXPECT_FLOAT_EQ(resetManager->progress(), 1.0F);
-    EXPECT_FALSE(KSShellServices::current().syncController()->showsResetProgressBar());
-    EXPECT_EQ(KSShellServices::current().syncController()->resetState(), 2);
+    EXPECT_FALSE(KSShellServices::current().update().syncController()->showsResetProgressBar());
+    EXPECT_EQ(KSShellServices::current().update().syncController()->resetState(), 2);
     shell.perform("advance 5");
     EXPECT_EQ(exitStatuses, std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Reboot)});
 }
@@ -229,11 +229,11 @@ TEST_F(KSResetFlowTests, AllSettingsGoBackButTheKeptOnesTheLanguageAndTheCoverFl
     touch(FileManager::join(tidings, "Sections.plist"));
     ASSERT_TRUE(UserDefaults::forDomain("com.example.notes")->setObjectForKey(Value(true), "tuned"));
     ASSERT_TRUE(FileManager::fileExists(notes));
-    const auto global = KSShellServices::current().externalDefaults()->globalDefaults();
+    const auto global = KSShellServices::current().base().externalDefaults()->globalDefaults();
     global->setLanguages(std::vector<std::string>{"fr", "en"});
     UserDefaults::anyApplication()->setObjectForKey(Value(3), "OrvaneCustomSetting");
-    KSShellServices::current().localDefaults()->hardwareDefaults()->setHasSeenACaseLatchCoverOnce(true);
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    KSShellServices::current().base().localDefaults()->hardwareDefaults()->setHasSeenACaseLatchCoverOnce(true);
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     wallpaper->setWallpaperImageForVariant(
         TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(std::make_shared<TKPixelBuffer>(10, 20), 1,
                                                                TKImageOrientation::Up, TKImageAlphaInfo::None),
@@ -257,7 +257,7 @@ TEST_F(KSResetFlowTests, AllSettingsGoBackButTheKeptOnesTheLanguageAndTheCoverFl
         << "the system-wide preferences are the shipped ones again";
     EXPECT_EQ(global->locale(), "en_US");
     EXPECT_EQ(global->languages(), (std::vector<std::string>{"fr", "en"}));
-    EXPECT_TRUE(KSShellServices::current().localDefaults()->hardwareDefaults()->hasSeenACaseLatchCoverOnce());
+    EXPECT_TRUE(KSShellServices::current().base().localDefaults()->hardwareDefaults()->hasSeenACaseLatchCoverOnce());
     // The device's own wallpapers are stored, quietly: the reboot shows them.
     const auto storedHome = KSFWallpaperConfigurationManager().homeScreenWallpaperConfiguration();
     ASSERT_TRUE(storedHome);
@@ -278,7 +278,7 @@ TEST_F(KSResetFlowTests, PaymentCardsGoFirstThenTheSettings) {
     runReset(2);
 
     EXPECT_TRUE(resetManager->paymentCardsExist());
-    EXPECT_TRUE(KSShellServices::current().syncController()->showsResetProgressBar());
+    EXPECT_TRUE(KSShellServices::current().update().syncController()->showsResetProgressBar());
     EXPECT_EQ(CDPassLibrary::paymentPassCount(), 0);
     EXPECT_GE(Clock::current().mediaTime() - start, 2.0) << "the worker waited for both cards, a second each";
     EXPECT_FALSE(FileManager::fileExists(notes));

@@ -59,8 +59,8 @@ TEST_P(KSSetupManagerModeTest, SetupModeNeedsTheSetupApplicationAndADeviceNotSet
     if (c.device) {
         setUpDevice(*c.device);
     }
-    KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(c.deviceSetup);
-    std::shared_ptr<KSSetupManager> manager = KSShellServices::current().setupManager();
+    KSShellServices::current().base().externalDefaults()->setupDefaults()->setDeviceSetup(c.deviceSetup);
+    std::shared_ptr<KSSetupManager> manager = KSShellServices::current().update().setupManager();
     EXPECT_FALSE(manager->isInSetupMode());
     EXPECT_EQ(manager->updateInSetupMode(), c.inSetupMode);
     EXPECT_EQ(manager->isInSetupMode(), c.inSetupMode);
@@ -73,16 +73,16 @@ INSTANTIATE_TEST_SUITE_P(Devices, KSSetupManagerModeTest,
                                            SetupModeCase{true, true, false}));
 
 TEST(KSSetupManager, IsMadeBetweenItsTracePoints) {
-    KSShellServices::current().setupManager();
-    EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes(),
+    KSShellServices::current().update().setupManager();
+    EXPECT_EQ(KSShellServices::current().base().tracePointSink()->emittedCodes(),
               (std::vector<std::uint32_t>{730083400, 730083404}));
-    EXPECT_EQ(KSShellServices::current().setupManager(), KSShellServices::current().setupManagerIfExists());
+    EXPECT_EQ(KSShellServices::current().update().setupManager(), KSShellServices::current().update().setupManagerIfExists());
 }
 
 TEST(KSSetupManager, AChangePostsOnceAndLeavingSetupModeClearsTheUpdateFlag) {
     setUpDevice(true);
-    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
-    std::shared_ptr<KSSetupManager> manager = KSShellServices::current().setupManager();
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    std::shared_ptr<KSSetupManager> manager = KSShellServices::current().update().setupManager();
     ASSERT_TRUE(manager->fromOTASoftwareUpdate());
 
     EXPECT_EQ(countPosts(KSInGreetelModeDidChangeNotification,
@@ -93,17 +93,17 @@ TEST(KSSetupManager, AChangePostsOnceAndLeavingSetupModeClearsTheUpdateFlag) {
               1);
     EXPECT_TRUE(manager->fromOTASoftwareUpdate());
 
-    KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    KSShellServices::current().base().externalDefaults()->setupDefaults()->setDeviceSetup(true);
     EXPECT_EQ(
         countPosts(KSInGreetelModeDidChangeNotification, [&] { EXPECT_FALSE(manager->updateInSetupMode()); }),
         1);
     EXPECT_FALSE(manager->fromOTASoftwareUpdate());
-    EXPECT_FALSE(KSShellServices::current().localDefaults()->bootDefaults()->fromOTASoftwareUpdate());
+    EXPECT_FALSE(KSShellServices::current().base().localDefaults()->bootDefaults()->fromOTASoftwareUpdate());
 }
 
 TEST(KSSetupManager, ShowingTheSetupLogoPostsItsNotification) {
     EXPECT_EQ(countPosts(KSWorkspaceDidShowSetupLogoNotification,
-                         [] { KSShellServices::current().setupManager()->showSetupLogoForSetupLaunch(); }),
+                         [] { KSShellServices::current().update().setupManager()->showSetupLogoForSetupLaunch(); }),
               1);
 }
 
@@ -120,14 +120,14 @@ class KSSetupManagerRefusalTest : public ::testing::TestWithParam<RefusalCase> {
 TEST_P(KSSetupManagerRefusalTest, ALostDeviceWithAPasscodeAndALoginSessionNeverEnterSetup) {
     const RefusalCase& c = GetParam();
     setUpDevice(true);
-    KSShellServices::current().lockScreenManager()->setInLostMode(c.lost);
+    KSShellServices::current().lock().lockScreenManager()->setInLostMode(c.lost);
     if (c.passcode) {
         KSFUserAuthenticationController::sharedInstance()->setPasscode("1357");
     }
-    const auto sessions = KSShellServices::current().userSessionController();
+    const auto sessions = KSShellServices::current().update().userSessionController();
     sessions->setMultiUserSupported(c.loginSession);
     sessions->setLoginSession(c.loginSession);
-    EXPECT_EQ(KSShellServices::current().setupManager()->updateInSetupMode(), c.inSetupMode);
+    EXPECT_EQ(KSShellServices::current().update().setupManager()->updateInSetupMode(), c.inSetupMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,13 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KSSetupManager, TheCoverShowsTheUpgradeAlertOnceAndItsGoingClearsTheFlag) {
     setUpDevice(true);
-    KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
-    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    KSShellServices::current().base().externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    KSShellServices::current().base().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
     const auto presenter = std::make_shared<KSTestAlertItemPresenter>();
-    const auto items = KSShellServices::current().alertItemsController();
+    const auto items = KSShellServices::current().alerts().alertItemsController();
     items->setUnlockedAlertItemPresenter(presenter);
     items->setForceAlertsToPendForReason(false, "KSForceAlertItemsToPendForBoot");
-    const auto manager = KSShellServices::current().setupManager();
+    const auto manager = KSShellServices::current().update().setupManager();
 
     EXPECT_FALSE(manager->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::WillActivate)));
     EXPECT_FALSE(manager->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::WillActivate)));
@@ -160,7 +160,7 @@ TEST(KSSetupManager, TheCoverShowsTheUpgradeAlertOnceAndItsGoingClearsTheFlag) {
 
     manager->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::DidDeactivate));
     EXPECT_FALSE(manager->fromOTASoftwareUpdate());
-    EXPECT_FALSE(KSShellServices::current().localDefaults()->bootDefaults()->fromOTASoftwareUpdate());
+    EXPECT_FALSE(KSShellServices::current().base().localDefaults()->bootDefaults()->fromOTASoftwareUpdate());
 }
 
 } // namespace

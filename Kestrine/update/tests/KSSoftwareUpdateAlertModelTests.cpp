@@ -23,7 +23,7 @@ using Strategy = KSSoftwareUpdateRepopStrategy;
 namespace {
 
 std::shared_ptr<KSSoftwareUpdateDefaults> updateDefaults() {
-    return KSShellServices::current().localDefaults()->softwareUpdateDefaults();
+    return KSShellServices::current().base().localDefaults()->softwareUpdateDefaults();
 }
 
 void storeFlow(Flow flow) {

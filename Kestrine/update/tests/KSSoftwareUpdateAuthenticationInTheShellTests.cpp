@@ -47,10 +47,10 @@ protected:
         // The install alert's own countdown and buttons are not what is tried here.
         KSSoftwareUpdateControllerTestApi::
             dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
-                *KSShellServices::current().softwareUpdateController(), "test", true,
+                *KSShellServices::current().update().softwareUpdateController(), "test", true,
                 KSSoftwareUpdateRepopStrategy::None);
         shell.perform("advance 1");
-        KSShellServices::current().softwareUpdateController()->installNowFromSource(
+        KSShellServices::current().update().softwareUpdateController()->installNowFromSource(
             KSSoftwareUpdateInstallSource::User);
         shell.perform("advance 1");
     }
@@ -115,7 +115,7 @@ TEST_F(KSSoftwareUpdateAuthenticationTests, DeclinedTermsOrACancelInstallNothing
     for (const bool decline : {true, false}) {
         SCOPED_TRACE(decline);
         if (!decline) {
-            KSShellServices::current().softwareUpdateController()->installNowFromSource(
+            KSShellServices::current().update().softwareUpdateController()->installNowFromSource(
                 KSSoftwareUpdateInstallSource::User);
             shell.perform("advance 1");
         }
@@ -159,7 +159,7 @@ protected:
         manager->startDownload(std::make_shared<SUDownload>(kDescriptor, SUDownloadMetadata{false, 0}));
         manager->finishDownload();
         shell.perform("advance 1");
-        const auto controller = KSShellServices::current().softwareUpdateController();
+        const auto controller = KSShellServices::current().update().softwareUpdateController();
         KSSoftwareUpdateControllerTestApi::
             dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
                 *controller, "test", true, KSSoftwareUpdateRepopStrategy::None);
@@ -190,13 +190,13 @@ TEST_F(KSSoftwareUpdateTonightAuthenticationTests, ThePasscodeEntryNamesTheNight
     shell.typePasscode(kPasscode);
     shell.perform("advance 1");
     EXPECT_TRUE(SUManager::sharedInstance()->hasInstallationKeybag());
-    EXPECT_EQ(KSShellServices::current().softwareUpdateController()->tryTonightAutoInstallOperation(),
+    EXPECT_EQ(KSShellServices::current().update().softwareUpdateController()->tryTonightAutoInstallOperation(),
               operation);
     EXPECT_TRUE(SUManager::sharedInstance()->requestedInstallations().empty()) << "nothing installs now";
 }
 
 TEST_F(KSSoftwareUpdateTonightAuthenticationTests, DismissingTheTonightAlertsTakesTheAuthenticationAlertDownAndOnlyThen) {
-    const auto controller = KSShellServices::current().softwareUpdateController();
+    const auto controller = KSShellServices::current().update().softwareUpdateController();
     const auto alert = std::dynamic_pointer_cast<KSSoftwareUpdateAuthenticationAlertViewController>(KSWorkspaceActiveAlert());
     ASSERT_NE(alert, nullptr);
     KSSoftwareUpdateControllerTestApi::

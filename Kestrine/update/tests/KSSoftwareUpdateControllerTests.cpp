@@ -38,21 +38,21 @@ void boot(bool withSettings = true) {
     }
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSShellServices::current().applicationController();
+    KSShellServices::current().applications().applicationController();
     RunLoop::runUntilIdle();
 }
 
 std::shared_ptr<KSApplication> settings() {
-    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
         KSApplicationController::kSettingsApplicationBundleIdentifier);
 }
 
 std::shared_ptr<KSExternalSettingsDefaults> settingsDefaults() {
-    return KSShellServices::current().externalDefaults()->settingsDefaults();
+    return KSShellServices::current().base().externalDefaults()->settingsDefaults();
 }
 
 std::shared_ptr<KSSoftwareUpdateDefaults> updateDefaults() {
-    return KSShellServices::current().localDefaults()->softwareUpdateDefaults();
+    return KSShellServices::current().base().localDefaults()->softwareUpdateDefaults();
 }
 
 // A controller made at the current version, so that it migrates nothing.
@@ -79,7 +79,7 @@ TEST_P(KSSoftwareUpdateBadgeTest, TheIconBadgeAndTheFlagSwitchTogether) {
     std::shared_ptr<KSSoftwareUpdateController> controller = controllerWithoutMigration();
     settingsDefaults()->setBadgedForSoftwareUpdate(c.flagBefore);
     settings()->setBadge(c.badgeBefore);
-    KSShellServices::current().userSessionController()->setSessionType(c.sessionType);
+    KSShellServices::current().update().userSessionController()->setSessionType(c.sessionType);
 
     KSSoftwareUpdateControllerTestApi::toggleSettingsBadge(*controller, c.wanted);
 

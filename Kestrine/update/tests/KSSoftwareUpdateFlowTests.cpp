@@ -66,9 +66,9 @@ Date at(int hour, int minute = 0) {
 class KSSoftwareUpdateFlowTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        KSShellServices::current().localDefaults()->softwareUpdateDefaults()->setLastOSVersion(
+        KSShellServices::current().base().localDefaults()->softwareUpdateDefaults()->setLastOSVersion(
             KSSoftwareUpdateControllerTestApi::stringForCurrentVersionPreference());
-        const auto items = KSShellServices::current().alertItemsController();
+        const auto items = KSShellServices::current().alerts().alertItemsController();
         items->setUnlockedAlertItemPresenter(presenter);
         items->setForceAlertsToPendForReason(false, "KSForceAlertItemsToPendForBoot");
         manager = SUManager::sharedInstance();
@@ -76,7 +76,7 @@ protected:
 
     // The process's controller (the setup manager, which the alert items ask, makes it too).
     static std::shared_ptr<KSSoftwareUpdateController> makeController() {
-        return KSShellServices::current().softwareUpdateController();
+        return KSShellServices::current().update().softwareUpdateController();
     }
 
     // A download the manager finishes, by the user or on its own.
@@ -359,7 +359,7 @@ TEST_F(KSSoftwareUpdateFlowTests, ARepopStrategyTriedOutInTheSettingsReschedules
     const auto controller = makeController();
     download(false);
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->softwareUpdateSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->softwareUpdateSettings();
     settings->repopStrategyTest = static_cast<std::uint64_t>(Strategy::OneMinute);
     const auto before = controller->installTimer();
     controller->settingsChangedValueForKey(settings, "defaultRepopDuration");
@@ -398,7 +398,7 @@ TEST_F(KSSoftwareUpdateFlowTests, ACloudRestoreHoldsTheWaitingInstallAlertBackUn
     manager->setReadinessError(SUError{SUErrorDomain, SUErrorCodeInstallationConstraintsUnmet,
                                        Value{{SUInstallationConstraintsUnmetKey, Value(2)}}});
     const auto controller = makeController();
-    const auto modeless = KSShellServices::current().modelessSyncController();
+    const auto modeless = KSShellServices::current().update().modelessSyncController();
     modeless->beginMonitoring();
     download(false);
     ASSERT_TRUE(controller->scheduleInstallAlertWhenAble());
@@ -422,7 +422,7 @@ TEST_F(KSSoftwareUpdateFlowTests, ACloudRestoreHoldsTheWaitingInstallAlertBackUn
 
 TEST_F(KSSoftwareUpdateFlowTests, ACallInProgressHoldsTheInstallBack) {
     makeController();
-    KSShellServices::current().telephonyManager();
+    KSShellServices::current().telephony().telephonyManager();
     const auto calls = RadlCallCenter::sharedInstance();
     const auto call = calls->receiveCall("5550123");
     calls->setCallStatus(call, RadlCallStatus::Active);

@@ -40,7 +40,7 @@ protected:
         WKSystemServiceSetExitFunction([this](int status) { exitStatuses.push_back(status); });
         addBackupAgent();
         KSShellTest::SetUp();
-        sync = KSShellServices::current().syncController();
+        sync = KSShellServices::current().update().syncController();
         ready = SystemNotificationCenter::sharedInstance()->registerCheck(std::string(KSReadyForRestoreNotification));
         SystemNotificationCenter::sharedInstance()->check(ready);
     }
@@ -62,7 +62,7 @@ protected:
     }
     bool failureAlertShown() const {
         return !KSShellServices::current()
-                    .alertItemsController()
+                    .alerts().alertItemsController()
                     ->alertItemsOfClass<KSRestoreFailureAlertItem>()
                     .empty();
     }
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(KSSyncControllerRestoreTests, ARestoreQuitsTheApplicationsTellsTheAgentAndRebootsWhenItEnds) {
     ASSERT_TRUE(sync->isObserving());
-    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     const auto made = std::find(codes.begin(), codes.end(), 730083464u);
     ASSERT_NE(made, codes.end()) << "its making is traced";
     ASSERT_NE(std::next(made), codes.end());

@@ -27,7 +27,7 @@ namespace {
 constexpr std::int64_t kOrdinaryUserType = 1;
 
 std::shared_ptr<KSBootDefaults> bootDefaults() {
-    return KSShellServices::current().localDefaults()->bootDefaults();
+    return KSShellServices::current().base().localDefaults()->bootDefaults();
 }
 
 // A shared device with an ordinary user signed in.

@@ -31,7 +31,7 @@ class KSUserSessionControllerTests : public KSShellTest {
 protected:
     void SetUp() override {
         KSShellTest::SetUp();
-        session = KSShellServices::current().userSessionController();
+        session = KSShellServices::current().update().userSessionController();
         users = UMUserManager::sharedManager();
     }
 
@@ -66,13 +66,13 @@ TEST_F(KSUserSessionControllerTests, ASingleUserDeviceRefusesToLogOutAtOnce) {
     EXPECT_EQ(error->code, 1);
     EXPECT_EQ(error->localizedDescription, "logout not permitted");
     EXPECT_EQ(session->progressAlert(), nullptr);
-    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 }
 
 TEST_F(KSUserSessionControllerTests, LoggingOutEndsTheApplicationsBehindTheAlertAndLeavesTheLogoutOverlay) {
     makeSharedDevice();
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kWeatherly);
     ASSERT_TRUE(KSTestLaunchInBackground(weatherly));
     RunLoop::advance(5);
     ASSERT_TRUE(weatherly->isRunning());
@@ -85,7 +85,7 @@ TEST_F(KSUserSessionControllerTests, LoggingOutEndsTheApplicationsBehindTheAlert
     });
     const auto alert = session->progressAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     RunLoop::advance(10);
     EXPECT_TRUE(completed);
     EXPECT_FALSE(weatherly->isRunning());
@@ -113,7 +113,7 @@ TEST_F(KSUserSessionControllerTests, AFailedSwitchTakesTheAlertAwayAndEndsTheLog
 TEST_F(KSUserSessionControllerTests, ALoginSessionLeavesTheLoginOverlayWithoutEndingApplications) {
     makeSharedDevice();
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kWeatherly);
     ASSERT_TRUE(KSTestLaunchInBackground(weatherly));
     RunLoop::advance(5);
     ASSERT_TRUE(weatherly->isRunning());

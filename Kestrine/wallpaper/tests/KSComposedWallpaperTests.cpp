@@ -241,7 +241,7 @@ TEST_F(KSComposedWallpaperBuilderTests, AFailedFetchWaitsForItsRetryInterval) {
 class KSComposedWallpaperControllerTests : public KSComposedWallpaperBuilderTests {};
 
 TEST_F(KSComposedWallpaperControllerTests, AnOverrideBecomesTheSharedWallpaper) {
-    const auto controller = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().wallpaper().wallpaperController();
     const auto composition =
         compositionWithLayers({colorLayer(Value{{"red", 1}, {"green", 0}, {"blue", 0}})});
     controller->setOverriddenComposedWallpaperSpecification(composition);
@@ -264,9 +264,9 @@ TEST_F(KSComposedWallpaperControllerTests, AnOverrideBecomesTheSharedWallpaper) 
 }
 
 TEST_F(KSComposedWallpaperControllerTests, TheDownloadCacheIsTheShellsOwn) {
-    const auto cache = KSShellServices::current().wallpaperController()->downloadedWallpaperCache();
+    const auto cache = KSShellServices::current().wallpaper().wallpaperController()->downloadedWallpaperCache();
     ASSERT_TRUE(cache);
-    EXPECT_EQ(cache, KSShellServices::current().wallpaperController()->downloadedWallpaperCache());
+    EXPECT_EQ(cache, KSShellServices::current().wallpaper().wallpaperController()->downloadedWallpaperCache());
     const std::string& path = cache->store()->folder();
     EXPECT_EQ(FileManager::lastPathComponent(path), "Cache");
     struct stat status {};
@@ -278,7 +278,7 @@ TEST_F(KSComposedWallpaperControllerTests, TheDownloadCacheIsTheShellsOwn) {
 }
 
 TEST_F(KSComposedWallpaperControllerTests, ReloadingWithFlushKeepsTheWallpaperInAFreshManager) {
-    const auto controller = KSShellServices::current().wallpaperController();
+    const auto controller = KSShellServices::current().wallpaper().wallpaperController();
     auto pixels = std::make_shared<TKPixelBuffer>(40, 80);
     controller->setWallpaperImageForVariant(
         TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up, TKImageAlphaInfo::None),

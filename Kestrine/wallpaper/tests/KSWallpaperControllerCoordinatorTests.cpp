@@ -33,7 +33,7 @@ protected:
 
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
-        wallpaper = KSShellServices::current().wallpaperController();
+        wallpaper = KSShellServices::current().wallpaper().wallpaperController();
         ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
         RunLoop::advance(10);
         ASSERT_EQ(KSWorkspaceFrontmostApplication(), registry->applicationWithBundleIdentifier(kNotes));

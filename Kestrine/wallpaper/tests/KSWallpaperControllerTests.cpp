@@ -81,7 +81,7 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
-        controller = KSShellServices::current().wallpaperController();
+        controller = KSShellServices::current().wallpaper().wallpaperController();
     }
     void TearDown() override { TKScreen::setMainScreen(_previousScreen); }
 

@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({60, 120}, 1, TKUserInterfaceIdiom::Phone));
-        controller = KSShellServices::current().wallpaperController();
+        controller = KSShellServices::current().wallpaper().wallpaperController();
         controller->setWallpaperImageForVariant(
             generatedWallpaper(60, 120, TKPixel{20, 40, 120, 255}, TKPixel{200, 90, 60, 255}), KSWallpaperVariantLockScreen);
         controller->setWallpaperImageForVariant(
@@ -389,7 +389,7 @@ TEST_F(KSWallpaperEffectViewTests, TuningTheMediumBlurRenewsTheImagesOfBlursShow
     const auto view = effectView(KSWallpaperStyleMediumTintedBlur);
     const auto before = fakeBlur(*view)->image();
     ASSERT_NE(before, nullptr);
-    KSShellServices::current().prototypeController()->rootSettings()->wallpaperSettings()->mediumBlurRadius =
+    KSShellServices::current().settings().prototypeController()->rootSettings()->wallpaperSettings()->mediumBlurRadius =
         5;
     EXPECT_NE(fakeBlur(*view)->image(), before);
     EXPECT_DOUBLE_EQ(KSWallpaperBackdropParametersForStyle(KSWallpaperStyleMediumTintedBlur, nullptr).blurRadius, 5);

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
-        controller = KSShellServices::current().wallpaperController();
+        controller = KSShellServices::current().wallpaper().wallpaperController();
         controller->setWallpaperImageForVariant(picture(TKPixel{200, 100, 50, 255}), KSWallpaperVariantLockScreen);
         controller->setWallpaperImageForVariant(picture(TKPixel{50, 100, 200, 255}), KSWallpaperVariantHomeScreen);
     }
@@ -70,7 +70,7 @@ TEST_F(KSWallpaperImageUtilitiesTests, TheMultiVariantViewKeepsOneEffectViewPerV
 }
 
 TEST_F(KSWallpaperImageUtilitiesTests, EffectSnapshotsAreMadeOnceAndDroppedWhenTheHomeWallpaperChanges) {
-    const auto cache = KSShellServices::current().wallpaperEffectSnapshotCache();
+    const auto cache = KSShellServices::current().wallpaper().wallpaperEffectSnapshotCache();
     int generated = 0;
     const auto generate = [&generated]() -> std::shared_ptr<const TKImage> {
         ++generated;

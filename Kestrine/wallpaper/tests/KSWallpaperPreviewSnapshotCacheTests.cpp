@@ -49,16 +49,16 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
-        _previousHost = KSShellServices::current().modelsHost();
-        KSShellServices::current().setModelsHost(host);
-        controller = KSShellServices::current().wallpaperController();
+        _previousHost = KSShellServices::current().icons().modelsHost();
+        KSShellServices::current().icons().setModelsHost(host);
+        controller = KSShellServices::current().wallpaper().wallpaperController();
         cache = controller->previewCache();
         KSFMappedImageCache::wallpaperCache()->removeAllObjects();
         cache->invalidateSnapshotsForLocations(KSFWallpaperLocationBoth);
         RunLoop::runUntilIdle();
     }
     void TearDown() override {
-        KSShellServices::current().setModelsHost(_previousHost);
+        KSShellServices::current().icons().setModelsHost(_previousHost);
         TKScreen::setMainScreen(_previousScreen);
     }
 

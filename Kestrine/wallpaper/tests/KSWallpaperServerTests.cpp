@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
-        controller = KSShellServices::current().wallpaperController();
+        controller = KSShellServices::current().wallpaper().wallpaperController();
         controller->setWallpaperImageForVariant(picture(40, 80), KSWallpaperVariantLockScreen);
         controller->setWallpaperImageForVariant(picture(80, 40), KSWallpaperVariantHomeScreen);
     }
@@ -76,7 +76,7 @@ TEST_F(KSWallpaperServerTests, AnEntitledClientGetsTheVariantsThumbnail) {
     EXPECT_EQ(thumbnailSize(send(0, Value(Value::Dictionary()), entitled)), (Size{40, 80}));
 
     // Its creation lies between two trace points.
-    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
+    const auto codes = KSShellServices::current().base().tracePointSink()->emittedCodes();
     const auto start = std::find(codes.begin(), codes.end(), 730083512u);
     ASSERT_NE(start, codes.end());
     ASSERT_NE(start + 1, codes.end());

@@ -96,7 +96,7 @@ TEST_F(KSWallpaperTallydLoggerTests, PlayCountsAreBucketed) {
 }
 
 TEST_F(KSWallpaperTallydLoggerTests, PlaysAreCountedPerDay) {
-    const auto defaults = KSShellServices::current().localDefaults()->wallpaperDefaults();
+    const auto defaults = KSShellServices::current().base().localDefaults()->wallpaperDefaults();
     const Date now = Clock::current().now();
     defaults->setDateShimraWallpaperLastPlayed(now);
     defaults->setShimraWallpaperPlayCount(9);
@@ -119,7 +119,7 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
-        controller = KSShellServices::current().wallpaperController();
+        controller = KSShellServices::current().wallpaper().wallpaperController();
         markUnsent();
     }
     void TearDown() override { TKScreen::setMainScreen(_previousScreen); }

@@ -88,7 +88,7 @@ protected:
 
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
-        workspace = KSShellServices::current().mainWorkspace();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
         // As at start-up: an application that went home left its snapshot,
         // which its next view shows at the screen's scale.
         KSCacheMainScreenScale();
@@ -225,8 +225,8 @@ TEST_F(KSAppToAppWorkspaceTransactionTests, SwitchingFromOneApplicationToAnother
     ASSERT_NE(transaction, nullptr);
     bool heldWhileRunning = false;
     for (int events = 0; !transaction->isComplete() && events < 1000 && !heldWhileRunning; ++events) {
-        heldWhileRunning = KSShellServices::current().bulletinWindowController()->isBusy() &&
-                           KSShellServices::current().orientationLockManager()->lockOverrideEnabled();
+        heldWhileRunning = KSShellServices::current().banners().bulletinWindowController()->isBusy() &&
+                           KSShellServices::current().backlight().orientationLockManager()->lockOverrideEnabled();
         if (!RunLoop::advanceToNextEvent()) break;
     }
     EXPECT_TRUE(heldWhileRunning) << "bulletins and rotation wait while the applications swap";
@@ -238,14 +238,14 @@ TEST_F(KSAppToAppWorkspaceTransactionTests, SwitchingFromOneApplicationToAnother
     EXPECT_TRUE(swap.hasAuditLineStartingWith("Animation did finish: <KSUIAnimationDosidoTransitionController"));
     EXPECT_FALSE(swap.transaction->isFailed());
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), registry->applicationWithBundleIdentifier(kMaps));
-    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->isBusy());
-    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
+    EXPECT_FALSE(KSShellServices::current().banners().bulletinWindowController()->isBusy());
+    EXPECT_FALSE(KSShellServices::current().backlight().orientationLockManager()->lockOverrideEnabled());
     EXPECT_EQ(dosido->dosidoAnimator(), nullptr) << "the swap's views are taken down";
 }
 
 TEST_F(KSAppToAppWorkspaceTransactionTests, DuringASwapTheHomeWallpaperTakesTheArrivingApplicationsStyle) {
     launchNotes();
-    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
     const auto homeStyleAt = [&wallpaper](std::int64_t priority) -> std::optional<KSWallpaperStyle> {
         const auto info = wallpaper->homescreenStyleInfo()->priorityInfoForPriority(priority);
         return info.valid ? std::optional(info.styleTransitionState.endStyle) : std::nullopt;

@@ -58,7 +58,7 @@ TEST(KSSuspendedWorkspaceTransactionTests,
      ABackgroundLaunchRunsBesideTheCurrentTransactionAndLaunchesSuspended) {
     KSTestShell shell;
     const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     const auto maps = registry->applicationWithBundleIdentifier(kMaps);
 
@@ -108,11 +108,11 @@ protected:
         registry = KSTestDevice::install(
             {KSTestDevice::application(kSetup), KSTestDevice::application(kNotes)}, false);
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
-        workspace = KSShellServices::current().mainWorkspace();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
         setup = registry->applicationWithBundleIdentifier(kSetup);
         notes = registry->applicationWithBundleIdentifier(kNotes);
-        KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(false);
-        ASSERT_TRUE(KSShellServices::current().setupManager()->updateInSetupMode());
+        KSShellServices::current().base().externalDefaults()->setupDefaults()->setDeviceSetup(false);
+        ASSERT_TRUE(KSShellServices::current().update().setupManager()->updateInSetupMode());
     }
 
     std::shared_ptr<KSApplicationController> registry;
@@ -197,7 +197,7 @@ TEST(KSLockedOutExitTests, AnApplicationExitOnALockedOutDeviceReturnsToTheLockSc
     ASSERT_TRUE(shell.boot());
     const auto application = shell.application();
     const auto notes =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kNotes);
     ASSERT_NE(notes, nullptr);
     // Without the zoom: only the layout matters here.
     notes->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
@@ -209,10 +209,10 @@ TEST(KSLockedOutExitTests, AnApplicationExitOnALockedOutDeviceReturnsToTheLockSc
     authentication->setAuthenticated(false);
     ASSERT_TRUE(application->lockOutController()->isLockedOut());
 
-    const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
+    const auto lockScreen = KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
     lockScreen->setFlagForActivationSetting(SWSettingFlagNotSet, kKSAppActivationSettingNoAnimate);
     const auto transaction = std::dynamic_pointer_cast<KSReturnToLockscreenWorkspaceTransaction>(
-        KSMainWorkspaceTestApi::selectTransactionForAppExited(*KSShellServices::current().mainWorkspace(), 
+        KSMainWorkspaceTestApi::selectTransactionForAppExited(*KSShellServices::current().workspace().mainWorkspace(), 
             KSWorkspaceApplication::entityForApplication(notes)));
     ASSERT_NE(transaction, nullptr);
     EXPECT_TRUE(lockScreen->boolForActivationSetting(kKSAppActivationSettingNoAnimate));

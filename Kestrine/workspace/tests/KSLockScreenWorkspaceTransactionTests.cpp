@@ -58,11 +58,11 @@ protected:
 
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
-        workspace = KSShellServices::current().mainWorkspace();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
         // The tests take the lock screen down themselves, as an outside party
         // would: the lock manager follows with its lock bit, as after boot.
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
-        lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
+        KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
+        lockScreen = KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
         notes = registry->applicationWithBundleIdentifier(kNotes);
     }
 
@@ -186,7 +186,7 @@ TEST_F(KSLockScreenWorkspaceTransactionTests,
     activate(notes);
     RunLoop::advance(5);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), notes);
-    ASSERT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 
     const auto transaction = std::dynamic_pointer_cast<KSReturnToLockscreenWorkspaceTransaction>(
         KSMainWorkspaceTestApi::selectTransactionForReturningToTheLockScreenWithResult(*workspace, nullptr));
@@ -222,12 +222,12 @@ TEST_F(KSLockScreenWorkspaceTransactionTests,
 }
 
 TEST_F(KSLockScreenWorkspaceTransactionTests, ReturningToTheLockScreenWhileLockedDoesNotAnimate) {
-    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
     KSWorkspaceNoteSystemBootComplete();
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(5);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     const auto transaction = std::dynamic_pointer_cast<KSReturnToLockscreenWorkspaceTransaction>(
         KSMainWorkspaceTestApi::selectTransactionForReturningToTheLockScreenWithResult(*workspace, nullptr));
     ASSERT_NE(transaction, nullptr);

@@ -28,9 +28,9 @@ public:
 
 class KSMainWorkspaceAlertManagerTests : public KSShellTest {
 protected:
-    static std::shared_ptr<KSMainWorkspace> workspace() { return KSShellServices::current().mainWorkspace(); }
+    static std::shared_ptr<KSMainWorkspace> workspace() { return KSShellServices::current().workspace().mainWorkspace(); }
     static bool pendsFor(const std::shared_ptr<KSAlert>& alert) {
-        return KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().contains(
+        return KSShellServices::current().alerts().alertItemsController()->forceAlertsToPendReasons().contains(
             alert->reasonForPendingAlerts());
     }
 };
@@ -86,7 +86,7 @@ protected:
 } // namespace
 
 TEST_F(KSMainWorkspaceTabletAlertTests, OnATabletAlertsTurnEveryWay) {
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto& manager = *workspace->alertManager();
     ASSERT_NE(KSIconListView::homeScreenRotationStyle(), 0);
     EXPECT_EQ(workspace->alertManagerDefaultShouldAutorotateForAlert(manager, nullptr), true);
@@ -124,7 +124,7 @@ TEST_F(KSMainWorkspaceAlertManagerTests, AnAlertIsBeingActivatedWhileItsTransact
 }
 
 TEST_F(KSMainWorkspaceAlertManagerTests, TheStatusBarLiesOverTheAlertWindowUntilTheLastOneGoes) {
-    const auto statusBar = KSShellServices::current().appStatusBarManager();
+    const auto statusBar = KSShellServices::current().statusBar().appStatusBarManager();
     const auto alert = std::make_shared<KSTestAlert>("Full screen");
     ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
     RunLoop::advance(5);

@@ -248,7 +248,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationKilledForMemoryIsR
         SCOPED_TRACE(startedMeanwhile);
         const auto voip = registry->applicationWithBundleIdentifier(kVoIP);
         ASSERT_NE(voip, nullptr);
-        const auto workspace = KSShellServices::current().mainWorkspace();
+        const auto workspace = KSShellServices::current().workspace().mainWorkspace();
         EXPECT_EQ(activate(voip), std::vector<std::int64_t>{0});
         ASSERT_TRUE(voip->lifecycle().shouldAutoLaunchForVoIP());
         ASSERT_NE(voip->process(), nullptr);
@@ -302,7 +302,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationThatWantsToComeBac
     const auto crashed = phone->process();
     crashed->crash();
     RunLoop::advance(5);
-    EXPECT_TRUE(KSShellServices::current().mainWorkspace()->_applicationsToRelaunch().empty());
+    EXPECT_TRUE(KSShellServices::current().workspace().mainWorkspace()->_applicationsToRelaunch().empty());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("com.example.phone wants to be auto-relaunched after exiting"));
     // The relaunch event ran and launched it again, in the background.
     ASSERT_NE(phone->process(), nullptr);
@@ -316,7 +316,7 @@ TEST(KSMainWorkspaceTrellis, FollowsThePreferenceAndTheProfilesAndSendsTheSideAp
     KSTestDevice::install({KSTestDevice::application(kNotes, true)}, true);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     EXPECT_TRUE(workspace->isTrellisEnabled());
     int changes = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -359,13 +359,13 @@ TEST(KSMainWorkspaceEventFocus, TheShellKeepsTheMainDisplaysEventsWhileOneOfItsS
     };
     for (const Case& c : std::vector<Case>{{true, false, true}, {false, true, true}, {false, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.notificationCenter << c.commandTab);
-        const auto notificationCenter = KSShellServices::current().notificationCenterController();
+        const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
         if (c.notificationCenter) {
             notificationCenter->presentAnimatedCompletion(false, nullptr);
         } else {
             notificationCenter->dismissAnimated(false);
         }
-        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(),
+        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().assistant().commandTabController(),
                                                   c.commandTab);
         KSWorkspaceUpdateFrontmostApplicationEventPort();
         EXPECT_EQ(focus->systemAppControlsFocusOnMainDisplay(), c.shellKeepsFocus);
@@ -377,7 +377,7 @@ TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOv
     const auto registry = KSTestDevice::install({KSTestDevice::application(setupIdentifier)}, false);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
-    ASSERT_TRUE(KSShellServices::current().setupManager()->updateInSetupMode());
+    ASSERT_TRUE(KSShellServices::current().update().setupManager()->updateInSetupMode());
     const auto setup = registry->applicationWithBundleIdentifier(setupIdentifier);
     int completions = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -386,7 +386,7 @@ TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOv
 
     for (const bool setupDone : {false, true}) {
         SCOPED_TRACE(setupDone);
-        KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(setupDone);
+        KSShellServices::current().base().externalDefaults()->setupDefaults()->setDeviceSetup(setupDone);
         auto process = setup->process();
         if (!process) {
             process =
@@ -399,7 +399,7 @@ TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOv
         process->crash();
         RunLoop::advance(5);
         EXPECT_EQ(setup->lifecycle().activationState(), State::NotRunning);
-        EXPECT_EQ(KSShellServices::current().setupManager()->isInSetupMode(), !setupDone);
+        EXPECT_EQ(KSShellServices::current().update().setupManager()->isInSetupMode(), !setupDone);
         EXPECT_EQ(completions, setupDone ? 1 : 0);
         // While setup is pending it comes back (here suspended, as asked), and
         // the relaunch leaves its settings clear; once setup is over it stays gone.
@@ -424,7 +424,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationThatCrashesInTheFo
     RunLoop::advance(5);
     // The repair took the application off the layout, without animation, back to the home screen.
     EXPECT_EQ(layoutController->layoutState()->elementWithIdentifier(kNotes), nullptr);
-    EXPECT_EQ(KSShellServices::current().mainWorkspace()->currentTransaction(), nullptr);
+    EXPECT_EQ(KSShellServices::current().workspace().mainWorkspace()->currentTransaction(), nullptr);
 
     // An application in the background that crashes changes nothing on screen.
     EXPECT_EQ(activate(maps), std::vector<std::int64_t>{0});

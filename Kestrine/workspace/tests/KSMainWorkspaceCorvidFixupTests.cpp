@@ -16,7 +16,7 @@ using namespace KSCorvidTesting;
 class KSMainWorkspaceCorvidFixupTests : public KSCorvidPhoneWithCarApplications {
 protected:
     static std::shared_ptr<KSRoadlinkDefaults> defaults() {
-        return KSShellServices::current().localDefaults()->roadlinkDefaults();
+        return KSShellServices::current().base().localDefaults()->roadlinkDefaults();
     }
     static std::string front() {
         const auto application = KSWorkspaceFrontmostApplication();
@@ -46,13 +46,13 @@ TEST_F(KSMainWorkspaceCorvidFixupTests, AnUnlockedSessionNotesOnlyWhatMayComeBac
 }
 
 TEST_F(KSMainWorkspaceCorvidFixupTests, ASessionBegunLockedBringsBackWhatWasInFrontWhenItEnds) {
-    KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+    KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
     KSWorkspaceNoteSystemBootComplete();
     launch(kNotes);
     defaults()->setRoadlinkStartApplicationIdentifier(std::string(kNavigation));
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(2);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
 
     ASSERT_NE(plugInCar(), nullptr);
     RunLoop::advance(5);

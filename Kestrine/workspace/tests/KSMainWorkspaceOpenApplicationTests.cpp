@@ -75,7 +75,7 @@ protected:
     }
 
     std::shared_ptr<KSApplication> app(const char* bundleIdentifier) const {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             bundleIdentifier);
     }
 
@@ -85,7 +85,7 @@ protected:
         const auto request = std::make_shared<WKSOpenApplicationRequest>(
             std::move(bundleIdentifier), std::make_shared<WKSOpenApplicationOptions>(std::move(url), std::move(options)),
             requester, trusted);
-        KSShellServices::current().mainWorkspace()->systemServiceHandleOpenApplicationRequestWithCompletion(
+        KSShellServices::current().workspace().mainWorkspace()->systemServiceHandleOpenApplicationRequestWithCompletion(
             WKSystemService::sharedInstance(), request,
             [answer](const std::shared_ptr<const WKSOpenApplicationError>& error) {
                 answer->answered = true;
@@ -118,7 +118,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, MayAnApplicationBeActivated) {
           Case{"com.example.none", WKSOpenApplicationErrorCode::UnknownApplication},
           Case{kWeatherly, WKSOpenApplicationErrorCode::None}}) {
         std::optional<std::uint8_t> result;
-        KSShellServices::current().mainWorkspace()->systemServiceCanActivateApplicationWithResult(
+        KSShellServices::current().workspace().mainWorkspace()->systemServiceCanActivateApplicationWithResult(
             WKSystemService::sharedInstance(), bundleIdentifier,
             [&result](std::uint8_t code) { result = code; });
         EXPECT_EQ(result, static_cast<std::uint8_t>(expected)) << bundleIdentifier.value_or("(none)");
@@ -202,10 +202,10 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ARequestForNoApplicationGoesHome) {
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceIsNotUnlockedUnlessTheRequestHasAlreadyBeen) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     const Answer refused = open(kWeatherly);
     EXPECT_EQ(refused.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup);
     EXPECT_EQ(refused.reason, "Unable to launch com.example.weatherly foreground because the device is locked. see "
@@ -222,7 +222,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, OnlyAPairedCarSupportsTheApplication
     EXPECT_TRUE(KSWorkspaceApplicationLacksCarSupport(*app("com.orvane.Music"))) << "no car";
     ASSERT_TRUE(shell.run("attach car").isOk());
     RunLoop::advance(2);
-    const auto car = KSShellServices::current().corvidScreenManager()->currentScreenController();
+    const auto car = KSShellServices::current().car().corvidScreenManager()->currentScreenController();
     ASSERT_NE(car, nullptr);
     car->sessionConfiguration()->setPairedVehicle(false);
     EXPECT_TRUE(KSWorkspaceApplicationLacksCarSupport(*app("com.orvane.Music"))) << "a car not paired";
@@ -336,10 +336,10 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, WhereTheRegionAsksACallAnotherMakers
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceHoldsBackURLsOfEveryScheme) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     for (const char* url : {"test:launch-perf", "search://com.example.weatherly"}) {
         const Answer held = open(kWeatherly, Value(), false, url);
         EXPECT_EQ(held.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup) << url;
@@ -367,7 +367,7 @@ protected:
     }
 
     static std::shared_ptr<KSApplication> app(const char* bundleIdentifier) {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             bundleIdentifier);
     }
     static void launchInBackground(const char* bundleIdentifier) {
@@ -380,7 +380,7 @@ protected:
 } // namespace
 
 TEST_F(KSRunningAsViewServiceTests, OnlyAnEntitledApplicationHeldForAViewServiceCounts) {
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     EXPECT_FALSE(KSMainWorkspaceTestApi::isApplicationRunningAsViewService(*workspace, app(kViewVendor))) << "not running";
 
     launchInBackground(kViewVendor);
@@ -547,7 +547,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ALaunchOriginMarksWhereTheActivation
         {UNLaunchOriginNotificationContentExtension, kKSAppActivationSettingFromNotificationContentExtension},
         {KSSOpenApplicationLaunchOriginShortcutItem, kKSAppActivationSettingFromShortcutItem},
     };
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     for (const auto& c : cases) {
         const auto settings = KSMainWorkspaceTestApi::commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(*workspace, 
             Value{{std::string(WKSOpenApplicationOptionKeyLaunchOrigin), std::string(c.origin)}}, true, requester);
@@ -560,7 +560,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ALaunchOriginMarksWhereTheActivation
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ARequesterThatIsNoApplicationNamesTheSourceInItsLaunchOptions) {
     const auto settings = KSMainWorkspaceTestApi::commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
-        *KSShellServices::current().mainWorkspace(),
+        *KSShellServices::current().workspace().mainWorkspace(),
         Value{{std::string(WKSOpenApplicationOptionKeyPayloadOptions),
                Value{{std::string(TKApplicationLaunchOptionsSourceApplicationKey), "com.example.sender"}}}},
         false, requester);
@@ -599,18 +599,18 @@ TEST_F(KSMainWorkspaceOpenURLFromTheCarTests, ARequesterTheCarShowsOpensACarAppl
     KSAssistantTestingInstallPlugin(true);
     ASSERT_TRUE(shell.run("attach car").isOk());
     RunLoop::advance(2);
-    const auto car = KSShellServices::current().corvidScreenManager()->currentScreenController();
+    const auto car = KSShellServices::current().car().corvidScreenManager()->currentScreenController();
     ASSERT_NE(car, nullptr);
     car->sessionConfiguration()->setPairedVehicle(true);
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     // The car's home screen is up.
     if (car->state() == KSCorvidScreenControllerState::Connecting) {
         car->_noteConnectSetupCompleted();
     }
-    ASSERT_EQ(KSShellServices::current().corvidScreenManager()->activeScreenController(), car);
+    ASSERT_EQ(KSShellServices::current().car().corvidScreenManager()->activeScreenController(), car);
 
     const struct {
         const char* requester;

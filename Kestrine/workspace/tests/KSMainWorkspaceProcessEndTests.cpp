@@ -25,7 +25,7 @@ protected:
     KSMainWorkspaceProcessEndTests() { options.device = "phone"; }
 
     static std::shared_ptr<KSApplication> named(const std::string& bundleIdentifier) {
-        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             bundleIdentifier);
     }
     static void bringForward(const std::shared_ptr<KSApplication>& app) {

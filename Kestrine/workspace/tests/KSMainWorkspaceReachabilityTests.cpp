@@ -27,20 +27,20 @@ class KSMainWorkspaceReachabilityTests : public KSShellTest {
 protected:
     void SetUp() override {
         KSShellServices::current()
-            .prototypeController()
+            .settings().prototypeController()
             ->rootSettings()
             ->reachabilitySettings()
             ->allowOnAllDevices = true;
         KSShellTest::SetUp();
         shell.perform("press home");
         shell.perform("advance 2");
-        KSShellServices::current().reachabilityManager()->setReachabilityEnabled(true);
-        workspace = KSShellServices::current().mainWorkspace();
+        KSShellServices::current().hardware().reachabilityManager()->setReachabilityEnabled(true);
+        workspace = KSShellServices::current().workspace().mainWorkspace();
     }
 
     void openWeather() {
         const auto weather =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeather);
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kWeather);
         ASSERT_TRUE(KSTestLaunch(weather));
         shell.perform("advance 3");
         ASSERT_EQ(KSWorkspaceFrontmostApplication(), weather);
@@ -63,18 +63,18 @@ protected:
 TEST_F(KSMainWorkspaceReachabilityTests, TheApplicationInFrontMovesDownBelowABandAndTheBandsTapBringsItBack) {
     openWeather();
     const double y = KSShellServices::current()
-                         .prototypeController()
+                         .settings().prototypeController()
                          ->rootSettings()
                          ->reachabilitySettings()
                          ->yOffsetFactor();
     const double top = y * 667;
-    KSShellServices::current().reachabilityManager()->toggleReachability();
+    KSShellServices::current().hardware().reachabilityManager()->toggleReachability();
     shell.perform("advance 1");
     ASSERT_TRUE(workspace->isApplicationReachabilityActive());
     EXPECT_FALSE(windowLine("frame {{0, " + std::to_string(static_cast<int>(top))).empty())
         << "the application's window starts below the band";
     EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey(KSReachabilityAppActivationMetricKey(kWeather)), 1);
-    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
+    EXPECT_TRUE(KSShellServices::current().backlight().orientationLockManager()->lockOverrideEnabled());
 
     // A second activation while lowered changes nothing.
     workspace->handleReachabilityModeActivated();
@@ -85,9 +85,9 @@ TEST_F(KSMainWorkspaceReachabilityTests, TheApplicationInFrontMovesDownBelowABan
     workspace->handleCancelReachabilityRecognizer();
     shell.perform("advance 4");
     EXPECT_FALSE(workspace->isApplicationReachabilityActive());
-    EXPECT_FALSE(KSShellServices::current().reachabilityManager()->reachabilityModeActive());
+    EXPECT_FALSE(KSShellServices::current().hardware().reachabilityManager()->reachabilityModeActive());
     EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch"), 1);
-    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
+    EXPECT_FALSE(KSShellServices::current().backlight().orientationLockManager()->lockOverrideEnabled());
     EXPECT_TRUE(windowLine("").empty()) << "both windows are gone";
 }
 
@@ -97,5 +97,5 @@ TEST_F(KSMainWorkspaceReachabilityTests, AnApplicationThatDoesNotSupportItStaysW
     workspace->handleReachabilityModeActivated();
     shell.perform("advance 1");
     EXPECT_FALSE(workspace->isApplicationReachabilityActive());
-    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
+    EXPECT_FALSE(KSShellServices::current().backlight().orientationLockManager()->lockOverrideEnabled());
 }

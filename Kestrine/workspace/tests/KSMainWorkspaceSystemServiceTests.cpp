@@ -64,7 +64,7 @@ protected:
     static std::optional<std::int64_t> handle(std::vector<std::shared_ptr<WKSAction>> actions,
                                               const std::shared_ptr<WKSProcessHandle>& origin) {
         std::optional<std::int64_t> answer;
-        KSShellServices::current().mainWorkspace()->systemServiceHandleActionsOriginWithResult(
+        KSShellServices::current().workspace().mainWorkspace()->systemServiceHandleActionsOriginWithResult(
             WKSystemService::sharedInstance(), actions, origin,
             [&answer](std::int64_t result) { answer = result; });
         RunLoop::advance(1);
@@ -112,19 +112,19 @@ TEST_F(KSMainWorkspaceSystemServiceTests, AResetNeedsTheWipeEntitlementAndAModeT
     };
     for (const Case& c : cases) {
         std::optional<bool> answer;
-        KSShellServices::current().mainWorkspace()->systemServiceDataResetOriginCompletion(
+        KSShellServices::current().workspace().mainWorkspace()->systemServiceDataResetOriginCompletion(
             WKSystemService::sharedInstance(), c.request, sender(c.entitlements),
             [&answer](bool begun) { answer = begun; });
         EXPECT_EQ(answer, c.begun) << c.name;
-        EXPECT_EQ(KSShellServices::current().resetManager()->hasBegunReset(), c.begun) << c.name;
+        EXPECT_EQ(KSShellServices::current().update().resetManager()->hasBegunReset(), c.begun) << c.name;
     }
-    EXPECT_EQ(KSShellServices::current().resetManager()->mode(), 3);
-    EXPECT_EQ(KSShellServices::current().resetManager()->options(), 2);
-    EXPECT_EQ(KSShellServices::current().resetManager()->reason(), "erase");
+    EXPECT_EQ(KSShellServices::current().update().resetManager()->mode(), 3);
+    EXPECT_EQ(KSShellServices::current().update().resetManager()->options(), 2);
+    EXPECT_EQ(KSShellServices::current().update().resetManager()->reason(), "erase");
 }
 
 TEST_F(KSMainWorkspaceSystemServiceTests, AnExitIsAnnouncedOnlyBySendersWithTheShutdownEntitlement) {
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto service = WKSystemService::sharedInstance();
     EXPECT_FALSE(workspace->systemServiceMayPrepareForExitFromOrigin(service, sender({})));
     EXPECT_FALSE(workspace->systemServiceMayPrepareForExitFromOrigin(service, nullptr));
@@ -163,10 +163,10 @@ TEST_F(KSMainWorkspaceSystemServiceTests, ARefusedActionStopsTheBatch) {
 
 TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereInFrontWhenSecureModeBegan) {
     ASSERT_TRUE(KSTestLaunch(
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly)));
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kWeatherly)));
     RunLoop::advance(5);
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly);
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kWeatherly);
     ASSERT_TRUE(weatherly->isRunning());
     const pid_t weatherlyPID = weatherly->pid();
 
@@ -180,7 +180,7 @@ TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereI
 
     NotificationCenter::defaultCenter()->post(std::string(KSDeviceWillEnableDisplaySecureModeNotification), nullptr);
     const auto exempt =
-        KSShellServices::current().mainWorkspace()->foregroundAppPidsWhenDisplaySecureModeWasEnabled();
+        KSShellServices::current().workspace().mainWorkspace()->foregroundAppPidsWhenDisplaySecureModeWasEnabled();
     ASSERT_TRUE(exempt.has_value());
     EXPECT_EQ(*exempt, std::set<pid_t>{weatherlyPID});
 
@@ -191,8 +191,8 @@ TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereI
     EXPECT_TRUE(table->processForPID(kOtherPID).has_value());
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
-    KSLockStateAggregatorTestApi::updateLockState(*KSShellServices::current().lockStateAggregator());
-    ASSERT_TRUE(KSShellServices::current().lockStateAggregator()->hasAnyLockState());
+    KSLockStateAggregatorTestApi::updateLockState(*KSShellServices::current().lock().lockStateAggregator());
+    ASSERT_TRUE(KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState());
     EXPECT_EQ(handle({drawing({0, -4, getpid(), weatherlyPID, kHelperPID, kOtherPID, 7999})}, origin), 0);
     EXPECT_TRUE(weatherly->isRunning()) << "it was in front when secure mode began";
     EXPECT_TRUE(table->processForPID(kHelperPID).has_value()) << "a web helper is spared while some may draw";
@@ -203,14 +203,14 @@ TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereI
 
     NotificationCenter::defaultCenter()->post(std::string(KSDeviceWillDisableDisplaySecureModeNotification), nullptr);
     EXPECT_FALSE(KSShellServices::current()
-                     .mainWorkspace()
+                     .workspace().mainWorkspace()
                      ->foregroundAppPidsWhenDisplaySecureModeWasEnabled()
                      .has_value());
     EXPECT_EQ(handle({drawing({weatherlyPID, kHelperPID})}, origin), 0);
     RunLoop::advance(2);
     EXPECT_FALSE(weatherly->isRunning());
     EXPECT_FALSE(table->processForPID(kHelperPID).has_value());
-    EXPECT_EQ(KSShellServices::current().analytics()->valueForScalarKey(
+    EXPECT_EQ(KSShellServices::current().base().analytics()->valueForScalarKey(
                   "com.orvane.kestrine.processesKilledForInsecureDrawing.com.example.weatherly"),
               1);
 }
@@ -222,10 +222,10 @@ TEST_F(KSMainWorkspaceSystemServiceInternalTests, TheUserIsToldWhichProcessWasEn
     table->addProcessWithPID(kFirstPID, {std::nullopt, "overlay", "/usr/libexec/overlay", {}});
     table->addProcessWithPID(kSecondPID, {std::nullopt, "recorder", "/usr/libexec/recorder", {}});
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
-    KSLockStateAggregatorTestApi::updateLockState(*KSShellServices::current().lockStateAggregator());
+    KSLockStateAggregatorTestApi::updateLockState(*KSShellServices::current().lock().lockStateAggregator());
     const auto origin = sender({KSActionHandler::kInsecureDrawingEntitlement});
-    const auto items = KSShellServices::current().alertItemsController();
-    ASSERT_TRUE(KSShellServices::current().platformController()->isInternalInstall());
+    const auto items = KSShellServices::current().alerts().alertItemsController();
+    ASSERT_TRUE(KSShellServices::current().applications().platformController()->isInternalInstall());
 
     // A process already gone counts as nothing ended.
     EXPECT_EQ(handle({std::make_shared<RWSInsecureDrawingAction>(std::vector<std::int64_t>{7999})}, origin), 0);

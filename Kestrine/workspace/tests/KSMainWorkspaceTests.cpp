@@ -80,7 +80,7 @@ private:
 };
 
 std::shared_ptr<HeldTransaction> heldTransaction(const std::string& label) {
-    auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
+    auto request = KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(0);
     request->setEventLabel(label);
     return std::make_shared<HeldTransaction>(std::move(request));
 }
@@ -112,7 +112,7 @@ protected:
                                               std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier))},
                                          false);
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
-        workspace = KSShellServices::current().mainWorkspace();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
     }
 
     KSMainWorkspace::Request activationRequest(const std::vector<std::string>& identifiers,
@@ -141,7 +141,7 @@ protected:
 } // namespace
 
 TEST(KSMainWorkspaceTests, EventsQueuedBeforeStartRunAfterFinishInitialization) {
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     EXPECT_TRUE(workspace->isSuspended());
     EXPECT_EQ(workspace->eventQueue(), WKWorkspaceEventQueue::sharedInstance());
     EXPECT_EQ(KSApplicationLibraryObserver::workspaceEventQueue(), WKWorkspaceEventQueue::sharedInstance());
@@ -167,7 +167,7 @@ TEST(KSMainWorkspaceTests, EventsQueuedBeforeStartRunAfterFinishInitialization) 
     EXPECT_TRUE(wasDeclined("Vetoed by request validator."));
 
     KSMainWorkspace::start();
-    EXPECT_EQ(KSShellServices::current().mainWorkspace(), workspace);
+    EXPECT_EQ(KSShellServices::current().workspace().mainWorkspace(), workspace);
 }
 
 TEST(KSMainWorkspaceTests, StartKeepsTheProvidersTheWorkspaceWasMadeWithAndTakesOnlyThoseItIsGiven) {
@@ -176,7 +176,7 @@ TEST(KSMainWorkspaceTests, StartKeepsTheProvidersTheWorkspaceWasMadeWithAndTakes
         bool isTodayViewVisible() const override { return false; }
         std::uint64_t currentStyle() const override { return 8; }
     };
-    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const KSMainWorkspace::Providers made = workspace->providers();
     for (const bool present : {made.alertTransactions != nullptr, made.alertItems != nullptr,
                                made.lockScreen != nullptr, made.setup != nullptr, made.assistant != nullptr,
@@ -232,7 +232,7 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
         {"Lock screen handled request",
          {kApplication},
          [](auto&) {
-             const auto lockScreen = KSShellServices::current().lockScreenManager();
+             const auto lockScreen = KSShellServices::current().lock().lockScreenManager();
              lockScreen->_noteStartupTransitionWillBegin();
              KSWorkspaceNoteSystemBootComplete();
              lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
@@ -267,8 +267,8 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
 
         TestEnvironment::logs().clear();
         policyAggregator->_setUserSessionController(nullptr);
-        KSShellServices::current().lockScreenManager()->setTransitionRequestHandler(nullptr);
-        KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
+        KSShellServices::current().lock().lockScreenManager()->setTransitionRequestHandler(nullptr);
+        KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(
             KSUnlockSource::LockButton, {});
     }
 }
@@ -293,7 +293,7 @@ TEST_F(KSMainWorkspaceRequestTests, AcceptedRequestsTakeTheirSourceAndRunTheirTr
                     .front()
                     ->objectForActivationSetting(kKSAppActivationSettingUserLaunchEventTime)
                     .isNumber());
-    const auto traced = KSShellServices::current().tracePointSink()->emittedCodes();
+    const auto traced = KSShellServices::current().base().tracePointSink()->emittedCodes();
     EXPECT_NE(std::ranges::find(traced, 0x2B840004u), traced.end()) << "a request without an alert is traced";
 
     // A request that already says where it comes from keeps it.
@@ -402,7 +402,7 @@ TEST_F(KSMainWorkspaceRequestTests, OnInternalInstallsAStuckTransactionIsReporte
         KSTestShell afresh;
         ASSERT_TRUE(afresh.boot(KSTestShell::Options::justStartedWorkspace()));
         const auto stuck = heldTransaction("Stuck");
-        KSShellServices::current().mainWorkspace()->setCurrentTransaction(stuck);
+        KSShellServices::current().workspace().mainWorkspace()->setCurrentTransaction(stuck);
         const auto fired = [] {
             return TestEnvironment::logs().containsMessage(
                 LogLevel::Fault, "Transaction watchdog fired. Asking for state capture info.");
@@ -445,13 +445,13 @@ TEST_F(KSMainWorkspaceRequestTests, TheRetiredPhotoApplicationOffersToMoveWhatIt
         EXPECT_EQ(*recorder.code, 1);
         RunLoop::runUntilIdle();
         const auto alerts = KSShellServices::current()
-                                .alertItemsController()
+                                .alerts().alertItemsController()
                                 ->alertItemsOfClass<KSPixbookLaunchDeniedAlertItem>();
         EXPECT_EQ(alerts.size(), 1u);
         const auto alert = alerts.empty() ? nullptr : std::dynamic_pointer_cast<KSPixbookLaunchDeniedAlertItem>(alerts.front());
         const bool offers = alert && alert->offersMigration();
         KSShellServices::current()
-            .alertItemsController()
+            .alerts().alertItemsController()
             ->deactivateAlertItemsOfClass<KSPixbookLaunchDeniedAlertItem>();
         RunLoop::runUntilIdle();
         return offers;

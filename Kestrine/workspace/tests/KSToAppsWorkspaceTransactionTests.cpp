@@ -80,7 +80,7 @@ protected:
 
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
-        workspace = KSShellServices::current().mainWorkspace();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
         for (const auto name : {KSAppWillBecomeForegroundNotification, KSAppDidBecomeForegroundNotification,
                                 KSHomescreenIconsWillAppearNotification, KSHomescreenIconsDidAppearNotification}) {
             tokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
@@ -117,7 +117,7 @@ protected:
 
     std::shared_ptr<KSLayoutState> mainLayout() const {
         return KSShellServices::current()
-            .sceneManagerCoordinator()
+            .scenes().sceneManagerCoordinator()
             ->mainDisplaySceneManager()
             ->layoutController()
             ->layoutState();
@@ -194,7 +194,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, EveryApplicationWhoseLayoutRoleChanges
                                           info[KSMainDisplaySceneLayoutViewController::kOldLayoutRoleKey].asInteger().value_or(-1),
                                           info[KSMainDisplaySceneLayoutViewController::kNewLayoutRoleKey].asInteger().value_or(-1)));
         });
-    const auto statusBar = KSShellServices::current().appStatusBarManager();
+    const auto statusBar = KSShellServices::current().statusBar().appStatusBarManager();
     ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     runToEnd();
     EXPECT_TRUE(statusBar->isStatusBarHidden()) << "the shell's own status bar gives way to the application's";
@@ -220,14 +220,14 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheShellsOwnStatusBarLeavesWithTheShel
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransitionItLedTo) {
-    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().assistant().commandTabController(), true);
     ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     runToEnd();
-    EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().assistant().commandTabController()->isVisible());
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimatesBehindThem) {
-    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().assistant().commandTabController(), true);
     ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     const auto transaction = std::dynamic_pointer_cast<KSToAppsWorkspaceTransaction>(workspace->currentTransaction());
     ASSERT_NE(transaction, nullptr);
@@ -240,7 +240,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimat
     EXPECT_EQ(dismissal->dismissOptions(), kKSOverlayDismissAll);
     runToEnd();
     EXPECT_TRUE(transaction->isComplete());
-    EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().assistant().commandTabController()->isVisible());
 
     // Nothing floats over the screen: the launch animates on its own.
     ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kMaps)));
@@ -273,9 +273,9 @@ TEST_F(KSToAppsWorkspaceTransactionTests, AnOverlayDismissalIsOnlyMadeWhenItsOpt
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(),
+        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().assistant().commandTabController(),
                                                   testCase.commandTabVisible);
-        const auto banners = KSShellServices::current().bannerController();
+        const auto banners = KSShellServices::current().banners().bannerController();
         if (testCase.bannerShown) {
             KSBannerControllerTestApi::noteBannerShownModalBusy(*banners, false, false);
         } else {
@@ -335,7 +335,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ALaunchCancelsTheTouchesOnTheMainDispl
 
 TEST_F(KSToAppsWorkspaceTransactionTests, ALaunchWhileTheUserResizesCountsAsMadeByTheGesture) {
     const auto layoutController =
-        KSShellServices::current().sceneManagerCoordinator()->mainDisplaySceneManager()->layoutController();
+        KSShellServices::current().scenes().sceneManagerCoordinator()->mainDisplaySceneManager()->layoutController();
     for (const bool resizing : {false, true}) {
         SCOPED_TRACE(resizing);
         layoutController->setUserResizing(resizing);
@@ -378,7 +378,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABanne
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     ASSERT_TRUE(KSTestLaunch(notes));
     runToEnd();
-    const auto banners = KSShellServices::current().bannerController();
+    const auto banners = KSShellServices::current().banners().bannerController();
     for (const bool fromBanner : {false, true}) {
         SCOPED_TRACE(fromBanner);
         KSBannerControllerTestApi::noteBannerShownModalBusy(*banners, false, false);
@@ -442,8 +442,8 @@ private:
 
 TEST_F(KSToAppsWorkspaceTransactionTests, TheShellTurnsWithTheApplicationsItBringsAndBackWithTheHomeScreen) {
     const auto host = std::make_shared<RecordingOrientationHost>();
-    const auto previousHost = KSShellServices::current().interfaceOrientationHost();
-    KSShellServices::current().setInterfaceOrientationHost(host);
+    const auto previousHost = KSShellServices::current().workspace().interfaceOrientationHost();
+    KSShellServices::current().workspace().setInterfaceOrientationHost(host);
     const auto told = [&](const std::string& line) { return std::ranges::count(host->told, line); };
 
     auto request = workspace->createRequestForApplicationActivationOptions(
@@ -461,6 +461,6 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheShellTurnsWithTheApplicationsItBrin
     ASSERT_TRUE(KSWorkspaceActivateKestrine());
     runToEnd();
     EXPECT_EQ(told("native animated true ToApps -performToAppStateCleanup"), 1);
-    KSShellServices::current().setInterfaceOrientationHost(previousHost);
+    KSShellServices::current().workspace().setInterfaceOrientationHost(previousHost);
 }
 

@@ -95,10 +95,10 @@ protected:
 
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
-        workspace = KSShellServices::current().mainWorkspace();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
         // The tests take the lock screen down themselves, as an outside party
         // would: the lock manager follows with its lock bit, as after boot.
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
     }
 
     std::shared_ptr<KSWorkspaceApplication> entity(const std::string& identifier) const {
@@ -118,7 +118,7 @@ protected:
 TEST_F(KSTransactionSelectionTests, EachRowOfTheApplicationActivationTableGivesItsTransaction) {
     const std::shared_ptr<KSAlert> plainAlert = std::make_shared<KSAlert>();
     const std::shared_ptr<KSAlert> lockScreen =
-        KSShellServices::current().lockScreenManager()->lockScreenViewController();
+        KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
     struct Row {
         const char* name;
         std::shared_ptr<KSAlert> alert;
@@ -185,7 +185,7 @@ TEST_F(KSTransactionSelectionTests, AnInCallAlertTakenDownAnimatesTheOthersBackO
 
 TEST_F(KSTransactionSelectionTests, EachRowOfTheAlertActivationTableGivesItsTransaction) {
     const std::shared_ptr<KSAlert> lockScreen =
-        KSShellServices::current().lockScreenManager()->lockScreenViewController();
+        KSShellServices::current().lock().lockScreenManager()->lockScreenViewController();
     const std::shared_ptr<KSAlert> plainAlert = std::make_shared<KSAlert>();
     const std::shared_ptr<KSAlert> inCall = std::make_shared<InCallAlert>();
     struct Row {
@@ -330,7 +330,7 @@ TEST_F(KSTransactionSelectionTests, TheContingencyPlanReplacesWhatFailedWithWhat
 
 TEST_F(KSTransactionSelectionTests, UndoingATransitionTakesAwayWhatCameInAndBringsBackWhatWasThere) {
     KSShellServices::current()
-        .sceneManagerCoordinator()
+        .scenes().sceneManagerCoordinator()
         ->mainDisplaySceneManager()
         ->layoutController()
         ->setLayoutState(std::make_shared<KSLayoutState>(std::vector<std::shared_ptr<KSLayoutElement>>{},
@@ -359,7 +359,7 @@ TEST_F(KSTransactionSelectionTests, UndoingATransitionTakesAwayWhatCameInAndBrin
 }
 
 TEST_F(KSTransactionSelectionTests, AForegroundActivationRecordsTheSystemSurfacesItWasOpenedOver) {
-    KSShellServices::current().notificationCenterController()->presentAnimatedCompletion(false, nullptr);
+    KSShellServices::current().notifications().notificationCenterController()->presentAnimatedCompletion(false, nullptr);
     for (const bool background : {false, true}) {
         SCOPED_TRACE(background);
         const auto request = workspace->createRequestForApplicationActivationOptions(

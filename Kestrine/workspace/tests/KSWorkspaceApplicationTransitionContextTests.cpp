@@ -51,7 +51,7 @@ protected:
 
     static std::shared_ptr<KSWorkspaceApplication> entityFor(const std::string& bundleIdentifier) {
         return KSWorkspaceApplication::entityForApplication(
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                 bundleIdentifier));
     }
 
@@ -168,7 +168,7 @@ TEST_F(KSWorkspaceApplicationTransitionContextTests, FinalizeSettlesOneOrientati
     };
     for (const Case& c : cases) {
         SetUp();
-        KSShellServices::current().orientationLockManager()->setUserLockOrientation(c.userLock);
+        KSShellServices::current().backlight().orientationLockManager()->setUserLockOrientation(c.userLock);
         setCurrentOrientation(c.current);
         context->setInterfaceOrientation(c.forced);
         context->setPreferredInterfaceOrientation(c.preferred);

@@ -37,7 +37,7 @@ protected:
         KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, styleOverride);
         RunLoop::advance(3);
         RunLoop::runUntilIdle();
-        const auto& current = KSShellServices::current().inCallAlertManager()->currentActiveInCallAlert();
+        const auto& current = KSShellServices::current().telephony().inCallAlertManager()->currentActiveInCallAlert();
         return current && KSWorkspaceActiveAlert() == current && inCallService.made == 1;
     }
     KSRemoteAlertTesting::Registration inCallService;
@@ -56,7 +56,7 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheNavigationBarTappedOverTheHomeS
 
 TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheLocationBarOpensTheLocatingApplicationThatIsNotInFront) {
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideLocating);
@@ -72,7 +72,7 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheLocationBarOpensTheLocatingAppl
 
 TEST_F(KSWorkspaceDoubleHeightStatusBarTests, ATapOverAnApplicationThatIsNotInFrontDoesNothing) {
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     KSWorkspaceHandleDoubleHeightStatusBarTap(weatherly, kKSStatusBarStyleOverrideNavigation);
@@ -96,9 +96,9 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheHearingAidBarPostsItsNotificati
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideHearingAid);
     EXPECT_EQ(posts, 1);
 
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
-    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideHearingAid);
     EXPECT_EQ(posts, 1) << "over the lock screen only the application the front alert stands for may act";
     NotificationCenter::defaultCenter()->removeObserver(token);
@@ -108,7 +108,7 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheHearingAidBarPostsItsNotificati
 
 TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheRecordingBarOpensTheApplicationThatRecords) {
     const auto weatherly =
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideRecording);

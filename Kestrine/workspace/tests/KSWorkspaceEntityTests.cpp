@@ -44,7 +44,7 @@ std::shared_ptr<WKSDisplay> carDisplay() {
 
 std::shared_ptr<KSWorkspaceApplication> entityFor(const std::string& bundleIdentifier) {
     return KSWorkspaceApplication::entityForApplication(
-        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
             bundleIdentifier));
 }
 

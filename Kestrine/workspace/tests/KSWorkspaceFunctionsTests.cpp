@@ -35,7 +35,7 @@ namespace {
 
 // The setup application is installed and the device not set up yet.
 bool enterSetupMode() {
-    return KSShellServices::current().setupManager()->updateInSetupMode();
+    return KSShellServices::current().update().setupManager()->updateInSetupMode();
 }
 
 // A system application: only they may declare tags or always launch suspended.
@@ -185,7 +185,7 @@ TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) 
          },
          6},
         {"the shell about to exit", "com.example.notes", false,
-         [] { KSShellServices::current().setRestartHost(std::make_shared<ExitPending>()); }, 6},
+         [] { KSShellServices::current().workspace().setRestartHost(std::make_shared<ExitPending>()); }, 6},
         {"uninstalled", "com.example.notes", false,
          [this] { application("com.example.notes")->prepareForUninstallation(); }, 6},
         {"always suspended, in the background, while uninstalled and in setup", "com.example.agent", true,
@@ -226,7 +226,7 @@ TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) 
                   testCase.code == 0);
         EXPECT_EQ(code, testCase.code);
         PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({});
-        KSShellServices::current().setRestartHost(nullptr);
+        KSShellServices::current().workspace().setRestartHost(nullptr);
     }
 }
 
@@ -239,7 +239,7 @@ TEST_F(KSWorkspaceFunctionsTests, ALaunchThatFailsPreflightReportsItsCodeAndIsNe
         }));
     EXPECT_EQ(code, 7);
     EXPECT_FALSE(
-        KSShellServices::current().mainWorkspace()->eventQueue()->hasEventWithPrefix("ActivateApplication"));
+        KSShellServices::current().workspace().mainWorkspace()->eventQueue()->hasEventWithPrefix("ActivateApplication"));
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("was declined: Failed preflight").empty());
 }
 

@@ -51,7 +51,7 @@ protected:
     }
 
     void runTransaction() {
-        const auto workspace = KSShellServices::current().mainWorkspace();
+        const auto workspace = KSShellServices::current().workspace().mainWorkspace();
         auto request = workspace->createRequestWithOptions(0);
         request->setEventLabel("Busy");
         transaction = std::make_shared<RunningTransaction>(std::move(request));
@@ -108,7 +108,7 @@ TEST_F(KSWorkspaceHomeFunctionsTests, GoingHomeWithNothingToDoSubmitsNothing) {
     EXPECT_EQ(completed, false);
     EXPECT_TRUE(resultHeard);
     EXPECT_FALSE(
-        KSShellServices::current().mainWorkspace()->eventQueue()->hasEventWithPrefix("ActivateKestrine"));
+        KSShellServices::current().workspace().mainWorkspace()->eventQueue()->hasEventWithPrefix("ActivateKestrine"));
 
     // Asked to fail the running transaction, it fails it and submits anyway;
     // the return home then runs, and the completion hears how it ended.
@@ -170,7 +170,7 @@ TEST_F(KSWorkspaceHomeFunctionsTests, TheCallInterruptionRecordDropsTheApplicati
     EXPECT_TRUE(KSCallStartedWhileUILocked());
 
     // During a call the application is dropped, and so is the flag.
-    KSShellServices::current().telephonyManager()->setInCall(true);
+    KSShellServices::current().telephony().telephonyManager()->setInCall(true);
     KSSetApplicationInterruptedByCall(notes, false);
     EXPECT_EQ(KSApplicationInterruptedByCall(), nullptr);
     EXPECT_FALSE(KSCallStartedWhileUILocked());

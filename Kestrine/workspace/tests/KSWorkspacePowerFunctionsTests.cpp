@@ -73,7 +73,7 @@ TEST(KSWorkspacePowerFunctionsTests, BootCompleteLetsTheSystemIdleSleepOnceNothi
 }
 
 TEST(KSWorkspacePowerFunctionsTests, WithIdleSleepDisabledBootTakesNoIdleSleepAssertion) {
-    KSShellServices::current().localDefaults()->powerDefaults()->setDisableIdleSleep(true);
+    KSShellServices::current().base().localDefaults()->powerDefaults()->setDisableIdleSleep(true);
     KSWorkspaceNoteSystemBootComplete();
     EXPECT_TRUE(SystemPower::sharedInstance()->rootDomainProperty("System Idle Seconds").isNull());
     EXPECT_EQ(heldAssertions(), Names{"com.orvane.kestrine.idle"});
@@ -115,7 +115,7 @@ TEST(KSWorkspacePowerFunctionsTests, AWakePlaysTheWakeSoundOnlyWhileThePreferenc
     ASSERT_TRUE(FileManager::fileExists(KSWorkspaceWakeSoundPath()));
     KSWorkspaceNoteSystemBootComplete();
     const auto power = SystemPower::sharedInstance();
-    const auto soundDefaults = KSShellServices::current().localDefaults()->soundDefaults();
+    const auto soundDefaults = KSShellServices::current().base().localDefaults()->soundDefaults();
     power->sendMessage(kSystemPowerMessageSystemHasPoweredOn);
     EXPECT_FALSE(KSWorkspaceIsPlayingWakeSound()) << "off by default";
 
@@ -173,7 +173,7 @@ TEST(KSWorkspacePowerFunctionsTests, UsageLinesGoOnlyToAnExistingLogAndNeedAMinu
     PowerState battery;
     battery.batteryLevel = 42;
     ASSERT_EQ(SimulatedPowerSource::sharedInstance()->setState(battery), std::nullopt);
-    KSShellServices::current().uiController();
+    KSShellServices::current().homeScreen().uiController();
     startTrackingUsage();
     RunLoop::advance(59);
     KSWorkspaceLogUsageForPowerSourceChange(false);

@@ -49,9 +49,9 @@ TEST(KSWorkspaceScheduledPowerEventsTests, EventsAreCollectedByTimeOncePerSchedu
 
 TEST(KSWorkspaceScheduledPowerEventsTests, TheMainWorkspaceTracksAsThePreferenceChangesFromThenOn) {
     const auto power = SystemPower::sharedInstance();
-    const auto powerDefaults = KSShellServices::current().localDefaults()->powerDefaults();
+    const auto powerDefaults = KSShellServices::current().base().localDefaults()->powerDefaults();
     powerDefaults->setTrackPowerEvents(true);
-    KSShellServices::current().mainWorkspace();
+    KSShellServices::current().workspace().mainWorkspace();
     power->setScheduledPowerEvents(Value::array({event(100, "alarm")}));
     RunLoop::runUntilIdle();
     EXPECT_TRUE(KSWorkspaceCopyScheduledPowerEvents().isNull()) << "the stored value is not taken at start";

@@ -24,7 +24,7 @@ installProfilesAndStartWorkspace(KSTestShell& shell, std::vector<ApplicationProf
                                .workspaceOnly()
                                .withoutUnlocking()
                                .firstTurnOnly()));
-    return KSShellServices::current().applicationController();
+    return KSShellServices::current().applications().applicationController();
 }
 
 // The same with plain applications of these bundle identifiers.

@@ -82,16 +82,16 @@ TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedD
         KSTestShell shell;
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         const auto transaction = newTransaction();
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lock().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSWorkspaceNoteSystemBootComplete();
         if (alertUp) {
-            KSShellServices::current().mainWorkspace()->alertManager()->activate(std::make_shared<KSAlert>());
+            KSShellServices::current().workspace().mainWorkspace()->alertManager()->activate(std::make_shared<KSAlert>());
         }
 
         transaction->begin();
         ASSERT_TRUE(transaction->isComplete()) << name;
-        EXPECT_EQ(KSShellServices::current().lockScreenManager()->isUILocked(), relocks) << name;
-        EXPECT_EQ(KSShellServices::current().analytics()->valueForScalarKey(kCoherencyCounter),
+        EXPECT_EQ(KSShellServices::current().lock().lockScreenManager()->isUILocked(), relocks) << name;
+        EXPECT_EQ(KSShellServices::current().base().analytics()->valueForScalarKey(kCoherencyCounter),
                   relocks ? 1 : 0)
             << name;
         EXPECT_EQ(TestEnvironment::logs().recordsContaining(kRelockLine).size(), relocks ? 1u : 0u) << name;
@@ -105,7 +105,7 @@ TEST(KSWorkspaceTransactionTests, MakingTheTransactionFinalizesItsRequest) {
     const auto transaction = newTransaction();
     EXPECT_TRUE(transaction->transitionRequest()->isFinalized());
     EXPECT_EQ(transaction->display(), WKDisplayManager::sharedInstance()->mainDisplay());
-    EXPECT_EQ(transaction->alertManager(), KSShellServices::current().mainWorkspace()->alertManager());
+    EXPECT_EQ(transaction->alertManager(), KSShellServices::current().workspace().mainWorkspace()->alertManager());
     EXPECT_TRUE(transaction->clearsCompletionAsynchronously());
     EXPECT_FALSE(transaction->canPerformAdditionalTransition(transaction->transitionRequest()));
     EXPECT_THROW(KSMainWorkspaceTransaction(nullptr), InternalInconsistencyException);

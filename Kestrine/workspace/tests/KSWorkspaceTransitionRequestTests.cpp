@@ -124,7 +124,7 @@ TEST_F(KSWorkspaceTransitionRequestTests, ContextsKeepOneRequestLink) {
 TEST_F(KSWorkspaceTransitionRequestTests, AMainDisplayRequestDescribesItselfAndTakesTheMainAlerts) {
     const auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     EXPECT_TRUE(request->isMainWorkspaceTransitionRequest());
-    EXPECT_EQ(request->alertManager(), KSShellServices::current().mainWorkspace()->alertManager());
+    EXPECT_EQ(request->alertManager(), KSShellServices::current().workspace().mainWorkspace()->alertManager());
     request->setSource(KSActivationSource::AppSwitcher);
 
     const std::string unlabelled = request->succinctDescription();
@@ -145,7 +145,7 @@ TEST_F(KSWorkspaceTransitionRequestTests, AMainDisplayRequestDescribesItselfAndT
 TEST_F(KSWorkspaceTransitionRequestTests, AnExternalDisplayRequestBelongsToTheMainWorkspaceWithoutItsAlerts) {
     const auto display = WKDisplayManager::sharedInstance()->connectCarDisplay(Size{800, 480});
     const auto request = KSExternalDisplayWorkspaceTransitionRequest::withDisplay(display);
-    EXPECT_EQ(request->workspace(), KSShellServices::current().mainWorkspace());
+    EXPECT_EQ(request->workspace(), KSShellServices::current().workspace().mainWorkspace());
     EXPECT_EQ(request->display(), display);
     EXPECT_FALSE(request->isMainWorkspaceTransitionRequest());
     EXPECT_EQ(request->alertManager(), nullptr);
@@ -156,7 +156,7 @@ TEST_F(KSWorkspaceTransitionRequestTests, ARequestNeedsAWorkspaceAndADisplay) {
     const auto display = WKDisplayManager::sharedInstance()->mainDisplay();
     EXPECT_THROW(KSWorkspaceTransitionRequest::withWorkspaceDisplay(nullptr, display), InternalInconsistencyException);
     EXPECT_THROW(KSWorkspaceTransitionRequest::withWorkspaceDisplay(
-                     KSShellServices::current().mainWorkspace(), nullptr),
+                     KSShellServices::current().workspace().mainWorkspace(), nullptr),
                  InternalInconsistencyException);
     EXPECT_THROW(KSMainWorkspaceTransitionRequest::withDisplay(nullptr), InternalInconsistencyException);
 }

@@ -11,7 +11,7 @@
 namespace {
 
 std::shared_ptr<KSUsageDefaults> usageDefaults() {
-    return KSShellServices::current().localDefaults()->usageDefaults();
+    return KSShellServices::current().base().localDefaults()->usageDefaults();
 }
 
 } // namespace

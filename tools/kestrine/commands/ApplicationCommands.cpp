@@ -38,7 +38,7 @@ bool containsBundleIdentifier(const WKApplicationLibraryObserver::Applications& 
 // Why the home screen's layout, changed since it was last kept, could not be
 // kept; nothing when it was, or when it has not changed.
 std::optional<std::string> unkeptLayoutError() {
-    const std::shared_ptr<KSIconController> icons = KSShellServices::current().iconControllerIfExists();
+    const std::shared_ptr<KSIconController> icons = KSShellServices::current().homeScreen().iconControllerIfExists();
     if (!icons || !icons->model() || !icons->model()->rootFolder() ||
         !icons->model()->rootFolder()->isIconStateDirty()) {
         return std::nullopt;
@@ -295,7 +295,7 @@ void ApplicationCommands::nowPlaying(const std::shared_ptr<ControlInvocation>& i
 // in picture by itself when the application leaves the screen.
 void ApplicationCommands::video(const std::shared_ptr<ControlInvocation>& invocation) {
     const std::string bundleIdentifier = invocation->arguments().text("BUNDLEID");
-    const auto controller = KSShellServices::current().pipController();
+    const auto controller = KSShellServices::current().multitasking().pipController();
     if (!controller) {
         invocation->fail("the device has no picture in picture");
         return;

@@ -93,7 +93,7 @@ void DeviceCommands::reduceMotion(const std::shared_ptr<ControlInvocation>& invo
 // button or headset button brings voice control in its place.
 void DeviceCommands::assistant(const std::shared_ptr<ControlInvocation>& invocation) {
     const std::string state = invocation->arguments().text("STATE");
-    const auto plugin = KSShellServices::current().assistantController()->pluginController();
+    const auto plugin = KSShellServices::current().assistant().assistantController()->pluginController();
     if (!plugin) {
         invocation->fail("the device has no voice assistant");
         return;
@@ -106,7 +106,7 @@ void DeviceCommands::assistant(const std::shared_ptr<ControlInvocation>& invocat
 // with: the deck (0) or the plain table of applications (1).
 void DeviceCommands::switcherStyle(const std::shared_ptr<ControlInvocation>& invocation) {
     const std::string style = invocation->arguments().text("STYLE");
-    KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()->switcherStyle =
+    KSShellServices::current().settings().prototypeController()->rootSettings()->appSwitcherSettings()->switcherStyle =
         style == "table" ? 1 : 0;
     invocation->succeed("switcher style " + style);
 }
@@ -115,7 +115,7 @@ void DeviceCommands::switcherStyle(const std::shared_ptr<ControlInvocation>& inv
 // the switch, and the HUD shows the new state when it changed.
 void DeviceCommands::rotationLock(const std::shared_ptr<ControlInvocation>& invocation) {
     const bool locked = invocation->arguments().text("STATE") == "on";
-    const auto manager = KSShellServices::current().orientationLockManager();
+    const auto manager = KSShellServices::current().backlight().orientationLockManager();
     if (manager->isUserLocked() == locked) {
         invocation->fail(std::string("the rotation is ") + (locked ? "locked" : "unlocked") + " already");
         return;
@@ -128,7 +128,7 @@ void DeviceCommands::rotationLock(const std::shared_ptr<ControlInvocation>& invo
     KSRotationLockHUDController::activateWithLocked(locked);
     const std::string reply = std::string("rotation ") + (locked ? "locked" : "unlocked");
     // The lock is kept in the shell's preferences, to be taken up again after a restart.
-    if (!KSShellServices::current().localDefaults()->rotationDefaults()->synchronizeDefaults()) {
+    if (!KSShellServices::current().base().localDefaults()->rotationDefaults()->synchronizeDefaults()) {
         invocation->fail(
             reply + ", but the lock could not be kept: the preferences could not be written (see the log)");
         return;
@@ -146,7 +146,7 @@ void DeviceCommands::sideSwitch(const std::shared_ptr<ControlInvocation>& invoca
         return;
     }
     const bool asLock = invocation->arguments().text("USE") == "rotation-lock";
-    KSShellServices::current().localDefaults()->hardwareDefaults()->setUseHardwareSwitchAsOrientationLock(asLock);
+    KSShellServices::current().base().localDefaults()->hardwareDefaults()->setUseHardwareSwitchAsOrientationLock(asLock);
     const std::string reply = asLock ? "side switch locks the rotation" : "side switch silences the ringer";
     invocation->after(0, [invocation, reply] { invocation->succeed(reply); });
 }

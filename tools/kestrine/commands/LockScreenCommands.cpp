@@ -33,7 +33,7 @@ std::vector<ControlCommandTable::Entry> LockScreenCommands::entries() {
 void LockScreenCommands::slideUpTarget(const std::shared_ptr<ControlInvocation>& invocation) {
     const std::string name = invocation->arguments().text("TARGET");
     const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+        KSShellServices::current().settings().prototypeController()->rootSettings()->lockScreenSettings();
     bool shown = false;
     for (const auto& [targetName, iconType] : kTargets) {
         if (targetName == name) {

@@ -47,7 +47,7 @@ void TelephonyCommands::call(const std::shared_ptr<ControlInvocation>& invocatio
             return;
         }
         calls->receiveCall(number);
-        KSShellServices::current().inCallAlertManager()->reactivateAlert();
+        KSShellServices::current().telephony().inCallAlertManager()->reactivateAlert();
         invocation->succeed("call from " + number + " ringing");
         return;
     }

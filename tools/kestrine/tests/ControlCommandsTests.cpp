@@ -125,11 +125,11 @@ TEST_F(ControlCommandsTests, RingerSwitch) {
 }
 
 TEST_F(ControlCommandsTests, TheRotationLockFollowsTheSideSwitchWithItsHUD) {
-    const auto manager = KSShellServices::current().orientationLockManager();
+    const auto manager = KSShellServices::current().backlight().orientationLockManager();
     EXPECT_EQ(shell.run("rotation-lock on").wireText(), "ok rotation locked\n");
     EXPECT_TRUE(manager->isUserLocked());
     const auto hud = std::dynamic_pointer_cast<KSRotationLockHUDView>(
-        KSShellServices::current().hudController()->visibleHUDView());
+        KSShellServices::current().backlight().hudController()->visibleHUDView());
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->isLocked());
     EXPECT_EQ(shell.run("rotation-lock on").wireText(), "error the rotation is locked already\n");
