@@ -45,5 +45,5 @@ KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
 } // namespace
 
 std::shared_ptr<KSMainWorkspace> KSWorkspaceServices::mainWorkspace() {
-    return _made(_mainWorkspace, [this] { return KSMainWorkspace::create(workspaceProviders(*this)); });
+    return _made(_mainWorkspace, [this] { return KSMainWorkspace::create(workspaceProviders(_shellServices())); });
 }
