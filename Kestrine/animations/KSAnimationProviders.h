@@ -1,10 +1,19 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 class KSDismissableOverlay;
 class KSTransitionBanners;
 class KSTransitionHomeScreen;
+
+// Takes a provider offered into the one held, unless the offer is empty:
+// how the provider records join those given later.
+template <class Provider> void KSAdoptProvider(std::shared_ptr<Provider>& held, std::shared_ptr<Provider>& offered) {
+    if (offered) {
+        held = std::move(offered);
+    }
+}
 
 // What the features provide the transition animations, handed to the main
 // workspace by the shell as it starts it; one left empty is a feature the
@@ -20,4 +29,6 @@ struct KSAnimationProviders {
 
     // Those of the main workspace; none while there is no workspace.
     static KSAnimationProviders ofMainWorkspace();
+    // Takes each provider `given` holds; one it leaves empty stays as it is.
+    void adopt(KSAnimationProviders given);
 };

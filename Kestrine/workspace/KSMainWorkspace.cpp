@@ -67,36 +67,32 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::create(Providers providers) {
     return workspace;
 }
 
+void KSMainWorkspace::Providers::adopt(Providers given) {
+    // A field added to the record is adopted here too: the count below says when one is not.
+    static_assert(sizeof(Providers) == sizeof(KSAnimationProviders) + 13 * sizeof(std::shared_ptr<void>),
+                  "every provider of the record is adopted below");
+    KSAdoptProvider(corvid, given.corvid);
+    animations.adopt(std::move(given.animations));
+    KSAdoptProvider(alertTransactions, given.alertTransactions);
+    KSAdoptProvider(alertItems, given.alertItems);
+    KSAdoptProvider(lockScreen, given.lockScreen);
+    KSAdoptProvider(setup, given.setup);
+    KSAdoptProvider(assistant, given.assistant);
+    KSAdoptProvider(notifications, given.notifications);
+    KSAdoptProvider(search, given.search);
+    KSAdoptProvider(homeScreen, given.homeScreen);
+    KSAdoptProvider(multitasking, given.multitasking);
+    KSAdoptProvider(statusBar, given.statusBar);
+    KSAdoptProvider(backlight, given.backlight);
+    KSAdoptProvider(reachability, given.reachability);
+}
+
 void KSMainWorkspace::start(Providers providers) {
     KS_ASSERT_MAIN_THREAD();
     WKLogWorkspace().info("[KSWorkspace] start");
     const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     if (workspace->isSuspended() && !workspace->_initialized) {
-        const auto adopt = [](auto& held, auto& given) {
-            if (given) {
-                held = std::move(given);
-            }
-        };
-        adopt(workspace->_providers.corvid, providers.corvid);
-        adopt(workspace->_providers.alertTransactions, providers.alertTransactions);
-        adopt(workspace->_providers.alertItems, providers.alertItems);
-        adopt(workspace->_providers.lockScreen, providers.lockScreen);
-        adopt(workspace->_providers.setup, providers.setup);
-        adopt(workspace->_providers.assistant, providers.assistant);
-        adopt(workspace->_providers.notifications, providers.notifications);
-        adopt(workspace->_providers.search, providers.search);
-        // The home screen, multitasking and the status bar.
-        adopt(workspace->_providers.homeScreen, providers.homeScreen);
-        adopt(workspace->_providers.multitasking, providers.multitasking);
-        adopt(workspace->_providers.statusBar, providers.statusBar);
-        adopt(workspace->_providers.backlight, providers.backlight);
-        adopt(workspace->_providers.reachability, providers.reachability);
-        adopt(workspace->_providers.animations.notificationCenter, providers.animations.notificationCenter);
-        adopt(workspace->_providers.animations.controlCenter, providers.animations.controlCenter);
-        adopt(workspace->_providers.animations.assistant, providers.animations.assistant);
-        adopt(workspace->_providers.animations.commandTab, providers.animations.commandTab);
-        adopt(workspace->_providers.animations.banners, providers.animations.banners);
-        adopt(workspace->_providers.animations.homeScreen, providers.animations.homeScreen);
+        workspace->_providers.adopt(std::move(providers));
     }
     workspace->_resume();
 }

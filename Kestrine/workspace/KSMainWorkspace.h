@@ -161,6 +161,9 @@ public:
         std::shared_ptr<KSBacklightWorkspaceProvider> backlight{};
         // Reachability.
         std::shared_ptr<KSReachabilityWorkspaceProvider> reachability{};
+
+        // Takes each provider `given` holds; one it leaves empty stays as it is.
+        void adopt(Providers given);
     };
 
     // The shell's service locator makes the workspace through this, with
@@ -305,7 +308,6 @@ public:
     std::shared_ptr<KSApplication> applicationForIdentifier(const std::string& bundleIdentifier) const;
     // The car screen's side, or nullptr while the shell runs without one.
     KSCorvidWorkspaceProvider* corvid() const { return _providers.corvid.get(); }
-    const KSAnimationProviders& animationProviders() const { return _providers.animations; }
     const Providers& providers() const { return _providers; }
     // A new request that lays out the application, or the home screen when
     // there is none, under the lock screen.
