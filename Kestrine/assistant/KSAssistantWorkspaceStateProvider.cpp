@@ -4,7 +4,6 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSBackgroundFetchExternalRequest.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
-#include "assistant/KSCommandTabController.h"
 #include "assistant/KSDaemonHandler.h"
 #include "assistant/KSExternalDisplayController.h"
 #include "assistant/KSPolicyAggregator.h"
@@ -21,21 +20,6 @@ KSAssistantWorkspaceStateProvider::activationSettingsWhileVisible() const {
     }
     const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists();
     return assistant ? assistant->activationSettings() : nullptr;
-}
-
-bool KSAssistantWorkspaceStateProvider::isDialRequestURL(const std::string& url) const {
-    return KSURLIsDialRequest(url);
-}
-
-bool KSAssistantWorkspaceStateProvider::isCommandTabVisible() const {
-    const auto commandTab = KSShellServices::current().assistant().commandTabControllerIfExists();
-    return commandTab && commandTab->isVisible();
-}
-
-void KSAssistantWorkspaceStateProvider::dismissCommandTab() {
-    if (const auto commandTab = KSShellServices::current().assistant().commandTabControllerIfExists()) {
-        commandTab->dismiss();
-    }
 }
 
 bool KSAssistantWorkspaceStateProvider::shouldFakeBackgroundFetchAdoption() const {

@@ -7,9 +7,6 @@
 class KSAssistantWorkspaceStateProvider final : public KSAssistantWorkspaceProvider {
 public:
     std::shared_ptr<KSActivationSettings> activationSettingsWhileVisible() const override;
-    bool isDialRequestURL(const std::string& url) const override;
-    bool isCommandTabVisible() const override;
-    void dismissCommandTab() override;
     bool shouldFakeBackgroundFetchAdoption() const override;
     BackgroundFetch backgroundFetchForApplication(const std::string& bundleIdentifier) override;
     std::vector<std::shared_ptr<KSApplication>>

@@ -34,12 +34,6 @@ public:
 
     // The assistant's activation settings while it is visible; nullptr otherwise.
     virtual std::shared_ptr<KSActivationSettings> activationSettingsWhileVisible() const = 0;
-    // The URL asks to dial a number.
-    virtual bool isDialRequestURL(const std::string& url) const = 0;
-    // The command tab is made and visible.
-    virtual bool isCommandTabVisible() const = 0;
-    // The command tab, if made, goes away.
-    virtual void dismissCommandTab() = 0;
     // Background fetches are granted to applications that do not declare them.
     virtual bool shouldFakeBackgroundFetchAdoption() const = 0;
     virtual BackgroundFetch backgroundFetchForApplication(const std::string& bundleIdentifier) = 0;

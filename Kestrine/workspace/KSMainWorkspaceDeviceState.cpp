@@ -1,3 +1,4 @@
+#include "animations/KSDismissableOverlay.h"
 #include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -17,10 +18,11 @@
 
 void KSMainWorkspace::updateFrontMostApplicationEventPort() {
     const bool notificationCenterVisible = _providers.notifications->isNotificationCenterVisibleOnceMade();
+    const auto& commandTab = _providers.animations.commandTab;
     // The shell keeps the hardware events of the main display while one of its own surfaces is up.
     const bool shellKeepsFocus = _alertManager->activeAlert() ||
                                  _providers.alertItems->isShowingModalAlert() || notificationCenterVisible ||
-                                 _providers.assistant->isCommandTabVisible();
+                                 (commandTab && commandTab->isShowing());
     RWSEventFocusManager::sharedInstance()->setSystemAppControlsFocusOnMainDisplay(shellKeepsFocus);
 }
 

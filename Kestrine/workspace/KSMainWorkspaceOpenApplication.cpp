@@ -438,7 +438,7 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
     }
 
     if (url && (!trusted || KSWorkspaceURLIsHandledInternally(*url) ||
-                _providers.assistant->isDialRequestURL(*url))) {
+                KSWorkspaceDialRequestForURL(*url).isValid())) {
         auto settings = std::make_shared<KSActivationSettings>();
         settings->setFlagForActivationSetting(trusted ? SWSettingFlagYes : SWSettingFlagNo,
                                               kKSAppActivationSettingFromTrustedSystemServiceRequest);
@@ -1058,7 +1058,7 @@ void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
     const bool sensitive = boolOption(options, WKSOpenApplicationOptionKeyIsSensitiveURL);
     const bool unlocked = boolOption(options, kUnlockResultOption);
     const auto launchOrigin = stringOption(options, WKSOpenApplicationOptionKeyLaunchOrigin);
-    const bool dial = _providers.assistant->isDialRequestURL(url);
+    const bool dial = KSWorkspaceDialRequestForURL(url).isValid();
     const std::string description = origin ? origin->description() : std::string("(null)");
 
     // Dial requests: an unsafe one needs the entitlement.

@@ -4,6 +4,7 @@
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
 #include "animations/KSDismissOverlaysAnimationController.h"
+#include "animations/KSDismissableOverlay.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -186,7 +187,10 @@ void KSToAppsWorkspaceTransaction::performToAppStateCleanup() {
         }
     }
     // The keyboard's application switcher goes with the transition it led to.
-    KSShellServices::current().workspace().mainWorkspace()->providers().assistant->dismissCommandTab();
+    if (const auto& commandTab =
+            KSShellServices::current().workspace().mainWorkspace()->providers().animations.commandTab) {
+        commandTab->dismissAnimatedWithCompletion(nullptr);
+    }
     enumerateNewlyActivatingApplicationsWithBlock([](const auto& application, bool&) {
         NotificationCenter::defaultCenter()->post(std::string(KSAppDidBecomeForegroundNotification),
                                                   application->application());
