@@ -2,6 +2,8 @@
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "alerts/KSAlertItemPresenter.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSBestAppSuggestion.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
 #include "backlight/KSBacklightController.h"
@@ -22,6 +24,7 @@
 #include "legacylock/KSLockScreenPasscodeOverlayViewController.h"
 #include "legacylock/KSLockScreenResetRestoreViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
+#include "legacylock/KSLockScreenSlideUpToAppController.h"
 #include "legacylock/KSLockScreenUserPictureView.h"
 #include "legacylock/KSLockScreenUserPictureViewController.h"
 #include "legacylock/KSLockScreenView.h"
@@ -35,6 +38,9 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "testsupport/KSTestShell.h"
+#include "tidings/TDBulletin.h"
+#include "tidings/TDBulletinServer.h"
+#include "tidings/TDObserver.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -977,4 +983,59 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, WithAContentColourTheBottomChe
     const auto middle = vibrant.pixelAt(vibrant.width() / 2, vibrant.height() / 2);
     EXPECT_EQ(plain.pixelAt(plain.width() / 2, plain.height() / 2), (TKPixel{0, 0, 0, 255}));
     EXPECT_GT(middle.red + middle.green + middle.blue, 3 * 128) << "screened with a light tint";
+}
+
+namespace {
+
+// A notification another device showed, handed over for Music.
+class HandedOverMusicNotification final : public KSBestAppSuggestion {
+public:
+    std::string uniqueIdentifier() const override { return "5B2E8C14-9A7D-4F31-B6C2-0D4E7A19F385"; }
+    std::string bundleIdentifier() const override { return "com.orvane.Music"; }
+    bool isNotificationSuggestion() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationHandedOverBehindThePasscodeRunsItsActionOnceTheDeviceUnlocks) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto music =
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
+            "com.orvane.Music");
+    ASSERT_TRUE(music);
+    const auto suggestion = std::make_shared<HandedOverMusicNotification>();
+    std::vector<std::int64_t> origins;
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "handed-over-music";
+    bulletin->sectionID = suggestion->bundleIdentifier();
+    bulletin->publisherMatchID = suggestion->uniqueIdentifier();
+    TDBulletinAction action;
+    action.handler = [&origins](std::int64_t origin) {
+        origins.push_back(origin);
+        return true;
+    };
+    bulletin->defaultAction = action;
+    TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedLockScreen);
+
+    const auto& slideUp = controller->lockScreenBottomLeftAppController();
+    ASSERT_TRUE(slideUp);
+    slideUp->setTargetAppWithAppSuggestion(music, suggestion);
+    slideUp->setLockScreenViewForce(controller->lockScreenViewIfLoaded(), true);
+    ASSERT_TRUE(slideUp->passcodeView()) << "Music may not run while the device is locked";
+    const double height = controller->lockScreenViewIfLoaded()->bounds().size.height;
+    slideUp->beginPresentationWithTouchLocationPresentationBegunHandler({200, height - 10}, nullptr);
+    slideUp->endTransitionWithVelocityWasCancelledCompletion({0, -2000}, false, nullptr);
+    RunLoop::advance(15);
+    ASSERT_TRUE(slideUp->isShowingPasscodeView());
+    EXPECT_TRUE(origins.empty()) << "nothing runs before the passcode";
+
+    for (const char digit : std::string(kPasscode)) {
+        slideUp->passcodeView()->typeDigit(digit);
+    }
+    slideUp->passcodeView()->enter();
+    RunLoop::advance(2);
+    EXPECT_EQ(origins, std::vector<std::int64_t>{4}) << "the bulletin's own action, from the slide-up";
+    EXPECT_FALSE(manager->isUILocked());
+    TDBulletinServer::sharedInstance()->withdrawBulletinWithID(bulletin->bulletinID);
 }
