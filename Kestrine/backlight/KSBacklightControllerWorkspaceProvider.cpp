@@ -4,57 +4,54 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 
-namespace {
-
-std::shared_ptr<KSBacklightController> backlightController() {
-    return KSShellServices::current().backlight().backlightController();
+std::shared_ptr<KSBacklightController> KSBacklightControllerWorkspaceProvider::_backlightController() const {
+    return _services.backlight().backlightController();
 }
 
-std::shared_ptr<KSOrientationLockManager> orientationLockManager() {
-    return KSShellServices::current().backlight().orientationLockManager();
+std::shared_ptr<KSOrientationLockManager>
+KSBacklightControllerWorkspaceProvider::_orientationLockManager() const {
+    return _services.backlight().orientationLockManager();
 }
-
-} // namespace
 
 float KSBacklightControllerWorkspaceProvider::autoLockTime() const {
-    return backlightController()->autoLockTime();
+    return _backlightController()->autoLockTime();
 }
 
 float KSBacklightControllerWorkspaceProvider::autoDimTime() const {
-    return backlightController()->autoDimTime();
+    return _backlightController()->autoDimTime();
 }
 
 bool KSBacklightControllerWorkspaceProvider::screenIsOn() const {
-    return backlightController()->screenIsOn();
+    return _backlightController()->screenIsOn();
 }
 
 bool KSBacklightControllerWorkspaceProvider::screenIsOnIfMade() const {
-    const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists();
+    const auto backlight = _services.backlight().backlightControllerIfExists();
     return backlight && backlight->screenIsOn();
 }
 
 void KSBacklightControllerWorkspaceProvider::resetIdleTimer() {
-    backlightController()->resetIdleTimer();
+    _backlightController()->resetIdleTimer();
 }
 
 void KSBacklightControllerWorkspaceProvider::resetIdleTimerAndUndimForSource(KSBacklightChangeSource source) {
-    backlightController()->resetIdleTimerAndUndimForSource(source);
+    _backlightController()->resetIdleTimerAndUndimForSource(source);
 }
 
 void KSBacklightControllerWorkspaceProvider::setOrientationLockOverrideEnabledForReason(bool enabled,
                                                                                       const std::string& reason) {
-    orientationLockManager()->setLockOverrideEnabledForReason(enabled, reason);
+    _orientationLockManager()->setLockOverrideEnabledForReason(enabled, reason);
 }
 
 void KSBacklightControllerWorkspaceProvider::enableOrientationLockOverrideForReasonSuggestOrientation(
     const std::string& reason, TKInterfaceOrientation orientation) {
-    orientationLockManager()->enableLockOverrideForReasonSuggestOrientation(reason, orientation);
+    _orientationLockManager()->enableLockOverrideForReasonSuggestOrientation(reason, orientation);
 }
 
 TKInterfaceOrientation KSBacklightControllerWorkspaceProvider::userLockOrientation() const {
-    return orientationLockManager()->userLockOrientation();
+    return _orientationLockManager()->userLockOrientation();
 }
 
 void KSBacklightControllerWorkspaceProvider::restoreOrientationLockFromPrefs() {
-    orientationLockManager()->restoreStateFromPrefs();
+    _orientationLockManager()->restoreStateFromPrefs();
 }

@@ -2,10 +2,19 @@
 
 #include "workspace/KSBacklightWorkspaceProvider.h"
 
+#include <memory>
+
+class KSBacklightController;
+class KSOrientationLockManager;
+class KSShellServices;
+
 // The backlight's side of the main workspace, over the shell's backlight
-// controller and orientation lock manager.
+// controller and orientation lock manager, reached through the services the
+// workspace is made with.
 class KSBacklightControllerWorkspaceProvider final : public KSBacklightWorkspaceProvider {
 public:
+    explicit KSBacklightControllerWorkspaceProvider(KSShellServices& services) : _services(services) {}
+
     float autoLockTime() const override;
     float autoDimTime() const override;
     bool screenIsOn() const override;
@@ -18,4 +27,10 @@ public:
                                                                  TKInterfaceOrientation orientation) override;
     TKInterfaceOrientation userLockOrientation() const override;
     void restoreOrientationLockFromPrefs() override;
+
+private:
+    std::shared_ptr<KSBacklightController> _backlightController() const;
+    std::shared_ptr<KSOrientationLockManager> _orientationLockManager() const;
+
+    KSShellServices& _services;
 };

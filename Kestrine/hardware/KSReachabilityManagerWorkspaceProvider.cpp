@@ -3,24 +3,20 @@
 #include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
 
-namespace {
-
-std::shared_ptr<KSReachabilityManager> reachabilityManager() {
-    return KSShellServices::current().hardware().reachabilityManager();
+std::shared_ptr<KSReachabilityManager> KSReachabilityManagerWorkspaceProvider::_reachabilityManager() const {
+    return _services.hardware().reachabilityManager();
 }
-
-} // namespace
 
 void KSReachabilityManagerWorkspaceProvider::addReachabilityObserver(
     const std::shared_ptr<KSReachabilityObserver>& observer) {
-    reachabilityManager()->addObserver(observer);
+    _reachabilityManager()->addObserver(observer);
 }
 
 bool KSReachabilityManagerWorkspaceProvider::isReachabilityModeActive() const {
-    return reachabilityManager()->reachabilityModeActive();
+    return _reachabilityManager()->reachabilityModeActive();
 }
 
 void KSReachabilityManagerWorkspaceProvider::deactivateReachabilityModeForObserver(
     const KSReachabilityObserver* observer) {
-    reachabilityManager()->deactivateReachabilityModeForObserver(observer);
+    _reachabilityManager()->deactivateReachabilityModeForObserver(observer);
 }

@@ -36,9 +36,9 @@ KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
         .multitasking = std::make_shared<KSMultitaskingWorkspaceSide>(services),
         .statusBar = std::make_shared<KSStatusBarWorkspaceSide>(services),
         // The backlight and the orientation lock.
-        .backlight = std::make_shared<KSBacklightControllerWorkspaceProvider>(),
+        .backlight = std::make_shared<KSBacklightControllerWorkspaceProvider>(services),
         // Reachability.
-        .reachability = std::make_shared<KSReachabilityManagerWorkspaceProvider>(),
+        .reachability = std::make_shared<KSReachabilityManagerWorkspaceProvider>(services),
     };
 }
 

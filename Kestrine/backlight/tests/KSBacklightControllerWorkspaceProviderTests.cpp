@@ -9,7 +9,7 @@
 // before the backlight controller is made the screen counts as dark, and
 // asking makes no controller.
 TEST(KSBacklightControllerWorkspaceProviderTests, AskingIfMadeMakesNoBacklightController) {
-    KSBacklightControllerWorkspaceProvider provider;
+    KSBacklightControllerWorkspaceProvider provider(KSShellServices::current());
     ASSERT_FALSE(KSShellServices::current().backlight().backlightControllerIfExists());
 
     EXPECT_FALSE(provider.screenIsOnIfMade());
