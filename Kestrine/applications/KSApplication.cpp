@@ -171,7 +171,8 @@ std::optional<KSApplication::DataStores> KSApplication::_openDataStores(const st
 KSApplication::KSApplication(std::shared_ptr<const KSApplicationInfo> info, DataStores stores)
     : _appInfo(std::move(info)), _bundleIdentifier(_appInfo->bundleIdentifier()),
       _dataStore(std::move(stores.dataStore)), _applicationDataStore(std::move(stores.applicationDataStore)),
-      _whitePointAdaptivityStyle(_appInfo->whitePointAdaptivityStyle()) {
+      _whitePointAdaptivityStyle(_appInfo->whitePointAdaptivityStyle()),
+      _minimumBrightnessLevel(_appInfo->minimumBrightnessLevel()) {
     KS_PARAMETER_ASSERT(_dataStore && _applicationDataStore);
     _state.setFlag(SWSettingFlagYes, kKSStateSettingReachabilitySupported);
     _parseCustomQuesaIconPaths();

@@ -294,6 +294,8 @@ public:
     void setRestoring(bool restoring) { _isRestoringApplicationFromHiding = restoring; }
     std::int64_t whitePointAdaptivityStyle() const { return _whitePointAdaptivityStyle; }
     void setWhitePointAdaptivityStyle(std::int64_t style) { _whitePointAdaptivityStyle = style; }
+    // The lowest backlight level the bundle asks for while it is in front (0-1).
+    float minimumBrightnessLevel() const { return _minimumBrightnessLevel; }
     // Whether the application asks for the network activity indicator:
     // each true counts its requests up, each false down to no fewer than none.
     bool showsProgress() const { return _progressRequestCount > 0; }
@@ -519,6 +521,7 @@ private:
     std::optional<Date> _lastDeprecationDate;
     bool _isRestoringApplicationFromHiding = false;
     std::int64_t _whitePointAdaptivityStyle;
+    float _minimumBrightnessLevel;
     std::map<std::string, std::string> _customQuesaIconPaths;
     void _parseCustomQuesaIconPaths();
     std::shared_ptr<KSApplicationModalAlertPresenting> _modalAlertPresenter;

@@ -1,6 +1,7 @@
 #include "backlight/KSBacklightControllerWorkspaceProvider.h"
 
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightFactor.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 
@@ -36,6 +37,10 @@ void KSBacklightControllerWorkspaceProvider::resetIdleTimer() {
 
 void KSBacklightControllerWorkspaceProvider::resetIdleTimerAndUndimForSource(KSBacklightChangeSource source) {
     _backlightController()->resetIdleTimerAndUndimForSource(source);
+}
+
+void KSBacklightControllerWorkspaceProvider::setMinimumBrightnessLevel(bool animated, float level) {
+    KSSetMinimumBrightnessLevel(animated, level);
 }
 
 void KSBacklightControllerWorkspaceProvider::setOrientationLockOverrideEnabledForReason(bool enabled,

@@ -21,6 +21,7 @@ public:
     bool screenIsOnIfMade() const override;
     void resetIdleTimer() override;
     void resetIdleTimerAndUndimForSource(KSBacklightChangeSource source) override;
+    void setMinimumBrightnessLevel(bool animated, float level) override;
 
     void setOrientationLockOverrideEnabledForReason(bool enabled, const std::string& reason) override;
     void enableOrientationLockOverrideForReasonSuggestOrientation(const std::string& reason,

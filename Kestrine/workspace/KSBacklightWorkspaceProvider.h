@@ -23,6 +23,9 @@ public:
     virtual bool screenIsOnIfMade() const = 0;
     virtual void resetIdleTimer() = 0;
     virtual void resetIdleTimerAndUndimForSource(KSBacklightChangeSource source) = 0;
+    // The display's lowest backlight level (0-1), faded to as the device
+    // fades when animated.
+    virtual void setMinimumBrightnessLevel(bool animated, float level) = 0;
 
     // The orientation lock manager's overrides of the user's lock, by reason.
     virtual void setOrientationLockOverrideEnabledForReason(bool enabled, const std::string& reason) = 0;

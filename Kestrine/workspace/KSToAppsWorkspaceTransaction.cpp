@@ -9,6 +9,8 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
+#include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSLockScreenTransactionProvider.h"
@@ -251,15 +253,35 @@ void KSToAppsWorkspaceTransaction::transactionWillBeginLayoutTransition(
         _acquireResignActiveAssertion();
     }
     _captureApplicationState();
+    // The brightest floor any of them asks for, and whether the car's screen
+    // may show one of them.
+    float minimumBrightnessLevel = 0.0F;
+    bool showsOnCarScreen = false;
+    const KSCorvidWorkspaceProvider* const corvid = KSWorkspaceCorvid();
+    const auto to = toApplications();
+    for (const auto& application : to) {
+        const auto& record = application->application();
+        if (!record) {
+            continue;
+        }
+        minimumBrightnessLevel = std::max(minimumBrightnessLevel, record->minimumBrightnessLevel());
+        showsOnCarScreen = showsOnCarScreen || (corvid && corvid->showsApplication(*record));
+    }
     enumerateNewlyActivatingApplicationsWithBlock([](const auto& application, bool&) {
         NotificationCenter::defaultCenter()->post(std::string(KSAppWillBecomeForegroundNotification),
                                                   application->application());
     });
-    if (!toApplications().empty() && !_underLockScreenInForeground && !_gestureInitiated) {
-        // Touches that began on what goes away must not land in what comes.
-        // The event server takes the request on its own thread, the main one.
-        DispatchQueue::main()->async([] {
-            RWSHIDServicesCancelTouchesOnDisplay(WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
+    KSWorkspaceBacklight().setMinimumBrightnessLevel(true, minimumBrightnessLevel);
+    if (!to.empty() && !_underLockScreenInForeground && !_gestureInitiated) {
+        // Touches that began on what goes away must not land in what comes:
+        // on every display when the car's screen may show what comes. The
+        // event server takes the request on its own thread, the main one.
+        DispatchQueue::main()->async([showsOnCarScreen] {
+            if (showsOnCarScreen) {
+                RWSHIDServicesCancelAllTouches();
+            } else {
+                RWSHIDServicesCancelTouchesOnDisplay(WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
+            }
         });
     }
     _beginTransition();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -99,6 +100,15 @@ bool WKApplicationInfo::builtOnOrAfterSDKVersion(std::string_view version) const
 bool WKApplicationInfo::isPaperhall() const {
     const Value& paperhall = _infoDictionary["TKPaperhall"];
     return paperhall.isBoolean() && paperhall.boolValue();
+}
+
+float WKApplicationInfo::minimumBrightnessLevel() const {
+    const Value& level = _infoDictionary["TKMinimumBrightnessLevel"];
+    if (!level.isNumber()) {
+        return 0.0F;
+    }
+    const double value = level.doubleValue();
+    return std::isfinite(value) ? static_cast<float>(std::clamp(value, 0.0, 1.0)) : 0.0F;
 }
 
 bool WKApplicationInfo::isRemoveableSystemApp() const {

@@ -73,6 +73,10 @@ public:
     bool isRemoveableSystemApp() const;
     // A periodicals application: the info dictionary's boolean "TKPaperhall".
     bool isPaperhall() const;
+    // The lowest backlight level the application asks for while it is in
+    // front: the info dictionary's number "TKMinimumBrightnessLevel", held to
+    // 0-1; 0 when absent or not a number.
+    float minimumBrightnessLevel() const;
 
     // What the bundle declares a launch starts with, as the toolkit reads
     // its info dictionary: the status bar hidden ("TKStatusBarHidden"), the

@@ -14,6 +14,7 @@
 #include "icons/KSLeafIcon.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
 #include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -21,6 +22,7 @@
 #include "foundation/LogCapture.h"
 #include "foundation/FileManager.h"
 #include "foundation/ResourceDirectory.h"
+#include "rearward/RWSHistory.h"
 #include "sillwork/SWPluginManager.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKLabel.h"
@@ -156,6 +158,28 @@ TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLocked
     EXPECT_EQ(lockScreen->isLockScreenVisible(), launch.phoneLocked);
     if (!launch.phoneLocked) {
         EXPECT_EQ(KSWorkspaceFrontmostApplication(), application);
+    }
+}
+
+// A launch on the phone cancels the touches that began on what goes away: on
+// the car's screen too when the car may show what comes (Maps), on the
+// phone's alone when it may not (Music plays through the car's now-playing).
+TEST(KSCorvidCarPhoneLaunchTests, APhoneLaunchCancelsTheCarsTouchesOnlyForWhatTheCarMayShow) {
+    KSTestShell shell;
+    ASSERT_NE(attachCar(shell, false), nullptr);
+    const auto registry = KSShellServices::current().applications().applicationController();
+    for (const auto& [bundleIdentifier, everyDisplay] :
+         {std::pair{"com.orvane.maps", true}, std::pair{"com.orvane.Music", false}}) {
+        SCOPED_TRACE(bundleIdentifier);
+        const auto history = RWSHistory::sharedInstance();
+        const std::size_t all = history->recordsForRequest("cancelAllTouches").size();
+        const std::size_t one = history->recordsForRequest("cancelTouches").size();
+        ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(bundleIdentifier)));
+        RunLoop::advance(6);
+        EXPECT_EQ(history->recordsForRequest("cancelAllTouches").size() - all, everyDisplay ? 1U : 0U);
+        EXPECT_EQ(history->recordsForRequest("cancelTouches").size() - one, everyDisplay ? 0U : 1U);
+        shell.perform("press home");
+        RunLoop::advance(6);
     }
 }
 

@@ -33,6 +33,7 @@
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "rearward/RWSHistory.h"
 #include "rearward/RWSTouchInjector.h"
 #include "sillwork/SWTransactionAuditHistory.h"
 #include "toolkit/TKStatusBar.h"
@@ -464,3 +465,52 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheShellTurnsWithTheApplicationsItBrin
     KSShellServices::current().workspace().setInterfaceOrientationHost(previousHost);
 }
 
+
+// The display's lowest backlight level follows the brightest floor the
+// applications coming to the front ask for, and falls back to none at home.
+TEST(KSToAppsWorkspaceTransactionBrightnessTests, TheBacklightFloorIsTheHighestTheComingApplicationsAskFor) {
+    KSTestShell shell;
+    struct Case {
+        const char* bundleIdentifier;
+        Value level;
+        float expected;
+    };
+    const std::vector<Case> cases{
+        {"com.example.reader", Value(0.35), 0.35F},
+        {"com.example.torch", Value(7), 1.0F},
+        {"com.example.night", Value(-0.5), 0.0F},
+        {"com.example.words", Value("bright"), 0.0F},
+        {kNotes, Value(), 0.0F},
+    };
+    std::vector<ApplicationProfile> profiles;
+    for (const Case& c : cases) {
+        ApplicationProfile profile = KSTestDevice::application(c.bundleIdentifier);
+        if (!c.level.isNull()) {
+            Value::Dictionary info = profile.infoDictionary.isDictionary() ? profile.infoDictionary.dictionaryValue()
+                                                                           : Value::Dictionary{};
+            info["TKMinimumBrightnessLevel"] = c.level;
+            profile.infoDictionary = Value(std::move(info));
+        }
+        profiles.push_back(std::move(profile));
+    }
+    const auto registry = KSWorkspaceTestingApplications::installProfilesAndStartWorkspace(shell, std::move(profiles));
+    const auto lastFloor = [] {
+        const auto records = RWSHistory::sharedInstance()->recordsForRequest("brightnessMinimumLevel");
+        return records.empty() ? std::optional<Value>() : std::optional<Value>(records.back().arguments);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bundleIdentifier);
+        ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(c.bundleIdentifier)));
+        RunLoop::advance(5);
+        const auto launched = lastFloor();
+        ASSERT_TRUE(launched);
+        EXPECT_FLOAT_EQ((*launched)["level"].doubleValue(), c.expected);
+        // Faded in as a phone fades.
+        EXPECT_FLOAT_EQ((*launched)["duration"].doubleValue(), 0.4F);
+        ASSERT_TRUE(KSWorkspaceActivateKestrine());
+        RunLoop::advance(5);
+        const auto home = lastFloor();
+        ASSERT_TRUE(home);
+        EXPECT_FLOAT_EQ((*home)["level"].doubleValue(), 0.0F);
+    }
+}
