@@ -62,6 +62,12 @@ void KSHomeScreenWorkspaceSide::dismissApplicationShareSheet() {
     }
 }
 
+void KSHomeScreenWorkspaceSide::setAllowIconRotationForReason(bool allow, const std::string& reason) {
+    if (const auto ui = _services.homeScreen().uiControllerIfExists()) {
+        ui->setAllowIconRotationForReason(allow, reason);
+    }
+}
+
 void KSHomeScreenWorkspaceSide::restoreContent() {
     _services.homeScreen().uiController()->restoreContent();
 }

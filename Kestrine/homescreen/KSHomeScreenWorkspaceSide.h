@@ -21,6 +21,7 @@ public:
     void disableReachabilityImmediately(bool immediately) override;
     bool isClosingFolder() const override;
     void dismissApplicationShareSheet() override;
+    void setAllowIconRotationForReason(bool allow, const std::string& reason) override;
     void restoreContent() override;
     void restoreContentAndUnscatterIconsAnimatedWithCompletion(bool animated,
                                                                std::function<void(bool finished)> completion) override;

@@ -61,6 +61,8 @@ namespace {
 constexpr std::int64_t kBannerDismissalReasonApplicationActivated = 1;
 // A longer suspension delay than this is ignored.
 constexpr double kMaximumSuspensionAnimationDelay = 3.0;
+// The reason this transaction holds the icons still by.
+constexpr std::string_view kIconRotationReason = "KSAppToAppWorkspaceTransaction";
 
 // The home screen as the workspace reaches it.
 KSHomeScreenWorkspaceProvider& homeScreen() {
@@ -331,6 +333,8 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::setupAn
     }
     if (isGoingToLauncher()) return _animationToLauncherFrom(previous);
 
+    // The icons hold still until the transaction completes.
+    homeScreen().setAllowIconRotationForReason(false, std::string(kIconRotationReason));
     if (disabled || (next && (next->boolForActivationSetting(kKSAppActivationSettingNoAnimate) ||
                               next->boolForActivationSetting(kKSAppActivationSettingFromSystemGesture)))) {
         return nullptr;
@@ -522,6 +526,7 @@ void KSAppToAppWorkspaceTransaction::_didComplete() {
         }
     }
     _cleanUpAfterAnimation();
+    homeScreen().setAllowIconRotationForReason(true, std::string(kIconRotationReason));
     if (!_preventWhitePointAdaptationStrengthUpdateOnComplete) {
         if (const auto whitePoint = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController()) {
             whitePoint->updateWhitePointAdaptationStrength();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class KSIcon;
 class KSIconModel;
@@ -41,6 +42,9 @@ public:
     virtual bool isClosingFolder() const = 0;
     virtual void dismissApplicationShareSheet() = 0;
 
+    // The icons turn with the interface unless some reason holds them still;
+    // nothing without a UI.
+    virtual void setAllowIconRotationForReason(bool allow, const std::string& reason) = 0;
     // The UI, made if need be: its content comes back, with the icons
     // unscattered when asked.
     virtual void restoreContent() = 0;

@@ -1,8 +1,10 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 
 #include "homescreen/KSUIAnimationHomeScreenZoomApp.h"
+#include "homescreen/KSUIController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSScreenScale.h"
@@ -319,4 +321,31 @@ TEST_F(KSAppToAppWorkspaceTransactionTests,
     EXPECT_TRUE(launch->isComplete());
     EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
     EXPECT_EQ(workspace->currentTransaction(), nullptr);
+}
+
+// A swap from one application to another holds the home screen's icons still
+// under its own reason while it runs, and lets them turn again once complete.
+TEST(KSAppToAppWorkspaceTransactionIconRotationTests, ASwapHoldsTheIconsStillUntilItCompletes) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    const auto registry = KSShellServices::current().applications().applicationController();
+    ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier("com.orvane.maps")));
+    RunLoop::advance(5);
+    const auto ui = KSShellServices::current().homeScreen().uiController();
+    ASSERT_TRUE(ui->allowsIconRotation());
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(
+        KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier("com.orvane.messages")),
+        0)));
+    const auto transaction = workspace->currentTransaction();
+    ASSERT_NE(std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(transaction), nullptr);
+    bool heldWhileRunning = false;
+    for (int events = 0; !transaction->isComplete() && events < 1000; ++events) {
+        heldWhileRunning = heldWhileRunning || !ui->allowsIconRotation();
+        if (!RunLoop::advanceToNextEvent()) break;
+    }
+    EXPECT_TRUE(heldWhileRunning);
+    RunLoop::advance(5);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), registry->applicationWithBundleIdentifier("com.orvane.messages"));
+    EXPECT_TRUE(ui->allowsIconRotation());
 }
