@@ -6,21 +6,29 @@
 #include "base/KSShellServices.h"
 
 #include "alerts/KSAlert.h"
+#include "applications/KSApplication.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "assistant/KSUIPluginManager.h"
 #include "base/KSLog.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "settings/KSPrototypeController.h"
+#include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSPresentationHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
 
 #include <algorithm>
 
@@ -37,15 +45,15 @@ std::string refusalReason(const std::string& explanation) {
 
 } // namespace
 
-std::shared_ptr<KSBulletinWindowController> KSBulletinWindowController::create() {
+std::shared_ptr<KSBulletinWindowController> KSBulletinWindowController::create(KSShellServices& services) {
     KS_ASSERT_MAIN_THREAD();
-    auto controller = std::make_shared<KSBulletinWindowController>();
-    KSShellServices::current().workspace().setBulletinWindowBusyState(controller);
+    auto controller = std::make_shared<KSBulletinWindowController>(services);
+    services.workspace().setBulletinWindowBusyState(controller);
     return controller;
 }
 
 std::shared_ptr<KSBulletinWindowController> KSBannerServices::bulletinWindowController() {
-    return _made(_bulletinWindowController, &KSBulletinWindowController::create);
+    return _made(_bulletinWindowController, [this] { return KSBulletinWindowController::create(_shellServices()); });
 }
 
 void KSBulletinWindowController::_createWindow() {
@@ -185,21 +193,31 @@ bool KSBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
         log.info("Not allowing transition because: %@", refusalReason(explanation));
         return false;
     }
-    const auto lockState = KSShellServices::current().lock().lockStateAggregator();
+    const auto lockState = _services.lock().lockStateAggregator();
     if (lockState && lockState->hasAnyLockState() &&
         !policy->allowsCapabilityExplanation(KSPolicyAggregatorCapability::LockScreenNotificationCenter,
                                              &explanation)) {
         log.info("Not allowing transition while locked because: %@", refusalReason(explanation));
         return false;
     }
-    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+    const auto notificationCenter = _services.notifications().notificationCenterControllerIfExists();
     if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible()) {
         log.info("Not allowing gesture because NC is already showing (and the grabber isn't visible).");
         return false;
     }
+    if (const auto controlCenter = _services.workspace().controlCenterPanelIfExists();
+        controlCenter && controlCenter->isVisible()) {
+        log.info("Not allowing gesture because CC is showing.");
+        return false;
+    }
+    if (const auto search = _services.search().searchEtceteraIsolatedViewControllerIfExists();
+        search && search->isTransitioning()) {
+        log.info("Not allowing gesture because the search etcetera isolated view controller is transitioning.");
+        return false;
+    }
     if (!fromBanner) {
-        const auto bannerController = KSShellServices::current().banners().bannerControllerIfExists();
-        const auto& host = KSShellServices::current().workspace().presentationHost();
+        const auto bannerController = _services.banners().bannerControllerIfExists();
+        const auto& host = _services.workspace().presentationHost();
         const auto dispatcher = host ? host->notificationDispatcher() : nullptr;
         const auto bannerDestination = dispatcher ? dispatcher->bannerDestination() : nullptr;
         if ((bannerController && bannerController->isShowingBanner()) ||
@@ -208,22 +226,56 @@ bool KSBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
             return false;
         }
     }
+    if (const auto plugins = _services.assistant().uiPluginManagerIfExists();
+        plugins && plugins->suppressingNotifications()) {
+        log.info("Not allowing gesture because blocking UI plugin (assistant?) is showing.");
+        return false;
+    }
+    if (std::ranges::any_of(KSWorkspaceForegroundApplications(),
+                            [](const auto& application) { return application->suppressesNotificationCenter(); })) {
+        log.info("Not allowing gesture because top application suppresses NC.");
+        return false;
+    }
     if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert());
         alert && alert->suppressesNotificationCenter()) {
         log.info("Not allowing gesture because top alert suppresses NC.");
         return false;
     }
+    if (KSUIIconFirmpressController::_isPeekingOrShowing()) {
+        log.info("Not allowing gesture because icon firmpress is peeking or showing.");
+        return false;
+    }
     return true;
 }
 
+bool KSBulletinWindowController::_allowsShowNotificationsSystemGestureFromBanner(bool fromBanner) const {
+    if (!_allowsShowNotificationsGestureFromBanner(fromBanner)) {
+        return false;
+    }
+    const auto lockScreen = _services.lock().lockScreenManagerIfExists();
+    if (!lockScreen || !lockScreen->isUILocked()) {
+        return true;
+    }
+    const auto& viewController = lockScreen->lockScreenViewController();
+    const auto notificationCenter = _services.notifications().notificationCenterControllerIfExists();
+    if (viewController && viewController->isSystemGesturePermittedForPresentingController(notificationCenter.get())) {
+        return true;
+    }
+    KSLogSystemGestureNotificationCenter().info(
+        "Not allowing gesture because we are locked and the lock screen view controller doesn't permit it.");
+    return false;
+}
+
 bool KSBulletinWindowController::allowsHideNotificationsGesture() const {
-    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
-    const auto bannerController = KSShellServices::current().banners().bannerControllerIfExists();
+    const auto notificationCenter = _services.notifications().notificationCenterControllerIfExists();
+    const auto bannerController = _services.banners().bannerControllerIfExists();
+    // The keyboard types into the first responder of the window it serves.
+    const bool typingHere = _bulletinWindow && _bulletinWindow->firstResponder();
     return notificationCenter && notificationCenter->isVisible() && !notificationCenter->isTransitioning() &&
-           !(bannerController && bannerController->isShowingModalBanner());
+           !typingHere && !(bannerController && bannerController->isShowingModalBannerWithKeyboard());
 }
 
 bool KSBulletinWindowController::allowsDismissBannerGesture() const {
-    const auto bannerController = KSShellServices::current().banners().bannerControllerIfExists();
-    return bannerController && bannerController->isShowingBanner();
+    const auto bannerController = _services.banners().bannerControllerIfExists();
+    return bannerController && bannerController->isShowingBanner() && !bannerController->isTrackingDismissGesture();
 }

@@ -13,19 +13,20 @@
 
 class KSBulletinRootViewController;
 class KSBulletinWindow;
+class KSShellServices;
 
 // The window that carries the pull-down notification centre and banners. It
 // exists while some object is its window client, is the key window while a
 // client requires it, and can be held busy by named reasons: while busy no
 // new banner comes up, and busy clients hear when the last reason goes. It
 // also answers the gesture code whether the notification centre may be
-// pulled down or pushed up and whether a banner may be pushed away. A
-// registry singleton; main thread only.
+// pulled down or pushed up and whether a banner may be pushed away, asking
+// the services it is made with. Main thread only.
 class KSBulletinWindowController final : public Object, public KSBulletinWindowBusyState {
 public:
-    static std::shared_ptr<KSBulletinWindowController> create();
+    static std::shared_ptr<KSBulletinWindowController> create(KSShellServices& services);
 
-    KSBulletinWindowController() = default;
+    explicit KSBulletinWindowController(KSShellServices& services) : _services(services) {}
 
     // The first client makes and shows the window (level: lock screen + 45);
     // the last one to go hides and releases it. Clients are held strongly.
@@ -56,17 +57,20 @@ public:
     // Whether a pull from the top edge may show the notification centre, as
     // a gesture of the shell's views, as a system gesture, and as a system
     // gesture that starts on a banner (a banner on screen then does not
-    // refuse). Refusals are logged. The lock screens have no say over system
-    // gestures yet, so the system gesture answers as the plain one.
+    // refuse). A system gesture while the interface is locked also needs the
+    // lock screen's leave. Refusals are logged.
     bool allowsShowNotificationsGesture() const override { return _allowsShowNotificationsGestureFromBanner(false); }
-    bool allowsShowNotificationsSystemGesture() const { return _allowsShowNotificationsGestureFromBanner(false); }
-    bool allowsShowNotificationsSystemGestureFromBanner() const {
-        return _allowsShowNotificationsGestureFromBanner(true);
+    bool allowsShowNotificationsSystemGesture() const {
+        return _allowsShowNotificationsSystemGestureFromBanner(false);
     }
-    // While the notification centre is up and at rest, and no banner with a
-    // keyboard is up.
+    bool allowsShowNotificationsSystemGestureFromBanner() const {
+        return _allowsShowNotificationsSystemGestureFromBanner(true);
+    }
+    // While the notification centre is up and at rest, the keyboard is not
+    // typing into this window, and no banner with a keyboard is up.
     bool allowsHideNotificationsGesture() const;
-    // While the banner controller shows a banner.
+    // While the banner controller shows a banner it is not already following
+    // a dismissal of.
     bool allowsDismissBannerGesture() const;
 
     // From the window's key hooks: tell the key clients.
@@ -75,7 +79,10 @@ public:
 
 private:
     bool _allowsShowNotificationsGestureFromBanner(bool fromBanner) const;
+    bool _allowsShowNotificationsSystemGestureFromBanner(bool fromBanner) const;
     void _createWindow();
+
+    KSShellServices& _services;
 
     std::shared_ptr<KSBulletinWindow> _bulletinWindow;
     bool _aboveAssistant = false;

@@ -7,9 +7,15 @@
 #include "banners/KSBulletinWindow.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSControlCenterPanel.h"
 
 #include "foundation/LogCapture.h"
 #include "harness/TestEnvironment.h"
+#include "kestrineui/KSUIIconFirmpressController.h"
+#include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKSoftwareKeyboard.h"
+#include "toolkit/TKTextField.h"
 #include "toolkit/TKWindow.h"
 #include "toolkit/TKWindowList.h"
 
@@ -41,6 +47,14 @@ public:
     }
     std::function<void()> onFree;
     int told = 0;
+};
+
+// A control centre that is only up or not.
+class ShownControlCenter final : public KSControlCenterPanel {
+public:
+    bool isVisible() const override { return true; }
+    void dismissAnimated(bool) override {}
+    bool handleMenuButtonTap() override { return false; }
 };
 
 std::shared_ptr<KSBulletinWindowController> controller() {
@@ -146,4 +160,79 @@ TEST(KSBulletinWindowControllerTests, ThePullDownIsRefusedWhileTheCentreIsUpOrAB
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Not allowing gesture because NC is already showing (and the grabber isn't visible)."));
     notificationCenter->dismissAnimated(false);
+}
+
+TEST(KSBulletinWindowControllerTests, ThePullDownIsRefusedWhileWhatCoversTheScreenHoldsIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> hold;
+        std::function<void()> release;
+        const char* refusal;
+    };
+    const std::vector<Case> cases{
+        {"the control centre",
+         [] { KSShellServices::current().workspace().setControlCenterPanel(std::make_shared<ShownControlCenter>()); },
+         [] { KSShellServices::current().workspace().setControlCenterPanel(nullptr); },
+         "Not allowing gesture because CC is showing."},
+        {"an icon's quick actions", [] { KSUIIconFirmpressController::_setPeekingOrShowing(true); },
+         [] { KSUIIconFirmpressController::_setPeekingOrShowing(false); },
+         "Not allowing gesture because icon firmpress is peeking or showing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(controller()->allowsShowNotificationsGesture());
+        c.hold();
+        const auto sink = LogCapture::begin();
+        EXPECT_FALSE(controller()->allowsShowNotificationsGesture());
+        EXPECT_FALSE(controller()->allowsShowNotificationsSystemGestureFromBanner()) << "a banner does not help";
+        LogCapture::end();
+        EXPECT_EQ(sink->recordsContaining(c.refusal).size(), 2u);
+        c.release();
+        EXPECT_TRUE(controller()->allowsShowNotificationsGesture());
+    }
+}
+
+// A banner being pushed away is not pushed away twice; the centre is not
+// pushed up while the keyboard types into its window.
+TEST(KSBulletinWindowControllerTests, TheBannerAndTheCentreHoldTheirGesturesWhileBusyWithOne) {
+    const auto banners = KSShellServices::current().banners().bannerController();
+    KSBannerControllerTestApi::noteBannerShownModalBusy(*banners, false, false);
+    ASSERT_TRUE(controller()->allowsDismissBannerGesture());
+    KSBannerControllerTestApi::handleSystemDismissGestureWithStatePositionVelocity(
+        *banners, static_cast<std::int64_t>(TKGestureRecognizerState::Began), {100, 40}, 0);
+    EXPECT_FALSE(controller()->allowsDismissBannerGesture());
+    KSBannerControllerTestApi::handleSystemDismissGestureWithStatePositionVelocity(
+        *banners, static_cast<std::int64_t>(TKGestureRecognizerState::Cancelled), {100, 40}, 0);
+    banners->dismissBannerWithAnimationReason(false, 3);
+
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
+    notificationCenter->presentAnimatedCompletion(false, nullptr);
+    ASSERT_TRUE(controller()->allowsHideNotificationsGesture());
+    const auto field = std::make_shared<TKTextField>(Rect{{10, 100}, {200, 30}});
+    controller()->rootViewController()->view()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(TKSoftwareKeyboard::sharedInstance()->isAutomaticKeyboardOnScreenForResponder(*field));
+    EXPECT_FALSE(controller()->allowsHideNotificationsGesture());
+    field->resignFirstResponder();
+    TKSoftwareKeyboard::sharedInstance()->orderOutWithAnimation(false);
+    EXPECT_TRUE(controller()->allowsHideNotificationsGesture());
+    notificationCenter->dismissAnimated(false);
+}
+
+// On the lock screen the centre's system gesture needs the lock screen's
+// leave, which the cover gives only to the control centre.
+TEST(KSBulletinWindowControllerInTheShellTests, TheLockScreenDecidesWhetherTheCentresSystemGestureMayBegin) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone").withoutUnlocking()));
+    const auto bulletins = KSShellServices::current().banners().bulletinWindowController();
+    const auto sink = LogCapture::begin();
+    EXPECT_FALSE(bulletins->allowsShowNotificationsSystemGesture());
+    LogCapture::end();
+    EXPECT_EQ(sink->recordsContaining("Not allowing gesture because we are locked and the lock screen view controller "
+                                      "doesn't permit it.")
+                  .size(),
+              1u);
+    shell.turnOnScreenAndUnlock();
+    shell.waitForTheWorkspace();
+    EXPECT_TRUE(bulletins->allowsShowNotificationsSystemGesture());
 }
