@@ -28,8 +28,9 @@ KSUIPasscodeViewWithLockScreenStyle::withFrameIncludeBlurPasscodeViewGenerator(c
 }
 
 void KSUIPasscodeViewWithLockScreenStyle::applyLockScreenStyleToPasscodeView(KSUIPasscodeLockView& passcodeView) {
-    // The keypad's own backdrop is the lock screen's medium-dark one.
-    const auto tint = KSFoyerBackdropSettingsForBackgroundStyle(KSFoyerBackgroundStyle::MediumDark)->combinedTintColor();
+    // The keypad lies on the tint of the toolkit's dark glass.
+    const auto tint =
+        TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleDark)->combinedTintColor();
     if (tint) {
         passcodeView.setCustomBackgroundColor(tint->colorWithAlphaComponent(1));
         passcodeView.setBackgroundAlpha(tint->alpha());
