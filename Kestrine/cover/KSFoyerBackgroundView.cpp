@@ -3,6 +3,7 @@
 #include "graphics/TKColor.h"
 #include "sillwork/SWInterval.h"
 #include "toolkit/TKBackdropView.h"
+#include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 
 #include <map>
@@ -14,38 +15,50 @@ bool gReduceTransparencyEnabled = false;
 
 constexpr double kDarkenMaximumAlpha = 0.07;
 constexpr double kTintMaximumAlpha = 0.35;
-constexpr double kBlurRadius = 20;
 
 double interpolate(double from, double to, double fraction) {
     return SWIntervalValueForFraction(SWInterval{from, true, to, true}, fraction);
 }
 
-KSFoyerBackdropSettings backdropSettingsForStyle(KSFoyerBackgroundStyle style, bool reduceTransparency) {
-    // Each private style is a blur with a tint; reduced transparency trades
-    // the blur for an opaque tint.
-    const auto blur = [reduceTransparency](std::int64_t privateStyle, double white, double alpha) {
-        return KSFoyerBackdropSettings{privateStyle, reduceTransparency ? 0.0 : kBlurRadius,
-                                       TKColor::withWhiteAlpha(white, reduceTransparency ? 1.0 : alpha)};
-    };
+std::int64_t privateBackdropStyleForStyle(KSFoyerBackgroundStyle style) {
     switch (style) {
     case KSFoyerBackgroundStyle::BlurOnly:
-        return KSFoyerBackdropSettings{2030, reduceTransparency ? 0.0 : kBlurRadius, nullptr};
+    case KSFoyerBackgroundStyle::MediumDark:
+        return TKBackdropViewSettings::kPrivateStyleDark;
     case KSFoyerBackgroundStyle::Light:
     case KSFoyerBackgroundStyle::LightWithTint:
-        return blur(2020, 0.97, 0.6);
-    case KSFoyerBackgroundStyle::MediumDark:
-        return blur(2030, 0.11, 0.73);
+        return TKBackdropViewSettings::kPrivateStyleLightBlur;
     case KSFoyerBackgroundStyle::Dark:
-        return blur(2050, 0.11, 0.9);
+        return TKBackdropViewSettings::kPrivateStyleDarkest;
     default:
-        return KSFoyerBackdropSettings{};
+        return TKBackdropViewSettings::kPrivateStyleClear;
     }
+}
+
+std::shared_ptr<const TKBackdropViewSettings> backdropSettingsForStyle(KSFoyerBackgroundStyle style,
+                                                                       bool reduceTransparency) {
+    auto settings = TKBackdropViewSettings::settingsForPrivateStyle(privateBackdropStyleForStyle(style));
+    if (style == KSFoyerBackgroundStyle::BlurOnly) {
+        // The blur alone.
+        settings->grayscaleTintAlpha = 0;
+        settings->grayscaleTintLevel = 0;
+        settings->colorTintAlpha = 0;
+    }
+    if (reduceTransparency) {
+        settings->blurRadius = 0;
+        for (double* alpha : {&settings->grayscaleTintAlpha, &settings->darkeningTintAlpha, &settings->colorTintAlpha}) {
+            if (*alpha > 0) {
+                *alpha = 1;
+            }
+        }
+    }
+    return settings;
 }
 
 } // namespace
 
-std::shared_ptr<const KSFoyerBackdropSettings> KSFoyerBackdropSettingsForBackgroundStyle(KSFoyerBackgroundStyle style) {
-    static std::map<KSFoyerBackgroundStyle, std::shared_ptr<const KSFoyerBackdropSettings>> cache;
+std::shared_ptr<const TKBackdropViewSettings> KSFoyerBackdropSettingsForBackgroundStyle(KSFoyerBackgroundStyle style) {
+    static std::map<KSFoyerBackgroundStyle, std::shared_ptr<const TKBackdropViewSettings>> cache;
     static std::optional<bool> cachedReduceTransparency;
     const bool reduceTransparency = KSFoyerBackgroundView::isReduceTransparencyEnabled();
     if (cachedReduceTransparency != reduceTransparency) {
@@ -54,7 +67,7 @@ std::shared_ptr<const KSFoyerBackdropSettings> KSFoyerBackdropSettingsForBackgro
     }
     auto& settings = cache[style];
     if (!settings) {
-        settings = std::make_shared<const KSFoyerBackdropSettings>(backdropSettingsForStyle(style, reduceTransparency));
+        settings = backdropSettingsForStyle(style, reduceTransparency);
     }
     return settings;
 }
@@ -141,12 +154,8 @@ void KSFoyerBackgroundView::updateBackgroundStyleTransitionProgress(double progr
     _progress = progress;
     const auto target = static_cast<KSFoyerBackgroundStyle>(_transitionStyle);
     if (!_backdropView->isHidden()) {
-        const auto from = KSFoyerBackdropSettingsForBackgroundStyle(_style);
-        const auto to = KSFoyerBackdropSettingsForBackgroundStyle(target);
-        _applyBackdropSettings(KSFoyerBackdropSettings{
-            progress < 1 ? from->privateStyle : to->privateStyle,
-            interpolate(from->blurRadius, to->blurRadius, progress),
-            KSFoyerInterpolateColor(from->tintColor, to->tintColor, progress)});
+        _backdropView->transitionIncrementallyToSettingsWeighting(KSFoyerBackdropSettingsForBackgroundStyle(target),
+                                                                  progress);
     }
     const LayerValues from = _layerValuesForStyle(_style);
     const LayerValues to = _layerValuesForStyle(target);
@@ -193,14 +202,9 @@ KSFoyerBackgroundView::LayerValues KSFoyerBackgroundView::_layerValuesForStyle(K
 void KSFoyerBackgroundView::_updateAppearanceForBackgroundStyleTransitionToSettings(KSFoyerBackgroundStyle style,
                                                                                     bool transition) {
     if (transition) {
-        _applyBackdropSettings(*KSFoyerBackdropSettingsForBackgroundStyle(style));
+        _backdropView->transitionToSettings(KSFoyerBackdropSettingsForBackgroundStyle(style));
     }
     _applyLayerValues(_layerValuesForStyle(style));
-}
-
-void KSFoyerBackgroundView::_applyBackdropSettings(const KSFoyerBackdropSettings& settings) {
-    _backdropView->setBlurRadius(settings.blurRadius);
-    _backdropView->setTintColor(settings.tintColor);
 }
 
 void KSFoyerBackgroundView::_applyLayerValues(const LayerValues& values) {

@@ -11,20 +11,15 @@
 #include <string>
 
 class TKBackdropView;
+class TKBackdropViewSettings;
 class TKColor;
 class TKLegibilitySettings;
 
-// How the blur backdrop of a background style looks: the private backdrop
-// style it stands for, the blur radius and the tint laid over the blur.
-struct KSFoyerBackdropSettings {
-    std::int64_t privateStyle = -2;
-    double blurRadius = 0;
-    std::shared_ptr<const TKColor> tintColor;
-};
-
-// The backdrop settings of a style, from one cache that is emptied whenever
-// the reduce-transparency setting has changed since the call before.
-std::shared_ptr<const KSFoyerBackdropSettings> KSFoyerBackdropSettingsForBackgroundStyle(KSFoyerBackgroundStyle style);
+// The toolkit's backdrop settings of a style's private backdrop style (no
+// blur for the styles that use no backdrop), from one cache that is emptied
+// whenever the reduce-transparency setting has changed since the call before.
+// With reduced transparency the blur goes and the tints turn opaque.
+std::shared_ptr<const TKBackdropViewSettings> KSFoyerBackdropSettingsForBackgroundStyle(KSFoyerBackgroundStyle style);
 // The styles above DarkenSourceOver blur what lies behind.
 bool KSFoyerBackgroundStyleUsesBackdrop(KSFoyerBackgroundStyle style);
 // Component by component; a missing colour counts as the other one at alpha 0.
@@ -81,7 +76,6 @@ private:
 
     void _buildSubviews();
     void _updateAppearanceForBackgroundStyleTransitionToSettings(KSFoyerBackgroundStyle style, bool transition);
-    void _applyBackdropSettings(const KSFoyerBackdropSettings& settings);
     void _applyLayerValues(const LayerValues& values);
 
     KSFoyerBackgroundStyle _style = KSFoyerBackgroundStyle::Default;

@@ -96,6 +96,7 @@ void KSFoyerMainPageView::setLogoutButtonView(const std::shared_ptr<KSFoyerVibra
         addSubview(button);
         button->sizeToFit();
         _updateLogoutButtonLegibility();
+        _updateFullscreenEffectViews();
     }
     setNeedsLayout();
 }
@@ -165,8 +166,24 @@ void KSFoyerMainPageView::_updateSlideUpAppGrabberLegibility() {
         _slideUpAppGrabberBackgroundView = KSWallpaperEffectView::withWallpaperVariant(
             KSFoyerVibrancyWallpaperVariant, kGrabberBackgroundTransformOptions);
         _slideUpAppGrabberBackgroundView->setStyle(KSFoyerVibrancyBackgroundStyle);
+        _updateFullscreenEffectViews();
     }
     KSFoyerVibrancyUtility::updateVibrantViewBackgroundView(*_slideUpAppGrabberView, _slideUpAppGrabberBackgroundView);
+}
+
+void KSFoyerMainPageView::setFakeWallpaperVisible(bool visible) {
+    if (visible == _fakeWallpaperVisible) return;
+    _fakeWallpaperVisible = visible;
+    _updateFullscreenEffectViews();
+}
+
+void KSFoyerMainPageView::_updateFullscreenEffectViews() {
+    if (_logoutButtonView && _logoutButtonView->effectView()) {
+        _logoutButtonView->effectView()->setFullscreen(_fakeWallpaperVisible);
+    }
+    if (_slideUpAppGrabberBackgroundView) {
+        _slideUpAppGrabberBackgroundView->setFullscreen(_fakeWallpaperVisible);
+    }
 }
 
 void KSFoyerMainPageView::shakeCallToActionWithCompletion(Completion completion) {

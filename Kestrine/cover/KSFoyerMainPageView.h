@@ -48,7 +48,9 @@ public:
     }
 
     bool fakeWallpaperVisible() const { return _fakeWallpaperVisible; }
-    void setFakeWallpaperVisible(bool visible) { _fakeWallpaperVisible = visible; }
+    // While the wallpaper is drawn by effect views, the logout button's and the
+    // grabber's blurred wallpapers cover the whole screen, so that they line up with it.
+    void setFakeWallpaperVisible(bool visible);
 
     // The trailing corner is the left one in right-to-left layout.
     bool isLayoutRightToLeft() const { return _layoutRightToLeft; }
@@ -83,6 +85,7 @@ private:
     void _layoutCallToAction();
     void _updateLogoutButtonLegibility();
     void _updateSlideUpAppGrabberLegibility();
+    void _updateFullscreenEffectViews();
     void _callShakeCompletion();
 
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;

@@ -43,7 +43,7 @@ TDBulletinRef KSLockScreenFullscreenBulletinViewController::_activeBulletin() co
 }
 
 void KSLockScreenFullscreenBulletinViewController::loadView() {
-    _bulletinView = std::make_shared<KSLockOverlayView>(TKScreen::mainScreen()->bounds(), kOverlayStyle);
+    _bulletinView = KSLockOverlayView::withFrameStyle(TKScreen::mainScreen()->bounds(), kOverlayStyle);
     setView(_bulletinView);
     updateContent();
 }

@@ -6,6 +6,7 @@
 
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "graphics/TKColor.h"
+#include "toolkit/TKBackdropViewSettings.h"
 
 std::shared_ptr<KSUIPasscodeViewWithLockScreenStyle>
 KSUIPasscodeViewWithLockScreenStyle::withFrameIncludeBlurPasscodeViewGenerator(const Rect& frame, bool includeBlur,
@@ -27,11 +28,12 @@ KSUIPasscodeViewWithLockScreenStyle::withFrameIncludeBlurPasscodeViewGenerator(c
 }
 
 void KSUIPasscodeViewWithLockScreenStyle::applyLockScreenStyleToPasscodeView(KSUIPasscodeLockView& passcodeView) {
-    // The keypad's own backdrop is the lock screen's medium-dark one.
-    const auto backdrop = KSFoyerBackdropSettingsForBackgroundStyle(KSFoyerBackgroundStyle::MediumDark);
-    if (backdrop && backdrop->tintColor) {
-        passcodeView.setCustomBackgroundColor(backdrop->tintColor->colorWithAlphaComponent(1));
-        passcodeView.setBackgroundAlpha(backdrop->tintColor->alpha());
+    // The keypad lies on the tint of the toolkit's dark glass.
+    const auto tint =
+        TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleDark)->combinedTintColor();
+    if (tint) {
+        passcodeView.setCustomBackgroundColor(tint->colorWithAlphaComponent(1));
+        passcodeView.setBackgroundAlpha(tint->alpha());
     }
     // The keypad is drawn over the lock-screen wallpaper.
     passcodeView.setBackgroundLegibilitySettingsProvider(

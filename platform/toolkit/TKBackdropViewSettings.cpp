@@ -28,7 +28,7 @@ TKBackdropViewSettings::settingsForPrivateStyleGraphicsQuality(std::int64_t styl
         settings->darkeningTintAlpha = 0.4;
         return settings;
     }
-    if (style != kPrivateStyleDark) {
+    if (style != kPrivateStyleDark && style != kPrivateStyleDarkest) {
         settings->style = 0;
         return settings;
     }
@@ -36,7 +36,11 @@ TKBackdropViewSettings::settingsForPrivateStyleGraphicsQuality(std::int64_t styl
     settings->blurRadius = quality <= kGraphicsQualityLow ? 8 : 20;
     settings->saturationDeltaFactor = 1.8;
     settings->grayscaleTintLevel = 0.11;
-    settings->grayscaleTintAlpha = quality <= kGraphicsQualityLow ? 0.8 : 0.73;
+    if (style == kPrivateStyleDarkest) {
+        settings->grayscaleTintAlpha = 0.9;
+    } else {
+        settings->grayscaleTintAlpha = quality <= kGraphicsQualityLow ? 0.8 : 0.73;
+    }
     return settings;
 }
 

@@ -22,6 +22,8 @@ public:
     static constexpr std::int64_t kPrivateStyleLightBlur = 2020;
     // A deep, dark blur made to carry a colour tint laid over it.
     static constexpr std::int64_t kPrivateStyleDarkUnderTint = 2040;
+    // The darkest glass: the dark blur under a nearly opaque grey.
+    static constexpr std::int64_t kPrivateStyleDarkest = 2050;
     // No blur and no tint: the picture below shows through unchanged.
     static constexpr std::int64_t kPrivateStyleClear = -2;
 

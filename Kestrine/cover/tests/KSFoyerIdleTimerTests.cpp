@@ -5,22 +5,32 @@
 #include "cover/KSFoyerEventHandling.h"
 #include "cover/KSFoyerIdleTimerEventPublisher.h"
 #include "cover/KSFoyerIdleTimerFactory.h"
+#include "testsupport/KSTestShell.h"
 
 #include "backlight/KSAutomaticIdleTimer.h"
 #include "backlight/KSDisabledIdleTimer.h"
 #include "backlight/KSManualIdleTimer.h"
+#include "backlight/KSPocketStateMonitor.h"
 #include "backlight/KSWarningIdleTimer.h"
+#include "base/KSDefaults.h"
+#include "core/Kestrine.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSPrototypeControllerSettings.h"
 #include "settings/KSRootSettings.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSIdleTimerDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "motion/CMPocketStateManager.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSUserEventTimer.h"
+#include "simulator/DeviceProfile.h"
+#include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +100,63 @@ TEST(KSFoyerIdleTimerFactoryTests, SettingsFollowTheDurationModeAndWarning) {
     }
 }
 
+// Below "Unlocked" each duration has its own total, raised to the lock
+// screen's minimum; without a warning it is one timer of that length.
+TEST(KSFoyerIdleTimerFactoryTests, EachDurationBelowUnlockedHasItsOwnTotal) {
+    const double minimum =
+        KSShellServices::current().base().localDefaults()->idleTimerDefaults()->minimumLockscreenIdleTime();
+    const struct {
+        KSFoyerIdleTimerDuration duration;
+        double total;
+    } cases[] = {
+        {KSFoyerIdleTimerDuration::Inherit, 6},          {KSFoyerIdleTimerDuration::Default, 6},
+        {KSFoyerIdleTimerDuration::LiftToWakeNoContent, 2}, {KSFoyerIdleTimerDuration::SystemWake, 10},
+        {KSFoyerIdleTimerDuration::SystemInterrupt, 15}, {KSFoyerIdleTimerDuration::PasscodeEntry, 20},
+        {KSFoyerIdleTimerDuration::UserAction, 25},      {KSFoyerIdleTimerDuration::DeepInteraction, 30},
+    };
+    const KSFoyerIdleTimerFactory factory;
+    for (const auto& c : cases) {
+        KSDeferredWorkBuilder log;
+        const auto settings = factory.idleTimerSettingsForProviderLogBuilder(
+            *behavior(c.duration, KSFoyerIdleTimerMode::Automatic, KSFoyerIdleWarnMode::Disabled), log);
+        const std::string label = std::string(KSFoyerIdleTimerDurationDescription(c.duration));
+        EXPECT_DOUBLE_EQ(settings.totalInterval, std::max(c.total, minimum)) << label;
+        EXPECT_DOUBLE_EQ(settings.expireInterval, settings.totalInterval) << label;
+        EXPECT_FALSE(settings.shouldWarn) << label;
+        EXPECT_EQ(settings.timerMode, KSFoyerIdleTimerMode::Automatic) << label;
+    }
+}
+
+// Unlocked and lying face down, the device locks after a quarter of its
+// time, and warns at two thirds of that; face up it keeps the whole time.
+TEST(KSFoyerIdleTimerFactoryTests, UnlockedFaceDownTheTotalIsAQuarter) {
+    DeviceProfile device;
+    device.capabilities = Value({{"pocket-state", true}});
+    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+    const auto monitor = KSShellServices::current().backlight().pocketStateMonitor();
+    const KSFoyerIdleTimerFactory factory;
+    const auto unlocked =
+        behavior(KSFoyerIdleTimerDuration::Unlocked, KSFoyerIdleTimerMode::Automatic, KSFoyerIdleWarnMode::Warn);
+    const struct {
+        CMPocketState pocket;
+        double total;
+        double warn;
+    } cases[] = {{3, 15, 10.005}, {0, 60, 40}, {1, 60, 40}};
+    for (const auto& c : cases) {
+        CMPocketStateManager::simulatePocketState(c.pocket);
+        RunLoop::runUntilIdle();
+        ASSERT_EQ(monitor->pocketState(), c.pocket);
+        KSDeferredWorkBuilder log;
+        const auto settings = factory.idleTimerSettingsForProviderLogBuilder(*unlocked, log);
+        EXPECT_DOUBLE_EQ(settings.totalInterval, c.total) << "pocket state " << c.pocket;
+        EXPECT_NEAR(settings.warnInterval, c.warn, 1e-9) << "pocket state " << c.pocket;
+        EXPECT_NEAR(settings.expireInterval, c.total - c.warn, 1e-9) << "pocket state " << c.pocket;
+        EXPECT_TRUE(settings.shouldExpireAfterWarn) << "pocket state " << c.pocket;
+    }
+    CMPocketStateManager::simulatePocketState(0);
+    RunLoop::runUntilIdle();
+}
+
 TEST(KSFoyerIdleTimerFactoryTests, TimersAreBuiltByMode) {
     const KSFoyerIdleTimerFactory factory;
     KSDeferredWorkBuilder log;
@@ -139,6 +206,32 @@ TEST(KSFoyerIdleTimerFactoryTests, PreventingLockoverOrAProfileOverTheMaximumNev
         log);
     EXPECT_EQ(settings.timerMode, KSFoyerIdleTimerMode::Disabled);
     EXPECT_EQ(settings.totalInterval, NEVER_IDLE);
+}
+
+// On battery saver the unlocked device locks after at most 30 s and warns
+// 10 s before; lying face down then changes nothing more.
+TEST(KSFoyerIdleTimerFactoryInTheShellTests, BatterySaverCapsTheUnlockedTimesAndSkipsTheFaceDownStep) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone").withCover(true)));
+    const auto monitor = KSShellServices::current().backlight().pocketStateMonitor();
+    CMPocketStateManager::simulatePocketState(3);
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(monitor->pocketState(), 3);
+    shell.application()->setBatterySaverModeActive(true);
+
+    const KSFoyerIdleTimerFactory factory;
+    KSDeferredWorkBuilder log;
+    const auto settings = factory.idleTimerSettingsForProviderLogBuilder(
+        *behavior(KSFoyerIdleTimerDuration::Unlocked, KSFoyerIdleTimerMode::Automatic, KSFoyerIdleWarnMode::Warn),
+        log);
+    EXPECT_DOUBLE_EQ(settings.totalInterval, 30);
+    EXPECT_DOUBLE_EQ(settings.warnInterval, 20);
+    EXPECT_DOUBLE_EQ(settings.expireInterval, 10);
+    EXPECT_TRUE(settings.shouldExpireAfterWarn);
+
+    shell.application()->setBatterySaverModeActive(false);
+    CMPocketStateManager::simulatePocketState(0);
+    RunLoop::runUntilIdle();
 }
 
 class KSFoyerIdleTimerEventPublisherTests : public ::testing::Test {

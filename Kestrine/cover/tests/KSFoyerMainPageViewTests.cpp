@@ -184,6 +184,30 @@ TEST(KSFoyerMainPageViewTests, LegibilityReachesEveryAccessoryAndTheGrabberTurns
     EXPECT_EQ(grabber->strength(), 0.75);
 }
 
+// While the wallpaper is drawn by effect views, the blurred wallpapers behind
+// the logout button and the grabber cover the screen; an accessory given later
+// takes the same.
+TEST(KSFoyerMainPageViewTests, TheAccessoriesBlurredWallpapersCoverTheScreenWhileTheWallpaperIsDrawn) {
+    const auto view = makeView();
+    const auto button = makeLogoutButton();
+    view->setLogoutButtonView(button);
+    ASSERT_TRUE(button->effectView());
+    EXPECT_FALSE(button->effectView()->fullscreen());
+
+    view->setFakeWallpaperVisible(true);
+    EXPECT_TRUE(view->fakeWallpaperVisible());
+    EXPECT_TRUE(button->effectView()->fullscreen());
+
+    view->setSlideUpAppGrabberView(KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(0, true));
+    view->updateForLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, nullptr));
+    ASSERT_TRUE(view->slideUpAppGrabberBackgroundView());
+    EXPECT_TRUE(view->slideUpAppGrabberBackgroundView()->fullscreen()) << "made while the wallpaper is drawn";
+
+    view->setFakeWallpaperVisible(false);
+    EXPECT_FALSE(button->effectView()->fullscreen());
+    EXPECT_FALSE(view->slideUpAppGrabberBackgroundView()->fullscreen());
+}
+
 TEST(KSFoyerMainPageViewTests, EnhancedContrastMakesLaterButtonsFlat) {
     TKAccessibilitySettings::sharedInstance()->setEnhanceBackgroundContrastEnabled(true);
     const auto button = makeLogoutButton();

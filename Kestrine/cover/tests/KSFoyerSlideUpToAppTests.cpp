@@ -12,6 +12,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSBestAppSuggestion.h"
 #include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantWindow.h"
 #include "applications/KSApplicationController.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -30,9 +31,12 @@
 #include "pellis/PLSUserActivity.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSTouchInjector.h"
+#include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -396,6 +400,44 @@ TEST_F(KSFoyerSlideUpToAssistantTests, TheHandOverIsRevealedByTheFingerAndTheAss
     const auto after = cover->childViewControllers();
     EXPECT_TRUE(std::none_of(after.begin(), after.end(),
                              [&](const auto& child) { return child->isViewLoaded() && child->view() == content; }));
+}
+
+// The screen shows the assistant's last picture in place of its window
+// before anything slides: the frame that takes the window away already holds
+// the picture, at the top.
+TEST_F(KSFoyerSlideUpToAssistantTests, TheAssistantsWindowLeavesTheScreenInTheFrameItsPictureTakesItsPlace) {
+    slideUp->_setState(State::Sliding);
+    KSFoyerSlideUpToAppControllerTestApi::beginSlideWithYTranslation(*slideUp, 0);
+    KSFoyerSlideUpToAppControllerTestApi::endSlideWithYTranslationVelocityCancelled(
+        *slideUp, -screenHeight() / 4, -3000, false);
+    RunLoop::advance(3);
+    const auto assistant = KSShellServices::current().assistant().assistantController();
+    ASSERT_TRUE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
+    const auto window = assistant->window();
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(window->isHidden());
+    TKLayerTransaction::flush();
+
+    struct Frame {
+        bool windowHidden;
+        bool pictureShown;
+        double offset;
+    };
+    std::optional<Frame> first;
+    TKLayerTransaction::addCommitHandler([&] {
+        const auto& picture = slideUp->appDefaultImageView();
+        first = Frame{window->isHidden(), picture && picture->superview() == slideUp->clippingView(),
+                      slideUp->currentYOffset()};
+    });
+    assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeMainScreen);
+    ASSERT_TRUE(first) << "the window's going reaches the screen before the call returns";
+    EXPECT_TRUE(first->windowHidden);
+    EXPECT_TRUE(first->pictureShown);
+    EXPECT_DOUBLE_EQ(first->offset, -screenHeight()) << "the slide down starts in a later frame";
+
+    RunLoop::advance(2);
+    EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), 0);
+    EXPECT_EQ(slideUp->_state(), State::Ready);
 }
 
 TEST_F(KSFoyerSlideUpToAssistantTests, AHandOverSlidBackLeavesTheCover) {

@@ -1,6 +1,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSPagedScrollView.h"
 #include "base/KSShellServices.h"
+#include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerScrollModifier.h"
@@ -22,6 +23,7 @@
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKBackdropView.h"
+#include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKRenderer.h"
@@ -135,6 +137,62 @@ TEST(KSFoyerBackgroundViewTests, StylesMoveByProgress) {
     const auto red = KSFoyerInterpolateColor(nullptr, TKColor::withRedGreenBlueAlpha(1, 0, 0, 1), 0.5);
     EXPECT_DOUBLE_EQ(red->red(), 1);
     EXPECT_DOUBLE_EQ(red->alpha(), 0.5);
+}
+
+// Each style blurs with the toolkit's settings of its private backdrop style,
+// and a transition moves the backdrop part of the way to the target's.
+TEST(KSFoyerBackgroundViewTests, EachStyleBlursWithTheToolkitsSettingsOfItsPrivateStyle) {
+    const auto background = KSFoyerBackgroundView::withFrame(Rect::make(0, 0, 100, 100));
+    const auto& backdrop = *background->backdropView();
+    ASSERT_TRUE(backdrop.inputSettings());
+    EXPECT_EQ(backdrop.inputSettings()->style, TKBackdropViewSettings::kPrivateStyleClear) << "made without a blur";
+
+    const struct {
+        KSFoyerBackgroundStyle style;
+        std::int64_t privateStyle;
+        bool tinted;
+    } cases[] = {
+        {KSFoyerBackgroundStyle::DarkenSourceOver, TKBackdropViewSettings::kPrivateStyleClear, false},
+        {KSFoyerBackgroundStyle::BlurOnly, TKBackdropViewSettings::kPrivateStyleDark, false},
+        {KSFoyerBackgroundStyle::Light, TKBackdropViewSettings::kPrivateStyleLightBlur, true},
+        {KSFoyerBackgroundStyle::LightWithTint, TKBackdropViewSettings::kPrivateStyleLightBlur, true},
+        {KSFoyerBackgroundStyle::MediumDark, TKBackdropViewSettings::kPrivateStyleDark, true},
+        {KSFoyerBackgroundStyle::Dark, TKBackdropViewSettings::kPrivateStyleDarkest, true},
+        {KSFoyerBackgroundStyle::Default, TKBackdropViewSettings::kPrivateStyleClear, false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = KSFoyerBackgroundStyleDescription(c.style).value_or("?");
+        background->setBackgroundStyle(c.style);
+        const auto toolkit = TKBackdropViewSettings::settingsForPrivateStyle(c.privateStyle);
+        EXPECT_EQ(backdrop.inputSettings()->style, c.privateStyle) << label;
+        EXPECT_DOUBLE_EQ(backdrop.blurRadius(), toolkit->blurRadius) << label;
+        if (c.tinted) {
+            ASSERT_TRUE(backdrop.tintColor()) << label;
+            EXPECT_DOUBLE_EQ(backdrop.tintColor()->alpha(), toolkit->combinedTintColor()->alpha()) << label;
+        } else {
+            EXPECT_FALSE(backdrop.tintColor()) << label;
+        }
+    }
+
+    // Half way from no blur to the darkest.
+    const auto darkest = TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleDarkest);
+    background->beginTransitionToBackgroundStyle(KSFoyerBackgroundStyle::Dark);
+    background->updateBackgroundStyleTransitionProgress(0.5);
+    EXPECT_DOUBLE_EQ(backdrop.blurRadius(), darkest->blurRadius / 2);
+    EXPECT_EQ(backdrop.inputSettings()->style, TKBackdropViewSettings::kPrivateStyleClear) << "not there yet";
+    background->completeTransitionToBackgroundStyle(KSFoyerBackgroundStyle::Dark);
+    EXPECT_EQ(backdrop.inputSettings()->style, TKBackdropViewSettings::kPrivateStyleDarkest);
+    EXPECT_DOUBLE_EQ(backdrop.blurRadius(), darkest->blurRadius);
+
+    // Reduced transparency: no blur, an opaque tint.
+    KSFoyerBackgroundView::setReduceTransparencyEnabled(true);
+    background->setBackgroundStyle(KSFoyerBackgroundStyle::MediumDark);
+    EXPECT_DOUBLE_EQ(backdrop.blurRadius(), 0);
+    ASSERT_TRUE(backdrop.tintColor());
+    EXPECT_DOUBLE_EQ(backdrop.tintColor()->alpha(), 1);
+    KSFoyerBackgroundView::setReduceTransparencyEnabled(false);
+    background->setBackgroundStyle(KSFoyerBackgroundStyle::Dark);
+    EXPECT_DOUBLE_EQ(backdrop.blurRadius(), darkest->blurRadius) << "the cache follows the setting";
 }
 
 TEST(KSFoyerPageControlTests, CameraGlyphIsTheLastDot) {

@@ -76,6 +76,17 @@ TEST_F(KSLockScreenFullscreenBulletinTests, TheVolumeSnoozesOnceAndLaterPressesO
         "[KSLockScreenFullscreenBulletinViewController already performed action"));
 }
 
+// The alarm's message and its action stand in the overlay, which a tap reaches.
+TEST_F(KSLockScreenFullscreenBulletinTests, TheOverlayShowsTheMessageAndTheActionAndTakesTaps) {
+    const auto controller = controllerFor(alarm(false, true, "snooze"));
+    const auto& overlay = controller->overlayView();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->titleLabel()->superview(), overlay);
+    EXPECT_EQ(overlay->subtitleLabel()->superview(), overlay);
+    EXPECT_EQ(overlay->actionButton()->superview(), overlay);
+    EXPECT_FALSE(overlay->gestureRecognizers().empty()) << "a tap on the overlay runs the alternate action";
+}
+
 TEST_F(KSLockScreenFullscreenBulletinTests, WithoutSnoozeOrAlternateTheLockButtonDismisses) {
     const auto controller = controllerFor(alarm(false, false, "Snooze"));
     EXPECT_FALSE(controller->handleVolumeUpButtonPressed());

@@ -1,3 +1,4 @@
+#include "graphics/TKColor.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBackdropViewSettings.h"
 
@@ -14,7 +15,8 @@ TEST(TKBackdropViewSettingsTests, EachKnownPrivateStyleHasItsOwnBlurAndAnUnknown
     };
     for (const Case& c : {Case{TKBackdropViewSettings::kPrivateStyleLightBlur, true},
                           Case{TKBackdropViewSettings::kPrivateStyleDark, true},
-                          Case{TKBackdropViewSettings::kPrivateStyleDarkUnderTint, true}, Case{2041, false}}) {
+                          Case{TKBackdropViewSettings::kPrivateStyleDarkUnderTint, true},
+                          Case{TKBackdropViewSettings::kPrivateStyleDarkest, true}, Case{2041, false}}) {
         SCOPED_TRACE(c.style);
         const auto high = TKBackdropViewSettings::settingsForPrivateStyle(c.style);
         const auto low = TKBackdropViewSettings::settingsForPrivateStyleGraphicsQuality(
@@ -29,6 +31,10 @@ TEST(TKBackdropViewSettingsTests, EachKnownPrivateStyleHasItsOwnBlurAndAnUnknown
         EXPECT_LT(low->blurRadius, high->blurRadius) << "the low quality blurs less";
         EXPECT_NE(high->combinedTintColor(), nullptr);
     }
+    const auto dark = TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleDark);
+    const auto darkest = TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleDarkest);
+    EXPECT_EQ(darkest->blurRadius, dark->blurRadius) << "the same blur";
+    EXPECT_GT(darkest->combinedTintColor()->alpha(), dark->combinedTintColor()->alpha()) << "under a denser grey";
 }
 
 } // namespace
