@@ -345,13 +345,14 @@ public:
                                                          pattern.get(), pixels, *targetToPixels, *box);
             return entry ? patternOverEntry(cairo, *entry, -entry->box.x, -entry->box.y) : std::move(pattern);
         }
-        const Entry& entry = _entryFor(pattern.get(), pixels, *targetToPixels, *box);
-        return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
+        const Entry* entry = _entryFor(pattern.get(), pixels, *targetToPixels, *box);
+        return entry ? patternOverEntry(cairo, *entry, -entry->box.x, -entry->box.y) : std::move(pattern);
     }
 
     void letGoOfAll() {
         std::lock_guard lock(_mutex);
         _drawnOnce.clear();
+        _lastTurns.clear();
         _entries.clear();
         _small.clear();
         _upright.clear();
@@ -526,18 +527,51 @@ private:
                                 targetToPixels.xy * ox + targetToPixels.yy * oy);
     }
 
-    const Entry& _entryFor(cairo_pattern_t* pattern, const std::shared_ptr<const TKPixelBuffer>& pixels,
+    // A large turned image's copy for the transform; none (draw the image
+    // itself) while the image turns from one drawing to the next (the
+    // screen's content as the device rotates): a copy made for every step
+    // would serve once, and would push out the copies of images that keep
+    // their place (the wallpaper under it).
+    const Entry* _entryFor(cairo_pattern_t* pattern, const std::shared_ptr<const TKPixelBuffer>& pixels,
                            const cairo_matrix_t& targetToPixels, const PixelBox& box) {
         if (const Entry* kept = _keptEntry(_entries, pixels, targetToPixels, box)) {
-            return *kept;
+            return kept;
+        }
+        if (_turnsFromLastDrawing(pixels, targetToPixels)) {
+            std::erase_if(_entries, [&](const Entry& entry) {
+                return !entry.pixels.owner_before(pixels) && !pixels.owner_before(entry.pixels);
+            });
+            return nullptr;
         }
         cairo_matrix_t entryToTarget;
         cairo_matrix_init_translate(&entryToTarget, box.x, box.y);
         cairo_matrix_t entryToPixels;
         cairo_matrix_multiply(&entryToPixels, &entryToTarget, &targetToPixels);
         cairo_surface_t* surface = paintedCopy(pattern, box.width, box.height, entryToPixels);
-        return _keepEntry(_entries, kEntriesKept, kAnyNumberOfPixels,
-                          Entry{pixels, targetToPixels, box, {surface, {}}});
+        return &_keepEntry(_entries, kEntriesKept, kAnyNumberOfPixels,
+                           Entry{pixels, targetToPixels, box, {surface, {}}});
+    }
+
+    // Whether the large turned image was last drawn under another turn or
+    // scale (only moved, it is drawn from a new copy, as before); remembers
+    // this drawing's.
+    bool _turnsFromLastDrawing(const std::shared_ptr<const TKPixelBuffer>& pixels,
+                               const cairo_matrix_t& targetToPixels) {
+        std::erase_if(_lastTurns, [](const Drawn& drawn) { return drawn.pixels.expired(); });
+        const auto last = std::ranges::find_if(_lastTurns, [&](const Drawn& drawn) {
+            return !drawn.pixels.owner_before(pixels) && !pixels.owner_before(drawn.pixels);
+        });
+        if (last == _lastTurns.end()) {
+            _lastTurns.insert(_lastTurns.begin(), Drawn{pixels, targetToPixels, {}});
+            if (_lastTurns.size() > kDrawnOnceKept) {
+                _lastTurns.pop_back();
+            }
+            return false;
+        }
+        const bool turns = !sameTurn(last->targetToPixels, targetToPixels);
+        last->targetToPixels = targetToPixels;
+        std::rotate(_lastTurns.begin(), last, last + 1);
+        return turns;
     }
 
     // The copy kept in `entries` of the image for the transform, covering the box.
@@ -640,6 +674,8 @@ private:
 
     std::mutex _mutex;
     std::vector<Drawn> _drawnOnce;
+    // The turn and scale each large turned image was drawn under last.
+    std::vector<Drawn> _lastTurns;
     std::vector<Entry> _entries;
     std::vector<Entry> _small;
     std::vector<Entry> _upright;

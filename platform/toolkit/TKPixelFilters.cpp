@@ -316,11 +316,17 @@ std::optional<Rect> TKPixelFilters::paintedBounds(const TKPixelBuffer& pixels) {
         return reinterpret_cast<const std::uint32_t*>(pixels.data() + std::size_t(y) * pixels.bytesPerRow());
     };
     // Whether the pixels [from, to) of row y are all clear: a branch a block
-    // of pixels, not a pixel.
+    // of pixels, not a pixel, and eight pixels a step, in four words.
     const auto clear = [&](int y, int from, int to) {
         const std::uint32_t* pixel = row(y);
-        std::uint32_t any = 0;
-        for (int x = from; x < to; ++x) {
+        std::uint64_t any = 0;
+        int x = from;
+        for (; x + 8 <= to; x += 8) {
+            std::uint64_t words[4];
+            std::memcpy(words, pixel + x, sizeof words);
+            any |= (words[0] | words[1]) | (words[2] | words[3]);
+        }
+        for (; x < to; ++x) {
             any |= pixel[x];
         }
         return any == 0;

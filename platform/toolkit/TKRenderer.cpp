@@ -134,16 +134,27 @@ public:
         for (Kept& kept : _kept) {
             if (kept.surface.use_count() == 1 && kept.surface->width() == width && kept.surface->height() == height) {
                 kept.lastPicture = _pictures;
-                TKPixelBuffer& pixels = kept.surface->pixelBuffer();
-                std::memset(pixels.data(), 0, pixels.byteCount());
+                _clear(kept.surface->pixelBuffer(), kept.painted);
+                kept.painted = Rect::make(0, 0, width, height);
                 return kept.surface;
             }
         }
         std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(width, height);
         if (surface && _kept.size() < kMostKept) {
-            _kept.push_back({surface, _pictures});
+            _kept.push_back({surface, _pictures, Rect::make(0, 0, width, height)});
         }
         return surface;
+    }
+
+    // Tells that no pixel of the surface outside `painted` (whole pixels;
+    // null for none) is drawn into any more, so that only those are cleared
+    // when it is handed out again: a group of a few icons in a picture of the
+    // whole screen clears its few pixels, not the screen's.
+    void paintedOnlyWithin(const TKPixelSurface& surface, const Rect& painted) {
+        const auto kept = std::ranges::find_if(_kept, [&](const Kept& each) { return each.surface.get() == &surface; });
+        if (kept != _kept.end()) {
+            kept->painted = painted;
+        }
     }
 
     // Those free now let go.
@@ -166,7 +177,27 @@ private:
     struct Kept {
         std::shared_ptr<TKPixelSurface> surface;
         std::uint64_t lastPicture;
+        // Where its pixels may not be clear (whole pixels; null for nowhere).
+        Rect painted;
     };
+
+    static void _clear(TKPixelBuffer& pixels, const Rect& painted) {
+        if (painted.isNull() || painted.isEmpty()) {
+            return;
+        }
+        if (painted.minX() <= 0 && painted.maxX() >= pixels.width()) {
+            const auto top = std::size_t(std::max(0.0, painted.minY()));
+            const auto bottom = std::size_t(std::min(double(pixels.height()), painted.maxY()));
+            std::memset(pixels.data() + top * pixels.bytesPerRow(), 0, (bottom - top) * pixels.bytesPerRow());
+            return;
+        }
+        const int left = std::max(0, int(painted.minX()));
+        const int right = std::min(pixels.width(), int(painted.maxX()));
+        for (int y = std::max(0, int(painted.minY())); y < std::min(pixels.height(), int(painted.maxY())); ++y) {
+            std::memset(pixels.data() + std::size_t(y) * pixels.bytesPerRow() + std::size_t(left) * TKPixelBuffer::kBytesPerPixel,
+                        0, std::size_t(right - left) * TKPixelBuffer::kBytesPerPixel);
+        }
+    }
 
     // Enough for the groups drawn at once, one inside another, and side by
     // side in one picture (a folder's icons fading, a card's shadow and mask).
@@ -1406,11 +1437,14 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
                                 whole.offsetBy(shown.shadowOffset().width, shown.shadowOffset().height));
     }
     context.setBlendMode(blendMode);
-    // A blend but the normal one is worked out pixel by pixel for all the
-    // group covers, the whole picture; where the group is clear it leaves
-    // what lies below as it is, so it is drawn only where the group paints.
-    if (blendMode != TKBlendMode::Normal && leavesBelowUnderClear(blendMode)) {
+    // A group is composited pixel by pixel over all it covers, the whole
+    // picture (a blend but the normal one, or the group's opacity, costs more
+    // again); where the group is clear it leaves what lies below as it is, so
+    // it is drawn only where it paints (a few icons fading as the screen
+    // turns), and only those pixels are cleared for its surface's next use.
+    if (leavesBelowUnderClear(blendMode)) {
         const std::optional<Rect> painted = TKPixelFilters::paintedBounds(group->pixels());
+        OffscreenSurfaces::shared().paintedOnlyWithin(*group->surface, painted.value_or(Rect::null()));
         if (!painted) {
             return;
         }

@@ -487,6 +487,35 @@ TEST_F(TKGraphicsContextTests, CopiesLetGoOfAreMadeAgainAndShowTheSamePixels) {
     EXPECT_TRUE(after == before);
 }
 
+// A large image drawn turned off the pixel grid at rest (a wallpaper on a
+// turned window) keeps one copy for its transform; another drawn under a new
+// turn at every drawing (the screen's content as the device rotates) is drawn
+// itself, keeps no copy and pushes out none: the one at rest is drawn from
+// its copy throughout, the same pixels.
+TEST_F(TKGraphicsContextTests, AnImageTurningAtEveryDrawingKeepsNoCopyAndLeavesTheOthers) {
+    TKResampledImages::letGoOfAll();
+    const auto resting = NoiseImage(3, 400, 300);
+    const auto turning = NoiseImage(9, 400, 300);
+    const auto drawnAt = [](const TKImage& image, double angle) {
+        auto context = Context(520, 460);
+        context->translateCTM(260, 230);
+        context->rotateCTM(angle);
+        context->drawImageInRect(image, {{-200.5, -150.25}, image.size()});
+        return TKPixelBuffer(context->pixelBuffer());
+    };
+    const TKPixelBuffer atRest = drawnAt(*resting, 0.3);
+    ASSERT_EQ(TKResampledImages::count(), 1U) << "the image at rest keeps its copy";
+    for (int step = 1; step <= 6; ++step) {
+        drawnAt(*turning, 0.05 * step);
+        EXPECT_TRUE(drawnAt(*resting, 0.3) == atRest) << "step " << step;
+    }
+    EXPECT_EQ(TKResampledImages::count(), 1U) << "only the image at rest has a copy";
+    // Come to rest, the turning image keeps a copy again.
+    drawnAt(*turning, 0.5);
+    drawnAt(*turning, 0.5);
+    EXPECT_EQ(TKResampledImages::count(), 2U);
+}
+
 // An image at its own size placed between pixels (an icon on a page being
 // scrolled) is drawn from a copy kept for that fraction of a pixel wherever
 // it lands moved by whole pixels; every place shows the pixels the

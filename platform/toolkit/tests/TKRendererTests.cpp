@@ -259,6 +259,55 @@ TEST(TKRendererTests, AGroupsReusedSurfaceShowsNothingOfItsLastPicture) {
     EXPECT_GT(blue.blue, blue.red) << "where the second group is";
 }
 
+// A group's surface cleared for its next use only where the group painted
+// shows nothing of any earlier picture: pictures one after the other, each
+// reusing the surfaces the one before let go (groups fading in different
+// places, in a blend mode, with a shadow reaching past them, one painting
+// nothing), are each the picture drawn into new surfaces.
+TEST(TKRendererTests, AGroupClearedOnlyWhereItPaintedShowsTheSamePictureAsANewSurface) {
+    struct Group {
+        Rect frame;
+        double alpha;
+        std::string filter;
+        bool shadow;
+    };
+    const auto treeOf = [](const std::vector<Group>& groups) {
+        auto root = viewWithFrameColor(Rect::make(0, 0, 120, 100), rgba(0.9, 0.8, 0.7));
+        for (const Group& each : groups) {
+            auto group = std::make_shared<TKView>(each.frame);
+            group->setAlpha(each.alpha);
+            group->addSubview(viewWithFrameColor(Rect::make(0, 0, 20, 20), rgba(0.1, 0.4, 0.9)));
+            group->addSubview(viewWithFrameColor(Rect::make(8, 8, 20, 20), rgba(0.8, 0.2, 0.1, 0.7)));
+            group->layer()->setCompositingFilter(each.filter);
+            if (each.shadow) {
+                group->layer()->setShadowOpacity(0.8);
+                group->layer()->setShadowOffset({6, 5});
+                group->layer()->setShadowRadius(3);
+            }
+            root->addSubview(group);
+        }
+        return root;
+    };
+    const std::vector<std::vector<Group>> pictures{
+        {{Rect::make(5, 5, 30, 30), 0.6, TKCompositingFilterSourceOver, false},
+         {Rect::make(70, 50, 30, 30), 0.3, TKCompositingFilterSourceOver, false}},
+        {{Rect::make(60, 8, 30, 30), 0.5, TKCompositingFilterMultiply, false}},
+        {{Rect::make(20, 40, 30, 30), 0.7, TKCompositingFilterSourceOver, true}},
+        {{Rect::make(200, 200, 30, 30), 0.5, TKCompositingFilterSourceOver, false}},
+        {{Rect::make(8, 60, 30, 30), 1, TKCompositingFilterScreen, false},
+         {Rect::make(40, 10, 30, 30), 0.4, TKCompositingFilterSourceOver, false}},
+    };
+    for (std::size_t index = 0; index < pictures.size(); ++index) {
+        const auto root = treeOf(pictures[index]);
+        const auto reused = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+        ASSERT_NE(reused, nullptr);
+        TKRenderer::letGoOfSpareSurfaces();
+        const auto fresh = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_TRUE(bytesOf(*reused) == bytesOf(*fresh)) << "picture " << index;
+    }
+}
+
 // The surfaces kept for the next groups go when let go of, and a group drawn
 // after that draws into a new one the same picture.
 TEST(TKRendererTests, SpareSurfacesLetGoOfComeBackWithTheNextGroup) {
