@@ -37,6 +37,7 @@
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKAttachmentBehavior.h"
 #include "toolkit/TKBackdropView.h"
+#include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKDynamicItemBehavior.h"
 #include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKHapticEngine.h"
@@ -661,7 +662,10 @@ void KSControlCenterController::_placeGrabber() {
         _fullScreenGrabberContainer->addSubview(_fullScreenChevron);
     }
     _gotFirstBackdropUpdate = false;
+    // Its own light look until the panel's backdrop first tells it what to match.
     _grabberBackdropAppliesAutomatically = true;
+    _fullScreenGrabberBackdrop->transitionToSettings(
+        TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleLightBlur));
     _fullScreenChevron->setState(-1);
     _fullScreenChevron->sizeToFit();
     const double scale = KSScreenScale();

@@ -640,9 +640,16 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (iconController && iconController->isAppIconFirmpressControllerPeekingOrShowing()) {
         return no(" -- icon firmpress controller peeking or showing");
     }
-    // Only a clicking button ends a single press early.
+    // A press while an application or a folder opens from its icon cancels the opening at once.
+    if (iconController && iconController->isPerformingExpandTransition()) {
+        return yes("cancelling app launch or folder open");
+    }
+    // Only a clicking button ends a single press early otherwise.
     if (DeviceInfo::capabilityAnswer("home-button-type").asInteger().value_or(0) != 1) {
         return false;
+    }
+    if (iconController && iconController->isTransitioning()) {
+        return no(" -- iconController is already transitioning");
     }
     if (primaryEntity && primaryEntity->isApplicationEntity()) {
         return yes("hasForegroundApplication");

@@ -1472,7 +1472,8 @@ void KSIconController::handleHomeButtonTap() {
         dismissViewControllerAnimatedCompletion(true, nullptr);
         return;
     }
-    if (hasOpenFolder()) {
+    // A folder still opening turns back and closes.
+    if (hasOpenFolder() || isPerformingExpandTransition()) {
         popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
         return;
     }

@@ -200,8 +200,8 @@ public:
     const std::shared_ptr<KSHomeScreenIconTransitionAnimator>& currentTransitionAnimator() const {
         return _currentAnimator;
     }
-    bool isTransitioning() const { return _currentAnimator != nullptr; }
-    bool isPerformingExpandTransition() const;
+    bool isTransitioning() const override { return _currentAnimator != nullptr; }
+    bool isPerformingExpandTransition() const override;
     bool isPerformingCancelledCollapseTransition() const;
     // Collapses every expanded folder and application at once, without
     // animation, keeping the current root page; the folders closed get the

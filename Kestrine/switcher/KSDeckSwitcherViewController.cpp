@@ -127,7 +127,8 @@ void KSDeckSwitcherViewController::viewWillAppear(bool animated) {
     _transitionDidFinishDismissing = false;
     if (_scrollView) _scrollView->setScrollEnabled(true);
     // The deck keeps still: no view shifts with the device's tilt behind it.
-    TKMotionEffects::sharedInstance()->suspendForReason(kParallaxDisablingReason);
+    _suspendedMotionEffects = TKMotionEffects::sharedInstance();
+    _suspendedMotionEffects->suspendForReason(kParallaxDisablingReason);
     KSShellServices::current().wallpaper().wallpaperController()->suspendWallpaperAnimationForReason(
         kWallpaperAnimationDisablingReason);
 }
@@ -137,7 +138,9 @@ void KSDeckSwitcherViewController::viewWillDisappear(bool animated) {
     if (const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists()) {
         wallpaper->resumeWallpaperAnimationForReason(kWallpaperAnimationDisablingReason);
     }
-    TKMotionEffects::sharedInstance()->endSuspensionForReason(kParallaxDisablingReason);
+    if (const auto effects = std::exchange(_suspendedMotionEffects, nullptr)) {
+        effects->endSuspensionForReason(kParallaxDisablingReason);
+    }
 }
 
 void KSDeckSwitcherViewController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&,

@@ -27,6 +27,7 @@ class KSMainDisplayLayoutState;
 class KSAppSwitcherScrollView;
 class KSOrientationTransformWrapperView;
 class KSWallpaperEffectView;
+class TKMotionEffects;
 class TKScrollView;
 
 // The card deck of the main switcher: one card per display item in a
@@ -320,6 +321,8 @@ private:
     const std::shared_ptr<KSAppSwitcherSettings> _settings;
     bool _invalidated = false;
     bool _wallpaperConfigured = false;
+    // The motion effects the deck holds still while it shows, ended where they were held.
+    std::shared_ptr<TKMotionEffects> _suspendedMotionEffects;
 
     bool _isScrolling = false;
     std::vector<std::function<void(bool)>> _blocksToPerformWhenScrollingEnds;

@@ -77,6 +77,7 @@
 
 #include "base/KSDefaults.h"
 #include "dispatch/DispatchQueue.h"
+#include "foundation/DistributedNotificationCenter.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -84,6 +85,7 @@
 #include "foundation/UUID.h"
 #include "kestrinefoundation/KSAppSwitcherDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrineservices/KSSAppSwitcherNotifications.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "pellis/PLSUserActivity.h"
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
@@ -1006,6 +1008,9 @@ void KSMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(
         model->remove(item);
     }
     if (application && !application->bundleIdentifier().empty()) {
+        // Other processes hear of it system-wide, the shell's own parts in-process.
+        DistributedNotificationCenter::sharedInstance()->post(kKSSAppSwitcherQuitAppNotification,
+                                                              application->bundleIdentifier());
         NotificationCenter::defaultCenter()->post(
             std::string(KSMainDisplaySceneManager::kAppSwitcherQuitAppNotification), nullptr,
             Value({{std::string(KSMainDisplaySceneManager::kAppSwitcherQuitAppBundleIdentifierKey),

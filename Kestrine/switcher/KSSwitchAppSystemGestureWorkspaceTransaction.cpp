@@ -57,7 +57,9 @@ void KSSwitchAppSystemGestureWorkspaceTransaction::_begin() {
     KSShellServices::current().backlight().orientationLockManager()->enableLockOverrideForReasonSuggestOrientation(
         std::string(kGestureReason), orientation);
     if (const auto& host = KSShellServices::current().workspace().interfaceOrientationHost()) {
-        host->updateNativeOrientation("KSSwitchAppSystemGestureWorkspaceTransaction _begin-ing");
+        // The shell keeps the orientation the gesture works in, not the one the device is held in.
+        host->updateNativeOrientationToOrientation(orientation,
+                                                   "KSSwitchAppSystemGestureWorkspaceTransaction _begin-ing");
     }
     KSShellServices::current().wallpaper().wallpaperController()->beginRequiringWithReason(std::string(kGestureReason));
 

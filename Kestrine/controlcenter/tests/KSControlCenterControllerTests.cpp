@@ -34,6 +34,8 @@
 #include "graphics/TKColor.h"
 #include "rearward/RWSBrightness.h"
 #include "rearward/RWSTouchInjector.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKAccessibilitySettings.h"
@@ -404,6 +406,11 @@ TEST_F(KSControlCenterControllerTests, TheGrabberComesUpAloneAndGoesTwoSecondsAf
     EXPECT_EQ(grabber->frame().size, KSControlCenterController::kGrabberSize);
     EXPECT_DOUBLE_EQ(grabber->frame().minY(), height() - KSControlCenterController::kGrabberSize.height + 6);
     EXPECT_TRUE(controlCenter->_controlCenterViewController()->view()->isHidden());
+    // A light tab until the panel's backdrop tells it what to match.
+    ASSERT_FALSE(grabber->subviews().empty());
+    const auto backdrop = std::dynamic_pointer_cast<TKBackdropView>(grabber->subviews().front());
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(backdrop->inputSettings()->style, TKBackdropViewSettings::kPrivateStyleLightBlur);
 
     controlCenter->hideGrabberAnimated(true);
     RunLoop::advance(0.3);

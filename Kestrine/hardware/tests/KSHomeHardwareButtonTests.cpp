@@ -17,7 +17,9 @@
 #include "hardware/KSPowerDownController.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
 #include "homescreen/KSUIController.h"
+#include "icons/KSIcon.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
@@ -44,6 +46,7 @@
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWInvalidatable.h"
 #include "sillwork/SWProcessTable.h"
+#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSSceneSettings.h"
@@ -680,3 +683,84 @@ TEST(KSHomeHardwareButtonActions, UpBlocksRunBeforeThePostUpBlocksAtTheFinalRele
 }
 
 } // namespace
+
+namespace {
+
+// The home screen's first page holds a folder of two applications: the folder.
+std::shared_ptr<KSIcon> showAFolder(KSIconController& controller) {
+    const auto leaf = [](const char* identifier) { return Value{{"displayIdentifier", identifier}}; };
+    const Value folder{
+        {"listType", "folder"},
+        {"displayName", "Stuff"},
+        {"iconLists",
+         Value::array({Value::array({leaf("com.example.weatherly"), leaf("com.orvane.clock")})})}};
+    EXPECT_TRUE(controller.importIconState(Value::array({Value::array({}), Value::array({folder})})));
+    RunLoop::runUntilIdle();
+    for (const auto& icon : controller.rootIconListAtIndex(0)->icons()) {
+        if (icon->isFolderIcon())
+            return icon;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A press while a folder opens from its icon cancels the opening: it ends at
+// once, even on a home button that does not click.
+TEST_F(KSHomeHardwareButtonTests, TheAcceleratedPressCancelsAFolderOpening) {
+    const auto controller = KSShellServices::current().homeScreen().iconController();
+    const auto folder = showAFolder(*controller);
+    ASSERT_TRUE(folder && folder->isFolderIcon());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button))
+        << "at rest on the home screen";
+
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folder, nullptr, true, nullptr);
+    RunLoop::advance(0.05);
+    ASSERT_TRUE(controller->isPerformingExpandTransition());
+    EXPECT_TRUE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
+    EXPECT_TRUE(
+        logged("Accelerated single press recognizer should begin -- cancelling app launch or folder open"));
+
+    // Pressed, the button ends its press at once and turns the opening back:
+    // the folder closes.
+    TestEnvironment::logs().clear();
+    shell.perform(LogFormat::format("press home --duration %g", {kPressDuration}));
+    EXPECT_TRUE(logged("Accelerated single press up (state:Ended)"));
+    RunLoop::advance(10);
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_FALSE(controller->isTransitioning());
+}
+
+// A home button that clicks: the icon transitions that open nothing hold the
+// accelerated press back; an open folder at rest lets it end the press.
+class KSClickingHomeButtonTests : public KSHomeHardwareButtonTests {
+protected:
+    void SetUp() override {
+        const auto device = SimulatedDevice::sharedInstance();
+        ASSERT_FALSE(device->loadEmbeddedProfile("phone"));
+        DeviceProfile profile = *device->profile();
+        profile.capabilities.set("home-button-type", std::int64_t{1});
+        device->setProfile(profile);
+        KSHomeHardwareButtonTests::SetUp();
+    }
+};
+
+TEST_F(KSClickingHomeButtonTests, TheAcceleratedPressWaitsWhileAFolderClosesAndEndsOverAnOpenOne) {
+    const auto controller = KSShellServices::current().homeScreen().iconController();
+    const auto folder = showAFolder(*controller);
+    ASSERT_TRUE(folder && folder->isFolderIcon());
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folder, nullptr, true, nullptr);
+    RunLoop::advance(10);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    EXPECT_TRUE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
+    EXPECT_TRUE(logged("Accelerated single press recognizer should begin -- hasOpenFolder"));
+
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+    RunLoop::advance(0.05);
+    ASSERT_TRUE(controller->isTransitioning());
+    ASSERT_FALSE(controller->isPerformingExpandTransition());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
+    EXPECT_TRUE(logged(
+        "Accelerated single press recognizer should not begin -- iconController is already transitioning"));
+    RunLoop::advance(10);
+}

@@ -71,7 +71,9 @@
 #include "workspace/KSWorkspaceStatusBarUpdating.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/DistributedNotificationCenter.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
@@ -81,6 +83,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
+#include "kestrineservices/KSSAppSwitcherNotifications.h"
 #include "pellis/PLSUserActivity.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKButton.h"
@@ -494,6 +497,14 @@ TEST_F(KSMainSwitcherViewControllerTests, SwipingACardAwayQuitsItsApplicationAnd
                     .asString()
                     .value_or(""));
         });
+    // Other processes hear it system-wide, with the bundle identifier as the object.
+    std::vector<std::string> quitSystemWide;
+    const int systemWideObserver = DistributedNotificationCenter::sharedInstance()->addObserver(
+        std::string(kKSSAppSwitcherQuitAppNotification), "", DispatchQueue::main(),
+        [&quitSystemWide](const DistributedNotification& notification) {
+            EXPECT_TRUE(notification.userInfo.isNull());
+            quitSystemWide.push_back(notification.object);
+        });
     const auto content = switcher->contentViewController();
     ASSERT_TRUE(switcher->switcherContentControllerCanDeleteItem(*content, app(kNotes)));
     EXPECT_FALSE(
@@ -508,6 +519,8 @@ TEST_F(KSMainSwitcherViewControllerTests, SwipingACardAwayQuitsItsApplicationAnd
                                                      KSDeckSwitcherLayout::scaleForPresentedProgress(1);
     card->verticalScrollView()->setContentOffset(Point{0, 2 * way});
     EXPECT_EQ(quit, std::vector<std::string>{kNotes});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(quitSystemWide, std::vector<std::string>{kNotes});
     EXPECT_EQ(identifiersOf(switcher->displayItems()), (std::vector<std::string>{"home", kMaps}));
     EXPECT_EQ(identifiersOf(deck()->displayItems()), (std::vector<std::string>{"home", kMaps}));
     EXPECT_EQ(identifiersOf(KSShellServices::current().switcher().appSwitcherModel()->recentDisplayItems()),
@@ -519,6 +532,7 @@ TEST_F(KSMainSwitcherViewControllerTests, SwipingACardAwayQuitsItsApplicationAnd
     EXPECT_FALSE(application(kNotes)->isRunning());
     EXPECT_TRUE(application(kMaps)->isRunning());
     NotificationCenter::defaultCenter()->removeObserver(observer);
+    DistributedNotificationCenter::sharedInstance()->removeObserver(systemWideObserver);
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, BackgroundSuppressionIsCountedAndReachesALaterDeck) {

@@ -5,6 +5,8 @@
 #include "animations/KSUISwitchAppSwipeAnimationController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSSystemGestureOrientationLock.h"
+#include "base/KSWindowHost.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "homescreen/KSUIController.h"
 #include "multitasking/KSSwitchAppDosidoAnimator.h"
@@ -246,4 +248,23 @@ TEST_F(KSSwitchAppSwipeTests, TheControlChannelSwipesWithFourFingers) {
     RunLoop::advance(6);
     EXPECT_EQ(frontmost(), kClock);
     EXPECT_FALSE(shell.run("swipe 250 750 650 750 --fingers 11").isOk()) << "ten fingers at most";
+}
+
+// The device turned on its side within the hold of an earlier gesture's
+// orientation: the next gesture works in the orientation held, and the shell
+// takes that one rather than the one the device is held in.
+TEST_F(KSSwitchAppSwipeTests, TheShellTakesTheOrientationTheGestureWorksIn) {
+    shell.perform("rotate landscape-left");
+    RunLoop::advance(2);
+    const auto& windows = KSShellServices::current().base().windowHost();
+    ASSERT_TRUE(windows);
+    ASSERT_TRUE(TKInterfaceOrientationIsLandscape(windows->activeInterfaceOrientation()));
+    KSSystemGestureSetLockedOrientation(TKInterfaceOrientation::Portrait);
+
+    putDown();
+    move(12, 20);
+    ASSERT_TRUE(gesture());
+    EXPECT_EQ(windows->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    lift();
+    RunLoop::advance(10);
 }
