@@ -6,8 +6,6 @@
 #include "homescreen/KSUIController.h"
 #include "icons/KSModelsHost.h"
 #include "statusbar/KSStatusBarHost.h"
-#include "update/KSUserSessionController.h"
-#include "workspace/KSDeviceAccessHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -32,10 +30,8 @@ bool isUILocked() {
     return host && host->isUILocked();
 }
 
-// Only once the application object has taken the user session at launch.
 bool isLoginSession() {
-    const auto& access = KSShellServices::current().workspace().deviceAccessHost();
-    const auto session = access ? access->userSessionController() : nullptr;
+    const auto& session = KSShellServices::current().base().loginSessionState();
     return session && session->isLoginSession();
 }
 
