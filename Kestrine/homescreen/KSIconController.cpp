@@ -66,7 +66,6 @@
 #include "icons/KSRootFolder.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
 #include "lock/KSLockScreenManager.h"
-#include "multitasking/KSPIPController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "search/KSSearchGesture.h"
@@ -92,6 +91,7 @@
 #include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -1370,9 +1370,9 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
     }
     // Floating video keeps clear of the dock only while the root pages show.
     const bool root = toViewController && toViewController == _rootFolderControllerStorage;
-    if (const auto pip = KSShellServices::current().multitasking().pipController()) {
-        pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0},
-                                                           KSPIPInsetsSource::Dock, duration);
+    if (const auto& multitasking = KSShellServices::current().workspace().mainWorkspace()->providers().multitasking) {
+        multitasking->applyPictureInPictureInsets({0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0},
+                                                  KSPIPInsetsSource::Dock, duration);
     }
 }
 
