@@ -3,7 +3,6 @@
 #include "base/KSDeviceClass.h"
 #include "base/KSLoginSessionState.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSUIController.h"
 #include "icons/KSModelsHost.h"
 #include "statusbar/KSStatusBarHost.h"
 
@@ -24,6 +23,11 @@ constexpr int kBatteryPercentItem = 9;
 constexpr int kNotChargingItem = 10;
 constexpr int kActivityItem = 26;
 constexpr int kTelephonyAndBluetoothItems[] = {3, 4, 6, 11, 12, 24, 26};
+
+// What the status bar asks of the shell above it (none before the shell starts).
+const std::shared_ptr<KSStatusBarHost>& statusBarHost() {
+    return KSShellServices::current().statusBar().statusBarHost();
+}
 
 bool isUILocked() {
     const auto& host = KSShellServices::current().icons().modelsHost();
@@ -117,7 +121,7 @@ void KSMainStatusBarStateProvider::enableTimeCrossfadeCrossfadeDuration(bool ena
 }
 
 void KSMainStatusBarStateProvider::updateTimeEnabled() {
-    const auto& host = KSShellServices::current().statusBar().statusBarHost();
+    const auto& host = statusBarHost();
     enableTime(host ? host->lockScreenShowsStatusBarTime().value_or(true) : true);
 }
 
@@ -128,10 +132,10 @@ bool KSMainStatusBarStateProvider::_shouldPostForVisitedItemWithUpdatesToAggrega
         updates = true;
     }
     if (item == kBatteryPercentItem) {
-        const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
+        const auto& host = statusBarHost();
         const bool overridePercent = KSDeviceIsTablet() && !data.itemIsEnabled[kBatteryPercentItem] &&
-                                     !data.itemIsEnabled[kNotChargingItem] && isUILocked() && controller &&
-                                     controller->isOnAC();
+                                     !data.itemIsEnabled[kNotChargingItem] && isUILocked() && host &&
+                                     host->isOnAC();
         updates = updates || overridePercent != _overridePercent;
         _overridePercent = overridePercent;
     }

@@ -235,3 +235,46 @@ TEST_F(KSMainStatusBarStateProviderOnTheShellTests, TheLockedScreenHidesTheActiv
     showActivity();
     EXPECT_TRUE(activityShown()) << "locked, in the login session";
 }
+
+namespace {
+
+class KSMainStatusBarStateProviderOnATabletTests : public KSShellTest {
+protected:
+    KSMainStatusBarStateProviderOnATabletTests() { options.onDevice("tablet"); }
+
+    // The aggregator turns the battery's percent off again, so that the provider looks at it afresh.
+    static void hidePercent() {
+        const auto aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
+        for (const bool enabled : {true, false}) {
+            aggregator->beginCoalescentBlock();
+            KSStatusBarStateAggregatorTestApi::setItemEnabled(*aggregator, kBatteryPercent, enabled);
+            KSStatusBarStateAggregatorTestApi::setItemEnabled(*aggregator, kNotCharging, false);
+            aggregator->endCoalescentBlock();
+        }
+    }
+    static bool percentShown() { return TKStatusBarServer::lastPostedData().itemIsEnabled[kBatteryPercent] != 0; }
+
+    static constexpr int kBatteryPercent = 9;
+    static constexpr int kNotCharging = 10;
+};
+
+} // namespace
+
+TEST_F(KSMainStatusBarStateProviderOnATabletTests, ALockedTabletOnACPowerShowsTheBatteryPercent) {
+    KSShellServices::current().statusBar().mainStatusBarStateProvider();
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    RunLoop::runUntilIdle();
+    hidePercent();
+    EXPECT_FALSE(percentShown()) << "on battery";
+
+    shell.perform("power plugged");
+    RunLoop::advance(1);
+    hidePercent();
+    EXPECT_TRUE(percentShown()) << "on AC power, locked";
+
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+                                                                                        {});
+    RunLoop::runUntilIdle();
+    hidePercent();
+    EXPECT_FALSE(percentShown()) << "on AC power, unlocked";
+}
