@@ -1,4 +1,5 @@
 #include "assistant/KSAssistantController.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceDialRequest.h"
@@ -15,7 +16,6 @@
 #include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
 #include "cover/KSFoyerViewController.h"
-#include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -287,7 +287,7 @@ void KSAssistantController::preparePluginForActivationEventEventSourceAfterInter
 }
 
 bool KSAssistantController::pluginWantsInterfaceOrientation(TKInterfaceOrientation* orientation) {
-    if (!isPluginVisible() || KSIconListView::homeScreenRotationStyle() != 0) {
+    if (!isPluginVisible() || KSHomeScreenRotationStyle() != 0) {
         return false;
     }
     if (orientation) {

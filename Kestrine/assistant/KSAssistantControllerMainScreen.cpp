@@ -6,6 +6,7 @@
 #include "assistant/KSAssistantNotificationCenterHost.h"
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -15,7 +16,6 @@
 #include "base/KSWindowHost.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "cover/KSFoyerViewController.h"
-#include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -166,7 +166,7 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
     const auto appearanceStep = [this, animated, root, viewController, context](bool showsStatusBar) {
         _viewWillAppearOnMainScreen(animated);
         TKInterfaceOrientation orientation = activeInterfaceOrientation();
-        if (KSIconListView::homeScreenRotationStyle() == 0) {
+        if (KSHomeScreenRotationStyle() == 0) {
             orientation = orientation == TKInterfaceOrientation::PortraitUpsideDown
                               ? TKInterfaceOrientation::PortraitUpsideDown
                               : TKInterfaceOrientation::Portrait;
@@ -317,7 +317,7 @@ std::function<void(double)> KSAssistantController::_revealStepperForNotification
     const double w = content.size.width;
     const double h = content.size.height;
     const TKInterfaceOrientation assistantOrientation = _assistantWindow->activeInterfaceOrientation();
-    const bool rotates = KSIconListView::homeScreenRotationStyle() != 0;
+    const bool rotates = KSHomeScreenRotationStyle() != 0;
     const auto clippingView = root->clippingView();
     const auto contentView = root->contentView();
     if (bulletinOrientation == assistantOrientation || rotates) {

@@ -1,8 +1,8 @@
 #include "assistant/KSAssistantRootViewController.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
-#include "homescreen/KSIconListView.h"
 
 #include "graphics/TKColor.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
@@ -17,7 +17,7 @@ bool orientationIsLandscape(TKInterfaceOrientation orientation) {
 }
 
 bool homeScreenRotates() {
-    return KSIconListView::homeScreenRotationStyle() != 0;
+    return KSHomeScreenRotationStyle() != 0;
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
-#include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewLabel.h"
@@ -11,6 +10,8 @@
 #include "icons/KSLeafIcon.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSAppSwitcherModel.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "graphics/TKColor.h"
 #include "rearward/RWSHIDEvent.h"
@@ -75,9 +76,10 @@ std::shared_ptr<TKBackdropViewSettings> panelBlurSettings() {
     return settings;
 }
 
+// The home screen's icon model, when its icons are there.
 std::shared_ptr<KSIconModel> homeScreenIconModel() {
-    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
-    return icons ? icons->model() : nullptr;
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    return workspace ? workspace->providers().homeScreen->existingIconModel() : nullptr;
 }
 
 } // namespace

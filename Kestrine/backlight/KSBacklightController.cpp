@@ -2,7 +2,6 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
-#include "assistant/KSUIPluginManager.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSBacklightHost.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
@@ -17,7 +16,6 @@
 #include "cover/KSFoyerActionHandling.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerViewController.h"
-#include "homescreen/KSUIController.h"
 #include "icons/KSModelsHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -150,8 +148,13 @@ bool isWaitingToLockUI() {
     return lockScreenManager && lockScreenManager->isWaitingToLockUI();
 }
 
+// What the controller asks of the features above it (none before the shell starts).
+const std::shared_ptr<KSBacklightHost>& backlightHost() {
+    return KSShellServices::current().backlight().backlightHost();
+}
+
 bool screenIsFadingOut() {
-    const auto& host = KSShellServices::current().backlight().backlightHost();
+    const auto& host = backlightHost();
     return host && host->isScreenFadingOut();
 }
 
@@ -452,14 +455,16 @@ void KSBacklightController::cancelLockScreenIdleTimer() {
 
 double KSBacklightController::_currentLockScreenIdleTimerInterval() const {
     double interval = kDefaultLockScreenDimInterval;
-    KSShellServices::current().assistant().uiPluginManager()->overrideScreenDimInterval(&interval);
+    if (const auto& host = backlightHost()) {
+        host->overrideScreenDimInterval(&interval);
+    }
     return interval;
 }
 
 void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double duration, std::int32_t mode) {
     const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
-    const auto& host = KSShellServices::current().backlight().backlightHost();
+    const auto& host = backlightHost();
     const auto& restart = KSShellServices::current().workspace().restartHost();
     if (!lockScreenManager || !lockScreenManager->isUILocked() || !lockScreen ||
         std::static_pointer_cast<KSAlert>(lockScreen) != KSWorkspaceActiveAlert() ||
@@ -509,11 +514,11 @@ void KSBacklightController::_userEventOccurred() {
     }
     // An overlay on the locked screen keeps it lit longer; otherwise only a
     // plug-in's own interval re-arms the timer.
-    const auto& host = KSShellServices::current().backlight().backlightHost();
+    const auto& host = backlightHost();
     double duration = kOverlayLockScreenDimInterval;
     if (!(host && host->isOverlayVisibleOverLockScreen())) {
         duration = kDefaultLockScreenDimInterval;
-        if (!KSShellServices::current().assistant().uiPluginManager()->overrideScreenDimInterval(&duration)) {
+        if (!(host && host->overrideScreenDimInterval(&duration))) {
             return;
         }
     }
@@ -659,7 +664,7 @@ void KSBacklightController::_autoLockTimerFired() {
 void KSBacklightController::startFadeOutAnimationFromLockSource(KSLockSource lockSource) {
     KS_ASSERT_MAIN_THREAD();
     const KSBacklightChangeSource source = backlightSourceForLockSource(lockSource);
-    const auto& host = KSShellServices::current().backlight().backlightHost();
+    const auto& host = backlightHost();
     const double duration = host ? host->screenFadeOutDurationForSource(source) : 0;
     std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
     animateBacklightToFactor(0, duration, source, [weakSelf, lockSource] {
@@ -678,7 +683,7 @@ void KSBacklightController::turnOnScreenFullyWithBacklightSource(KSBacklightChan
         // A start-up request lights a screen whose first frame is drawn already.
         _isPendingScreenUnblankAfterCACommit = source != KSBacklightChangeSourceBoot;
     }
-    const auto& host = KSShellServices::current().backlight().backlightHost();
+    const auto& host = backlightHost();
     if (uiIsLocked() && host && host->isScreenFadingIn()) {
         // The lock screen's fade-in brings the backlight up; a dark screen
         // only starts lit at the lowest level under it.
@@ -905,8 +910,8 @@ void KSBacklightController::_reloadAutoLockDefaults() {
 }
 
 bool KSBacklightController::_isPluggedInAndToldNotToDimOrLock() const {
-    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
-    return _dontDimOrLockWhileConnectedToPower && ui && ui->isOnAC();
+    const auto& host = backlightHost();
+    return _dontDimOrLockWhileConnectedToPower && host && host->isOnAC();
 }
 
 double KSBacklightController::_nextIdleTimeDuration() const {
@@ -945,11 +950,10 @@ double KSBacklightController::_nextLockTimeDuration() const {
     }
     // Plugged in, the device stays unlocked while it plays or when told so,
     // unless it drives a car's screen.
-    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
     const auto media = KSShellServices::current().statusBar().mediaControllerIfExists();
     const bool playing = media && media->isPlaying();
-    const auto& host = KSShellServices::current().backlight().backlightHost();
-    if (ui && ui->isOnAC() && (_dontDimOrLockWhileConnectedToPower || playing) &&
+    const auto& host = backlightHost();
+    if (host && host->isOnAC() && (_dontDimOrLockWhileConnectedToPower || playing) &&
         !KSCorvidScreenIsAttachedAnyThread()) {
         KSLogBacklight().log(
             "returning -1 from _nextLockTimeDuration because we're plugged in, not connected to "

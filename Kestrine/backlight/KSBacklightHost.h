@@ -12,8 +12,10 @@ class WKScene;
 // What the backlight area asks of the features above it. Its undim and idle
 // timers: whether the screen fades out or in around the backlight, whether
 // the notification centre or the control centre lies over the locked screen,
-// and what holds the auto-lock off (a restore or reset of the device, banners
-// that may not be locked over, the setup assistant). Its screenshots: whether
+// what holds the auto-lock off (a restore or reset of the device, banners
+// that may not be locked over, the setup assistant), whether the device runs
+// on AC power as the home screen last read it, and how long the loaded UI
+// plug-ins want the locked screen to stay lit. Its screenshots: whether
 // the policy of a display's scenes lets it be captured, and the applications'
 // scenes in front on it. The car's screen: its handling of the car's back
 // and end-call buttons (whether one is attached is base/KSCorvidScreenAttachment).
@@ -33,6 +35,12 @@ public:
     virtual bool isRestoringOrResetting() = 0;
     virtual bool bannersPreventAutomaticLock() = 0;
     virtual bool isInSetupMode() = 0;
+    // False before the home screen's controller is made.
+    virtual bool isOnAC() = 0;
+    // True when a loaded UI plug-in wants its own dim interval for the locked
+    // screen; `dimInterval` (which must be given) then holds it: -1 when one
+    // never wants the screen to dim, else the largest wish.
+    virtual bool overrideScreenDimInterval(double* dimInterval) = 0;
 
     // The explanation of a display that no scene manager shows.
     static constexpr const char* kNoSceneManagerExplanation = "no scene manager shows the screen";

@@ -5,7 +5,7 @@
 // The news one feature area posts for others that follow it without
 // including the poster's area: search's visibility, the notification centre's
 // coming and the requests to it, the home screen's downloads, the assistant,
-// the car connection and Wi-Fi as the data interface. All are posted
+// the car connection, Wi-Fi as the data interface and the aggregate lock state. All are posted
 // in-process on the default centre. Main thread only.
 
 // Posted by search when it has presented or dismissed; the user info is
@@ -37,6 +37,13 @@ inline constexpr std::string_view KSAssistantIsRunningDidChangeNotification =
 // connected, begun to connect, or gone.
 inline constexpr std::string_view KSRoadlinkConnectedStatusChangedNotificationName =
     "KSRoadlinkConnectedStatusChangedNotificationName";
+
+// Posted by the lock's state aggregator (no object) on every change of the
+// aggregate lock state, with the new bits under KSAggregateLockStateKey
+// (KSLockStateAggregator's kUILocked, kPasscodeLocked, kBlocked).
+inline constexpr std::string_view KSAggregateLockStateDidChangeNotification =
+    "KSAggregateLockStateDidChangeNotification";
+inline constexpr std::string_view KSAggregateLockStateKey = "KSAggregateLockStateKey";
 
 // Posted in process, on the main queue and without an object, by the shell's
 // Wi-Fi manager when Wi-Fi may have become, or stopped being, the primary

@@ -9,6 +9,11 @@ Rect KSMainScreenBoundsForOrientation(TKInterfaceOrientation orientation) {
     return TKInterfaceOrientationTransform(orientation).applyToRect(TKScreen::mainScreen()->bounds());
 }
 
+double KSMainScreenHeight() {
+    const std::shared_ptr<TKScreen> screen = TKScreen::mainScreen();
+    return screen ? screen->bounds().size.height : 0;
+}
+
 unsigned long KSMainScreenPitch() {
     return DeviceInfo::capabilityAnswer("main-screen-pitch").unsignedIntegerValue();
 }

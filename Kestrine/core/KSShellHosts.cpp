@@ -10,6 +10,7 @@
 #include "applications/KSPlatformController.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "assistant/KSUIPluginManager.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSBacklightHost.h"
@@ -780,6 +781,15 @@ public:
     bool isInSetupMode() override {
         const auto setup = KSShellServices::current().update().setupManagerIfExists();
         return setup && setup->isInSetupMode();
+    }
+
+    bool isOnAC() override {
+        const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
+        return ui && ui->isOnAC();
+    }
+
+    bool overrideScreenDimInterval(double* dimInterval) override {
+        return KSShellServices::current().assistant().uiPluginManager()->overrideScreenDimInterval(dimInterval);
     }
 
     bool allowsScreenshotOfDisplay(const std::shared_ptr<WKSDisplay>& display, std::string* explanation) override {

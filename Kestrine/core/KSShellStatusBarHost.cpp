@@ -9,6 +9,7 @@
 #include "base/KSShellServices.h"
 #include "car/KSCorvidScreenManager.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSSceneManager.h"
@@ -63,6 +64,21 @@ bool KSShellStatusBarHost::allowsMediaCommands() {
     const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
     const auto policy = manager ? manager->policyAggregator() : nullptr;
     return !policy || policy->allowsCapability(KSPolicyAggregatorCapability::SendMediaCommand);
+}
+
+bool KSShellStatusBarHost::isOnAC() {
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
+    return ui && ui->isOnAC();
+}
+
+bool KSShellStatusBarHost::isHeadsetDocked() {
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
+    return ui && ui->isHeadsetDocked();
+}
+
+std::uint8_t KSShellStatusBarHost::headsetBatteryCapacity() {
+    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
+    return ui ? ui->headsetBatteryCapacity() : 0;
 }
 
 bool KSShellStatusBarHost::isAssistantRunningHidden() {

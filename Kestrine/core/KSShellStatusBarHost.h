@@ -4,7 +4,7 @@
 
 // The status bar's host in the shell: it answers from the lock screen
 // manager, the main workspace's alerts, the user session, the placeholder
-// controller, the car screen manager, the main display's scene manager and
+// controller, the home screen's UI controller, the car screen manager, the main display's scene manager and
 // the assistant, each as it is now (none made); it tells voice control (made
 // on first use) and raises alerts through the alert items controller.
 class KSShellStatusBarHost final : public KSStatusBarHost {
@@ -13,6 +13,9 @@ public:
     void lockUIForClockWithOptions(const KSUILockOptions& options) override;
     std::optional<std::string> signedInUserDisplayName() override;
     bool areApplicationDownloadsUsingNetwork() override;
+    bool isOnAC() override;
+    bool isHeadsetDocked() override;
+    std::uint8_t headsetBatteryCapacity() override;
     bool shouldShowRoadlinkStatusBarItem() override;
     bool allowsMediaCommands() override;
     bool isAssistantRunningHidden() override;

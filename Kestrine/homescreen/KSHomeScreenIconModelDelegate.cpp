@@ -14,7 +14,7 @@
 #include "icons/KSIconPreviousLocationTracker.h"
 #include "icons/KSRootFolder.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
-#include "update/KSSyncController.h"
+#include "workspace/KSSetupStateProvider.h"
 
 #include "foundation/SystemNotificationCenter.h"
 
@@ -26,7 +26,9 @@ std::size_t gridCount(std::size_t rows, std::size_t columns) { return rows * col
 
 } // namespace
 
-KSHomeScreenIconModelDelegate::KSHomeScreenIconModelDelegate(KSIconController& icons) : _icons(icons) {}
+KSHomeScreenIconModelDelegate::KSHomeScreenIconModelDelegate(KSIconController& icons,
+                                                             const KSSetupStateProvider& setup)
+    : _icons(icons), _setup(setup) {}
 
 std::size_t KSHomeScreenIconModelDelegate::maxListCountForFolders() const {
     // Read once: every folder is made with it.
@@ -105,7 +107,7 @@ std::optional<KSIndexPath> KSHomeScreenIconModelDelegate::iconModelCustomInserti
 
 bool KSHomeScreenIconModelDelegate::canSaveIconState(KSIconModel& iconModel) {
     if (&iconModel != _icons.modelInUse().get()) return false;
-    return KSSyncController::iconStateSavesAllowed();
+    return _setup.iconStateSavesAllowed();
 }
 
 void KSHomeScreenIconModelDelegate::didSaveIconState(KSIconModel& iconModel) {

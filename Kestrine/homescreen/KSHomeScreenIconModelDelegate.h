@@ -9,6 +9,7 @@
 #include <string>
 
 class KSIconController;
+class KSSetupStateProvider;
 
 // What the home screen's icon model is told: the grids of its pages, folders
 // and dock, the applications and downloads its icons stand for, where an icon
@@ -17,8 +18,9 @@ class KSIconController;
 // the icon controller; main thread only.
 class KSHomeScreenIconModelDelegate final : public KSIconModelDelegate {
 public:
-    // `icons` owns this and outlives it.
-    explicit KSHomeScreenIconModelDelegate(KSIconController& icons);
+    // `icons` owns this and outlives it; `setup` (the main workspace's) says
+    // whether a save may go out.
+    KSHomeScreenIconModelDelegate(KSIconController& icons, const KSSetupStateProvider& setup);
     KSHomeScreenIconModelDelegate(const KSHomeScreenIconModelDelegate&) = delete;
     KSHomeScreenIconModelDelegate& operator=(const KSHomeScreenIconModelDelegate&) = delete;
 
@@ -45,4 +47,5 @@ public:
 
 private:
     KSIconController& _icons;
+    const KSSetupStateProvider& _setup;
 };

@@ -66,7 +66,6 @@
 #include "icons/KSRootFolder.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
 #include "lock/KSLockScreenManager.h"
-#include "multitasking/KSPIPController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "search/KSSearchGesture.h"
@@ -92,6 +91,7 @@
 #include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -172,7 +172,8 @@ std::shared_ptr<KSIconController> KSHomeScreenServices::iconController() {
     const auto& session = _shellServices().base().loginSessionState();
     if (session && session->isLoginSession()) return nullptr;
     return _madeInPlace(_iconController, [this](const Placement<KSIconController>& place) {
-        return KSIconController::create(_shellServices().workspace().mainWorkspace()->launcher(),
+        const auto workspace = _shellServices().workspace().mainWorkspace();
+        return KSIconController::create(workspace->launcher(), *workspace->providers().setup,
                                         [this, &place](const std::shared_ptr<KSIconController>& controller) {
                                             place(controller);
                                             _shellServices().hardware().setHomeScreenInteraction(controller);
@@ -181,15 +182,15 @@ std::shared_ptr<KSIconController> KSHomeScreenServices::iconController() {
 }
 
 std::shared_ptr<KSIconController>
-KSIconController::create(KSLauncher& launcher,
+KSIconController::create(KSLauncher& launcher, const KSSetupStateProvider& setup,
                          const std::function<void(const std::shared_ptr<KSIconController>&)>& place) {
-    auto made = std::make_shared<KSIconController>(launcher);
+    auto made = std::make_shared<KSIconController>(launcher, setup);
     place(made);
     made->_startObserving();
     return made;
 }
 
-KSIconController::KSIconController(KSLauncher& launcher)
+KSIconController::KSIconController(KSLauncher& launcher, const KSSetupStateProvider& setup)
     : _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")),
       _convergenceEngine(std::make_shared<KSValueConvergenceAnimatorEngine>()),
       _quickActions(std::make_unique<KSIconQuickActionController>(*this, launcher)),
@@ -201,7 +202,7 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _dragAndDrop(std::make_unique<KSIconDragAndDrop>(*this)),
       _performanceTests(std::make_unique<KSIconPerformanceTests>(*this)),
       _uninstalling(std::make_unique<KSIconUninstalling>(*this)),
-      _iconModelDelegate(std::make_unique<KSHomeScreenIconModelDelegate>(*this)),
+      _iconModelDelegate(std::make_unique<KSHomeScreenIconModelDelegate>(*this, setup)),
       _iconViewMapDelegate(std::make_unique<KSHomeScreenIconViewMapDelegate>(*this)),
       _folderControllerDelegate(std::make_unique<KSHomeScreenFolderControllerDelegate>(*this)) {}
 
@@ -1370,9 +1371,9 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
     }
     // Floating video keeps clear of the dock only while the root pages show.
     const bool root = toViewController && toViewController == _rootFolderControllerStorage;
-    if (const auto pip = KSShellServices::current().multitasking().pipController()) {
-        pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0},
-                                                           KSPIPInsetsSource::Dock, duration);
+    if (const auto& multitasking = KSShellServices::current().workspace().mainWorkspace()->providers().multitasking) {
+        multitasking->applyPictureInPictureInsets({0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0},
+                                                  KSPIPInsetsSource::Dock, duration);
     }
 }
 

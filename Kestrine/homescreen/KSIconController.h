@@ -47,6 +47,7 @@ class KSIconView;
 class KSIconViewMap;
 class KSIconVisibilityService;
 class KSLauncher;
+class KSSetupStateProvider;
 enum class KSLaunchSource;
 class KSLeafIconViewController;
 class KSDockIconListView;
@@ -85,14 +86,15 @@ public:
     // None in a login session: every caller tolerates that.
 
     // Made and set up in one call; `launcher` (the main workspace's, which outlives
-    // it) opens what a tap launches.
+    // it) opens what a tap launches, and `setup` (the main workspace's too) says
+    // whether the icon state may be saved.
     // `place` is handed the controller before its set-up, so that the work
     // the set-up does that asks for the icon controller gets this one.
     static std::shared_ptr<KSIconController>
-    create(KSLauncher& launcher,
+    create(KSLauncher& launcher, const KSSetupStateProvider& setup,
            const std::function<void(const std::shared_ptr<KSIconController>&)>& place);
     // Use create().
-    explicit KSIconController(KSLauncher& launcher);
+    KSIconController(KSLauncher& launcher, const KSSetupStateProvider& setup);
     ~KSIconController() override;
 
     // Run once after start-up: on a device that may force debugging

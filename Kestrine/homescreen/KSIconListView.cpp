@@ -3,8 +3,10 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconRotationContainer.h"
 
-#include "base/KSScreenScale.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
+#include "base/KSMainScreenMetrics.h"
+#include "base/KSScreenScale.h"
 #include "foundation/LogFormat.h"
 #include "icons/KSFolder.h"
 #include "icons/KSIconIndexPath.h"
@@ -13,10 +15,8 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSPlaceholderIcon.h"
-#include "sillwork/SWSharedDeviceClass.h"
 #include "toolkit/TKFocusContainerGuide.h"
 #include "toolkit/TKFocusGuide.h"
-#include "toolkit/TKScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -434,22 +434,13 @@ void KSIconListView::_updateEditingStateOfIconViews(const std::vector<std::share
     for (const auto& view : views) view->setIsEditingAnimated(_editing, animated);
 }
 
-bool KSIconListView::isPhoneClass() {
-    const std::int64_t deviceClass = SWSharedDeviceClass();
-    return deviceClass == 0 || deviceClass == 1;
-}
+bool KSIconListView::isPhoneClass() { return KSSharedDeviceClassIsPhone(); }
 
-bool KSIconListView::isTabletClass() { return SWSharedDeviceClass() == 2; }
+bool KSIconListView::isTabletClass() { return KSSharedDeviceClassIsTablet(); }
 
-double KSIconListView::mainScreenHeight() {
-    const std::shared_ptr<TKScreen> screen = TKScreen::mainScreen();
-    return screen ? screen->bounds().size.height : 0;
-}
+double KSIconListView::mainScreenHeight() { return KSMainScreenHeight(); }
 
-int KSIconListView::homeScreenRotationStyle() {
-    if (isTabletClass()) return 1;
-    return isPhoneClass() && mainScreenHeight() > 667 ? 2 : 0;
-}
+int KSIconListView::homeScreenRotationStyle() { return KSHomeScreenRotationStyle(); }
 
 std::size_t KSIconListView::iconRowsForInterfaceOrientation(TKInterfaceOrientation orientation) {
     return maxVisibleIconRowsInterfaceOrientation(orientation);

@@ -74,6 +74,7 @@ public:
     static unsigned rotationAnchor() { return 0; }
 
     // The device class of the grids: 0 and 1 are phone-sized, 2 a tablet.
+    // These four answer as base/KSDeviceClass and base/KSMainScreenMetrics do.
     static bool isPhoneClass();
     static bool isTabletClass();
     // The main screen's height in points, portrait.

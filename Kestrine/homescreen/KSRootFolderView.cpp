@@ -13,7 +13,6 @@
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSRootFolder.h"
-#include "multitasking/KSPIPController.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
 #include "search/KSSearchBackdropView.h"
@@ -26,6 +25,8 @@
 #include "sillwork/SWUIAnimationFactory.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "toolkit/TKStatusBar.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "workspace/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -1068,11 +1069,11 @@ void KSRootFolderView::_cleanUpAfterScrolling() {
     }
     const bool today = currentPageIndex() < 0;
     const double duration = KSSearchGesture::kPictureInPictureInsetsDuration;
-    if (const auto pip = KSShellServices::current().multitasking().pipController()) {
-        pip->applyPictureInPictureInsetsFromSourceDuration({today ? KSSearchPullDownIconOffset() : 0, 0, 0, 0},
-                                                           KSPIPInsetsSource::Search, duration);
-        pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, today ? 0 : KSDockIconListView::defaultHeight(), 0},
-                                                           KSPIPInsetsSource::Dock, duration);
+    if (const auto& multitasking = KSShellServices::current().workspace().mainWorkspace()->providers().multitasking) {
+        multitasking->applyPictureInPictureInsets({today ? KSSearchPullDownIconOffset() : 0, 0, 0, 0},
+                                                  KSPIPInsetsSource::Search, duration);
+        multitasking->applyPictureInPictureInsets({0, 0, today ? 0 : KSDockIconListView::defaultHeight(), 0},
+                                                  KSPIPInsetsSource::Dock, duration);
     }
     _resetSearchScrollTrackingState();
     _setReachabilityTemporarilyDisabled(false);

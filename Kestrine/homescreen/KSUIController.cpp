@@ -65,14 +65,14 @@
 #include "toolkit/TKSoftwareKeyboard.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKViewController.h"
-#include "update/KSSetupManager.h"
-#include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "workspace/KSApplicationActivityHost.h"
 #include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSPresentationHost.h"
 #include "workspace/KSRestartHost.h"
+#include "workspace/KSSetupStateProvider.h"
 #include "workspace/KSShellStateHost.h"
 #include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -190,10 +190,9 @@ KSUIController::KSUIController() {
     _contentView = rootViewController->view();
     _contentView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
 
-    // A login session has no home screen of its own, so no icons.
-    const auto session = KSShellServices::current().update().userSessionControllerIfExists();
-    if (!session || !session->isLoginSession()) {
-        _iconsView = KSShellServices::current().homeScreen().iconController()->contentView();
+    // A login session has no home screen of its own, so no icon controller and no icons.
+    if (const auto icons = KSShellServices::current().homeScreen().iconController()) {
+        _iconsView = icons->contentView();
         _contentView->insertSubviewAtIndex(_iconsView, 0);
         _iconsView->setFrame(_contentView->bounds());
     }
@@ -731,11 +730,12 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         KSLogHome().info("%{public}@ result: ignoring because setup is active", kHandleButtonEventMethod);
         return true;
     }
-    const auto setupManager = KSShellServices::current().update().setupManagerIfExists();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    const bool inSetup = workspace && workspace->providers().setup->isInSetupModeIfMade();
     const auto& access = KSShellServices::current().workspace().deviceAccessHost();
     const auto authentication = access ? access->authenticationController() : nullptr;
     const bool authenticated = authentication && authentication->isAuthenticated();
-    if (setupManager && setupManager->isInSetupMode() && authenticated && !KSWorkspaceActiveAlert()) {
+    if (inSetup && authenticated && !KSWorkspaceActiveAlert()) {
         KSLogHome().info("%{public}@ result: activating setup", kHandleButtonEventMethod);
         if (setupApplication) {
             KSWorkspaceLaunch({.bundleIdentifier = setupApplication->bundleIdentifier(), .source = KSLaunchSource::Setup});

@@ -18,7 +18,6 @@
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSLockStateAggregator.h"
-#include "multitasking/KSAutoPiPWorkspaceTransaction.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -37,6 +36,7 @@
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "workspace/KSScrunchAppsSystemGestureWorkspaceTransaction.h"
 #include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -535,18 +535,24 @@ void KSUIController::_switchAppGestureBegan(double percentage) {
         return;
     }
     const std::weak_ptr<KSUIController> weakSelf = sharedFromThis<KSUIController>();
-    const auto builder = [weakSelf, recognizer](const KSMainWorkspace::Request& request) {
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    // Multitasking makes the transaction that offers the application leaving to picture in picture.
+    const std::weak_ptr<KSMultitaskingWorkspaceProvider> multitasking = workspace->providers().multitasking;
+    const auto builder = [weakSelf, recognizer, multitasking](const KSMainWorkspace::Request& request) {
         request->setSource(KSActivationSource::SystemGesture);
         request->setEventLabel(std::string(kSwitchAppEventLabel));
-        request->setTransactionProvider([weakSelf, recognizer](const KSMainWorkspace::Request& request) {
+        request->setTransactionProvider([weakSelf, recognizer, multitasking](const KSMainWorkspace::Request& request) {
             const auto self = weakSelf.lock();
             KS_ASSERT(!self || !self->_switchAppGestureTransaction,
                       "Trying to create a transaction but I'm already tracking a switchAppTransaction");
             auto transaction = std::make_shared<KSSwitchAppSystemGestureWorkspaceTransaction>(request);
             transaction->setGestureRecognizer(recognizer);
-            transaction->setAutoPiPTransactionProvider([](std::shared_ptr<KSWorkspaceTransitionRequest> request) {
-                return std::make_shared<KSAutoPiPWorkspaceTransaction>(std::move(request));
-            });
+            transaction->setAutoPiPTransactionProvider(
+                [multitasking](std::shared_ptr<KSWorkspaceTransitionRequest> request)
+                    -> std::shared_ptr<KSWorkspaceTransaction> {
+                    const auto provider = multitasking.lock();
+                    return provider ? provider->makeAutoPiPTransaction(std::move(request)) : nullptr;
+                });
             if (self) {
                 transaction->setSwitchAppList(self->switchAppList());
                 self->_switchAppGestureTransaction = transaction;
@@ -565,7 +571,7 @@ void KSUIController::_switchAppGestureBegan(double percentage) {
             });
         });
     };
-    KSShellServices::current().workspace().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+    workspace->requestTransitionWithOptionsBuilderValidator(
         0, builder, [weakSelf, recognizer](const KSMainWorkspace::Request&) {
             const auto self = weakSelf.lock();
             return self && self->_switchAppSystemGestureShouldBegin(*recognizer);

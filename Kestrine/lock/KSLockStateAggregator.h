@@ -1,17 +1,12 @@
 #pragma once
 
+#include "base/KSFeatureNotifications.h"
+
 #include "foundation/Object.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
-
-// Posted in process (no object) on every change of the aggregate lock state,
-// with the new bits under KSAggregateLockStateKey.
-inline constexpr std::string_view KSAggregateLockStateDidChangeNotification =
-    "KSAggregateLockStateDidChangeNotification";
-inline constexpr std::string_view KSAggregateLockStateKey = "KSAggregateLockStateKey";
 
 // How locked the device is, as one set of bits: the UI is locked, the user is
 // not authenticated (the passcode would be needed), the device is blocked

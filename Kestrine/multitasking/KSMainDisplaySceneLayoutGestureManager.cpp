@@ -19,7 +19,6 @@
 #include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSRootFolder.h"
-#include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
@@ -36,6 +35,7 @@
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
 #include "workspace/KSActivationSource.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -278,7 +278,7 @@ bool KSMainDisplaySceneLayoutGestureManager::_disableGestureWithTypeForCommonRea
     if (const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists(); ui && ui->isAppSwitcherShowing()) {
         return true;
     }
-    if (KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState()) {
+    if (KSShellServices::current().workspace().mainWorkspace()->providers().lockScreen->hasAnyLockState()) {
         return true;
     }
     return !trellisSettings()->enableSideApps();

@@ -1,8 +1,8 @@
 #include "notifications/KSNCAlertingController.h"
 
 #include "banners/KSBulletinAlertSuppression.h"
+#include "base/KSFeatureNotifications.h"
 #include "lock/KSLockScreenManager.h"
-#include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNCScreenController.h"
 #include "notifications/KSNCSoundController.h"
 #include "notifications/KSNotificationCenterController.h"

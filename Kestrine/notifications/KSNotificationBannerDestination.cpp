@@ -1,5 +1,6 @@
 #include "notifications/KSNotificationBannerDestination.h"
 
+#include "base/KSFeatureNotifications.h"
 #include "base/KSShellServices.h"
 #include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -16,7 +17,6 @@
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "workspace/KSLockScreenUnlockRequest.h"
-#include "lock/KSLockStateAggregator.h"
 #include "settings/KSNotificationAndCCMaterialSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"

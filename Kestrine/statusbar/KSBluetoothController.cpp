@@ -6,7 +6,6 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
-#include "homescreen/KSUIController.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "statusbar/KSStatusBarHost.h"
 
@@ -18,6 +17,11 @@ namespace {
 constexpr std::uint32_t kTracePointWillBeMade = 730083152;
 constexpr std::uint32_t kTracePointMade = 730083156;
 constexpr const char* kHeadsetDockStatusChangedNotification = "KSUIHeadsetDockStatusChangedNotification";
+
+// What the status bar asks of the shell above it (none before the shell starts).
+const std::shared_ptr<KSStatusBarHost>& statusBarHost() {
+    return KSShellServices::current().statusBar().statusBarHost();
+}
 
 const BluetoothRadioState& radioState() {
     return BluetoothRadio::current()->state();
@@ -106,7 +110,7 @@ void KSBluetoothController::_voiceCommandDeviceDidChange(const std::string& addr
         return found == devices.end() ? std::nullopt : std::optional<BluetoothDevice>(*found);
     };
     const std::string ended = std::exchange(_voiceCommandDeviceAddress, address);
-    const auto& host = KSShellServices::current().statusBar().statusBarHost();
+    const auto& host = statusBarHost();
     if (!ended.empty() && host) {
         host->bluetoothDeviceEndedVoiceControl(deviceWithAddress(ended));
     }
@@ -158,14 +162,14 @@ const BluetoothDevice* KSBluetoothController::firstBTDeviceToReportBatteryLevel(
 }
 
 bool KSBluetoothController::canReportBatteryLevel() const {
-    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
-    return (ui && ui->isHeadsetDocked()) || firstBTDeviceToReportBatteryLevel() != nullptr;
+    const auto& host = statusBarHost();
+    return (host && host->isHeadsetDocked()) || firstBTDeviceToReportBatteryLevel() != nullptr;
 }
 
 std::int32_t KSBluetoothController::batteryLevel() const {
-    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
-    if (ui && ui->isHeadsetDocked()) {
-        return ui->headsetBatteryCapacity();
+    const auto& host = statusBarHost();
+    if (host && host->isHeadsetDocked()) {
+        return host->headsetBatteryCapacity();
     }
     const BluetoothDevice* device = firstBTDeviceToReportBatteryLevel();
     return device ? device->batteryLevel : 0;

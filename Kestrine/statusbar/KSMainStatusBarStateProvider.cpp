@@ -3,11 +3,8 @@
 #include "base/KSDeviceClass.h"
 #include "base/KSLoginSessionState.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSUIController.h"
 #include "icons/KSModelsHost.h"
 #include "statusbar/KSStatusBarHost.h"
-#include "update/KSUserSessionController.h"
-#include "workspace/KSDeviceAccessHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -27,15 +24,18 @@ constexpr int kNotChargingItem = 10;
 constexpr int kActivityItem = 26;
 constexpr int kTelephonyAndBluetoothItems[] = {3, 4, 6, 11, 12, 24, 26};
 
+// What the status bar asks of the shell above it (none before the shell starts).
+const std::shared_ptr<KSStatusBarHost>& statusBarHost() {
+    return KSShellServices::current().statusBar().statusBarHost();
+}
+
 bool isUILocked() {
     const auto& host = KSShellServices::current().icons().modelsHost();
     return host && host->isUILocked();
 }
 
-// Only once the application object has taken the user session at launch.
 bool isLoginSession() {
-    const auto& access = KSShellServices::current().workspace().deviceAccessHost();
-    const auto session = access ? access->userSessionController() : nullptr;
+    const auto& session = KSShellServices::current().base().loginSessionState();
     return session && session->isLoginSession();
 }
 
@@ -121,7 +121,7 @@ void KSMainStatusBarStateProvider::enableTimeCrossfadeCrossfadeDuration(bool ena
 }
 
 void KSMainStatusBarStateProvider::updateTimeEnabled() {
-    const auto& host = KSShellServices::current().statusBar().statusBarHost();
+    const auto& host = statusBarHost();
     enableTime(host ? host->lockScreenShowsStatusBarTime().value_or(true) : true);
 }
 
@@ -132,10 +132,10 @@ bool KSMainStatusBarStateProvider::_shouldPostForVisitedItemWithUpdatesToAggrega
         updates = true;
     }
     if (item == kBatteryPercentItem) {
-        const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
+        const auto& host = statusBarHost();
         const bool overridePercent = KSDeviceIsTablet() && !data.itemIsEnabled[kBatteryPercentItem] &&
-                                     !data.itemIsEnabled[kNotChargingItem] && isUILocked() && controller &&
-                                     controller->isOnAC();
+                                     !data.itemIsEnabled[kNotChargingItem] && isUILocked() && host &&
+                                     host->isOnAC();
         updates = updates || overridePercent != _overridePercent;
         _overridePercent = overridePercent;
     }

@@ -18,7 +18,6 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
-#include "homescreen/KSUIController.h"
 #include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
@@ -54,9 +53,14 @@ constexpr const char* kNowPlayingAppChangedNotification = "com.orvane.kestrine.n
 bool isForegroundState(std::uint32_t state) { return state == 8 || state == 32; }
 bool isBackgroundState(std::uint32_t state) { return state == 4 || state == 2; }
 
+// What the status bar asks of the shell above it (none before the shell starts).
+const std::shared_ptr<KSStatusBarHost>& statusBarHost() {
+    return KSShellServices::current().statusBar().statusBarHost();
+}
+
 // The main display's policy lets media commands through.
 bool mediaCommandsAllowed() {
-    const auto& host = KSShellServices::current().statusBar().statusBarHost();
+    const auto& host = statusBarHost();
     return !host || host->allowsMediaCommands();
 }
 
@@ -410,8 +414,8 @@ void KSMediaController::_offerNowPlayingInfoForProcess(std::optional<Value::Dict
     if (const auto system = _systemCenter.lock()) {
         system->post(kNowPlayingAppChangedNotification);
     }
-    const auto ui = KSShellServices::current().homeScreen().uiControllerIfExists();
-    if (ui && ui->isOnAC()) {
+    const auto& host = statusBarHost();
+    if (host && host->isOnAC()) {
         KSShellServices::current().backlight().backlightController()->resetIdleTimer();
     }
 }

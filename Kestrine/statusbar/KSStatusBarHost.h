@@ -10,14 +10,15 @@ struct KSUILockOptions;
 
 // What the status bar asks of the shell above it: the lock screen (whether it
 // shows the bar's time, locking for an alarm), the signed-in user, the
-// downloads of the home screen's placeholders, the car connection, the main
-// display's policy on media commands, the assistant and voice control, and
-// the alert of an accessory that runs low; whether the lock screen covers the
-// shell it asks of KSModelsHost, whether a login session runs of
-// KSLoginSessionState. Without a host no user is signed in, no download uses
-// the network, no car shows, media commands are allowed, the assistant does
-// not run, and a lock request, a voice-control device or an alert does
-// nothing.
+// downloads of the home screen's placeholders, the home screen's power
+// readings, the car connection, the main display's policy on media commands,
+// the assistant and voice control, and the alert of an accessory that runs
+// low; whether the lock screen covers the shell it asks of KSModelsHost,
+// whether a login session runs of KSLoginSessionState. Without a host no user
+// is signed in, no download uses the network, the device is not on AC power
+// and has no headset docked, no car shows, media commands are allowed, the
+// assistant does not run, and a lock request, a voice-control device or an
+// alert does nothing.
 class KSStatusBarHost {
 public:
     virtual ~KSStatusBarHost() = default;
@@ -35,6 +36,12 @@ public:
 
     // Whether the downloads of the home screen's placeholders use the network.
     virtual bool areApplicationDownloadsUsingNetwork() { return false; }
+    // The home screen's power readings, as it last read them (none before its
+    // controller is made): whether the device runs on AC power, and a docked
+    // headset with its battery level in percent.
+    virtual bool isOnAC() { return false; }
+    virtual bool isHeadsetDocked() { return false; }
+    virtual std::uint8_t headsetBatteryCapacity() { return 0; }
     // Whether the phone's status bar shows the car connection.
     virtual bool shouldShowRoadlinkStatusBarItem() { return false; }
     // Whether the main display's policy lets media commands through.

@@ -47,6 +47,10 @@ bool KSSetupWorkspaceStateProvider::isSyncInUse() const {
     return sync && sync->isInUse();
 }
 
+bool KSSetupWorkspaceStateProvider::iconStateSavesAllowed() const {
+    return KSSyncController::iconStateSavesAllowed();
+}
+
 bool KSSetupWorkspaceStateProvider::beginDataResetFromOrigin(const WKSDataResetRequest& request,
                                                              const std::shared_ptr<WKSProcessHandle>& origin) {
     // The reset manager logs a refusal with its reason.

@@ -12,6 +12,7 @@ public:
     void showSetupLogoForSetupLaunch() override;
     bool isSyncRestoringOrResetting() const override;
     bool isSyncInUse() const override;
+    bool iconStateSavesAllowed() const override;
     bool beginDataResetFromOrigin(const WKSDataResetRequest& request,
                                   const std::shared_ptr<WKSProcessHandle>& origin) override;
 };

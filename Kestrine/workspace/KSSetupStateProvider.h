@@ -6,8 +6,9 @@ class WKSProcessHandle;
 struct WKSDataResetRequest;
 
 // What the main workspace asks of setup and of the sync with a computer:
-// whether setup runs, and whether a sync keeps applications from launching;
-// and of the reset manager, a data reset another process asks for.
+// whether setup runs, whether a sync keeps applications from launching, and
+// whether the home screen may save its icon state; and of the reset manager,
+// a data reset another process asks for.
 // The update area implements it (`KSSetupWorkspaceStateProvider`) and the
 // shell hands it to the workspace as it makes it. Main thread only.
 class KSSetupStateProvider {
@@ -27,6 +28,9 @@ public:
     virtual bool isSyncRestoringOrResetting() const = 0;
     // A sync is in use (false with no sync made yet).
     virtual bool isSyncInUse() const = 0;
+    // The home screen may save its icon state: not while a restore from a
+    // computer is in progress (then logged).
+    virtual bool iconStateSavesAllowed() const = 0;
 
     // The reset manager begins the data reset the request asks for: true
     // when it has begun; false when the origin may not ask for one (logged

@@ -3,6 +3,8 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "assistant/KSUIPluginHost.h"
+#include "assistant/KSUIPluginManager.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -14,8 +16,12 @@
 #include "kestrineuiservices/KSUIBiometricResource.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
+#include "harness/TestEnvironment.h"
 #include "rearward/RWSUserEventTimer.h"
+#include "sillwork/SWPluginManager.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +179,49 @@ TEST_F(KSLockScreenIdleTimerTests, ATouchReArmsTheShortTimerOnlyUnderAnOverlay) 
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle);
     EXPECT_DOUBLE_EQ(timer()->interval(), 25);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// A UI plug-in host that wants the locked screen lit for a while of its own.
+class DimIntervalHost final : public KSUIPluginHost {
+public:
+    explicit DimIntervalHost(double interval) : _interval(interval) {}
+    bool pluginWantsScreenDimInterval(double* interval) override {
+        *interval = _interval;
+        return true;
+    }
+
+private:
+    double _interval;
+};
+
+// A loaded plug-in's wish sets the older lock screen's short timer, when it is
+// armed and when a touch re-arms it.
+TEST_F(KSLockScreenIdleTimerTests, ALoadedPluginsDimIntervalArmsTheShortTimer) {
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+    const std::string folder = FileManager::join(TestEnvironment::home(), "PlugIns");
+    SWPluginManager::mainManager()->setShellPluginFolder(folder);
+    SWPluginManager::mainManager()->setPluginFolders({folder});
+    const Value info{{"BundleIdentifier", "com.example.lit"}, {"PrincipalClass", "KSUIPluginController"}};
+    ASSERT_EQ(PropertyList::writeFile(info, FileManager::join(FileManager::join(folder, "Lit.uibundle"), "Info.plist"),
+                                      PropertyList::Format::XML),
+              std::nullopt);
+    const auto host = std::make_shared<DimIntervalHost>(30);
+    ASSERT_NE(KSShellServices::current().assistant().uiPluginManager()->loadUIPluginNamedWithHost("Lit.uibundle", host),
+              nullptr);
+
+    lockAndLight();
+    backlight()->resetLockScreenIdleTimer();
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Presence);
+    EXPECT_DOUBLE_EQ(timer()->interval(), 30);
+
+    int resets = 0;
+    const auto token = countResets(resets);
+    timer()->noteUserEvent();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(resets, 1) << "the plug-in's interval re-arms it";
+    EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle);
+    EXPECT_DOUBLE_EQ(timer()->interval(), 30);
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
 

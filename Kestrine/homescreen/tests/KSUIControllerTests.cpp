@@ -4,6 +4,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "base/KSDefaults.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -27,9 +28,11 @@
 #include "telephony/KSInCallAlertManager.h"
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
+#include "update/KSSetupManager.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -253,6 +256,28 @@ TEST_F(KSUIControllerTests, APressThatEndsACallForTheLockButtonGoesNowhereElse) 
     EXPECT_TRUE(logs.containsMessage("_handleButtonEventToSuspendDisplays:displayWasSuspendedOut: result: ignoring "
                                      "because ending call for lock button press"));
     EXPECT_TRUE(logs.recordsContaining("icon controller handled it").empty());
+}
+
+// While the device is in setup, a press on the unlocked home screen brings
+// setup's application back.
+TEST(KSUIControllerSetupTests, APressInSetupLaunchesSetup) {
+    KSTestDevice::install({KSTestDevice::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
+                          false);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    const auto controller = KSShellServices::current().homeScreen().uiController();
+    auto& logs = TestEnvironment::logs();
+    EXPECT_TRUE(controller->handleHomeButtonSinglePressUp());
+    EXPECT_TRUE(logs.recordsContaining(std::string(kDecision) + "activating setup").empty()) << "set up";
+
+    KSShellServices::current().base().externalDefaults()->setupDefaults()->setDeviceSetup(false);
+    ASSERT_TRUE(KSShellServices::current().update().setupManager()->updateInSetupMode());
+    EXPECT_TRUE(controller->handleHomeButtonSinglePressUp());
+    EXPECT_TRUE(logs.containsMessage(std::string(kDecision) + "activating setup"));
+    RunLoop::advance(5);
+    const auto foreground = KSWorkspaceForegroundApplications();
+    ASSERT_EQ(foreground.size(), 1U);
+    EXPECT_EQ(foreground.front()->bundleIdentifier(), KSSetupManager::kSetupApplicationBundleIdentifier);
 }
 
 TEST_F(KSUIControllerTests, AnAlertItemThatCannotBeDismissedHoldsThePressButSheetsGoAnyway) {

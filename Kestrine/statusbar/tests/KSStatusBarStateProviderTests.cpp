@@ -3,6 +3,11 @@
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/KSStatusBarStateAggregatorTestApi.h"
 
+#include "lock/KSLockScreenManager.h"
+#include "testsupport/KSShellTest.h"
+#include "update/KSUserSessionController.h"
+
+#include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKStatusBar.h"
@@ -194,4 +199,82 @@ TEST_F(KSMainStatusBarStateProviderTests, TheTimeComesAndGoesWithACrossfadeOfThe
     provider->forceUpdateLocalStatusBarData();
     EXPECT_EQ(TKStatusBar::applicationStatusBar().statusBarData().itemIsEnabled[0], 0);
     EXPECT_EQ(TKStatusBar::applicationStatusBar().statusBarData().itemIsEnabled[12], 1);
+}
+
+namespace {
+
+class KSMainStatusBarStateProviderOnTheShellTests : public KSShellTest {
+protected:
+    // Item 26 (activity) goes off and comes on again, so that the provider looks at it afresh.
+    void showActivity() {
+        const auto aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
+        for (const bool enabled : {false, true}) {
+            aggregator->beginCoalescentBlock();
+            KSStatusBarStateAggregatorTestApi::setItemEnabled(*aggregator, kActivity, enabled);
+            aggregator->endCoalescentBlock();
+        }
+    }
+    static bool activityShown() { return TKStatusBarServer::lastPostedData().itemIsEnabled[kActivity] != 0; }
+
+    static constexpr int kActivity = 26;
+};
+
+} // namespace
+
+TEST_F(KSMainStatusBarStateProviderOnTheShellTests, TheLockedScreenHidesTheActivityExceptInTheLoginSession) {
+    KSShellServices::current().statusBar().mainStatusBarStateProvider();
+    showActivity();
+    ASSERT_TRUE(activityShown()) << "unlocked";
+
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    RunLoop::runUntilIdle();
+    showActivity();
+    EXPECT_FALSE(activityShown()) << "locked";
+
+    KSShellServices::current().update().userSessionController()->setLoginSession(true);
+    showActivity();
+    EXPECT_TRUE(activityShown()) << "locked, in the login session";
+}
+
+namespace {
+
+class KSMainStatusBarStateProviderOnATabletTests : public KSShellTest {
+protected:
+    KSMainStatusBarStateProviderOnATabletTests() { options.onDevice("tablet"); }
+
+    // The aggregator turns the battery's percent off again, so that the provider looks at it afresh.
+    static void hidePercent() {
+        const auto aggregator = KSShellServices::current().statusBar().statusBarStateAggregator();
+        for (const bool enabled : {true, false}) {
+            aggregator->beginCoalescentBlock();
+            KSStatusBarStateAggregatorTestApi::setItemEnabled(*aggregator, kBatteryPercent, enabled);
+            KSStatusBarStateAggregatorTestApi::setItemEnabled(*aggregator, kNotCharging, false);
+            aggregator->endCoalescentBlock();
+        }
+    }
+    static bool percentShown() { return TKStatusBarServer::lastPostedData().itemIsEnabled[kBatteryPercent] != 0; }
+
+    static constexpr int kBatteryPercent = 9;
+    static constexpr int kNotCharging = 10;
+};
+
+} // namespace
+
+TEST_F(KSMainStatusBarStateProviderOnATabletTests, ALockedTabletOnACPowerShowsTheBatteryPercent) {
+    KSShellServices::current().statusBar().mainStatusBarStateProvider();
+    KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    RunLoop::runUntilIdle();
+    hidePercent();
+    EXPECT_FALSE(percentShown()) << "on battery";
+
+    shell.perform("power plugged");
+    RunLoop::advance(1);
+    hidePercent();
+    EXPECT_TRUE(percentShown()) << "on AC power, locked";
+
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+                                                                                        {});
+    RunLoop::runUntilIdle();
+    hidePercent();
+    EXPECT_FALSE(percentShown()) << "on AC power, unlocked";
 }

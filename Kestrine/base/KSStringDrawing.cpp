@@ -1,4 +1,4 @@
-#include "banners/KSStringDrawing.h"
+#include "base/KSStringDrawing.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
