@@ -7,10 +7,12 @@
 
 #include "backlight/KSBacklightController.h"
 #include "base/KSShellServices.h"
+#include "icons/KSModelsHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "update/KSSetupManager.h"
 
+#include "vistage/VGSnapshotImageStore.h"
 #include "welkin/WKDisplayManager.h"
 
 #include "toolkit/TKScreen.h"
@@ -170,6 +172,14 @@ void BenchShell::launchAndGoHome(const std::string& tap) {
     mustRun("advance 2");
     mustRun("press home");
     mustRun("advance 2");
+}
+
+void BenchShell::waitForSnapshotFiles() {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {
+        if (const std::shared_ptr<VGSnapshotImageStore> store = host->snapshotImages()) {
+            store->waitUntilWritten();
+        }
+    }
 }
 
 std::vector<BenchIcon> BenchShell::icons() {

@@ -65,6 +65,10 @@ public:
     std::vector<std::string> applicationIconTaps();
     // `tap`, two seconds of the application, the home button, two seconds.
     void launchAndGoHome(const std::string& tap);
+    // Returns once the snapshots' files asked for so far are written. On the
+    // virtual clock a launch's four seconds pass in a few milliseconds, while
+    // the files are written on the snapshot store's thread in real time.
+    static void waitForSnapshotFiles();
 
 private:
     std::string _home;

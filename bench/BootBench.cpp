@@ -182,6 +182,11 @@ int BootBench::bootOnce(const BenchDevice& device, const std::string& home, Benc
             for (int launch = 0; launch < kLaunches; ++launch) {
                 shell.launchAndGoHome(taps[std::size_t(launch) % taps.size()]);
             }
+            // What is resident once the launches' snapshots are stored, as it is
+            // on a device, where launches are seconds apart: not the files
+            // still waiting for the store's thread, which the virtual clock
+            // outran (with them, from 63 to 88 MiB as the machine's load goes).
+            BenchShell::waitForSnapshotFiles();
             std::fprintf(stderr, "ks_bench: %d launches across %zu applications\n", kLaunches, taps.size());
         }
     }

@@ -498,10 +498,19 @@ bool KSApplicationSnapshots::saveSuspendSnapshotForSceneSnapshot(const std::shar
                           std::back_inserter(replaced));
     }
     KSSceneSnapshotDataProvider provider(sceneSnapshot, 1);
-    if (!manifest->saveSnapshotWithDataProvider(snapshot, provider)) {
+    bool saved = false;
+    // The new record and the end of those it replaces are stored in one write.
+    manifest->beginSnapshotAccessTransactionCompletion(
+        [&] {
+            saved = manifest->saveSnapshotWithDataProvider(snapshot, provider);
+            if (saved) {
+                manifest->deleteSnapshots(replaced);
+            }
+        },
+        nullptr);
+    if (!saved) {
         return false;
     }
-    manifest->deleteSnapshots(replaced);
     _noteSnapshotDidUpdate();
     return true;
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,14 @@ void VGApplicationSnapshotManifest::_write() const {
     }
     if (error) {
         VGLogSnapshot().error("Unable to write the snapshot manifest %{public}@: %{public}@", path, *error);
+    }
+}
+
+void VGApplicationSnapshotManifest::_listDidChange() {
+    if (_transactionDepth > 0) {
+        _listChangedInTransaction = true;
+    } else {
+        _write();
     }
 }
 
@@ -264,7 +273,7 @@ std::size_t VGApplicationSnapshotManifest::deleteSnapshotsForGroupIDPredicateBui
     }
     const std::size_t deleted = _lock_deleteFromGroup(group->second, builder);
     if (deleted > 0) {
-        _write();
+        _listDidChange();
     }
     return deleted;
 }
@@ -277,7 +286,7 @@ std::size_t VGApplicationSnapshotManifest::deleteSnapshotsUsingPredicateBuilder(
         deleted += _lock_deleteFromGroup(group, builder);
     }
     if (deleted > 0) {
-        _write();
+        _listDidChange();
     }
     return deleted;
 }
@@ -314,7 +323,7 @@ VGApplicationSnapshotManifest::deleteSnapshots(const std::vector<std::shared_ptr
         ++deleted;
     }
     if (deleted > 0) {
-        _write();
+        _listDidChange();
     }
     return deleted;
 }
@@ -324,7 +333,7 @@ bool VGApplicationSnapshotManifest::_store(const std::shared_ptr<VGApplicationSn
     if (std::find(group.begin(), group.end(), snapshot) == group.end()) {
         group.push_back(snapshot);
     }
-    _write();
+    _listDidChange();
     return true;
 }
 
@@ -398,15 +407,20 @@ bool VGApplicationSnapshotManifest::saveSnapshotVariantWithIdentifierDataProvide
         return false;
     }
     snapshot->_setVariant(variantID, std::move(variant));
-    _write();
+    _listDidChange();
     return true;
 }
 
 void VGApplicationSnapshotManifest::beginSnapshotAccessTransactionCompletion(
     const std::function<void()>& transaction, const std::function<void()>& completion) {
     std::lock_guard lock(_mutex);
+    ++_transactionDepth;
     if (transaction) {
         transaction();
+    }
+    // What the transaction changed is stored in one write, before its completion.
+    if (--_transactionDepth == 0 && std::exchange(_listChangedInTransaction, false)) {
+        _write();
     }
     if (completion) {
         completion();

@@ -97,7 +97,10 @@ public:
                                                        const std::string& variantID,
                                                        VGSnapshotDataProvider& provider);
 
-    // Runs `transaction`, then `completion`, with no other user of the manifest between them.
+    // Runs `transaction`, then `completion`, with no other user of the manifest
+    // between them. The record list is written once for all the transaction
+    // changed (a transaction within one: once the outer one ends), before
+    // `completion` runs.
     void beginSnapshotAccessTransactionCompletion(const std::function<void()>& transaction,
                                                   const std::function<void()>& completion);
 
@@ -109,6 +112,8 @@ public:
 private:
     void _load();
     void _write() const;
+    // The record list changed: written now, or once the access transaction under way ends.
+    void _listDidChange();
     bool _store(const std::shared_ptr<VGApplicationSnapshot>& snapshot);
     // Deletes the group's records that a predicate made by `builder` admits;
     // the lock must be held, and the caller writes.
@@ -128,5 +133,7 @@ private:
     const std::string _containerPath;
     const std::shared_ptr<VGSnapshotImageStore> _imageStore;
     mutable std::recursive_mutex _mutex;
+    int _transactionDepth = 0;
+    bool _listChangedInTransaction = false;
     std::map<std::string, std::vector<std::shared_ptr<VGApplicationSnapshot>>> _groups;
 };

@@ -70,23 +70,27 @@ void VGSnapshotImageStore::waitUntilWritten() {
 
 void VGSnapshotImageStore::_writerMain() {
     std::unique_lock lock(_writesMutex);
-    while (!_writes.empty()) {
-        const std::shared_ptr<Write> write = std::move(_writes.front());
-        _writes.pop_front();
-        lock.unlock();
-        _perform(*write);
-        lock.lock();
-    }
-    const bool givesBack = std::exchange(_givesBackMemory, false);
-    _writing = false;
-    _writesEnded.notify_all();
-    lock.unlock();
-    if (givesBack) {
+    for (;;) {
+        while (!_writes.empty()) {
+            const std::shared_ptr<Write> write = std::move(_writes.front());
+            _writes.pop_front();
+            lock.unlock();
+            _perform(*write);
+            lock.lock();
+        }
+        if (!std::exchange(_givesBackMemory, false)) {
+            break;
+        }
         // Pictures were let go past the budget: their pages, and what the
         // encodings took meanwhile (a screen's rows and their compressed
-        // copy), go back to the system, off the main thread.
+        // copy), go back to the system, off the main thread. The run ends
+        // once they have (writes asked for meanwhile first).
+        lock.unlock();
         ::malloc_trim(0);
+        lock.lock();
     }
+    _writing = false;
+    _writesEnded.notify_all();
 }
 
 void VGSnapshotImageStore::_perform(Write& write) {

@@ -71,7 +71,8 @@ public:
     // Encodes `pixels` as PNG (with alpha when `hasAlpha`) into `path`, later,
     // on the store's thread.
     std::shared_ptr<Write> writeImage(std::shared_ptr<const TKPixelBuffer> pixels, bool hasAlpha, std::string path);
-    // Returns once every write asked for so far has ended.
+    // Returns once every write asked for so far has ended, and the memory
+    // of the pictures let go past the budget meanwhile has been given back.
     void waitUntilWritten();
 
     // `snapshot` holds a picture of `bytes` in memory and was just used: it is

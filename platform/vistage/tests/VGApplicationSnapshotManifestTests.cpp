@@ -95,6 +95,40 @@ TEST(VGApplicationSnapshotManifest, DeletingByPredicateInEveryGroupKeepsWhatItDo
     }
 }
 
+TEST(VGApplicationSnapshotManifest, WhatAnAccessTransactionChangesIsStoredTogetherWhenItEnds) {
+    const std::string bundle = "com.orvane.test.maps";
+    auto manifest = VGApplicationSnapshotManifest::withBundleIdentifier(bundle);
+    ASSERT_NE(manifest, nullptr);
+    ImageProvider provider(smallImage());
+    auto old = manifest->createSnapshotWithGroupID("scene");
+    ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(old, provider));
+    const auto storedIdentifiers = [&] {
+        std::vector<std::string> identifiers;
+        for (const auto& snapshot : VGApplicationSnapshotManifest::withBundleIdentifier(bundle)
+                                        ->snapshotsForGroupIDMatchingPredicate("scene", nullptr)) {
+            identifiers.push_back(snapshot->identifier());
+        }
+        return identifiers;
+    };
+    auto replacement = manifest->createSnapshotWithGroupID("scene");
+    std::vector<std::string> storedWithin;
+    std::vector<std::string> storedAtCompletion;
+    manifest->beginSnapshotAccessTransactionCompletion(
+        [&] {
+            // A transaction within the transaction writes nothing either.
+            manifest->beginSnapshotAccessTransactionCompletion(
+                [&] { ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(replacement, provider)); }, nullptr);
+            EXPECT_EQ(manifest->deleteSnapshots({old}), 1u);
+            storedWithin = storedIdentifiers();
+        },
+        [&] { storedAtCompletion = storedIdentifiers(); });
+    EXPECT_EQ(storedWithin, std::vector<std::string>{old->identifier()});
+    EXPECT_EQ(storedAtCompletion, std::vector<std::string>{replacement->identifier()});
+    // Outside a transaction each change is stored at once.
+    EXPECT_EQ(manifest->deleteSnapshots({replacement}), 1u);
+    EXPECT_TRUE(storedIdentifiers().empty());
+}
+
 TEST(VGApplicationSnapshotManifest, RefusesIdentifiersThatLeaveTheSnapshotsFolder) {
     for (const char* identifier : {"", "..", "a/b", "."}) {
         EXPECT_EQ(VGApplicationSnapshotManifest::withBundleIdentifier(identifier), nullptr) << identifier;
