@@ -2,7 +2,6 @@
 
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
-#include "hardware/KSHardwareButtonsHost.h"
 #include "lock/KSLiftToWakeManager.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -28,7 +27,6 @@
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
-#include "hardware/KSHomeHardwareButton.h"
 #include "homescreen/KSUIController.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -1108,9 +1106,9 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(KSUnlockSource so
         alertItems->convertLockedAlertsToUnlockedAlerts();
     }
     // A held home button's long press is cancelled, unless its finger is what unlocked.
-    const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
-    if (source != KSUnlockSource::Tessel && host && host->homeHardwareButton()) {
-        host->homeHardwareButton()->cancelLongPress();
+    const auto& homeButton = KSShellServices::current().lock().homeButtonReleaseHost();
+    if (source != KSUnlockSource::Tessel && homeButton) {
+        homeButton->cancelLongPress();
     }
     _setUILocked(false);
     // Auto-brightness comes back, but not for an unlock by the cover accessory.
