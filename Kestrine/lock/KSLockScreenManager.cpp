@@ -20,7 +20,6 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
-#include "car/KSCorvidScreenManager.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
@@ -41,6 +40,7 @@
 #include "lock/KSLockScreenOverlaysHost.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "workspace/KSLockScreenUnlockRequest.h"
+#include "lock/KSLockScreenUnlockAttemptHandler.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSPasscodeController.h"
@@ -964,7 +964,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source,
                           "at startup and we're not ready for this yet.");
         return false;
     }
-    if (const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists();
+    if (const auto corvid = KSShellServices::current().car().corvidUnlockAttemptHandlerIfExists();
         corvid && corvid->handleUnlockAttempt()) {
         KSLogCommon().log("unlockUIFromSource: Ignoring unlock attempt due to corvid activation");
         return false;
@@ -1431,7 +1431,7 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
         return false;
     }
     // The car display's connection prompt waits for the attempt's outcome.
-    if (const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists()) {
+    if (const auto corvid = KSShellServices::current().car().corvidUnlockAttemptHandlerIfExists()) {
         corvid->prepareToHandleUnlockAttempt();
     }
     const auto attemptAssertion = std::make_shared<KSFAuthenticationAssertion>(
@@ -1452,7 +1452,7 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
             return;
         }
         KSLogCommon().log("Unlock attempt succeeded: %@", success ? "yes" : "no");
-        const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists();
+        const auto corvid = KSShellServices::current().car().corvidUnlockAttemptHandlerIfExists();
         if (success && corvid && corvid->handleUnlockAttempt()) {
             // The car display's prompt takes the attempt over.
             KSLogCommon().log("Ignoring unlock attempt due to corvid activation");
