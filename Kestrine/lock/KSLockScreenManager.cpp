@@ -42,12 +42,12 @@
 #include "workspace/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenUnlockAttemptHandler.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSPictureInPictureUnderLock.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSPasscodeController.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
 #include "lock/KSScreenFadeAnimationController.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "multitasking/KSPIPController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSSheetController.h"
@@ -856,9 +856,8 @@ void KSLockScreenManager::_lockUI() {
     _sendUILockStateChangedNotification();
     // Nothing floats over the lock screen, and the floating video's playback is interrupted.
     if (KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState()) {
-        if (const auto pip = KSShellServices::current().multitasking().pipControllerIfExists()) {
-            pip->setPictureInPictureWindowHiddenWithReason(true, std::string(KSPIPController::kLockScreenHiddenReason));
-            pip->pictureInPictureInterruptionBegan();
+        if (const auto pip = KSShellServices::current().multitasking().pictureInPictureUnderLockIfExists()) {
+            pip->hideForLockScreen();
         }
     }
 }
@@ -1544,7 +1543,7 @@ bool KSLockScreenManager::_shouldLockAfterEndingTelephonyCall() const {
 
 bool KSLockScreenManager::_shouldLockAfterEndingVidlinkCall() const {
     const auto conference = KSShellServices::current().telephony().conferenceManager();
-    const auto pip = KSShellServices::current().multitasking().pipControllerIfExists();
+    const auto pip = KSShellServices::current().multitasking().pictureInPictureUnderLockIfExists();
     return conference->inVidlink() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert()) &&
            !conference->vidlinkInvitationExists() && !(pip && pip->isPictureInPictureWindowVisible());
 }
