@@ -9,6 +9,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSSnapshotImageUtilities.h"
+#include "applications/KSStateSettings.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBannerController.h"
@@ -24,7 +25,6 @@
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
-#include "applications/KSStateSettings.h"
 #include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"

@@ -329,10 +329,10 @@ KSShell::KSShell(const Options& options) {
     services.hardware().hardwareButtonService();
     const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
     _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(
-        screenshotGestureRecognizer,
-        std::make_shared<KSHomeHardwareButtonActions>(
-            TKAccessibilitySettings::sharedInstance(),
-            std::make_unique<KSHomeScreenHomeButtonSide>([&services] { return services.homeScreen().uiController(); })));
+        screenshotGestureRecognizer, std::make_shared<KSHomeHardwareButtonActions>(
+                                         TKAccessibilitySettings::sharedInstance(),
+                                         std::make_unique<KSHomeScreenHomeButtonSide>(
+                                             [&services] { return services.homeScreen().uiController(); })));
     _lockHardwareButton = KSLockHardwareButton::lockHardwareButton(screenshotGestureRecognizer);
     _combinationHardwareButton = KSCombinationHardwareButton::combinationHardwareButton(
         screenshotGestureRecognizer, _homeHardwareButton, _lockHardwareButton);

@@ -98,10 +98,10 @@ class KSHomeHardwareButton final : public Object,
 public:
     // `screenshotGestureRecognizer` may be nullptr (no chord to wait for);
     // `configuration` nullptr: a new one.
-    static std::shared_ptr<KSHomeHardwareButton>
-    homeHardwareButton(const std::shared_ptr<TKGestureRecognizer>& screenshotGestureRecognizer,
-                       std::shared_ptr<KSHomeHardwareButtonActions> actions,
-                       std::shared_ptr<KSHomeHardwareButtonGestureRecognizerConfiguration> configuration = nullptr);
+    static std::shared_ptr<KSHomeHardwareButton> homeHardwareButton(
+        const std::shared_ptr<TKGestureRecognizer>& screenshotGestureRecognizer,
+        std::shared_ptr<KSHomeHardwareButtonActions> actions,
+        std::shared_ptr<KSHomeHardwareButtonGestureRecognizerConfiguration> configuration = nullptr);
 
     // Use homeHardwareButton.
     KSHomeHardwareButton(const std::shared_ptr<TKGestureRecognizer>& screenshotGestureRecognizer,

@@ -113,7 +113,8 @@ void KSPowerDownController::activate() {
 void KSPowerDownController::_restoreIconListIfNecessary() {
     if (KSWorkspaceActiveAlert().get() == this && !KSWorkspaceHasStackedAlerts() &&
         !KSWorkspaceForegroundPrimaryApplication()) {
-        const auto homeScreen = KSShellServices::current().workspace().mainWorkspace()->providers().homeScreen;
+        const auto homeScreen =
+            KSShellServices::current().workspace().mainWorkspace()->providers().homeScreen;
         homeScreen->restoreContentAndUnscatterIconsAnimatedWithCompletion(false, nullptr);
     }
 }

@@ -4,14 +4,17 @@
 
 #include <utility>
 
-KSHomeScreenHomeButtonSide::KSHomeScreenHomeButtonSide(std::function<std::shared_ptr<KSUIController>()> uiController)
+KSHomeScreenHomeButtonSide::KSHomeScreenHomeButtonSide(
+    std::function<std::shared_ptr<KSUIController>()> uiController)
     : _uiController(std::move(uiController)) {}
 
 bool KSHomeScreenHomeButtonSide::dismissAppSwitcherForHomeButtonPress() {
     return _uiController()->dismissAppSwitcherForHomeButtonPress();
 }
 
-bool KSHomeScreenHomeButtonSide::isAppSwitcherShowing() { return _uiController()->isAppSwitcherShowing(); }
+bool KSHomeScreenHomeButtonSide::isAppSwitcherShowing() {
+    return _uiController()->isAppSwitcherShowing();
+}
 
 bool KSHomeScreenHomeButtonSide::handleHomeButtonSinglePressUp() {
     return _uiController()->handleHomeButtonSinglePressUp();

@@ -258,9 +258,11 @@ void KSIconController::_startObserving() {
         if (const auto self = weakSelf.lock()) self->_lockScreenUIWillLock();
     });
     // The carrier's idle line came from the old telephony server; the new one sends its own.
-    center->addObserver(weakSelf, std::string(KSTelephonyDaemonRestartNotification), nullptr, [weakSelf](const auto&) {
-        if (const auto self = weakSelf.lock()) self->setIdleModeText(std::nullopt);
-    });
+    center->addObserver(weakSelf, std::string(KSTelephonyDaemonRestartNotification), nullptr,
+                        [weakSelf](const auto&) {
+                            if (const auto self = weakSelf.lock())
+                                self->setIdleModeText(std::nullopt);
+                        });
     for (const std::string_view accountChange :
          {KSAccountStoreManagerPrimaryOrvaneAccountDidChangeNotification, SFAccountStoreDidChangeNotification}) {
         center->addObserver(weakSelf, std::string(accountChange), nullptr, [weakSelf](const auto&) {

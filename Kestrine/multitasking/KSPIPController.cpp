@@ -96,7 +96,8 @@ std::shared_ptr<KSPIPController> KSMultitaskingServices::pipController() {
     });
 }
 
-std::shared_ptr<KSPictureInPictureUnderLock> KSMultitaskingServices::pictureInPictureUnderLockIfExists() const {
+std::shared_ptr<KSPictureInPictureUnderLock>
+KSMultitaskingServices::pictureInPictureUnderLockIfExists() const {
     return _existing(_pipController);
 }
 

@@ -6,8 +6,8 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
-#include "base/KSLog.h"
 #include "base/KSFeatureNotifications.h"
+#include "base/KSLog.h"
 #include "deviceinfo/DeviceInfo.h"
 
 #include "dispatch/DelayedMessages.h"

@@ -677,8 +677,8 @@ public:
 };
 
 TEST(KSHomeHardwareButtonActions, UpBlocksRunBeforeThePostUpBlocksAtTheFinalRelease) {
-    const auto actions = std::make_shared<KSHomeHardwareButtonActions>(TKAccessibilitySettings::sharedInstance(),
-                                                                       std::make_unique<KSNoHomeScreen>());
+    const auto actions = std::make_shared<KSHomeHardwareButtonActions>(
+        TKAccessibilitySettings::sharedInstance(), std::make_unique<KSNoHomeScreen>());
     std::vector<std::string> ran;
     actions->setButtonDown(true);
     actions->performAfterMenuButtonUpIsHandledUsingBlock([&] { ran.push_back("post"); });
