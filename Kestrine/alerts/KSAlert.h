@@ -229,7 +229,7 @@ public:
     void setSuppressesBanners(bool suppresses);
     bool suppressesBanners() const { return _suppressesBanners; }
     virtual bool suppressesNotificationCenter() const { return true; }
-    virtual bool suppressesControlCenter() const { return true; }
+    bool suppressesControlCenter() const override { return true; }
     // Whether the alert keeps the assistant and voice control from starting.
     virtual bool suppressesVeska() const { return false; }
     virtual bool activatedForVeska() const { return false; }

@@ -4,6 +4,7 @@
 
 class KSApplicationRoadlinkService;
 class KSCorvidScreenManager;
+class KSLockScreenUnlockAttemptHandler;
 
 // The car display's services (car/), reached through KSShellServices::current().car(): their
 // accessors and their slots. The lock, and the order the services are made and dropped in, are the
@@ -21,6 +22,8 @@ public:
     std::shared_ptr<KSCorvidScreenManager> corvidScreenManagerIfExists() const {
         return _existing(_corvidScreenManager);
     }
+    // The same manager, as the lock manager asks it about unlock attempts.
+    std::shared_ptr<KSLockScreenUnlockAttemptHandler> corvidUnlockAttemptHandlerIfExists() const;
 
 private:
     std::shared_ptr<KSApplicationRoadlinkService> _applicationRoadlinkService;

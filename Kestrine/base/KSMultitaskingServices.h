@@ -4,6 +4,7 @@
 
 class KSPIPContentViewLayoutSettings;
 class KSPIPController;
+class KSPictureInPictureUnderLock;
 class KSSideSwitcherViewController;
 
 // Multitasking's services (multitasking/), reached through
@@ -20,6 +21,8 @@ public:
     }
     std::shared_ptr<KSPIPController> pipController();
     std::shared_ptr<KSPIPController> pipControllerIfExists() const { return _existing(_pipController); }
+    // The same controller, as the lock asks it.
+    std::shared_ptr<KSPictureInPictureUnderLock> pictureInPictureUnderLockIfExists() const;
     std::shared_ptr<KSSideSwitcherViewController> sideSwitcherViewController();
     std::shared_ptr<KSSideSwitcherViewController> sideSwitcherViewControllerIfExists() const {
         return _existing(_sideSwitcherViewController);

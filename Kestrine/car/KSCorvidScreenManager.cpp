@@ -62,6 +62,10 @@ std::shared_ptr<KSCorvidScreenManager> KSCarServices::corvidScreenManager() {
     });
 }
 
+std::shared_ptr<KSLockScreenUnlockAttemptHandler> KSCarServices::corvidUnlockAttemptHandlerIfExists() const {
+    return _existing(_corvidScreenManager);
+}
+
 std::shared_ptr<KSCorvidScreenManager> KSCorvidScreenManager::create(
     KSScreenManager& screenManager,
     const std::function<void(const std::shared_ptr<KSCorvidScreenManager>&)>& place) {

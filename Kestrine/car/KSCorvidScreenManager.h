@@ -5,6 +5,7 @@
 #include "car/KSCorvidScreenControllerObserver.h"
 #include "car/KSCorvidScreenManagerObserver.h"
 #include "hardware/KSCorvidScreenActivity.h"
+#include "lock/KSLockScreenUnlockAttemptHandler.h"
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
@@ -36,6 +37,7 @@ inline constexpr std::string_view XAPNotificationCorvidUSBSwitch = "XAPNotificat
 class KSCorvidScreenManager final : public Object,
                                     public KSScreenConnectionHandler,
                                     public KSCorvidScreenActivity,
+                                    public KSLockScreenUnlockAttemptHandler,
                                     public KSCorvidScreenControllerDelegate {
 public:
     static constexpr double kEarlyConnectionExpiry = 10.0;
@@ -85,10 +87,11 @@ public:
     }
     bool hasShownConnectedAlert() const { return _hasShownConnectedAlert; }
 
-    // Around a passcode check of the lock manager: the prompt waits for the
-    // outcome; true from handleUnlockAttempt drops that unlock attempt.
-    void prepareToHandleUnlockAttempt();
-    bool handleUnlockAttempt();
+    // KSLockScreenUnlockAttemptHandler, around a passcode check of the lock
+    // manager: the prompt waits for the outcome; true from handleUnlockAttempt
+    // drops that unlock attempt.
+    void prepareToHandleUnlockAttempt() override;
+    bool handleUnlockAttempt() override;
     // The connection prompt step; true when it was taken now.
     bool promptRelockUIIfAppropriate();
 

@@ -7,9 +7,9 @@
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 
-#include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSSnapshotImageUtilities.h"
+#include "applications/KSStateSettings.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBannerController.h"
@@ -25,7 +25,7 @@
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
-#include "applications/KSStateSettings.h"
+#include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -384,7 +384,7 @@ bool KSControlCenterController::allowShowTransition() const {
         gestureLog().info("Not allowing transition because a modal banner is showing.");
         return false;
     }
-    if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
+    if (const auto alert = KSWorkspaceActiveAlert()) {
         if (alert->suppressesControlCenter()) {
             gestureLog().info("Not allowing transition because the top alert suppresses CC.");
             return false;

@@ -46,10 +46,12 @@
 #include "hardware/KSCombinationHardwareButton.h"
 #include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSHomeHardwareButton.h"
+#include "hardware/KSHomeHardwareButtonActions.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSPressSequenceQMXLogger.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
 #include "hardware/KSTouchRegionManager.h"
+#include "homescreen/KSHomeScreenHomeButtonSide.h"
 #include "homescreen/KSHomeScreenTransitionSide.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSUIController.h"
@@ -114,6 +116,7 @@
 #include "sillwork/SWDateFormatterCache.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDServer.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKAlertController.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStoreDemoMode.h"
@@ -325,7 +328,11 @@ KSShell::KSShell(const Options& options) {
     services.hardware().biometricsService();
     services.hardware().hardwareButtonService();
     const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
-    _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(screenshotGestureRecognizer);
+    _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(
+        screenshotGestureRecognizer, std::make_shared<KSHomeHardwareButtonActions>(
+                                         TKAccessibilitySettings::sharedInstance(),
+                                         std::make_unique<KSHomeScreenHomeButtonSide>(
+                                             [&services] { return services.homeScreen().uiController(); })));
     _lockHardwareButton = KSLockHardwareButton::lockHardwareButton(screenshotGestureRecognizer);
     _combinationHardwareButton = KSCombinationHardwareButton::combinationHardwareButton(
         screenshotGestureRecognizer, _homeHardwareButton, _lockHardwareButton);

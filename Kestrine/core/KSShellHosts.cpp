@@ -612,6 +612,12 @@ public:
         return button != nullptr;
     }
 
+    void cancelLongPress() override {
+        if (const auto button = homeButton()) {
+            button->cancelLongPress();
+        }
+    }
+
 private:
     static std::shared_ptr<KSHomeHardwareButton> homeButton() {
         const std::shared_ptr<Kestrine> application = KSApp();

@@ -147,9 +147,7 @@ std::shared_ptr<KSHomeHardwareButton> KSHomeHardwareButton::homeHardwareButton(
     std::shared_ptr<KSHomeHardwareButtonGestureRecognizerConfiguration> configuration) {
     KS_ASSERT_MAIN_THREAD();
     auto button = std::make_shared<KSHomeHardwareButton>(
-        screenshotGestureRecognizer,
-        actions ? std::move(actions)
-                : std::make_shared<KSHomeHardwareButtonActions>(TKAccessibilitySettings::sharedInstance()),
+        screenshotGestureRecognizer, std::move(actions),
         configuration ? std::move(configuration)
                       : std::make_shared<KSHomeHardwareButtonGestureRecognizerConfiguration>());
     button->_createGestureRecognizers();

@@ -97,11 +97,11 @@ class KSHomeHardwareButton final : public Object,
                                    public KSAlertManagerObserver {
 public:
     // `screenshotGestureRecognizer` may be nullptr (no chord to wait for);
-    // `actions` and `configuration` nullptr: new ones.
-    static std::shared_ptr<KSHomeHardwareButton>
-    homeHardwareButton(const std::shared_ptr<TKGestureRecognizer>& screenshotGestureRecognizer,
-                       std::shared_ptr<KSHomeHardwareButtonActions> actions = nullptr,
-                       std::shared_ptr<KSHomeHardwareButtonGestureRecognizerConfiguration> configuration = nullptr);
+    // `configuration` nullptr: a new one.
+    static std::shared_ptr<KSHomeHardwareButton> homeHardwareButton(
+        const std::shared_ptr<TKGestureRecognizer>& screenshotGestureRecognizer,
+        std::shared_ptr<KSHomeHardwareButtonActions> actions,
+        std::shared_ptr<KSHomeHardwareButtonGestureRecognizerConfiguration> configuration = nullptr);
 
     // Use homeHardwareButton.
     KSHomeHardwareButton(const std::shared_ptr<TKGestureRecognizer>& screenshotGestureRecognizer,

@@ -21,7 +21,6 @@
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSNotificationsOnScreen.h"
 #include "hardware/KSSystemGestureManager.h"
-#include "homescreen/KSUIController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -45,6 +44,7 @@
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "toolkit/TKAccessibilitySettings.h"
@@ -160,14 +160,17 @@ void KSHardwareButtonActionList::performQueuedButtonUpActions() {
 
 // --- Actions
 
-KSHomeHardwareButtonActions::KSHomeHardwareButtonActions(std::weak_ptr<TKAccessibilitySettings> accessibility)
+KSHomeHardwareButtonActions::KSHomeHardwareButtonActions(std::weak_ptr<TKAccessibilitySettings> accessibility,
+                                                         std::unique_ptr<KSHomeButtonHomeScreen> homeScreen)
     : _accessibility(std::move(accessibility)), _isOnefoldActive([this] {
           const auto settings = _accessibility.lock();
           return settings && settings->isOnefoldBlockingEvents();
       }()),
       _buttonUpActions(std::make_shared<KSHardwareButtonActionList>()),
       _buttonUpPostActions(std::make_shared<KSHardwareButtonActionList>()),
-      _hardwareButtonService(*KSShellServices::current().hardware().hardwareButtonService()) {
+      _hardwareButtonService(*KSShellServices::current().hardware().hardwareButtonService()),
+      _homeScreen(std::move(homeScreen)) {
+    KS_PARAMETER_ASSERT(_homeScreen);
     const auto center = NotificationCenter::defaultCenter();
     for (const auto& [name, active] : {std::pair{TKAccessibilitySettings::kOnefoldWasActivatedNotification, true},
                                        std::pair{TKAccessibilitySettings::kOnefoldWasDeactivatedNotification, false}}) {
@@ -456,8 +459,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         _dontUnlockOnButtonUp = false;
         return;
     }
-    const auto uiController = KSShellServices::current().homeScreen().uiController();
-    if (uiController->dismissAppSwitcherForHomeButtonPress()) {
+    if (_homeScreen->dismissAppSwitcherForHomeButtonPress()) {
         logResult(kSinglePressUpOperation, "KSUIController handled it");
         return;
     }
@@ -465,7 +467,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         logResult(kSinglePressUpOperation, "button consumer app handled it");
         return;
     }
-    if (uiController->handleHomeButtonSinglePressUp()) {
+    if (_homeScreen->handleHomeButtonSinglePressUp()) {
         return;
     }
     logResult(kSinglePressUpOperation,
@@ -557,10 +559,9 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
             return;
         }
     } else {
-        const auto uiController = KSShellServices::current().homeScreen().uiController();
         const auto alert = KSWorkspaceActiveAlert();
         const auto remoteAlert = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
-        if (alert && !uiController->isAppSwitcherShowing() &&
+        if (alert && !_homeScreen->isAppSwitcherShowing() &&
             !(remoteAlert && remoteAlert->dismissalAnimationStyle() == 2)) {
             logResult(kDoublePressDownOperation, "ignoring because we're mid-remote alert animation");
             count(kDoubleTapsKey);
@@ -571,7 +572,7 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
             count(kDoubleTapsKey);
             return;
         }
-        if (uiController->handleHomeButtonDoublePressDown()) {
+        if (_homeScreen->handleHomeButtonDoublePressDown()) {
             count(kDoubleTapsKey);
             return;
         }

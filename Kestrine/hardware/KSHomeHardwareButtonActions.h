@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hardware/KSHomeButtonHomeScreen.h"
 #include "hardware/KSNotificationDestinationHomeButtonPressHandler.h"
 
 #include "foundation/Date.h"
@@ -55,8 +56,10 @@ public:
     static constexpr const char* kHandleMenuButtonEventName = "HandleMenuButton";
 
     // Follows the accessibility single-application mode of `accessibility`
-    // (the device's settings) from now on.
-    explicit KSHomeHardwareButtonActions(std::weak_ptr<TKAccessibilitySettings> accessibility);
+    // (the device's settings) from now on; the presses the home screen takes
+    // go to `homeScreen` (not nullptr).
+    KSHomeHardwareButtonActions(std::weak_ptr<TKAccessibilitySettings> accessibility,
+                                std::unique_ptr<KSHomeButtonHomeScreen> homeScreen);
     ~KSHomeHardwareButtonActions() override;
 
     bool isButtonDown() const { return _buttonDown; }
@@ -114,4 +117,5 @@ private:
     std::weak_ptr<KSNotificationDestinationHomeButtonPressHandler> _notificationCenterDestination;
     // The shell's, made before the home button and dropped after it.
     KSHardwareButtonService& _hardwareButtonService;
+    const std::unique_ptr<KSHomeButtonHomeScreen> _homeScreen;
 };

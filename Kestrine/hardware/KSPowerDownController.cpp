@@ -2,7 +2,8 @@
 
 #include "alerts/KSAlertManager.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSUIController.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -112,7 +113,9 @@ void KSPowerDownController::activate() {
 void KSPowerDownController::_restoreIconListIfNecessary() {
     if (KSWorkspaceActiveAlert().get() == this && !KSWorkspaceHasStackedAlerts() &&
         !KSWorkspaceForegroundPrimaryApplication()) {
-        KSShellServices::current().homeScreen().uiController()->restoreContentAndUnscatterIconsAnimated(false);
+        const auto homeScreen =
+            KSShellServices::current().workspace().mainWorkspace()->providers().homeScreen;
+        homeScreen->restoreContentAndUnscatterIconsAnimatedWithCompletion(false, nullptr);
     }
 }
 

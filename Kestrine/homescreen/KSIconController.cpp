@@ -74,6 +74,7 @@
 #include "settings/KSPrototypeController.h"
 #include "shopfront/SFAccountStore.h"
 #include "shopfront/SFProductShareSheetViewController.h"
+#include "telephony/KSTelephonyManager.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKImpactFeedbackBehavior.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -257,6 +258,12 @@ void KSIconController::_startObserving() {
     center->addObserver(weakSelf, std::string(KSLockScreenUIWillLockNotification), nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->_lockScreenUIWillLock();
     });
+    // The carrier's idle line came from the old telephony server; the new one sends its own.
+    center->addObserver(weakSelf, std::string(KSTelephonyDaemonRestartNotification), nullptr,
+                        [weakSelf](const auto&) {
+                            if (const auto self = weakSelf.lock())
+                                self->setIdleModeText(std::nullopt);
+                        });
     for (const std::string_view accountChange :
          {KSAccountStoreManagerPrimaryOrvaneAccountDidChangeNotification, SFAccountStoreDidChangeNotification}) {
         center->addObserver(weakSelf, std::string(accountChange), nullptr, [weakSelf](const auto&) {

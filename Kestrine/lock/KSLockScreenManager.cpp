@@ -2,7 +2,6 @@
 
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
-#include "hardware/KSHardwareButtonsHost.h"
 #include "lock/KSLiftToWakeManager.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -21,14 +20,12 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
-#include "car/KSCorvidScreenManager.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
-#include "hardware/KSHomeHardwareButton.h"
 #include "homescreen/KSUIController.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -42,14 +39,14 @@
 #include "lock/KSLockScreenDisabledAssertionManager.h"
 #include "lock/KSLockScreenOverlaysHost.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
-#include "workspace/KSLockScreenUnlockRequest.h"
+#include "lock/KSLockScreenUnlockAttemptHandler.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSPasscodeController.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
+#include "lock/KSPictureInPictureUnderLock.h"
 #include "lock/KSScreenFadeAnimationController.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "multitasking/KSPIPController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSSheetController.h"
@@ -65,6 +62,7 @@
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "workspace/KSPresentationHost.h"
 #include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -858,9 +856,8 @@ void KSLockScreenManager::_lockUI() {
     _sendUILockStateChangedNotification();
     // Nothing floats over the lock screen, and the floating video's playback is interrupted.
     if (KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState()) {
-        if (const auto pip = KSShellServices::current().multitasking().pipControllerIfExists()) {
-            pip->setPictureInPictureWindowHiddenWithReason(true, std::string(KSPIPController::kLockScreenHiddenReason));
-            pip->pictureInPictureInterruptionBegan();
+        if (const auto pip = KSShellServices::current().multitasking().pictureInPictureUnderLockIfExists()) {
+            pip->hideForLockScreen();
         }
     }
 }
@@ -966,7 +963,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source,
                           "at startup and we're not ready for this yet.");
         return false;
     }
-    if (const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists();
+    if (const auto corvid = KSShellServices::current().car().corvidUnlockAttemptHandlerIfExists();
         corvid && corvid->handleUnlockAttempt()) {
         KSLogCommon().log("unlockUIFromSource: Ignoring unlock attempt due to corvid activation");
         return false;
@@ -1108,9 +1105,9 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(KSUnlockSource so
         alertItems->convertLockedAlertsToUnlockedAlerts();
     }
     // A held home button's long press is cancelled, unless its finger is what unlocked.
-    const auto& host = KSShellServices::current().hardware().hardwareButtonsHost();
-    if (source != KSUnlockSource::Tessel && host && host->homeHardwareButton()) {
-        host->homeHardwareButton()->cancelLongPress();
+    const auto& homeButton = KSShellServices::current().lock().homeButtonReleaseHost();
+    if (source != KSUnlockSource::Tessel && homeButton) {
+        homeButton->cancelLongPress();
     }
     _setUILocked(false);
     // Auto-brightness comes back, but not for an unlock by the cover accessory.
@@ -1433,7 +1430,7 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
         return false;
     }
     // The car display's connection prompt waits for the attempt's outcome.
-    if (const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists()) {
+    if (const auto corvid = KSShellServices::current().car().corvidUnlockAttemptHandlerIfExists()) {
         corvid->prepareToHandleUnlockAttempt();
     }
     const auto attemptAssertion = std::make_shared<KSFAuthenticationAssertion>(
@@ -1454,7 +1451,7 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
             return;
         }
         KSLogCommon().log("Unlock attempt succeeded: %@", success ? "yes" : "no");
-        const auto corvid = KSShellServices::current().car().corvidScreenManagerIfExists();
+        const auto corvid = KSShellServices::current().car().corvidUnlockAttemptHandlerIfExists();
         if (success && corvid && corvid->handleUnlockAttempt()) {
             // The car display's prompt takes the attempt over.
             KSLogCommon().log("Ignoring unlock attempt due to corvid activation");
@@ -1546,7 +1543,7 @@ bool KSLockScreenManager::_shouldLockAfterEndingTelephonyCall() const {
 
 bool KSLockScreenManager::_shouldLockAfterEndingVidlinkCall() const {
     const auto conference = KSShellServices::current().telephony().conferenceManager();
-    const auto pip = KSShellServices::current().multitasking().pipControllerIfExists();
+    const auto pip = KSShellServices::current().multitasking().pictureInPictureUnderLockIfExists();
     return conference->inVidlink() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert()) &&
            !conference->vidlinkInvitationExists() && !(pip && pip->isPictureInPictureWindowVisible());
 }

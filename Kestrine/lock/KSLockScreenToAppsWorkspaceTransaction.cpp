@@ -18,9 +18,9 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
+#include "lock/KSPictureInPictureUnderLock.h"
 #include "lock/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 #include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
-#include "multitasking/KSPIPController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -185,10 +185,9 @@ void KSLockScreenToAppsWorkspaceTransaction::_didComplete() {
         }
     }
     // The floating video comes back once nothing of the lock is left.
-    const auto pip = KSShellServices::current().multitasking().pipControllerIfExists();
+    const auto pip = KSShellServices::current().multitasking().pictureInPictureUnderLockIfExists();
     if (pip && !KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState()) {
-        pip->setPictureInPictureWindowHiddenWithReason(false, std::string(KSPIPController::kLockScreenHiddenReason));
-        pip->pictureInPictureInterruptionEnded();
+        pip->showAfterLockScreen();
     }
     _lockScreenViewController->noteNextUnlockShouldReturnToCallIfPossible(false);
     _lockScreenViewController->didCompleteTransitionOutOfLockScreen();

@@ -96,6 +96,11 @@ std::shared_ptr<KSPIPController> KSMultitaskingServices::pipController() {
     });
 }
 
+std::shared_ptr<KSPictureInPictureUnderLock>
+KSMultitaskingServices::pictureInPictureUnderLockIfExists() const {
+    return _existing(_pipController);
+}
+
 std::shared_ptr<KSPIPController> KSPIPController::create() {
     auto made = std::make_shared<KSPIPController>();
     made->_init();
@@ -440,6 +445,16 @@ void KSPIPController::pictureInPictureInterruptionBegan() {
 
 void KSPIPController::pictureInPictureInterruptionEnded() {
     _pictureInPictureController->pictureInPictureInterruptionEnded();
+}
+
+void KSPIPController::hideForLockScreen() {
+    setPictureInPictureWindowHiddenWithReason(true, std::string(kLockScreenHiddenReason));
+    pictureInPictureInterruptionBegan();
+}
+
+void KSPIPController::showAfterLockScreen() {
+    setPictureInPictureWindowHiddenWithReason(false, std::string(kLockScreenHiddenReason));
+    pictureInPictureInterruptionEnded();
 }
 
 // --- Hosting

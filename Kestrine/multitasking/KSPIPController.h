@@ -5,6 +5,7 @@
 #include "assistant/KSAssistantObserver.h"
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "lock/KSPictureInPictureUnderLock.h"
 #include "workspace/KSPIPInsetsSource.h"
 
 #include "foundation/Object.h"
@@ -47,7 +48,8 @@ class KSPIPController final : public Object,
                               public KSAlertItemsControllerObserver,
                               public KSAssistantObserver,
                               public KSControlCenterObserver,
-                              public KSControlCenterRevealObserver {
+                              public KSControlCenterRevealObserver,
+                              public KSPictureInPictureUnderLock {
 public:
     // Made and set up in one call: what it observes holds it weakly.
     static std::shared_ptr<KSPIPController> create();
@@ -74,7 +76,11 @@ public:
     // Adds or removes a reason to hide the window; visible only while there is none.
     void setPictureInPictureWindowHiddenWithReason(bool hidden, const std::string& reason);
     // The window exists and no reason hides it.
-    bool isPictureInPictureWindowVisible() const;
+    bool isPictureInPictureWindowVisible() const override;
+    // KSPictureInPictureUnderLock: the lock screen's hide reason and the
+    // playback's interruption, added as the UI locks and taken back after.
+    void hideForLockScreen() override;
+    void showAfterLockScreen() override;
     const std::set<std::string>& _hiddenReasons() const { return _pictureInPictureWindowHiddenReasons; }
 
     // Whether the application of that process, going to the background,

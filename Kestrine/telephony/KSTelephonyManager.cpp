@@ -6,10 +6,9 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
-#include "base/KSLog.h"
 #include "base/KSFeatureNotifications.h"
+#include "base/KSLog.h"
 #include "deviceinfo/DeviceInfo.h"
-#include "homescreen/KSIconController.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
@@ -340,10 +339,6 @@ void KSTelephonyManager::KSTelephonyDaemonRestartHandler() {
     handleCallControlFailure();
     _updateState();
     updateCallForwardingIndicator();
-    // The carrier's idle line came from the old server; the new one sends its own.
-    if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
-        iconController->setIdleModeText(std::nullopt);
-    }
     NotificationCenter::defaultCenter()->post(std::string(KSTelephonyDaemonRestartNotification));
 }
 

@@ -40,6 +40,8 @@ public:
     virtual std::int64_t whitePointAdaptivityStyle() const = 0;
     // Whether bringing the alert up takes the app switcher down first.
     virtual bool dismissesSwitcherOnActivation() const = 0;
+    // Whether the control centre stays down while the alert is on top.
+    virtual bool suppressesControlCenter() const = 0;
 
     // --- The wallpaper style it asks for.
     virtual bool wantsCustomBackgroundStyle() const = 0;

@@ -670,9 +670,18 @@ TEST(KSHardwareButtonActionList, ReentrantSchedulingStopsAfterNineRoundsAndKeeps
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("maximum reentrant queued button list actions exceeded (9)"));
 }
 
+// A home screen that takes no press.
+class KSNoHomeScreen final : public KSHomeButtonHomeScreen {
+public:
+    bool dismissAppSwitcherForHomeButtonPress() override { return false; }
+    bool isAppSwitcherShowing() override { return false; }
+    bool handleHomeButtonSinglePressUp() override { return false; }
+    bool handleHomeButtonDoublePressDown() override { return false; }
+};
+
 TEST(KSHomeHardwareButtonActions, UpBlocksRunBeforeThePostUpBlocksAtTheFinalRelease) {
-    const auto actions =
-        std::make_shared<KSHomeHardwareButtonActions>(TKAccessibilitySettings::sharedInstance());
+    const auto actions = std::make_shared<KSHomeHardwareButtonActions>(
+        TKAccessibilitySettings::sharedInstance(), std::make_unique<KSNoHomeScreen>());
     std::vector<std::string> ran;
     actions->setButtonDown(true);
     actions->performAfterMenuButtonUpIsHandledUsingBlock([&] { ran.push_back("post"); });

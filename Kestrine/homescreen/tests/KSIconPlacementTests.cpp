@@ -25,6 +25,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
+#include "telephony/KSTelephonyManager.h"
 #include "toolkit/TKScrollView.h"
 
 #include "dispatch/RunLoop.h"
@@ -462,6 +463,20 @@ TEST_F(KSIconPlacementTests, TheIdleTextMovesThePagesDownWhileItShows) {
     RunLoop::advance(1);
     EXPECT_EQ(view()->_idleTextLabel(), nullptr);
     EXPECT_EQ(view()->effectiveStatusBarHeight(), statusBar);
+}
+
+// The carrier's idle line goes when the telephony server restarts: the new
+// server sends its own.
+TEST_F(KSIconPlacementTests, ATelephonyServerRestartTakesTheIdleTextAway) {
+    const auto view = [&] { return controller->_rootFolderController()->rootFolderView(); };
+    controller->setIdleModeText("Carrier notice");
+    RunLoop::advance(1);
+    ASSERT_NE(view()->_idleTextLabel(), nullptr);
+
+    NotificationCenter::defaultCenter()->post(std::string(KSTelephonyDaemonRestartNotification));
+    RunLoop::advance(1);
+    EXPECT_EQ(view()->_idleTextLabel(), nullptr);
+    EXPECT_EQ(view()->effectiveStatusBarHeight(), view()->statusBarHeight());
 }
 
 // Reachability moves the home screen's pages down by a share of the window's
