@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backlight/KSProximitySensorControlling.h"
+#include "scenes/KSProximityDetectionRequesting.h"
 
 #include "foundation/Object.h"
 #include "kestrineui/KSUIActiveOrientationObserver.h"
@@ -19,7 +20,9 @@ class UserDefaultsObservation;
 // while an object is near, whatever the clients and the orientation. Also
 // resets the sensor's calibration, counting the resets. A registry
 // singleton; main thread only.
-class KSProximitySensorManager final : public Object, public KSUIActiveOrientationObserver {
+class KSProximitySensorManager final : public Object,
+                                       public KSUIActiveOrientationObserver,
+                                       public KSProximityDetectionRequesting {
 public:
     static constexpr std::string_view kResetAllCounterKey = "com.orvane.prox.reset.all";
     static constexpr std::string_view kResetPhoneCallCounterKey = "com.orvane.prox.reset.phoneCall";
@@ -40,7 +43,7 @@ public:
     // Re-reads the preference; detection is not re-evaluated.
     void reloadDefaults();
     // An empty client identifier is a programming error.
-    void clientWantsProximityDetectionEnabled(const std::string& clientID, bool wantsEnabled);
+    void clientWantsProximityDetectionEnabled(const std::string& clientID, bool wantsEnabled) override;
     void resetProximityCalibration();
 
     bool isProximityDetectionEnabled() const { return _proximityDetectionEnabled; }

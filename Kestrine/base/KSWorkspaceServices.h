@@ -10,6 +10,7 @@ class KSControlCenterPanel;
 class KSDeviceAccessHost;
 class KSInterfaceOrientationHost;
 class KSMainWorkspace;
+class KSMainWorkspaceProvidersSource;
 class KSPresentationHost;
 class KSRestartHost;
 class KSShellStateHost;
@@ -28,6 +29,7 @@ public:
     // Services: made on first use, unless the shell has made them already.
     std::shared_ptr<KSActionHandler> actionHandler();
     std::shared_ptr<KSActionHandler> actionHandlerIfExists() const { return _existing(_actionHandler); }
+    // Made with the providers of the source the shell registers; none is a programming error.
     std::shared_ptr<KSMainWorkspace> mainWorkspace();
     std::shared_ptr<KSMainWorkspace> mainWorkspaceIfExists() const { return _existing(_mainWorkspace); }
 
@@ -63,6 +65,9 @@ public:
     }
     const std::shared_ptr<KSInterfaceOrientationHost>& interfaceOrientationHost() const {
         return _interfaceOrientationHost;
+    }
+    void setMainWorkspaceProvidersSource(std::shared_ptr<KSMainWorkspaceProvidersSource> value) {
+        _mainWorkspaceProvidersSource = std::move(value);
     }
     void setInterfaceOrientationHost(std::shared_ptr<KSInterfaceOrientationHost> value) {
         _interfaceOrientationHost = std::move(value);
@@ -105,6 +110,7 @@ private:
     std::shared_ptr<KSControlCenterPanel> _controlCenterPanel;
     std::shared_ptr<KSDeviceAccessHost> _deviceAccessHost;
     std::shared_ptr<KSInterfaceOrientationHost> _interfaceOrientationHost;
+    std::shared_ptr<KSMainWorkspaceProvidersSource> _mainWorkspaceProvidersSource;
     std::shared_ptr<KSPresentationHost> _presentationHost;
     std::shared_ptr<KSRestartHost> _restartHost;
     std::shared_ptr<KSShellStateHost> _shellStateHost;

@@ -2,10 +2,12 @@
 
 #include "animations/KSSwitcherBackgroundSuppression.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "backlight/KSProximitySensorManager.h"
 #include "base/KSShellServices.h"
 #include "car/KSCarDisplaySceneManager.h"
 #include "homescreen/KSHomeScreenQuesaPresenter.h"
 #include "lock/KSLockStateAggregator.h"
+#include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "multitasking/KSMultitaskingAnimationHosts.h"
 #include "scenes/KSLockStateProvider.h"
 #include "scenes/KSSceneManagerFactory.h"
@@ -27,6 +29,15 @@ public:
     std::shared_ptr<KSPolicyAggregator>
     newPolicyAggregatorForDisplay(const std::shared_ptr<WKSDisplay>& display) override {
         return std::make_shared<KSPolicyAggregator>(display);
+    }
+
+    std::shared_ptr<KSSceneLayoutGestures> newSceneLayoutGesturesForController(
+        const std::shared_ptr<KSMainDisplaySceneLayoutViewController>& controller) override {
+        return KSMainDisplaySceneLayoutGestureManager::withSceneLayoutViewController(controller);
+    }
+
+    std::shared_ptr<KSProximityDetectionRequesting> proximityDetection() override {
+        return KSShellServices::current().backlight().proximitySensorManager();
     }
 };
 

@@ -78,7 +78,8 @@ void configureAccessoryPowerModeForOrientation(TKInterfaceOrientation orientatio
 
 KSShellOrientation::KSShellOrientation(Kestrine& application, TKInterfaceOrientation initialOrientation)
     : _application(application), _activeInterfaceOrientation(initialOrientation),
-      _orientationAggregator(KSMainDisplayInterfaceOrientationAggregator::aggregator()) {}
+      _orientationAggregator(KSMainDisplayInterfaceOrientationAggregator::aggregator(
+          [] { return KSShellServices::current().backlight().orientationLockManagerIfExists(); })) {}
 
 KSShellOrientation::~KSShellOrientation() = default;
 

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "base/KSShellServices.h"
+#include "notifications/KSWorkspaceProviders.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
@@ -77,9 +78,10 @@ public:
 } // namespace
 
 void KSInstallWorkspaceHosts() {
-    KSShellServices::current().workspace().setWorkspaceInCallAlerts(std::make_shared<KSShellWorkspaceInCallAlerts>());
-    KSShellServices::current().workspace().setWorkspaceStatusBarUpdating(
-        std::make_shared<KSShellWorkspaceStatusBarUpdating>());
-    KSShellServices::current().workspace().setSwitcherTransitionAnimations(
-        std::make_shared<KSShellSwitcherTransitionAnimations>());
+    auto& workspace = KSShellServices::current().workspace();
+    workspace.setWorkspaceInCallAlerts(std::make_shared<KSShellWorkspaceInCallAlerts>());
+    workspace.setWorkspaceStatusBarUpdating(std::make_shared<KSShellWorkspaceStatusBarUpdating>());
+    workspace.setSwitcherTransitionAnimations(std::make_shared<KSShellSwitcherTransitionAnimations>());
+    // The main workspace's providers, from the features.
+    workspace.setMainWorkspaceProvidersSource(std::make_shared<KSWorkspaceProviders>());
 }

@@ -29,7 +29,6 @@
 #include "kestrinefoundation/KSAccessibilityDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <optional>
@@ -271,12 +270,4 @@ void KSReachabilityManager::_keepAliveCheck(std::uint64_t generation, bool inter
                                 tunables->reachabilityDefaultKeepAlive() - elapsed),
                        false, initialKeepAliveTime);
     }
-}
-
-std::string KSReachabilityShellActivationMetricKey(std::string_view className) {
-    return fmt::format("com.orvane.kestrine.reachability.activated.ks.{}", className);
-}
-
-std::string KSReachabilityAppActivationMetricKey(std::string_view bundleIdentifier) {
-    return fmt::format("com.orvane.kestrine.reachability.activated.app.{}", bundleIdentifier);
 }

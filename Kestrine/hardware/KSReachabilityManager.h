@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/KSReachabilityMetrics.h"
 #include "workspace/KSReachabilityObserver.h"
 
 #include "foundation/Object.h"
@@ -74,8 +75,3 @@ private:
     void _updateReachabilityModeActiveWithRequestingObserver(bool active,
                                                              const KSReachabilityObserver* observer);
 };
-
-// The analytics key that counts a shift of a shell view controller's content, by its class name.
-std::string KSReachabilityShellActivationMetricKey(std::string_view className);
-// The same for an application that was shifted, by its bundle identifier.
-std::string KSReachabilityAppActivationMetricKey(std::string_view bundleIdentifier);

@@ -1066,7 +1066,7 @@ void KSLockScreenViewController::passcodeLockViewCancelButtonPressed(KSUIPasscod
 
 // --- Passcode withheld during a call
 
-bool KSLockScreenViewController::__shouldHidePasscodeForActiveCall() const {
+bool KSLockScreenViewController::_shouldHidePasscodeForActiveCall() const {
     if (_isAuthenticated() || _forcePasscodeWhileInCall || !_nextUnlockShouldReturnToCall)
         return false;
     if (_notificationController && _notificationController->hasAnyContent())
@@ -1080,7 +1080,7 @@ bool KSLockScreenViewController::__shouldHidePasscodeForActiveCall() const {
 }
 
 void KSLockScreenViewController::_evaluateLockUIForActiveCalls() {
-    const bool hide = __shouldHidePasscodeForActiveCall();
+    const bool hide = _shouldHidePasscodeForActiveCall();
     if (hide == _isHidingPasscodeWhileInCall)
         return;
     _isHidingPasscodeWhileInCall = hide;
@@ -1323,7 +1323,7 @@ void KSLockScreenViewController::addOverlayTransitionIfNecessaryAnimatedCompleti
     _prioritizedOverlays.insert(position, overlay);
     const auto newTop = _topOverlay();
     if (newTop != oldTop && transition) {
-        __transitionOverlayAnimatedFromToCompletion(animated, oldTop, newTop, std::move(completion));
+        _transitionOverlayAnimatedFromToCompletion(animated, oldTop, newTop, std::move(completion));
         return;
     }
     if (completion)
@@ -1335,7 +1335,7 @@ void KSLockScreenViewController::removeOverlayTransitionIfNecessaryAnimatedCompl
     if (overlay && overlay == _topOverlay()) {
         _prioritizedOverlays.pop_back();
         if (transition) {
-            __transitionOverlayAnimatedFromToCompletion(animated, overlay, _topOverlay(), std::move(completion));
+            _transitionOverlayAnimatedFromToCompletion(animated, overlay, _topOverlay(), std::move(completion));
             return;
         }
     } else if (overlay) {
@@ -1355,7 +1355,7 @@ void KSLockScreenViewController::_removeAllOverlays() {
         removeOverlayTransitionIfNecessaryAnimatedCompletion(overlay, true, false, nullptr);
 }
 
-void KSLockScreenViewController::__transitionOverlayAnimatedFromToCompletion(
+void KSLockScreenViewController::_transitionOverlayAnimatedFromToCompletion(
     bool animated, const std::shared_ptr<KSLockOverlayContext>& from, const std::shared_ptr<KSLockOverlayContext>& to,
     Completion completion) {
     KSLockOverlayTransition transition(from, to, _self());

@@ -442,9 +442,9 @@ private:
     bool _isAuthenticated() const;
     bool _isBlocked() const;
     std::shared_ptr<KSLockOverlayContext> _topOverlay() const;
-    void __transitionOverlayAnimatedFromToCompletion(bool animated, const std::shared_ptr<KSLockOverlayContext>& from,
-                                                     const std::shared_ptr<KSLockOverlayContext>& to,
-                                                     Completion completion);
+    void _transitionOverlayAnimatedFromToCompletion(bool animated, const std::shared_ptr<KSLockOverlayContext>& from,
+                                                    const std::shared_ptr<KSLockOverlayContext>& to,
+                                                    Completion completion);
     void _addUserPictureOverlayIfNecessary();
     void _addUserPictureOverlay();
     void _removeUserPictureOverlay();
@@ -550,7 +550,7 @@ private:
     friend class KSLockScreenFullscreenBulletinAlerts;
 
     std::shared_ptr<KSLockScreenView> _lockScreenViewCreatingIfNecessary();
-    bool __shouldHidePasscodeForActiveCall() const;
+    bool _shouldHidePasscodeForActiveCall() const;
     void _evaluateLockUIForActiveCalls();
     // --- What the time, date and status bar show, from the overlays and the charging view.
     double _effectiveOpacityForVisibleDateView() const;

@@ -5,6 +5,7 @@
 
 #include "hardware/KSSystemGestureType.h"
 #include "scenes/KSLayoutRole.h"
+#include "scenes/KSSceneLayoutGestures.h"
 
 #include "foundation/Object.h"
 #include "foundation/UUID.h"
@@ -48,7 +49,8 @@ class TKView;
 class KSMainDisplaySceneLayoutGestureManager final : public Object,
                                                      public KSGrabberTongueDelegate,
                                                      public KSSceneResizeFangleGestureRecognizerDelegate,
-                                                     public SWTransactionObserver {
+                                                     public SWTransactionObserver,
+                                                     public KSSceneLayoutGestures {
 public:
     static constexpr std::string_view kRevealSideAppLabel = "KSRevealSideAppGesture";
     static constexpr std::string_view kRevealSideSwitcherLabel = "KSRevealSideSwitcherGesture";
@@ -78,17 +80,16 @@ public:
         const std::shared_ptr<KSMainDisplaySceneLayoutViewController>& controller);
     ~KSMainDisplaySceneLayoutGestureManager() override;
 
-    // The side-application tongue with colour style 0, the side-switcher tongue with 1.
-    void installAccessoriesInView(const std::shared_ptr<TKView>& view);
-    // true when either tab was showing.
-    bool dismissGrabbersWithStyleAnimated(std::int64_t style, bool animated);
+    // --- KSSceneLayoutGestures
+    void installAccessoriesInView(const std::shared_ptr<TKView>& view) override;
+    bool dismissGrabbersWithStyleAnimated(std::int64_t style, bool animated) override;
 
     std::shared_ptr<KSMainDisplaySceneLayoutViewController> sceneViewController() const {
         return _sceneViewController.lock();
     }
     const std::shared_ptr<KSGrabberTongue>& sideAppGrabberTongue() const { return _sideAppGrabberTongue; }
     const std::shared_ptr<KSGrabberTongue>& sideSwitcherGrabberTongue() const { return _sideSwitcherGrabberTongue; }
-    std::shared_ptr<TKGestureRecognizer> sideSwitcherRevealGesture() const;
+    std::shared_ptr<TKGestureRecognizer> sideSwitcherRevealGesture() const override;
     const std::shared_ptr<KSSceneResizeFangleGestureRecognizer>& resizeGestureRecognizer() const {
         return _resizeGestureRecognizer;
     }
@@ -105,12 +106,12 @@ public:
         _resizeGestureTransaction = std::move(transaction);
     }
 
-    bool anyLayoutGestureActive() const {
+    bool anyLayoutGestureActive() const override {
         return _sideAppRevealGestureIsActive || _sideSwitcherRevealGestureIsActive ||
                _sideSwitcherRevealGestureAsOverlayIsActive;
     }
-    bool anyLayoutGestureWaitingToComplete() const;
-    bool sideSwitcherRevealGestureActive() const { return _sideSwitcherRevealGestureIsActive; }
+    bool anyLayoutGestureWaitingToComplete() const override;
+    bool sideSwitcherRevealGestureActive() const override { return _sideSwitcherRevealGestureIsActive; }
     const std::shared_ptr<KSSideAppSlideGestureWorkspaceTransaction>& currentSideAppRevealTransaction() const {
         return _currentSideAppRevealWorkspaceTransaction;
     }

@@ -1,3 +1,5 @@
+#include "notifications/KSWorkspaceProviders.h"
+
 #include "alerts/KSAlertWorkspaceTransactionProvider.h"
 #include "alerts/KSWorkspaceAlertItemPresenter.h"
 #include "assistant/KSAssistantWorkspaceStateProvider.h"
@@ -18,8 +20,8 @@
 // What the features give the main workspace as it is made: each provider the
 // workspace asks of an area above it. The car screen's provider, made over
 // the workspace, comes when the shell starts it. The workspace is made lazily,
-// inside the features' library, which links with every symbol resolved: its
-// maker is here, not in the root. Main thread only.
+// below the features, which hand it these through the source the shell
+// registers. Main thread only.
 namespace {
 
 KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
@@ -44,6 +46,6 @@ KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
 
 } // namespace
 
-std::shared_ptr<KSMainWorkspace> KSWorkspaceServices::mainWorkspace() {
-    return _made(_mainWorkspace, [this] { return KSMainWorkspace::create(workspaceProviders(_shellServices())); });
+KSMainWorkspace::Providers KSWorkspaceProviders::mainWorkspaceProviders(KSShellServices& services) {
+    return workspaceProviders(services);
 }

@@ -1,7 +1,6 @@
 #include "scenes/KSFaceContactExpectationManager.h"
 
-#include "backlight/KSProximitySensorManager.h"
-#include "base/KSShellServices.h"
+#include "scenes/KSProximityDetectionRequesting.h"
 #include "scenes/KSSceneManager.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -15,15 +14,9 @@
 #include <vector>
 
 std::shared_ptr<KSFaceContactExpectationManager>
-KSFaceContactExpectationManager::withSceneManager(const std::shared_ptr<KSSceneManager>& sceneManager) {
-    return withSceneManagerProximitySensorManager(sceneManager,
-                                                  KSShellServices::current().backlight().proximitySensorManager());
-}
-
-std::shared_ptr<KSFaceContactExpectationManager>
 KSFaceContactExpectationManager::withSceneManagerProximitySensorManager(
     const std::shared_ptr<KSSceneManager>& sceneManager,
-    const std::shared_ptr<KSProximitySensorManager>& proximitySensorManager) {
+    const std::shared_ptr<KSProximityDetectionRequesting>& proximitySensorManager) {
     auto manager = std::make_shared<KSFaceContactExpectationManager>(sceneManager, proximitySensorManager);
     DispatchQueue::main()->async([weakManager = std::weak_ptr<KSFaceContactExpectationManager>(manager)] {
         if (const auto self = weakManager.lock()) {
@@ -35,7 +28,7 @@ KSFaceContactExpectationManager::withSceneManagerProximitySensorManager(
 
 KSFaceContactExpectationManager::KSFaceContactExpectationManager(
     const std::shared_ptr<KSSceneManager>& sceneManager,
-    const std::shared_ptr<KSProximitySensorManager>& proximitySensorManager)
+    const std::shared_ptr<KSProximityDetectionRequesting>& proximitySensorManager)
     : _sceneManager(sceneManager), _proximitySensorManager(proximitySensorManager) {}
 
 void KSFaceContactExpectationManager::updateFaceContactExpectation() {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-class KSProximitySensorManager;
+class KSProximityDetectionRequesting;
 class KSSceneManager;
 
 // Decides whether the frontmost foreground scenes of a display expect the
@@ -18,17 +18,14 @@ public:
     // Modes of WKSSceneClientSettings::proximityDetectionModes that mean face contact.
     static constexpr std::uint64_t kFaceContactProximityModes = 4 | 8;
 
-    // With the shared proximity sensor manager.
-    static std::shared_ptr<KSFaceContactExpectationManager>
-    withSceneManager(const std::shared_ptr<KSSceneManager>& sceneManager);
     // Both are held weakly; the first evaluation runs on the main queue, once
     // the caller has finished.
     static std::shared_ptr<KSFaceContactExpectationManager> withSceneManagerProximitySensorManager(
         const std::shared_ptr<KSSceneManager>& sceneManager,
-        const std::shared_ptr<KSProximitySensorManager>& proximitySensorManager);
-    // Use the factories.
+        const std::shared_ptr<KSProximityDetectionRequesting>& proximitySensorManager);
+    // Use the factory.
     KSFaceContactExpectationManager(const std::shared_ptr<KSSceneManager>& sceneManager,
-                                    const std::shared_ptr<KSProximitySensorManager>& proximitySensorManager);
+                                    const std::shared_ptr<KSProximityDetectionRequesting>& proximitySensorManager);
 
     bool faceExpected() const { return _faceExpected; }
     // Tells the proximity sensor manager when the answer changed.
@@ -41,7 +38,7 @@ private:
     void _setFaceExpected(bool faceExpected) { _faceExpected = faceExpected; }
 
     const std::weak_ptr<KSSceneManager> _sceneManager;
-    const std::weak_ptr<KSProximitySensorManager> _proximitySensorManager;
+    const std::weak_ptr<KSProximityDetectionRequesting> _proximitySensorManager;
     bool _faceExpected = false;
 
     friend class KSFaceContactExpectationManagerTestApi;

@@ -1,6 +1,5 @@
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 
-#include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 #include "base/KSSystemGestureOrientationLock.h"
 #include "base/KSWindow.h"
@@ -19,6 +18,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -37,8 +37,10 @@ TKInterfaceOrientation applicationOrientation() {
 
 } // namespace
 
-std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator> KSMainDisplayInterfaceOrientationAggregator::aggregator() {
+std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator>
+KSMainDisplayInterfaceOrientationAggregator::aggregator(OrientationLockLookup orientationLockManager) {
     auto aggregator = std::make_shared<KSMainDisplayInterfaceOrientationAggregator>();
+    aggregator->_orientationLockManager = std::move(orientationLockManager);
     const std::weak_ptr<KSMainDisplayInterfaceOrientationAggregator> weakAggregator = aggregator;
     aggregator->_stateCaptureHandle = SWLogAddStateCaptureBlockWithTitle(
         "Kestrine - Main Display Interface Orientation Aggregator", [weakAggregator]() -> std::optional<std::string> {
@@ -115,7 +117,7 @@ KSMainDisplayInterfaceOrientationAggregator::descriptionBuilderWithMultilinePref
             components.emplace_back(source->orientationSourceDescription());
         }
         builder.appendArraySectionWithNameSkipIfEmpty(components, "component states", true);
-        builder.appendObjectWithName(KSShellServices::current().backlight().orientationLockManagerIfExists(),
+        builder.appendObjectWithName(_orientationLockManager ? _orientationLockManager() : nullptr,
                                      "orientationLockManager");
         builder.appendBodySectionWithNameMultilinePrefixBlock("notions of interface orientation", multilinePrefix, [&] {
             const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();

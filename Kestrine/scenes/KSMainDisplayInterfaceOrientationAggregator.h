@@ -4,6 +4,7 @@
 #include "foundation/Object.h"
 #include "sillwork/SWDescriptionProviding.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,12 @@ class KSMainDisplayInterfaceOrientationAggregator final : public Object, public 
 public:
     using Sources = std::vector<std::shared_ptr<KSWindow>>;
 
+    // The rotation lock's manager when one exists, shown in the description.
+    using OrientationLockLookup = std::function<std::shared_ptr<Object>()>;
+
     // Registers the state capture.
-    static std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator> aggregator();
+    static std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator>
+    aggregator(OrientationLockLookup orientationLockManager = {});
     ~KSMainDisplayInterfaceOrientationAggregator() override;
 
     // The visible shell windows, lowest level first.
@@ -39,6 +44,7 @@ public:
     SWDescriptionBuilder descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
 private:
+    OrientationLockLookup _orientationLockManager;
     std::shared_ptr<SWStateCaptureHandle> _stateCaptureHandle;
 
     friend class KSMainDisplayInterfaceOrientationAggregatorTestApi;

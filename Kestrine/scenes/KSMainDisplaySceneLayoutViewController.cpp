@@ -8,7 +8,6 @@
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
-#include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "scenes/KSAppActivationOrientationLayoutContext.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
@@ -16,6 +15,8 @@
 #include "scenes/KSLayoutElementAdornmentView.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
+#include "scenes/KSSceneLayoutGestures.h"
+#include "scenes/KSSceneManagerFactory.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
 #include "workspace/KSBacklightWorkspaceProvider.h"
@@ -79,10 +80,11 @@ bool KSLayoutShowsSideOverlay(const KSLayoutState& layoutState) {
 }
 
 KSMainDisplaySceneLayoutViewController::KSMainDisplaySceneLayoutViewController(
-    std::shared_ptr<WKSDisplay> display)
+    std::shared_ptr<WKSDisplay> display, std::weak_ptr<KSSceneManagerFactory> factory)
     : KSSceneLayoutViewController(std::move(display), KSMainDisplayLayoutState::initialLayoutState()),
       _overlayDeactivationAssertion(
-          std::make_shared<TKApplicationSceneDeactivationAssertion>(kOverlayDeactivationReason)) {}
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kOverlayDeactivationReason)),
+      _factory(std::move(factory)) {}
 
 KSMainDisplaySceneLayoutViewController::~KSMainDisplaySceneLayoutViewController() {
     if (_hideKestrineStatusBarAssertion) {
@@ -100,9 +102,13 @@ std::shared_ptr<KSMainDisplayLayoutState> KSMainDisplaySceneLayoutViewController
 void KSMainDisplaySceneLayoutViewController::loadView() {
     KSSceneLayoutViewController::loadView();
     if (!_sceneLayoutGestureManager && KSShellServices::current().applications().platformController()->isTrellisDevice()) {
-        _sceneLayoutGestureManager = KSMainDisplaySceneLayoutGestureManager::withSceneLayoutViewController(
-            sharedFromThis<KSMainDisplaySceneLayoutViewController>());
-        _sceneLayoutGestureManager->installAccessoriesInView(_adornmentView());
+        const auto factory = _factory.lock();
+        _sceneLayoutGestureManager = factory ? factory->newSceneLayoutGesturesForController(
+                                                   sharedFromThis<KSMainDisplaySceneLayoutViewController>())
+                                             : nullptr;
+        if (_sceneLayoutGestureManager) {
+            _sceneLayoutGestureManager->installAccessoriesInView(_adornmentView());
+        }
     }
 }
 

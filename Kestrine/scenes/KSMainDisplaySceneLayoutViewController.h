@@ -20,7 +20,8 @@ class SWAnimationSettings;
 class SWUIAnimationFactory;
 class KSMainDisplayLayoutContext;
 class KSMainDisplayLayoutState;
-class KSMainDisplaySceneLayoutGestureManager;
+class KSSceneLayoutGestures;
+class KSSceneManagerFactory;
 class TKDynamicValueAnimation;
 class TKGestureRecognizer;
 class TKApplicationSceneDeactivationAssertion;
@@ -62,8 +63,10 @@ public:
     // Width of a narrow side element.
     static constexpr double kDefaultSideLayoutElementWidth = 320;
 
-    // Starts from the main display's initial layout state.
-    explicit KSMainDisplaySceneLayoutViewController(std::shared_ptr<WKSDisplay> display);
+    // Starts from the main display's initial layout state. The shell's
+    // factory (held weakly) makes the layout's gestures as the view loads.
+    explicit KSMainDisplaySceneLayoutViewController(std::shared_ptr<WKSDisplay> display,
+                                                    std::weak_ptr<KSSceneManagerFactory> factory = {});
     ~KSMainDisplaySceneLayoutViewController() override;
 
     // The current state; nullptr only when something set a state of another class.
@@ -78,7 +81,7 @@ public:
     // On a device that offers side applications, the gestures that change
     // the side-by-side layout come with the view, their tabs above the scenes.
     void loadView() override;
-    const std::shared_ptr<KSMainDisplaySceneLayoutGestureManager>& sceneLayoutGestureManager() const {
+    const std::shared_ptr<KSSceneLayoutGestures>& sceneLayoutGestureManager() const {
         return _sceneLayoutGestureManager;
     }
     void viewWillLayoutSubviews() override;
@@ -329,7 +332,8 @@ private:
     std::shared_ptr<TKApplicationSceneDeactivationAssertion> _overlayDeactivationAssertion;
     std::shared_ptr<KSShellStatusBarAssertion> _hideKestrineStatusBarAssertion;
     std::optional<std::string> _preventIconRotationReason;
-    std::shared_ptr<KSMainDisplaySceneLayoutGestureManager> _sceneLayoutGestureManager;
+    const std::weak_ptr<KSSceneManagerFactory> _factory;
+    std::shared_ptr<KSSceneLayoutGestures> _sceneLayoutGestureManager;
     // The recoil amounts held at priority 0.
     std::multiset<float> _recoilRequesters;
     std::shared_ptr<TKView> _layoutOrientedAdornmentContainer;

@@ -4,10 +4,10 @@
 
 #include "animations/KSDosidoAnimatorProtocol.h"
 #include "animations/KSUIWorkspaceAnimationController.h"
-#include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementContainerView.h"
 #include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSSceneLayoutGestures.h"
 #include "scenes/KSSceneLayoutTransitionAnimationController.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSPrototypeController.h"

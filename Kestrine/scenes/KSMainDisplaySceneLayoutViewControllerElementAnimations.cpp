@@ -5,12 +5,12 @@
 
 #include "animations/KSAnimationUtilities.h"
 #include "base/KSDeviceClass.h"
-#include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementContainerView.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "scenes/KSSceneLayoutGestures.h"
 #include "sillwork/SWMutableAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKMediaTimingFunction.h"

@@ -6,6 +6,7 @@
 #include "base/KSShellServices.h"
 #include "scenes/KSFaceContactExpectationManager.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "scenes/KSSceneManagerFactory.h"
 #include "scenes/KSSideAppState.h"
 
 #include "foundation/Notification.h"
@@ -36,9 +37,9 @@
 #include <utility>
 
 std::shared_ptr<KSMainDisplaySceneManager>
-KSMainDisplaySceneManager::withDisplayScreen(std::shared_ptr<WKSDisplay> display,
-                                             std::shared_ptr<TKScreen> screen) {
-    auto manager = std::make_shared<KSMainDisplaySceneManager>(std::move(display), std::move(screen));
+KSMainDisplaySceneManager::withDisplayScreen(std::shared_ptr<WKSDisplay> display, std::shared_ptr<TKScreen> screen,
+                                             const std::shared_ptr<KSSceneManagerFactory>& factory) {
+    auto manager = std::make_shared<KSMainDisplaySceneManager>(std::move(display), std::move(screen), factory);
     const std::weak_ptr<KSMainDisplaySceneManager> weakManager = manager;
     NotificationCenter::defaultCenter()->addObserver(weakManager,
                                                      std::string(kAppSwitcherQuitAppNotification), nullptr,
@@ -60,16 +61,19 @@ KSMainDisplaySceneManager::withDisplayScreen(std::shared_ptr<WKSDisplay> display
                                                              self->_windowDidBecomeKey();
                                                          }
                                                      });
-    manager->_faceContactExpectationManager = KSFaceContactExpectationManager::withSceneManager(manager);
+    manager->_faceContactExpectationManager = KSFaceContactExpectationManager::withSceneManagerProximitySensorManager(
+        manager, factory ? factory->proximityDetection() : nullptr);
     KSShellServices::current().applications().applicationController()->restrictionController()->addObserver(manager);
     return manager;
 }
 
 KSMainDisplaySceneManager::KSMainDisplaySceneManager(std::shared_ptr<WKSDisplay> display,
-                                                     std::shared_ptr<TKScreen> screen)
+                                                     std::shared_ptr<TKScreen> screen,
+                                                     std::weak_ptr<KSSceneManagerFactory> factory)
     : KSSceneManager(std::move(display), std::move(screen)),
       _sideAppState(std::make_shared<KSSideAppState>(
-          KSShellServices::current().base().localDefaults()->workspaceDefaults()->sideAppState())) {}
+          KSShellServices::current().base().localDefaults()->workspaceDefaults()->sideAppState())),
+      _factory(std::move(factory)) {}
 
 KSMainDisplaySceneManager::~KSMainDisplaySceneManager() {
     NotificationCenter::defaultCenter()->removeObserver(this);
@@ -143,7 +147,7 @@ void KSMainDisplaySceneManager::_appKilledInAppSwitcher(const Notification& noti
 
 std::shared_ptr<KSSceneLayoutViewController>
 KSMainDisplaySceneManager::_newLayoutControllerForDisplay(const std::shared_ptr<WKSDisplay>& display) {
-    return std::make_shared<KSMainDisplaySceneLayoutViewController>(display);
+    return std::make_shared<KSMainDisplaySceneLayoutViewController>(display, _factory);
 }
 
 std::int64_t KSMainDisplaySceneManager::_hostingPolicyForScene(const std::shared_ptr<WKScene>& scene) {

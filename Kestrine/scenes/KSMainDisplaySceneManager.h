@@ -16,6 +16,7 @@
 class KSAppClientSettingObserverContext;
 class KSApplication;
 class KSFaceContactExpectationManager;
+class KSSceneManagerFactory;
 class KSSideAppState;
 class KSTrellisSettings;
 class Notification;
@@ -52,10 +53,14 @@ public:
     static constexpr std::string_view kPersistCallbackModeKey = "persistCallbackMode";
 
     // A manager that observes the switcher and the restriction controller.
-    static std::shared_ptr<KSMainDisplaySceneManager> withDisplayScreen(std::shared_ptr<WKSDisplay> display,
-                                                                        std::shared_ptr<TKScreen> screen);
+    // The shell's factory (held weakly) gives it the proximity sensor now and
+    // its layout's gestures when the layout loads; without one it has neither.
+    static std::shared_ptr<KSMainDisplaySceneManager>
+    withDisplayScreen(std::shared_ptr<WKSDisplay> display, std::shared_ptr<TKScreen> screen,
+                      const std::shared_ptr<KSSceneManagerFactory>& factory = nullptr);
     // Use withDisplayScreen.
-    KSMainDisplaySceneManager(std::shared_ptr<WKSDisplay> display, std::shared_ptr<TKScreen> screen);
+    KSMainDisplaySceneManager(std::shared_ptr<WKSDisplay> display, std::shared_ptr<TKScreen> screen,
+                              std::weak_ptr<KSSceneManagerFactory> factory);
     ~KSMainDisplaySceneManager() override;
 
     // The state held, after replacing it by the initial one (without writing
@@ -158,6 +163,7 @@ private:
 
     std::shared_ptr<TKSystemNavigationAction> _currentBreadcrumbNavigationAction;
     std::shared_ptr<KSSideAppState> _sideAppState;
+    const std::weak_ptr<KSSceneManagerFactory> _factory;
     std::shared_ptr<KSFaceContactExpectationManager> _faceContactExpectationManager;
     std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector> _appClientSettingsInspector;
     std::shared_ptr<WKSSceneClientSettingsDiffInspector> _externalClientSettingsInspector;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-void KSSceneLayoutViewControllerTransitionContext::__runAlongsideAnimations() {
+void KSSceneLayoutViewControllerTransitionContext::runAlongsideAnimations() {
     for (const Block& block : std::exchange(_alongside, {})) {
         block(*this);
     }
@@ -41,6 +41,6 @@ bool KSSceneLayoutViewControllerTransitionContext::animateAlongsideTransitionCom
 void KSSceneLayoutViewControllerAnimator::animateTransition(
     const std::shared_ptr<TKViewControllerContextTransitioning>& transitionContext) {
     if (const auto context = std::dynamic_pointer_cast<KSSceneLayoutViewControllerTransitionContext>(transitionContext)) {
-        context->__runAlongsideAnimations();
+        context->runAlongsideAnimations();
     }
 }

@@ -27,7 +27,7 @@ public:
     bool animateAlongsideTransitionCompletion(Block animation, Block completion) override;
 
     // Runs, at once and once, what was registered alongside.
-    void __runAlongsideAnimations();
+    void runAlongsideAnimations();
 
 private:
     std::vector<Block> _alongside;

@@ -119,7 +119,7 @@ std::shared_ptr<KSSceneManager> KSSceneManagerCoordinator::_sceneManagerForDispl
     const auto screen = WKDisplayManager::sharedInstance()->screenForDisplay(display);
     const std::shared_ptr<KSSceneManagerFactory>& factory = KSShellServices::current().scenes().sceneManagerFactory();
     if (display->isMainDisplay()) {
-        manager = KSMainDisplaySceneManager::withDisplayScreen(display, screen);
+        manager = KSMainDisplaySceneManager::withDisplayScreen(display, screen, factory);
     } else if (display->isCarDisplay() && factory) {
         manager = factory->newCarDisplaySceneManager(display, screen);
     } else {

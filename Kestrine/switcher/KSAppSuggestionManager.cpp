@@ -286,13 +286,13 @@ void KSAppSuggestionManager::_calculateBestSuggestionAndNotifyListeners() {
     const bool pellisIsLocal = pellis && (pellis->type() == PLSBestAppSuggestion::kTypeLocationBased ||
                                           pellis->type() == PLSBestAppSuggestion::kTypeOpenURL);
     if (pellis && (!pellisIsLocal || !_currentAugurBestSuggestion)) {
-        _currentBestSuggestion = std::make_shared<_KSJXBestAppSuggestion>(pellis);
+        _currentBestSuggestion = std::make_shared<KSJXBestAppSuggestion>(pellis);
     } else if (const auto& result = _currentAugurBestSuggestion) {
         const auto item = firstItem(*result);
         if (const auto location = std::dynamic_pointer_cast<const AGRLocationItem>(item)) {
-            _currentBestSuggestion = std::make_shared<_KSAugurLocationAppSuggestion>(location, result);
+            _currentBestSuggestion = std::make_shared<KSAugurLocationAppSuggestion>(location, result);
         } else if (item) {
-            _currentBestSuggestion = std::make_shared<_KSAugurAppSuggestion>(item, result);
+            _currentBestSuggestion = std::make_shared<KSAugurAppSuggestion>(item, result);
         }
     }
     Value userInfo;
@@ -318,7 +318,7 @@ void KSAppSuggestionManager::performWithCurrentSuggestedAppAndApplication(
 
 void KSAppSuggestionManager::startFetchingPayloadForAppSuggestion(
     const std::shared_ptr<const KSBestAppSuggestion>& suggestion) {
-    const auto handedOver = std::dynamic_pointer_cast<const _KSJXBestAppSuggestion>(suggestion);
+    const auto handedOver = std::dynamic_pointer_cast<const KSJXBestAppSuggestion>(suggestion);
     if (!handedOver)
         return;
     const auto manager = _pellisSuggestionManager;
@@ -333,13 +333,13 @@ void KSAppSuggestionManager::noteActivatingForAppSuggestionFromSource(
     if (source == Source::Unspecified) {
         KSLogCommon().error("we're activating an app for pellis that didn't come from a source we know about");
     }
-    if (const auto handedOver = std::dynamic_pointer_cast<const _KSJXBestAppSuggestion>(suggestion)) {
+    if (const auto handedOver = std::dynamic_pointer_cast<const KSJXBestAppSuggestion>(suggestion)) {
         const std::uint64_t interaction = source == Source::LockScreen    ? kInteractionLockScreen
                                           : source == Source::AppSwitcher ? kInteractionAppSwitcher
                                                                           : kInteractionUnspecified;
         _pellisSuggestionManager->bestAppSuggestionWasLaunchedWithInteractionType(handedOver->appSuggestion(),
                                                                                  interaction);
-    } else if (const auto predicted = std::dynamic_pointer_cast<const _KSAugurAppSuggestion>(suggestion)) {
+    } else if (const auto predicted = std::dynamic_pointer_cast<const KSAugurAppSuggestion>(suggestion)) {
         AGRFeedbackProvider::sharedInstance()->userEngagedItemOfResultWithMetadata(
             predicted->appSuggestion(), predicted->result(), launchSourceMetadata(source));
     }
@@ -347,9 +347,9 @@ void KSAppSuggestionManager::noteActivatingForAppSuggestionFromSource(
 
 void KSAppSuggestionManager::noteNotActivatingForAppSuggestionFromSource(
     const std::shared_ptr<const KSBestAppSuggestion>& suggestion, Source source) {
-    if (const auto handedOver = std::dynamic_pointer_cast<const _KSJXBestAppSuggestion>(suggestion)) {
+    if (const auto handedOver = std::dynamic_pointer_cast<const KSJXBestAppSuggestion>(suggestion)) {
         _pellisSuggestionManager->bestAppSuggestionLaunchWasCancelled(handedOver->appSuggestion());
-    } else if (const auto predicted = std::dynamic_pointer_cast<const _KSAugurAppSuggestion>(suggestion)) {
+    } else if (const auto predicted = std::dynamic_pointer_cast<const KSAugurAppSuggestion>(suggestion)) {
         AGRFeedbackProvider::sharedInstance()->userAbandonedResultWithMetadata(predicted->result(),
                                                                                launchSourceMetadata(source));
     }

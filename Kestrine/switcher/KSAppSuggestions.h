@@ -10,9 +10,9 @@ class AGRPredictionResult;
 class PLSBestAppSuggestion;
 
 // An activity handed over from another of the owner's devices.
-class _KSJXBestAppSuggestion final : public KSBestAppSuggestion {
+class KSJXBestAppSuggestion final : public KSBestAppSuggestion {
 public:
-    explicit _KSJXBestAppSuggestion(std::shared_ptr<const PLSBestAppSuggestion> appSuggestion);
+    explicit KSJXBestAppSuggestion(std::shared_ptr<const PLSBestAppSuggestion> appSuggestion);
 
     const std::shared_ptr<const PLSBestAppSuggestion>& appSuggestion() const { return _appSuggestion; }
 
@@ -37,10 +37,10 @@ private:
 };
 
 // An application the device predicts the owner wants next.
-class _KSAugurAppSuggestion : public KSBestAppSuggestion {
+class KSAugurAppSuggestion : public KSBestAppSuggestion {
 public:
-    _KSAugurAppSuggestion(std::shared_ptr<const AGRItem> appSuggestion,
-                          std::shared_ptr<const AGRPredictionResult> result);
+    KSAugurAppSuggestion(std::shared_ptr<const AGRItem> appSuggestion,
+                         std::shared_ptr<const AGRPredictionResult> result);
 
     const std::shared_ptr<const AGRItem>& appSuggestion() const { return _appSuggestion; }
     const std::shared_ptr<const AGRPredictionResult>& result() const { return _result; }
@@ -70,10 +70,10 @@ private:
 };
 
 // A predicted place, opened in the application that offered it.
-class _KSAugurLocationAppSuggestion final : public _KSAugurAppSuggestion {
+class KSAugurLocationAppSuggestion final : public KSAugurAppSuggestion {
 public:
-    _KSAugurLocationAppSuggestion(std::shared_ptr<const AGRLocationItem> appSuggestion,
-                                  std::shared_ptr<const AGRPredictionResult> result);
+    KSAugurLocationAppSuggestion(std::shared_ptr<const AGRLocationItem> appSuggestion,
+                                 std::shared_ptr<const AGRPredictionResult> result);
 
     bool isEligibleForLockScreen() const override { return false; }
     bool launchURLRequiresInboxCopy() const override { return true; }

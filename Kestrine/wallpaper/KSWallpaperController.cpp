@@ -121,7 +121,7 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
     _orientation = orientation;
     _displayedVariant = -1;
 
-    _wallpaperWindow = _KSWallpaperWindow::withScreenDebugName(TKScreen::mainScreen(), "Wallpaper");
+    _wallpaperWindow = KSWallpaperWindow::withScreenDebugName(TKScreen::mainScreen(), "Wallpaper");
     _wallpaperWindow->setWindowLevel(TKWindowLevelNormal - 3);
     _wallpaperWindow->setBackgroundColor(TKColor::blackColor());
     _wallpaperWindow->setUserInteractionEnabled(false);

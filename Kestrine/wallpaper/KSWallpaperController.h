@@ -57,7 +57,7 @@ enum class KSWallpaperOrientationSource : std::int64_t {
 std::string KSWallpaperOrientationSourceName(KSWallpaperOrientationSource source);
 
 // The window the wallpaper lives in, below every other window of the shell.
-class _KSWallpaperWindow final : public KSWindowSubclass<_KSWallpaperWindow, KSSecureWindow> {};
+class KSWallpaperWindow final : public KSWindowSubclass<KSWallpaperWindow, KSSecureWindow> {};
 
 // The one owner of the wallpaper on the main display. It keeps a window of its
 // own below every other window, fills it with the wallpaper views of the
@@ -357,7 +357,7 @@ private:
     void _handleBatterySaverModeChange();
     static void _checkPriority(std::int64_t priority);
 
-    std::shared_ptr<_KSWallpaperWindow> _wallpaperWindow;
+    std::shared_ptr<KSWallpaperWindow> _wallpaperWindow;
     std::shared_ptr<TKView> _wallpaperContainerView;
     std::shared_ptr<TKView> _wallpaperOverlayContainerView;
     std::int64_t _orientation = 1;

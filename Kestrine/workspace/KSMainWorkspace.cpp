@@ -18,6 +18,7 @@
 #include "icons/KSIconModel.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSReachabilityWorkspaceProvider.h"
+#include "workspace/KSMainWorkspaceProvidersSource.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -27,6 +28,7 @@
 #include "workspace/KSWorkspaceTransaction.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/UserDefaults.h"
@@ -47,6 +49,14 @@
 #include "welkin/WKSystemService.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "welkin/WKWorkspaceLog.h"
+
+std::shared_ptr<KSMainWorkspace> KSWorkspaceServices::mainWorkspace() {
+    return _made(_mainWorkspace, [this] {
+        KS_ASSERT(_mainWorkspaceProvidersSource != nullptr,
+                  "the main workspace is made with the providers of the source the shell registers");
+        return KSMainWorkspace::create(_mainWorkspaceProvidersSource->mainWorkspaceProviders(_shellServices()));
+    });
+}
 
 std::shared_ptr<KSMainWorkspace> KSMainWorkspace::create(Providers providers) {
     KS_ASSERT_MAIN_THREAD();

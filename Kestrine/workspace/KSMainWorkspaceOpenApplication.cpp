@@ -43,6 +43,7 @@
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/DispatchSemaphore.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSOpenApplicationOptions.h"
 #include "rearward/RWSApplicationStateMonitor.h"

@@ -18,6 +18,7 @@
 #include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSBulletinWindowBusyState.h"
 #include "workspace/KSNotificationsWorkspaceProvider.h"
+#include "workspace/KSReachabilityMetrics.h"
 #include "workspace/KSReachabilityWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

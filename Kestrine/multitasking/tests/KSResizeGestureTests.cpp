@@ -54,7 +54,7 @@ protected:
         settle();
         ASSERT_EQ(layout->mainDisplayLayoutState()->sideAppPresentationStyle(),
                   KSSideAppPresentationStyle::Pinned);
-        manager = layout->sceneLayoutGestureManager();
+        manager = std::dynamic_pointer_cast<KSMainDisplaySceneLayoutGestureManager>(layout->sceneLayoutGestureManager());
         ASSERT_NE(manager, nullptr);
     }
     void TearDown() override { RWSTouchInjector::sharedInstance()->cancelAllTouches(); }

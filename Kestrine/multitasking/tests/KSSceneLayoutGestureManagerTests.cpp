@@ -53,7 +53,7 @@ protected:
             KSSceneLayoutViewController::mainDisplayLayoutViewController());
         ASSERT_NE(layout, nullptr);
         // A tablet offers side applications: its layout comes with the manager.
-        manager = layout->sceneLayoutGestureManager();
+        manager = std::dynamic_pointer_cast<KSMainDisplaySceneLayoutGestureManager>(layout->sceneLayoutGestureManager());
         ASSERT_NE(manager, nullptr);
     }
     void TearDown() override { TKEventInjector::sharedInstance()->cancelAllTouches(); }

@@ -47,7 +47,7 @@ protected:
         layout = std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(
             KSSceneLayoutViewController::mainDisplayLayoutViewController());
         ASSERT_NE(layout, nullptr);
-        manager = layout->sceneLayoutGestureManager();
+        manager = std::dynamic_pointer_cast<KSMainDisplaySceneLayoutGestureManager>(layout->sceneLayoutGestureManager());
         ASSERT_NE(manager, nullptr);
         auto state = std::make_shared<KSSideAppState>();
         state->setSideAppIdentifier(std::string(kSide));

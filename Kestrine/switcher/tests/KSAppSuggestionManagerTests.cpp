@@ -98,7 +98,7 @@ TEST_F(KSAppSuggestionManagerTests, BothSourcesRunWhileTheSwitcherShowsAndAHandO
     RunLoop::runUntilIdle();
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0]->bundleIdentifier(), kCalendar);
-    ASSERT_NE(std::dynamic_pointer_cast<_KSJXBestAppSuggestion>(posted[1]), nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<KSJXBestAppSuggestion>(posted[1]), nullptr);
     EXPECT_EQ(manager->currentSuggestedApp()->bundleIdentifier(), kMaps);
     // The switcher's banner offers it.
     const auto& content = KSShellServices::current().switcher().mainSwitcherViewController()->contentViewController();
@@ -180,7 +180,7 @@ TEST_F(KSAppSuggestionManagerTests, APredictionOfAnApplicationWithoutAVisibleIco
     AGRConsumer::predict(prediction(
         std::make_shared<AGRLocationItem>(kMaps, "com.orvane.calendar", "maps://home", "Home"), 1u << 7, Value(), "R3"));
     RunLoop::runUntilIdle();
-    const auto place = std::dynamic_pointer_cast<const _KSAugurLocationAppSuggestion>(manager->currentSuggestedApp());
+    const auto place = std::dynamic_pointer_cast<const KSAugurLocationAppSuggestion>(manager->currentSuggestedApp());
     ASSERT_NE(place, nullptr);
     EXPECT_FALSE(place->isEligibleForLockScreen());
     EXPECT_TRUE(place->launchURLRequiresInboxCopy());
@@ -193,7 +193,7 @@ TEST_F(KSAppSuggestionManagerTests, APredictionOfAnApplicationWithoutAVisibleIco
 }
 
 TEST_F(KSAppSuggestionManagerTests, OpeningOrLeavingASuggestionTellsItsSource) {
-    const auto handedOver = std::make_shared<_KSJXBestAppSuggestion>(handOver(kMaps));
+    const auto handedOver = std::make_shared<KSJXBestAppSuggestion>(handOver(kMaps));
     manager->noteActivatingForAppSuggestionFromSource(handedOver,
                                                       KSAppSuggestionManager::Source::AppSwitcher);
     manager->noteActivatingForAppSuggestionFromSource(handedOver, KSAppSuggestionManager::Source::LockScreen);
@@ -205,8 +205,8 @@ TEST_F(KSAppSuggestionManagerTests, OpeningOrLeavingASuggestionTellsItsSource) {
     EXPECT_EQ(feedback[1].interactionType, 0x20000000u);
     EXPECT_EQ(feedback[2].kind, PLSBestAppSuggestionManager::Feedback::Kind::Cancelled);
 
-    const auto predicted = std::make_shared<_KSAugurAppSuggestion>(std::make_shared<AGRItem>(kCalendar),
-                                                                   prediction(std::make_shared<AGRItem>(kCalendar)));
+    const auto predicted = std::make_shared<KSAugurAppSuggestion>(std::make_shared<AGRItem>(kCalendar),
+                                                                  prediction(std::make_shared<AGRItem>(kCalendar)));
     manager->noteActivatingForAppSuggestionFromSource(predicted, KSAppSuggestionManager::Source::AppSwitcher);
     manager->noteNotActivatingForAppSuggestionFromSource(predicted,
                                                          KSAppSuggestionManager::Source::LockScreen);
@@ -237,8 +237,8 @@ TEST(KSAppSuggestionKindsTests, ReasonBitsAndDetailsSayWhyAnApplicationIsPredict
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        const _KSAugurAppSuggestion suggestion(std::make_shared<AGRItem>(kMaps),
-                                               prediction(std::make_shared<AGRItem>(kMaps), c.reason));
+        const KSAugurAppSuggestion suggestion(std::make_shared<AGRItem>(kMaps),
+                                              prediction(std::make_shared<AGRItem>(kMaps), c.reason));
         EXPECT_EQ(suggestion.isHeadphonesPrediction(), c.headphones);
         EXPECT_EQ(suggestion.isBluetoothPrediction(), c.bluetooth);
         EXPECT_EQ(suggestion.isBluetoothAudioPrediction(), c.bluetoothAudio);
@@ -249,21 +249,21 @@ TEST(KSAppSuggestionKindsTests, ReasonBitsAndDetailsSayWhyAnApplicationIsPredict
         EXPECT_TRUE(suggestion.isLocallyGeneratedSuggestion());
     }
     const auto atHome = [](Value metadata) {
-        return _KSAugurAppSuggestion(std::make_shared<AGRItem>(kMaps),
-                                     prediction(std::make_shared<AGRItem>(kMaps), 0, std::move(metadata)));
+        return KSAugurAppSuggestion(std::make_shared<AGRItem>(kMaps),
+                                    prediction(std::make_shared<AGRItem>(kMaps), 0, std::move(metadata)));
     };
     EXPECT_FALSE(atHome(Value()).isArrivedAtHomePrediction());
     EXPECT_TRUE(atHome(Value{{std::string(AGRReasonMetadataLocationOfInterestTypeKey), 0}}).isArrivedAtHomePrediction());
     EXPECT_TRUE(atHome(Value{{std::string(AGRReasonMetadataLocationOfInterestTypeKey), 1}}).isArrivedAtWorkPrediction());
     // Two predictions are the same when their results are; a hand-over by its identifier.
-    const _KSAugurAppSuggestion first(std::make_shared<AGRItem>(kMaps), prediction(std::make_shared<AGRItem>(kMaps)));
-    const _KSAugurAppSuggestion again(std::make_shared<AGRItem>(kClock), prediction(std::make_shared<AGRItem>(kClock)));
+    const KSAugurAppSuggestion first(std::make_shared<AGRItem>(kMaps), prediction(std::make_shared<AGRItem>(kMaps)));
+    const KSAugurAppSuggestion again(std::make_shared<AGRItem>(kClock), prediction(std::make_shared<AGRItem>(kClock)));
     EXPECT_TRUE(first.isEqual(again));
-    const _KSJXBestAppSuggestion call(handOver(kMaps, PLSBestAppSuggestion::kTypeCall));
+    const KSJXBestAppSuggestion call(handOver(kMaps, PLSBestAppSuggestion::kTypeCall));
     EXPECT_TRUE(call.isCallPellisSuggestion());
     EXPECT_FALSE(call.isLocallyGeneratedSuggestion());
     EXPECT_FALSE(call.isEqual(first));
-    EXPECT_TRUE(_KSJXBestAppSuggestion(handOver(kMaps, PLSBestAppSuggestion::kTypeLocationBased)).isLocallyGeneratedSuggestion());
+    EXPECT_TRUE(KSJXBestAppSuggestion(handOver(kMaps, PLSBestAppSuggestion::kTypeLocationBased)).isLocallyGeneratedSuggestion());
 }
 
 TEST(KSAppSuggestionLockScreenTests, OnTheLitLockScreenPredictionsComeFirstAndHandOversAfterTheOwnersFirstTouch) {
