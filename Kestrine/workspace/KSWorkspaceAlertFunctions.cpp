@@ -2,8 +2,6 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
-#include "alerts/KSAppSwitcherRemoteAlertManager.h"
-#include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSShellServices.h"
@@ -33,20 +31,6 @@ std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlert() {
     KS_ASSERT_MAIN_THREAD();
     const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
     return workspace ? workspace->alertManager()->activeAlert() : nullptr;
-}
-
-std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlertOutsideSwitcher() {
-    auto alert = KSWorkspaceActiveAlert();
-    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
-    const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
-    if (remote && workspace && workspace->providers().homeScreen->isAppSwitcherShowing()) {
-        const auto switcherAlerts =
-            KSShellServices::current().alerts().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
-        if (switcherAlerts && switcherAlerts->containsAlert(remote)) {
-            return nullptr;
-        }
-    }
-    return alert;
 }
 
 bool KSWorkspaceHasStackedAlerts() {

@@ -22,8 +22,6 @@ bool KSWorkspaceHasStackedAlerts();
 std::size_t KSWorkspaceAlertCount();
 // The alert is the active one (nullptr matches no active alert) or is managed.
 bool KSWorkspaceContainsAlert(const std::shared_ptr<KSFullScreenAlert>& alert);
-// The active alert, unless the app switcher is showing it as one of its pages.
-std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlertOutsideSwitcher();
 // Asks the main workspace to bring the alert up ("ActivateAlert = <class>"),
 // without waiting for application scene updates; true when the request was
 // accepted. The validator (may be empty) is asked when the request's event
