@@ -18,7 +18,7 @@
 #include "switcher/KSSwitcherForcePressSystemGestureRecognizer.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "switcher/KSUIPresentSwitcherAnimationController.h"
-#include "workspace/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlert.h"

@@ -21,7 +21,7 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
-#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+#include "alerts/KSWorkspaceRemoteAlertFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "foundation/InternalInconsistencyException.h"
