@@ -2,7 +2,6 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
-#include "alerts/KSRemoteAlertAdapter.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSLayoutRole.h"
@@ -88,9 +87,7 @@ bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert)
         [&entity](KSWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(entity); });
     // An in-call alert the user sent away with the home button, sliding off,
     // leaves the home screen behind it, with no side application.
-    const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
-    if (alert->matchesAnyInCallService() && remote && remote->dismissalAnimationStyle() == 2 &&
-        remote->userRequestedHomeButtonDismissal()) {
+    if (alert->matchesAnyInCallService() && alert->slidesOffAfterHomeButtonDismissal()) {
         request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
             context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
                                            KSLayoutRole::Primary);
