@@ -19,6 +19,7 @@
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "switcher/KSUIPresentSwitcherAnimationController.h"
 #include "alerts/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertManager.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlert.h"

@@ -1,6 +1,5 @@
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
-#include "alerts/KSAlertManager.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
@@ -9,6 +8,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
+#include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSLockScreenTransactionProvider.h"
@@ -228,7 +228,7 @@ void KSToAppsWorkspaceTransaction::_captureApplicationState() {
 bool KSToAppsWorkspaceTransaction::_bringsShellStatusBar() const {
     // The deck shows the shell's own status bar over the cards, also when it
     // grew out of an application that stays live in its card.
-    return (isGoingToLauncher() || isGoingToMainSwitcher()) && !(alertManager() && alertManager()->activeAlert());
+    return (isGoingToLauncher() || isGoingToMainSwitcher()) && !(fullScreenAlertManager() && fullScreenAlertManager()->activeFullScreenAlert());
 }
 
 void KSToAppsWorkspaceTransaction::_willBegin() {
@@ -238,7 +238,7 @@ void KSToAppsWorkspaceTransaction::_willBegin() {
             statusBar->willTransitionToShell();
         }
     }
-    if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
+    if (isGoingToLauncher() && !(fullScreenAlertManager() && fullScreenAlertManager()->activeFullScreenAlert())) {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsWillAppearNotification),
                                                   sharedFromThis<Object>());
     }
@@ -522,7 +522,7 @@ void KSToAppsWorkspaceTransaction::_didInterruptWithReason(const std::string& re
 
 void KSToAppsWorkspaceTransaction::_didComplete() {
     _relinquishResignActiveAssertion();
-    if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
+    if (isGoingToLauncher() && !(fullScreenAlertManager() && fullScreenAlertManager()->activeFullScreenAlert())) {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsDidAppearNotification),
                                                   sharedFromThis<Object>());
         // Back on the home screen is when the management profiles' passcode message may show.

@@ -7,14 +7,15 @@
 #include <memory>
 
 class KSFullScreenAlert;
-class KSAlertManager;
+class KSFullScreenAlertManager;
 class KSMainWorkspaceTransitionRequest;
 
 // The main workspace's services for full-screen alerts, as plain functions.
 // Main thread only.
 
-// The main workspace's alert manager (the workspace is made when needed).
-std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager();
+// The main workspace's alert manager (the workspace is made when needed); the
+// alerts' KSWorkspaceMainAlertManager gives it as their own kind of manager.
+std::shared_ptr<KSFullScreenAlertManager> KSWorkspaceMainFullScreenAlertManager();
 // The main workspace's alert manager's top alert; nullptr before the main
 // workspace exists or while no alert is up.
 std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlert();
