@@ -9,7 +9,7 @@
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
+#include "base/KSIgnoredForAutorotationSecureWindow.h"
 #include "homescreen/KSUIController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
