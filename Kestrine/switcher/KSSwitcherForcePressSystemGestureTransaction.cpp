@@ -18,6 +18,7 @@
 #include "switcher/KSSwitcherForcePressSystemGestureRecognizer.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "switcher/KSUIPresentSwitcherAnimationController.h"
+#include "alerts/KSAlert.h"
 #include "alerts/KSAlertChangeTransaction.h"
 #include "alerts/KSAlertManager.h"
 #include "workspace/KSMainWorkspace.h"
