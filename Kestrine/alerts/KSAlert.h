@@ -77,6 +77,8 @@ public:
     bool matchesAnyInCallService() const override { return false; }
     virtual bool matchesInCallUIService() const { return false; }
     bool isRemote() const override { return false; }
+    bool slidesOffAfterHomeButtonDismissal() const override { return false; }
+    bool handleDoubleHeightStatusBarTap() override { return false; }
 
     // The screen: that of the view's window once the view is in one, else the
     // target screen. Asking with neither is a programming error.

@@ -13,6 +13,7 @@
 #include "applications/KSStateSettings.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSSceneManager.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -170,6 +171,23 @@ std::vector<std::shared_ptr<KSAlert>>
 KSAlertManager::stackedAlertsIncludingActiveAlert(bool includeActive) const {
     return _alertWindow ? _alertWindow->stackedAlertsIncludingActiveAlert(includeActive)
                         : std::vector<std::shared_ptr<KSAlert>>{};
+}
+
+std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager() {
+    return std::dynamic_pointer_cast<KSAlertManager>(KSWorkspaceMainFullScreenAlertManager());
+}
+
+std::shared_ptr<KSFullScreenAlert> KSAlertManager::activeFullScreenAlert() const { return activeAlert(); }
+
+std::vector<std::shared_ptr<KSFullScreenAlert>> KSAlertManager::allFullScreenAlerts() const {
+    return {_alerts.begin(), _alerts.end()};
+}
+
+std::optional<TKInterfaceOrientation> KSAlertManager::alertWindowInterfaceOrientation() const {
+    if (!_alertWindow) {
+        return std::nullopt;
+    }
+    return _alertWindow->interfaceOrientation();
 }
 
 bool KSAlertManager::containsAlert(const std::shared_ptr<KSFullScreenAlert>& alert) const {

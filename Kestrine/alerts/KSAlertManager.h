@@ -5,8 +5,8 @@
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
-#include "sillwork/SWDescriptionProviding.h"
 #include "welkin/WKSceneLayerManagerObserver.h"
+#include "workspace/KSFullScreenAlertManager.h"
 
 #include <cstddef>
 #include <memory>
@@ -39,7 +39,7 @@ class KSAlertManager : public Object,
                        public KSAlertDelegate,
                        public KSAlertWindowDelegate,
                        public WKSceneLayerManagerObserver,
-                       public SWDescriptionProviding {
+                       public KSFullScreenAlertManager {
 public:
     // A manager of `screen` with `delegate`; a missing one of either is a
     // programming error. Subclasses are made through the same factory.
@@ -76,16 +76,22 @@ public:
     // The top alert, or nullptr.
     std::shared_ptr<KSAlert> activeAlert() const;
     // The alert window holds child alerts besides its active one.
-    bool hasStackedAlerts() const;
+    bool hasStackedAlerts() const override;
     std::vector<std::shared_ptr<KSAlert>> stackedAlertsIncludingActiveAlert(bool includeActive) const;
-    bool containsAlert(const std::shared_ptr<KSFullScreenAlert>& alert) const;
+    bool containsAlert(const std::shared_ptr<KSFullScreenAlert>& alert) const override;
     // Top first.
     std::vector<std::shared_ptr<KSAlert>> allAlerts() const { return _alerts; }
+    // The same two, as the workspace sees them.
+    std::shared_ptr<KSFullScreenAlert> activeFullScreenAlert() const override;
+    std::vector<std::shared_ptr<KSFullScreenAlert>> allFullScreenAlerts() const override;
+    std::optional<TKInterfaceOrientation> alertWindowInterfaceOrientation() const override;
+    // Only the main screen's manager brings the lock alert up.
+    bool isActivatingLockAlert() const override { return false; }
 
     // Makes the alert the top alert; the top alert again is refused with an error log.
     void activate(const std::shared_ptr<KSAlert>& alert);
     // Takes the alert out of the stack; false (logged) for one that is not in it.
-    virtual bool deactivate(const std::shared_ptr<KSFullScreenAlert>& alert);
+    bool deactivate(const std::shared_ptr<KSFullScreenAlert>& alert) override;
     // Takes every alert out, top first.
     void deactivateAll();
     // Marks every alert with deactivation setting 8 ("alertAfterNextLaunch").
@@ -93,7 +99,7 @@ public:
     // Deactivates the marked alerts, bottom first.
     void deactivateAlertsAfterLaunch();
     // An application animates in beneath the alerts: the window stops being opaque.
-    void applicationWillAnimateActivation();
+    void applicationWillAnimateActivation() override;
     void applicationFinishedAnimatingBeneathAlert();
 
     // nullptr is ignored; an observer already added stays as it is.
@@ -181,3 +187,6 @@ private:
     bool _initialized = false;
     std::weak_ptr<KSAlertManagerDelegate> _delegate;
 };
+
+// The main workspace's alert manager (the workspace is made when needed).
+std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager();

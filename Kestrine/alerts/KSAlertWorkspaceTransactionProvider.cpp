@@ -4,6 +4,7 @@
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
 #include "alerts/KSAlertToLockScreenWorkspaceTransaction.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
+#include "alerts/KSMainAlertManager.h"
 
 KSAlertTransactionProvider::Transaction
 KSAlertWorkspaceTransactionProvider::alertToAppsTransaction(const Request& request) {
@@ -28,4 +29,9 @@ KSAlertWorkspaceTransactionProvider::alertToAlertTransaction(const Request& requ
 bool KSAlertWorkspaceTransactionProvider::bringsAnAlertUp(const SWTransaction& transaction) const {
     return dynamic_cast<const KSAppsToAlertWorkspaceTransaction*>(&transaction) != nullptr ||
            dynamic_cast<const KSAlertToAlertWorkspaceTransaction*>(&transaction) != nullptr;
+}
+
+std::shared_ptr<KSFullScreenAlertManager>
+KSAlertWorkspaceTransactionProvider::mainAlertManagerForWorkspace(const std::shared_ptr<KSMainWorkspace>& workspace) {
+    return KSMainAlertManager::forMainWorkspace(workspace);
 }

@@ -2,13 +2,14 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertWindow.h"
+#include "alerts/KSMainWorkspaceAlertManagerDelegate.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
+#include "base/KSIgnoredForAutorotationSecureWindow.h"
 #include "homescreen/KSUIController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
@@ -16,11 +17,14 @@
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
 #include "statusbar/KSAppStatusBarManager.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSPresentationHost.h"
 
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBarWindow.h"
 #include "toolkit/TKViewAnimation.h"
 
@@ -30,7 +34,26 @@ namespace {
 
 constexpr const char* kOrientationLockReason = "KSAlertManager";
 
+// The shell's interface orientation, once the shell has registered it.
+const std::shared_ptr<KSInterfaceOrientationHost>& orientationHost() {
+    return KSShellServices::current().workspace().interfaceOrientationHost();
+}
+
 } // namespace
+
+std::shared_ptr<KSMainAlertManager>
+KSMainAlertManager::forMainWorkspace(const std::shared_ptr<KSMainWorkspace>& workspace) {
+    auto delegate = std::make_shared<KSMainWorkspaceAlertManagerDelegate>(workspace);
+    auto manager = withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), delegate);
+    manager->setAssistantOverlay(workspace->providers().assistant->mainAlertOverlay());
+    manager->_workspaceDelegate = delegate;
+    manager->addObserver(delegate);
+    return manager;
+}
+
+bool KSMainAlertManager::isActivatingLockAlert() const {
+    return _workspaceDelegate && _workspaceDelegate->isActivatingLockAlert();
+}
 
 KSMainAlertManager::~KSMainAlertManager() {
     for (const auto& observation : _observations)
@@ -186,7 +209,7 @@ void KSMainAlertManager::disablePortraitOrientationLockIfPossibleForAlert(
 }
 
 void KSMainAlertManager::_enablePortraitOrientationLock() {
-    if (const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost()) {
+    if (const auto& orientation = orientationHost()) {
         orientation->noteInterfaceOrientationChanged(TKInterfaceOrientation::Portrait, 0, true,
                                                      "KSMainAlertManager is locking orientation");
         if (const auto home = KSShellServices::current().homeScreen().uiControllerIfExists())
@@ -205,7 +228,7 @@ void KSMainAlertManager::_enablePortraitOrientationLock() {
 void KSMainAlertManager::_disablePortraitOrientationLock() {
     _orientationLockAssertion->invalidate();
     _orientationLockAssertion = nullptr;
-    if (const auto& host = KSShellServices::current().workspace().interfaceOrientationHost())
+    if (const auto& host = orientationHost())
         host->updateNativeOrientation("KSMainAlertManager is unlocking orientation");
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 class KSDisableActiveInterfaceOrientationChangeAssertion;
+class KSMainWorkspace;
+class KSMainWorkspaceAlertManagerDelegate;
 class KSWindow;
 class KSWindowSelfHostWrapper;
 
@@ -41,8 +43,8 @@ private:
     const std::shared_ptr<KSWindowSelfHostWrapper> _windowHostWrapper;
 };
 
-// The main screen's alert manager: the main workspace makes exactly one,
-// with itself as delegate. Beside the base's work it re-hosts the overlays
+// The main screen's alert manager: the main workspace has exactly one, made
+// with the workspace's side of it as delegate and first observer. Beside the base's work it re-hosts the overlays
 // on screen when an alert comes up (a banner in its long look, the
 // notification centre, the control centre, the voice assistant, an icon's
 // firm-press menu) inside the alert window beneath the alert, holds the shell in
@@ -64,10 +66,16 @@ public:
 
     using Wrappers = std::vector<std::shared_ptr<KSMainAlertHostedAccessoryWrapper>>;
 
+    // The manager of the main screen for `workspace`, which hands down the
+    // assistant's overlay; the manager holds the workspace's side of it.
+    static std::shared_ptr<KSMainAlertManager> forMainWorkspace(const std::shared_ptr<KSMainWorkspace>& workspace);
+    // Use forMainWorkspace, or withScreenDelegate for a manager of no workspace.
     using KSAlertManager::KSAlertManager;
     ~KSMainAlertManager() override;
 
     void setAssistantOverlay(KSMainAlertAssistantOverlay overlay) { _assistantOverlay = std::move(overlay); }
+    // The workspace's side; true from the start of a lock alert's activation to its end.
+    bool isActivatingLockAlert() const override;
     // The assistant shows over the main screen's alerts.
     bool isAssistantVisible() const { return _assistantOverlay.isVisible && _assistantOverlay.isVisible(); }
 
@@ -100,6 +108,8 @@ protected:
                                        std::optional<std::size_t> index) override;
 
 private:
+    friend class KSMainAlertManagerTestApi;
+
     static void _setAlertLayoutLayerActiveAnimated(bool active, bool animated);
     void _hostAccessoryWindowsForActivatingAlert(const std::shared_ptr<KSAlert>& alert);
     static void
@@ -111,6 +121,9 @@ private:
     void _disablePortraitOrientationLock();
 
     KSMainAlertAssistantOverlay _assistantOverlay;
+    // The workspace's side of the manager, its delegate and first observer,
+    // which the manager itself holds only weakly in those roles.
+    std::shared_ptr<KSMainWorkspaceAlertManagerDelegate> _workspaceDelegate;
     std::map<std::shared_ptr<KSAlert>, Wrappers> _alertToAccessoryWrappersMap;
     std::vector<std::shared_ptr<Object>> _observations;
     std::shared_ptr<KSDisableActiveInterfaceOrientationChangeAssertion> _orientationLockAssertion;

@@ -239,9 +239,10 @@ void KSRemoteAlertAdapter::noteActivatedForActivityContinuationWithIdentifier(co
         service->noteActivatedForActivityContinuationWithIdentifier(identifier);
 }
 
-void KSRemoteAlertAdapter::handleDoubleHeightStatusBarTap() {
+bool KSRemoteAlertAdapter::handleDoubleHeightStatusBarTap() {
     if (const auto service = _serviceProxy())
         service->handleDoubleHeightStatusBarTap();
+    return true;
 }
 
 void KSRemoteAlertAdapter::setWantsToManageStatusBarAtActivation(bool wants) {

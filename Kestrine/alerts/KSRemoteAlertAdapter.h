@@ -75,6 +75,9 @@ public:
 
     std::int64_t dismissalAnimationStyle() const { return _dismissalAnimationStyle; }
     bool userRequestedHomeButtonDismissal() const { return _userRequestedHomeButtonDismissal; }
+    bool slidesOffAfterHomeButtonDismissal() const override {
+        return _dismissalAnimationStyle == 2 && _userRequestedHomeButtonDismissal;
+    }
     bool wantsWallpaperTunnel() const { return _wantsWallpaperTunnel; }
     bool dismissOnUILock() const { return _dismissOnUILock; }
     bool disablesFadeInAnimation() const { return _disableFadeInAnimation; }
@@ -103,7 +106,8 @@ public:
     bool handleButtonActions(const ButtonActions& actions);
     void noteButtonActionResponseRecieved(const std::shared_ptr<KSUIRemoteAlertButtonAction>& action);
     void noteActivatedForActivityContinuationWithIdentifier(const UUID& identifier);
-    void handleDoubleHeightStatusBarTap();
+    // Handed to the service; true.
+    bool handleDoubleHeightStatusBarTap() override;
     void setWantsToManageStatusBarAtActivation(bool wants);
     void setCanManageStatusBarVisibility(bool can);
     bool canManageStatusBarVisibility() const { return _canManageStatusBarVisibility; }

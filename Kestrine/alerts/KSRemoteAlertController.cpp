@@ -5,7 +5,7 @@
 #include "alerts/KSRemoteAlertHostViewController.h"
 #include "base/KSCorvidScreenAttachment.h"
 #include "base/KSLog.h"
-#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+#include "alerts/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

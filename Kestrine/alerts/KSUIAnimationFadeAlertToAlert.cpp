@@ -1,6 +1,7 @@
 #include "alerts/KSUIAnimationFadeAlertToAlert.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "alerts/KSAlertView.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"

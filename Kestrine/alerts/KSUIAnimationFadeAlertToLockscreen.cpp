@@ -1,6 +1,7 @@
 #include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertView.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "lock/KSLockScreenViewControllerBase.h"

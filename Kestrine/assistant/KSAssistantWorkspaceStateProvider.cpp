@@ -40,8 +40,8 @@ KSAssistantWorkspaceStateProvider::expectedForegroundAppsOnDisplay(
 
 std::shared_ptr<KSScreenTimeTrackingController>
 KSAssistantWorkspaceStateProvider::screenTimeTrackingControllerForAlertManager(
-    const std::shared_ptr<KSAlertManager>& alertManager) {
-    return KSScreenTimeTrackingController::withAlertManager(alertManager);
+    const std::shared_ptr<KSFullScreenAlertManager>& alertManager) {
+    return KSScreenTimeTrackingController::withAlertManager(std::dynamic_pointer_cast<KSAlertManager>(alertManager));
 }
 
 KSMainAlertAssistantOverlay KSAssistantWorkspaceStateProvider::mainAlertOverlay() const {

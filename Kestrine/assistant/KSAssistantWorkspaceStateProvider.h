@@ -12,7 +12,7 @@ public:
     std::vector<std::shared_ptr<KSApplication>>
     expectedForegroundAppsOnDisplay(const std::shared_ptr<WKSDisplay>& display) override;
     std::shared_ptr<KSScreenTimeTrackingController>
-    screenTimeTrackingControllerForAlertManager(const std::shared_ptr<KSAlertManager>& alertManager) override;
+    screenTimeTrackingControllerForAlertManager(const std::shared_ptr<KSFullScreenAlertManager>& alertManager) override;
     KSMainAlertAssistantOverlay mainAlertOverlay() const override;
     bool policyAllowsTransitionRequest(const KSWorkspaceTransitionRequest& request) override;
     std::string daemonHandlersStateDescription() const override;

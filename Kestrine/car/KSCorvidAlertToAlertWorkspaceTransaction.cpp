@@ -5,7 +5,7 @@
 #include "applications/KSActivationSettings.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidWorkspaceTransitionRequest.h"
-#include "workspace/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 

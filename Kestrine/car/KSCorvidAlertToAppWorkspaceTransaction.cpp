@@ -7,7 +7,7 @@
 #include "applications/KSDeactivationSettings.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidWorkspaceTransitionRequest.h"
-#include "workspace/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"

@@ -3,7 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "scenes/KSLayoutRole.h"
-#include "workspace/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"

@@ -11,7 +11,7 @@
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "car/KSUICorvidAnimationZoomDownApp.h"
-#include "workspace/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"

@@ -9,7 +9,7 @@
 #include "applications/KSApplicationAlertImpersonation.h"
 #include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "scenes/KSLayoutRole.h"
-#include "workspace/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"

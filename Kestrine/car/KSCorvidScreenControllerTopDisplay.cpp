@@ -42,7 +42,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
-#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+#include "alerts/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKEventDispatcher.h"

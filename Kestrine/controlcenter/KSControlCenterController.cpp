@@ -3,7 +3,7 @@
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterPresentationHost.h"
 #include "controlcenter/KSControlCenterSystemAgent.h"
-#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
+#include "base/KSIgnoredForAutorotationSecureWindow.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 

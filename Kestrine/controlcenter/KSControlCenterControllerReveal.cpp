@@ -4,7 +4,7 @@
 #include "controlcenter/KSControlCenterController.h"
 #include "controlcenter/KSControlCenterPresentationHost.h"
 
-#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
+#include "base/KSIgnoredForAutorotationSecureWindow.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
 #include <functional>

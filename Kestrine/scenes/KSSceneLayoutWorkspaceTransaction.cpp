@@ -1,6 +1,5 @@
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 
-#include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationHosting.h"
@@ -19,6 +18,7 @@
 #include "scenes/KSSideAppState.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSFullScreenAlert.h"
+#include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceActivationResult.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -461,8 +461,8 @@ void KSSceneLayoutWorkspaceTransaction::_captureAppsForTransition() {
     }
     // Scenes hosted by an alert stay where they are.
     std::set<std::string, std::less<>> alertSceneIdentifiers;
-    if (const auto& alerts = alertManager()) {
-        for (const auto& alert : alerts->allAlerts()) {
+    if (const auto& alerts = fullScreenAlertManager()) {
+        for (const auto& alert : alerts->allFullScreenAlerts()) {
             const auto* hosting = dynamic_cast<const KSApplicationHosting*>(alert.get());
             if (!hosting || !hosting->isHostingAnApp()) {
                 continue;

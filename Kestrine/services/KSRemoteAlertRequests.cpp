@@ -3,7 +3,7 @@
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
-#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+#include "alerts/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSRemoteAlertActivationContext.h"

@@ -7,7 +7,7 @@
 #include "telephony/KSTelephonyHost.h"
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
-#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+#include "alerts/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"

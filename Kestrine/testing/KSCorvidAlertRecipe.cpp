@@ -3,7 +3,7 @@
 #include "base/KSShellServices.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSTestCorvidAlert.h"
-#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+#include "alerts/KSWorkspaceRemoteAlertFunctions.h"
 
 void KSCorvidAlertRecipe::handleVolumeIncrease() {
     const auto manager = KSShellServices::current().car().corvidScreenManager();

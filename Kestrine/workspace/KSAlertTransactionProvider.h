@@ -2,12 +2,15 @@
 
 #include <memory>
 
+class KSFullScreenAlertManager;
+class KSMainWorkspace;
 class KSMainWorkspaceTransaction;
 class KSMainWorkspaceTransitionRequest;
 class SWTransaction;
 
 // The alerts' transactions, as the main workspace chooses among them: the
-// workspace decides which step a request takes, the alerts area makes it.
+// workspace decides which step a request takes, the alerts area makes it;
+// and the main screen's alert manager, which the alerts make for the workspace.
 // The alerts implement it (`KSAlertWorkspaceTransactionProvider`) and the
 // shell hands it to the workspace as it makes it. Main thread only.
 class KSAlertTransactionProvider {
@@ -28,4 +31,9 @@ public:
     // The transaction is one that brings an alert up, over applications or
     // over another alert.
     virtual bool bringsAnAlertUp(const SWTransaction& transaction) const = 0;
+
+    // The alert manager of the main screen, made once as the workspace is
+    // made, with the workspace's side of it as its delegate and first observer.
+    virtual std::shared_ptr<KSFullScreenAlertManager>
+    mainAlertManagerForWorkspace(const std::shared_ptr<KSMainWorkspace>& workspace) = 0;
 };

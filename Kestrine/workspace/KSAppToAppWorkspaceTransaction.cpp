@@ -1,6 +1,5 @@
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 
-#include "alerts/KSAlertManager.h"
 #include "animations/KSDismissOverlaysAnimationController.h"
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
@@ -29,6 +28,7 @@
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSBannerPresenter.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
+#include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSLockScreenTransactionProvider.h"
@@ -497,8 +497,8 @@ void KSAppToAppWorkspaceTransaction::_animationWillBegin(bool animated) {
                 record->lifecycle().willAnimateDeactivation(true);
         }
     }
-    if (!to.empty() && alertManager()) {
-        alertManager()->applicationWillAnimateActivation();
+    if (!to.empty() && fullScreenAlertManager()) {
+        fullScreenAlertManager()->applicationWillAnimateActivation();
     }
     // The video floats alongside the animation; what follows it waits for it.
     if (_autoPiPTransaction && _autoPiPTransaction->hasEntityToPiP() && _autoPIPTransitionOrder == 1) {

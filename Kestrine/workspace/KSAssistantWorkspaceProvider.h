@@ -6,7 +6,7 @@
 #include <vector>
 
 class KSActivationSettings;
-class KSAlertManager;
+class KSFullScreenAlertManager;
 class KSApplication;
 class KSScreenTimeTrackingController;
 class KSWorkspaceTransitionRequest;
@@ -42,7 +42,7 @@ public:
     expectedForegroundAppsOnDisplay(const std::shared_ptr<WKSDisplay>& display) = 0;
     // The screen-time tracking that follows the main screen's alerts.
     virtual std::shared_ptr<KSScreenTimeTrackingController>
-    screenTimeTrackingControllerForAlertManager(const std::shared_ptr<KSAlertManager>& alertManager) = 0;
+    screenTimeTrackingControllerForAlertManager(const std::shared_ptr<KSFullScreenAlertManager>& alertManager) = 0;
     // The assistant as the main screen's alert manager sees it: whether it
     // shows, and its window while its plug-in does.
     virtual KSMainAlertAssistantOverlay mainAlertOverlay() const = 0;

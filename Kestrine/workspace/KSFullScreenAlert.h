@@ -26,6 +26,12 @@ public:
     // The bundle identifier of the application the alert stands for, if any.
     virtual std::optional<std::string> impersonatedApplicationBundleID() const = 0;
     virtual bool isHostingAnApp() const = 0;
+    // The user sent the alert away with the home button and it slides off the
+    // screen, leaving the home screen behind it.
+    virtual bool slidesOffAfterHomeButtonDismissal() const = 0;
+    // A tap on the double-height status bar while the alert is up; true when
+    // the alert took it (a remote alert hands it to its service).
+    virtual bool handleDoubleHeightStatusBarTap() = 0;
 
     // --- Rotation of the alert's screen.
     virtual bool shouldAutorotate() const = 0;

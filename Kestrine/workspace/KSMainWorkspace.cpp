@@ -1,14 +1,11 @@
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSAlertTransactionProvider.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
+#include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 
-#include "alerts/KSAlert.h"
-#include "alerts/KSAlertManager.h"
-#include "alerts/KSAlertWindow.h"
-#include "alerts/KSMainAlertManager.h"
-#include "alerts/KSMainScreenAlertWindowViewController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
@@ -38,7 +35,6 @@
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWStateCapture.h"
 #include "sillwork/SWWatchdog.h"
-#include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
@@ -62,11 +58,7 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::create(Providers providers) {
     KS_ASSERT_MAIN_THREAD();
     auto workspace = std::make_shared<KSMainWorkspace>();
     workspace->_providers = std::move(providers);
-    auto alertManager =
-        KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), workspace);
-    alertManager->setAssistantOverlay(workspace->_providers.assistant->mainAlertOverlay());
-    workspace->_alertManager = std::move(alertManager);
-    workspace->_alertManager->addObserver(workspace);
+    workspace->_alertManager = workspace->_providers.alertTransactions->mainAlertManagerForWorkspace(workspace);
     workspace->_screenTimeTrackingController =
         workspace->_providers.assistant->screenTimeTrackingControllerForAlertManager(
             workspace->_alertManager);
@@ -160,7 +152,9 @@ void KSMainWorkspace::_addStateCaptureHandlers() {
             }));
     };
     add("Kestrine - MainAlertManager",
-        [](const KSMainWorkspace& self) { return SWDescriptionBuilder::descriptionForObject(self._alertManager); });
+        [](const KSMainWorkspace& self) {
+            return SWDescriptionBuilder::descriptionForObject(dynamic_cast<const Object*>(self._alertManager.get()));
+        });
     add("Kestrine - CurrentTransaction", [](const KSMainWorkspace& self) {
         return SWDescriptionBuilder::descriptionForObject(self._currentTransaction);
     });
@@ -281,7 +275,7 @@ double KSMainWorkspace::autoDimTime() const {
 }
 
 bool KSMainWorkspace::isKestrineActive() const {
-    if (_alertManager && _alertManager->activeAlert()) {
+    if (_alertManager && _alertManager->activeFullScreenAlert()) {
         return false;
     }
     bool foreground = false;
@@ -293,24 +287,8 @@ bool KSMainWorkspace::isKestrineActive() const {
     return !foreground;
 }
 
-Rect KSMainWorkspace::sceneFrameForAlerts(const std::shared_ptr<TKScreen>& screen) const { return screen->bounds(); }
-
-double KSMainWorkspace::sceneLevelForAlerts() const { return KSAlertWindow::kWindowLevel; }
-
-std::optional<bool> KSMainWorkspace::alertManagerShouldDeactivateDismissedAlert(
-    const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<KSAlert>& alert) {
-    if (!KSWorkspaceDeactivateAlert(alert)) {
-        manager->deactivate(alert);
-    }
-    return false;
-}
-
-std::shared_ptr<KSAlertWindow>
-KSMainWorkspace::alertManagerNewAlertWindowForScene(const std::shared_ptr<KSAlertManager>& manager,
-                                                    const std::shared_ptr<WKScene>& scene) {
-    return KSAlertWindow::withScreenRootViewControllerDebugNameScene(
-        manager->screen(), std::make_shared<KSMainScreenAlertWindowViewController>(manager->screen()),
-        "UnlockedAlerts", scene);
+bool KSMainWorkspace::alertManagerIsActivatingLockAlert() const {
+    return _alertManager && _alertManager->isActivatingLockAlert();
 }
 
 bool KSMainWorkspace::requestTransitionWithBuilder(const Builder& builder) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "alerts/KSAlertManagerDelegate.h"
-#include "alerts/KSAlertManagerObserver.h"
 #include "animations/KSAnimationProviders.h"
 #include "workspace/KSReachabilityObserver.h"
 #include "workspace/KSTrellisEnablement.h"
@@ -31,17 +29,16 @@
 #include <sys/types.h>
 
 class KSActivationSettings;
-class KSAlert;
 class KSAlertItemProvider;
 class KSAlertManager;
 class KSAlertTransactionProvider;
 class KSAssistantWorkspaceProvider;
 class KSBacklightWorkspaceProvider;
 class KSCorvidWorkspaceProvider;
+class KSFullScreenAlertManager;
 class KSHomeScreenWorkspaceProvider;
 class KSLockScreenTransactionProvider;
 class KSMultitaskingWorkspaceProvider;
-class SWUIAnimationFactory;
 class KSInterfaceOrientationHost;
 class KSNotificationsWorkspaceProvider;
 class KSScreenTimeTrackingController;
@@ -114,8 +111,6 @@ class KSMainWorkspace final : public Object,
                               public WKProcessManagerObserver,
                               public WKApplicationProcessObserver,
                               public WKSceneManagerObserver,
-                              public KSAlertManagerDelegate,
-                              public KSAlertManagerObserver,
                               public KSReachabilityObserver,
                               public WKSystemServiceDelegate {
 public:
@@ -187,60 +182,17 @@ public:
     bool isSuspended() const { return _suspensionLock != nullptr; }
     bool isInitialized() const { return _initialized; }
     // The main screen's alerts.
-    const std::shared_ptr<KSAlertManager>& alertManager() const { return _alertManager; }
+    const std::shared_ptr<KSFullScreenAlertManager>& fullScreenAlertManager() const { return _alertManager; }
+    // The same manager as the alerts' own kind of it, for a caller that sees
+    // that kind's definition: the workspace's own code asks the one above.
+    template <class Manager = KSAlertManager> std::shared_ptr<Manager> alertManager() const {
+        return std::dynamic_pointer_cast<Manager>(_alertManager);
+    }
     // The one launcher: every launch of an application on the main display
     // goes through it.
     KSWorkspaceLauncher& launcher() { return _launcher; }
-    // The alert manager's delegate: the screen's bounds and the alert
-    // window's level; a dismissed alert goes through a "DeactivateAlert"
-    // request (directly when that is refused); "UnlockedAlerts" windows.
-    Rect sceneFrameForAlerts(const std::shared_ptr<TKScreen>& screen) const override;
-    double sceneLevelForAlerts() const override;
-    std::optional<bool> alertManagerShouldDeactivateDismissedAlert(const std::shared_ptr<KSAlertManager>& manager,
-                                                                   const std::shared_ptr<KSAlert>& alert) override;
-    // Alerts turn only where the home screen turns: in any orientation
-    // (tablets), all but upside down (phones), else portrait only.
-    std::optional<bool> alertManagerDefaultShouldAutorotateForAlert(const KSAlertManager& manager,
-                                                                    const KSAlert* alert) const override;
-    std::optional<TKInterfaceOrientation>
-    alertManagerDefaultInterfaceOrientationForPresentationOfAlert(const KSAlertManager& manager,
-                                                                  const KSAlert* alert) const override;
-    std::optional<TKInterfaceOrientationMask>
-    alertManagerDefaultSupportedInterfaceOrientationsForAlert(const KSAlertManager& manager,
-                                                              const KSAlert* alert) const override;
-    // What the alerts' coming and going changes in the rest of the shell:
-    // alert items held back while an alert that wants it shows, the
-    // orientation, the status bar's time, the backlight, the front-most
-    // event port and the wallpaper's style.
-    void alertManagerWillActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>& manager,
-                                                 const std::shared_ptr<KSAlert>& alert,
-                                                 const std::vector<std::shared_ptr<KSAlert>>& overAlerts) override;
-    void alertManagerDidActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>& manager,
-                                                const std::shared_ptr<KSAlert>& alert,
-                                                const std::vector<std::shared_ptr<KSAlert>>& overAlerts) override;
-    void alertManagerWillDeactivateAlertTop(const std::shared_ptr<KSAlertManager>& manager,
-                                            const std::shared_ptr<KSAlert>& alert, bool top) override;
-    void alertManagerDidDeactivateAlertTop(const std::shared_ptr<KSAlertManager>& manager,
-                                           const std::shared_ptr<KSAlert>& alert, bool top) override;
-    void alertManagerDidChangeTopAlertFromAlertToAlert(const std::shared_ptr<KSAlertManager>& manager,
-                                                       const std::shared_ptr<KSAlert>& from,
-                                                       const std::shared_ptr<KSAlert>& to) override;
-    void alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(
-        const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<KSAlert>& alert,
-        const std::shared_ptr<SWUIAnimationFactory>& factory) override;
-    void alertManagerTopAlertDidChangeOrientationEventsEnabled(const std::shared_ptr<KSAlertManager>& manager,
-                                                               const std::shared_ptr<KSAlert>& alert) override;
-    void alertManagerDidRemoveAlertFromWindow(const std::shared_ptr<KSAlertManager>& manager,
-                                              const std::shared_ptr<KSAlert>& alert,
-                                              const std::shared_ptr<KSAlertWindow>& window) override;
-    // The status bar lies over the alert window while there is one, and just
-    // under its own level once the last one has gone.
-    void alertManagerDidTearDownAlertWindow(const std::shared_ptr<KSAlertManager>& manager,
-                                            const std::shared_ptr<KSAlertWindow>& window) override;
     // true from the start of a lock alert's activation to its end.
-    bool alertManagerIsActivatingLockAlert() const { return _alertManagerIsActivatingLockAlert; }
-    std::shared_ptr<KSAlertWindow> alertManagerNewAlertWindowForScene(const std::shared_ptr<KSAlertManager>& manager,
-                                                                      const std::shared_ptr<WKScene>& scene) override;
+    bool alertManagerIsActivatingLockAlert() const;
     // true while a foreground application scene of the main display asks for
     // the idle timer to be disabled.
     bool wantsIdleTimerDisabled() const;
@@ -618,15 +570,12 @@ private:
     std::map<std::string, std::deque<bool>, std::less<>> _appActivationFlagsForSceneUpdates;
     const std::shared_ptr<WKSDisplay> _display;
     const std::shared_ptr<WKWorkspaceEventQueue> _eventQueue;
-    // The main screen's KSMainAlertManager, with the workspace as its delegate;
-    // made by sharedInstance right after the workspace.
-    std::shared_ptr<KSAlertManager> _alertManager;
+    // The main screen's KSMainAlertManager, made by the alerts as the workspace is made.
+    std::shared_ptr<KSFullScreenAlertManager> _alertManager;
     KSWorkspaceLauncher _launcher{*this};
     std::shared_ptr<KSWindow> _reachabilityWindow;
     std::shared_ptr<KSWindowSelfHostWrapper> _reachabilityHostWrapper;
     std::shared_ptr<KSWindow> _reachabilityEffectWindow;
-    bool _alertManagerIsDeactivatingAlert = false;
-    bool _alertManagerIsActivatingLockAlert = false;
     std::shared_ptr<KSScreenTimeTrackingController> _screenTimeTrackingController;
     std::shared_ptr<SWEventQueueLock> _suspensionLock;
     const std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;

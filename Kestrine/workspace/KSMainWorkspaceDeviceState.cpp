@@ -1,8 +1,8 @@
 #include "animations/KSDismissableOverlay.h"
 #include "base/KSShellServices.h"
+#include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSMainWorkspace.h"
 
-#include "alerts/KSAlertManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSAlertItemProvider.h"
@@ -20,7 +20,7 @@ void KSMainWorkspace::updateFrontMostApplicationEventPort() {
     const bool notificationCenterVisible = _providers.notifications->isNotificationCenterVisibleOnceMade();
     const auto& commandTab = _providers.animations.commandTab;
     // The shell keeps the hardware events of the main display while one of its own surfaces is up.
-    const bool shellKeepsFocus = _alertManager->activeAlert() ||
+    const bool shellKeepsFocus = _alertManager->activeFullScreenAlert() ||
                                  _providers.alertItems->isShowingModalAlert() || notificationCenterVisible ||
                                  (commandTab && commandTab->isShowing());
     RWSEventFocusManager::sharedInstance()->setSystemAppControlsFocusOnMainDisplay(shellKeepsFocus);

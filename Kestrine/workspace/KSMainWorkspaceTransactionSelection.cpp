@@ -3,9 +3,9 @@
 #include "base/KSShellServices.h"
 #include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSFullScreenAlert.h"
+#include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSMainWorkspace.h"
 
-#include "alerts/KSAlertManager.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -61,13 +61,13 @@ void assertRunningOnTheEventQueue(const WKWorkspaceEventQueue& queue) {
 // The main alert the request takes down: the one it names when the main
 // alert manager holds it, else the active one; nullptr when there is none.
 std::shared_ptr<KSWorkspaceAlert> mainAlertToDeactivate(const KSMainWorkspaceTransitionRequest& request,
-                                                        const KSAlertManager& alertManager) {
+                                                        const KSFullScreenAlertManager& alertManager) {
     const auto& alertContext = request.alertContext();
     const auto& named = alertContext ? alertContext->alertToDeactivate() : nullptr;
     if (named && alertManager.containsAlert(named->alert())) {
         return named;
     }
-    return KSWorkspaceAlert::entityForAlert(alertManager.activeAlert());
+    return KSWorkspaceAlert::entityForAlert(alertManager.activeFullScreenAlert());
 }
 
 bool isLockScreen(const std::shared_ptr<KSWorkspaceAlert>& entity,
@@ -161,7 +161,7 @@ bool KSMainWorkspace::_executeAlertTransitionRequest(const Request& request) {
         });
     }
     request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
-        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(_alertManager->activeAlert()));
+        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(_alertManager->activeFullScreenAlert()));
     });
     request->setAlertManager(_alertManager);
     std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
@@ -283,7 +283,7 @@ KSMainWorkspace::_selectTransactionForAlertActivationRequest(const Request& requ
     KS_PARAMETER_ASSERT(request);
     const auto& alertContext = request->alertContext();
     const auto& activating = alertContext ? alertContext->alertToActivate() : nullptr;
-    if (!_alertManager->activeAlert()) {
+    if (!_alertManager->activeFullScreenAlert()) {
         if (activating && activating->alert() && activating->alert()->matchesAnyInCallService()) {
             activating->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
         }

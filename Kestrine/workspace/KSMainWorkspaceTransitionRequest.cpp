@@ -16,7 +16,7 @@ KSMainWorkspaceTransitionRequest::KSMainWorkspaceTransitionRequest(ConstructionT
                                                                    std::shared_ptr<WKSDisplay> display)
     : KSWorkspaceTransitionRequest(token, KSShellServices::current().workspace().mainWorkspace(), std::move(display)) {
     if (this->display()->isMainDisplay()) {
-        setAlertManager(workspace()->alertManager());
+        setAlertManager(workspace()->fullScreenAlertManager());
     }
 }
 

@@ -1,6 +1,5 @@
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
 
-#include "alerts/KSAlertManager.h"
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSUIStaticAnimationController.h"
 #include "applications/KSActivationSettings.h"
@@ -11,6 +10,7 @@
 #include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
+#include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSRelaunchGreetelWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -61,7 +61,7 @@ KSRelaunchAppWorkspaceTransaction::KSRelaunchAppWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSToAppsWorkspaceTransaction(std::move(request)) {
     _toApp = relaunchedApplication(*transitionRequest());
-    const bool alertActive = alertManager() && alertManager()->activeAlert();
+    const bool alertActive = fullScreenAlertManager() && fullScreenAlertManager()->activeFullScreenAlert();
     if (alertActive) {
         _disableActiveOrientationChangeAssertion =
             std::make_shared<KSDisableActiveInterfaceOrientationChangeAssertion>(kOrientationAssertionReason);

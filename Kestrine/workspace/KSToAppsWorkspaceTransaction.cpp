@@ -1,6 +1,5 @@
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
-#include "alerts/KSAlertManager.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
@@ -11,6 +10,7 @@
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSCorvidWorkspaceProvider.h"
+#include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSLockScreenTransactionProvider.h"
@@ -230,7 +230,7 @@ void KSToAppsWorkspaceTransaction::_captureApplicationState() {
 bool KSToAppsWorkspaceTransaction::_bringsShellStatusBar() const {
     // The deck shows the shell's own status bar over the cards, also when it
     // grew out of an application that stays live in its card.
-    return (isGoingToLauncher() || isGoingToMainSwitcher()) && !(alertManager() && alertManager()->activeAlert());
+    return (isGoingToLauncher() || isGoingToMainSwitcher()) && !(fullScreenAlertManager() && fullScreenAlertManager()->activeFullScreenAlert());
 }
 
 void KSToAppsWorkspaceTransaction::_willBegin() {
@@ -240,7 +240,7 @@ void KSToAppsWorkspaceTransaction::_willBegin() {
             statusBar->willTransitionToShell();
         }
     }
-    if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
+    if (isGoingToLauncher() && !(fullScreenAlertManager() && fullScreenAlertManager()->activeFullScreenAlert())) {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsWillAppearNotification),
                                                   sharedFromThis<Object>());
     }
@@ -544,7 +544,7 @@ void KSToAppsWorkspaceTransaction::_didInterruptWithReason(const std::string& re
 
 void KSToAppsWorkspaceTransaction::_didComplete() {
     _relinquishResignActiveAssertion();
-    if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
+    if (isGoingToLauncher() && !(fullScreenAlertManager() && fullScreenAlertManager()->activeFullScreenAlert())) {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsDidAppearNotification),
                                                   sharedFromThis<Object>());
         // Back on the home screen is when the management profiles' passcode message may show.

@@ -1,15 +1,11 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
-#include "alerts/KSAlertManager.h"
-#include "alerts/KSAlertWindow.h"
-#include "alerts/KSAppSwitcherRemoteAlertManager.h"
-#include "alerts/KSAppSwitcherRemoteAlertSet.h"
-#include "alerts/KSRemoteAlertAdapter.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertTransactionProvider.h"
 #include "workspace/KSFullScreenAlert.h"
+#include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSHomeScreenWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -25,40 +21,26 @@
 
 #include <algorithm>
 
-std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager() {
-    return KSShellServices::current().workspace().mainWorkspace()->alertManager();
+std::shared_ptr<KSFullScreenAlertManager> KSWorkspaceMainFullScreenAlertManager() {
+    return KSShellServices::current().workspace().mainWorkspace()->fullScreenAlertManager();
 }
 
 std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlert() {
     KS_ASSERT_MAIN_THREAD();
     const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
-    return workspace ? workspace->alertManager()->activeAlert() : nullptr;
-}
-
-std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlertOutsideSwitcher() {
-    auto alert = KSWorkspaceActiveAlert();
-    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
-    const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
-    if (remote && workspace && workspace->providers().homeScreen->isAppSwitcherShowing()) {
-        const auto switcherAlerts =
-            KSShellServices::current().alerts().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
-        if (switcherAlerts && switcherAlerts->containsAlert(remote)) {
-            return nullptr;
-        }
-    }
-    return alert;
+    return workspace ? workspace->fullScreenAlertManager()->activeFullScreenAlert() : nullptr;
 }
 
 bool KSWorkspaceHasStackedAlerts() {
-    return KSWorkspaceMainAlertManager()->hasStackedAlerts();
+    return KSWorkspaceMainFullScreenAlertManager()->hasStackedAlerts();
 }
 
 std::size_t KSWorkspaceAlertCount() {
-    return KSWorkspaceMainAlertManager()->allAlerts().size();
+    return KSWorkspaceMainFullScreenAlertManager()->allFullScreenAlerts().size();
 }
 
 bool KSWorkspaceContainsAlert(const std::shared_ptr<KSFullScreenAlert>& alert) {
-    return alert == KSWorkspaceActiveAlert() || KSWorkspaceMainAlertManager()->containsAlert(alert);
+    return alert == KSWorkspaceActiveAlert() || KSWorkspaceMainFullScreenAlertManager()->containsAlert(alert);
 }
 
 bool KSWorkspaceActivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert) {
@@ -104,9 +86,7 @@ bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert)
         [&entity](KSWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(entity); });
     // An in-call alert the user sent away with the home button, sliding off,
     // leaves the home screen behind it, with no side application.
-    const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
-    if (alert->matchesAnyInCallService() && remote && remote->dismissalAnimationStyle() == 2 &&
-        remote->userRequestedHomeButtonDismissal()) {
+    if (alert->matchesAnyInCallService() && alert->slidesOffAfterHomeButtonDismissal()) {
         request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
             context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
                                            KSLayoutRole::Primary);
@@ -118,14 +98,14 @@ bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSFullScreenAlert>& alert)
     // back to the alert beneath it (the lock screen, say) rather than taking
     // every alert down with it; a covered alert simply leaves the stack.
     return workspace->executeTransitionRequestWithValidator(request, [alert](const auto& request) {
-        const auto manager = KSWorkspaceMainAlertManager();
-        if (manager->activeAlert() != alert) {
+        const auto manager = KSWorkspaceMainFullScreenAlertManager();
+        if (manager->activeFullScreenAlert() != alert) {
             if (manager->containsAlert(alert)) {
                 manager->deactivate(alert);
             }
             return false;
         }
-        const auto alerts = manager->allAlerts();
+        const auto alerts = manager->allFullScreenAlerts();
         if (alerts.size() >= 2) {
             const auto below = KSWorkspaceAlert::entityForAlert(alerts[1]);
             request->modifyAlertContext(
@@ -175,6 +155,6 @@ TKInterfaceOrientation KSWorkspaceActiveAlertInterfaceOrientation() {
     if (!alert || alert->isHostingAnApp()) {
         return TKInterfaceOrientation::Unknown;
     }
-    const auto& window = KSWorkspaceMainAlertManager()->alertWindow();
-    return window ? window->interfaceOrientation() : TKInterfaceOrientation::Unknown;
+    return KSWorkspaceMainFullScreenAlertManager()->alertWindowInterfaceOrientation().value_or(
+        TKInterfaceOrientation::Unknown);
 }

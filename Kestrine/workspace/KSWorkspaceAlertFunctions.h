@@ -7,14 +7,15 @@
 #include <memory>
 
 class KSFullScreenAlert;
-class KSAlertManager;
+class KSFullScreenAlertManager;
 class KSMainWorkspaceTransitionRequest;
 
 // The main workspace's services for full-screen alerts, as plain functions.
 // Main thread only.
 
-// The main workspace's alert manager (the workspace is made when needed).
-std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager();
+// The main workspace's alert manager (the workspace is made when needed); the
+// alerts' KSWorkspaceMainAlertManager gives it as their own kind of manager.
+std::shared_ptr<KSFullScreenAlertManager> KSWorkspaceMainFullScreenAlertManager();
 // The main workspace's alert manager's top alert; nullptr before the main
 // workspace exists or while no alert is up.
 std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlert();
@@ -22,8 +23,6 @@ bool KSWorkspaceHasStackedAlerts();
 std::size_t KSWorkspaceAlertCount();
 // The alert is the active one (nullptr matches no active alert) or is managed.
 bool KSWorkspaceContainsAlert(const std::shared_ptr<KSFullScreenAlert>& alert);
-// The active alert, unless the app switcher is showing it as one of its pages.
-std::shared_ptr<KSFullScreenAlert> KSWorkspaceActiveAlertOutsideSwitcher();
 // Asks the main workspace to bring the alert up ("ActivateAlert = <class>"),
 // without waiting for application scene updates; true when the request was
 // accepted. The validator (may be empty) is asked when the request's event

@@ -1,6 +1,5 @@
 #include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 
-#include "alerts/KSRemoteAlertAdapter.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -98,8 +97,7 @@ void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplicati
                                                std::int64_t styleOverride) {
     KS_ASSERT_MAIN_THREAD();
     const std::shared_ptr<KSFullScreenAlert> activeAlert = KSWorkspaceActiveAlert();
-    if (const auto remoteAlert = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(activeAlert)) {
-        remoteAlert->handleDoubleHeightStatusBarTap();
+    if (activeAlert && activeAlert->handleDoubleHeightStatusBarTap()) {
         return;
     }
     if (!mayActOnTap(application, activeAlert)) {

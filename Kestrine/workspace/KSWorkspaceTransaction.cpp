@@ -28,7 +28,7 @@ constexpr std::string_view kCoherencyCheckFailedCounter = "com.orvane.kestrine.w
 KSWorkspaceTransaction::KSWorkspaceTransaction(std::shared_ptr<KSWorkspaceTransitionRequest> request)
     : _display(request ? request->display() : nullptr),
       _transitionRequest(std::move(request)),
-      _alertManager(_transitionRequest ? _transitionRequest->alertManager() : nullptr) {
+      _alertManager(_transitionRequest ? _transitionRequest->fullScreenAlertManager() : nullptr) {
     KS_ASSERT(_transitionRequest, "use initWithTransitionRequest:");
     if (const auto sceneManager =
             KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(_display)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class KSAlertManager;
+class KSFullScreenAlertManager;
 class KSSceneLayoutViewController;
 class KSUIAnimationController;
 class KSWorkspaceTransitionRequest;
@@ -27,7 +28,12 @@ public:
     const std::shared_ptr<WKSDisplay>& display() const { return _display; }
     const std::shared_ptr<KSWorkspaceTransitionRequest>& transitionRequest() const { return _transitionRequest; }
     // The request's alert manager when the transaction was made.
-    const std::shared_ptr<KSAlertManager>& alertManager() const { return _alertManager; }
+    const std::shared_ptr<KSFullScreenAlertManager>& fullScreenAlertManager() const { return _alertManager; }
+    // The same manager as the alerts' own kind of it, for a caller that sees
+    // that kind's definition: the workspace's own transactions ask the one above.
+    template <class Manager = KSAlertManager> std::shared_ptr<Manager> alertManager() const {
+        return std::dynamic_pointer_cast<Manager>(_alertManager);
+    }
     // The layout controller of the request's display; nullptr when the
     // display has no scene manager.
     const std::shared_ptr<KSSceneLayoutViewController>& layoutController() const { return _layoutController; }
@@ -77,6 +83,6 @@ private:
     bool _clearsCompletionAsynchronously = true;
     const std::shared_ptr<WKSDisplay> _display;
     const std::shared_ptr<KSWorkspaceTransitionRequest> _transitionRequest;
-    const std::shared_ptr<KSAlertManager> _alertManager;
+    const std::shared_ptr<KSFullScreenAlertManager> _alertManager;
     std::shared_ptr<KSSceneLayoutViewController> _layoutController;
 };

@@ -1,11 +1,11 @@
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
-#include "alerts/KSAlertManager.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
@@ -189,7 +189,7 @@ KSWorkspaceTransitionRequest::descriptionBuilderWithMultilinePrefix(std::string_
     _isDescribing = true;
     const std::shared_ptr<void> endDescribing(nullptr, [this](void*) { _isDescribing = false; });
     builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
-        builder.appendObjectWithNameSkipIfNil(_alertManager, "alertManager", true);
+        builder.appendObjectWithNameSkipIfNil(dynamic_cast<const Object*>(_alertManager.get()), "alertManager", true);
         builder.appendObjectWithNameSkipIfNil(_applicationContext, "applicationContext", true);
         builder.appendObjectWithNameSkipIfNil(_alertContext, "alertContext", true);
     });

@@ -16,6 +16,7 @@
 #include <vector>
 
 class KSAlertManager;
+class KSFullScreenAlertManager;
 class KSMainWorkspace;
 class KSSceneLayoutViewController;
 class KSWorkspaceAlertTransitionContext;
@@ -57,8 +58,15 @@ public:
     const std::shared_ptr<WKSDisplay>& display() const { return _display; }
     // Nothing once the workspace is gone.
     std::shared_ptr<KSMainWorkspace> workspace() const { return _workspace.lock(); }
-    const std::shared_ptr<KSAlertManager>& alertManager() const { return _alertManager; }
-    void setAlertManager(std::shared_ptr<KSAlertManager> alertManager) { _alertManager = std::move(alertManager); }
+    const std::shared_ptr<KSFullScreenAlertManager>& fullScreenAlertManager() const { return _alertManager; }
+    // The same manager as the alerts' own kind of it, for a caller that sees
+    // that kind's definition: the workspace's own code asks the one above.
+    template <class Manager = KSAlertManager> std::shared_ptr<Manager> alertManager() const {
+        return std::dynamic_pointer_cast<Manager>(_alertManager);
+    }
+    void setAlertManager(std::shared_ptr<KSFullScreenAlertManager> alertManager) {
+        _alertManager = std::move(alertManager);
+    }
     const UUID& uniqueID() const { return _uniqueID; }
 
     // Names the workspace event that executes the request; readers elsewhere
@@ -137,7 +145,7 @@ private:
     const std::shared_ptr<WKSDisplay> _display;
     // Weak: the workspace keeps its current transaction, which keeps its request.
     const std::weak_ptr<KSMainWorkspace> _workspace;
-    std::shared_ptr<KSAlertManager> _alertManager;
+    std::shared_ptr<KSFullScreenAlertManager> _alertManager;
     const UUID _uniqueID;
     std::optional<std::string> _eventLabel;
     std::shared_ptr<KSSceneLayoutViewController> _appLayoutController;

@@ -1,6 +1,6 @@
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestShell.h"
-#include "workspace/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertChangeTransaction.h"
 
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
 #include "alerts/KSAlertWindow.h"

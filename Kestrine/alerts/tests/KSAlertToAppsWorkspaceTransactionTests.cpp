@@ -11,7 +11,7 @@
 #include "applications/KSStateSettings.h"
 #include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
 #include "lock/KSUIAnimationZoomDownLockScreenToHome.h"
-#include "workspace/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlert.h"

@@ -4,7 +4,7 @@
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
-#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
+#include "base/KSIgnoredForAutorotationSecureWindow.h"
 #include "kestrineui/KSUIAppIconFirmpressController.h"
 #include "kestrineui/KSUIFirmpressGestureRecognizer.h"
 #include "testsupport/KSTestShell.h"

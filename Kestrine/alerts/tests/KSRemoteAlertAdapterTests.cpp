@@ -21,7 +21,7 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
-#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+#include "alerts/KSWorkspaceRemoteAlertFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -168,6 +168,37 @@ TEST_F(KSRemoteAlertAdapterTests, TheRequestsOptionsShapeTheAlertAndWrongTypesCo
     // A home press without home dismissal is consumed and does nothing.
     EXPECT_TRUE(adapter->handleMenuButtonTap());
     EXPECT_FALSE(adapter->userRequestedHomeButtonDismissal());
+}
+
+TEST_F(KSRemoteAlertAdapterTests, TheWorkspaceHearsThroughTheAlertBaseWhetherItSlidesOffAndTakesStatusBarTaps) {
+    // Only an alert that slides off and was sent away with the home button leaves the home screen behind.
+    const struct {
+        std::int64_t dismissalStyle;
+        bool dismissedWithHome;
+        bool slidesOff;
+    } cases[] = {{2, true, true}, {2, false, false}, {0, true, false}};
+    for (const auto& test : cases) {
+        Value options;
+        options.set(std::string(KSSUIRemoteAlertOptionDismissalAnimationStyle), Value(test.dismissalStyle));
+        options.set(std::string(KSSUIRemoteAlertOptionDismissWithHomeButton), Value(true));
+        const auto adapter = connected(options);
+        ASSERT_TRUE(adapter);
+        if (test.dismissedWithHome) {
+            EXPECT_TRUE(adapter->handleMenuButtonTap());
+        }
+        const std::shared_ptr<KSFullScreenAlert> alert = adapter;
+        EXPECT_EQ(alert->slidesOffAfterHomeButtonDismissal(), test.slidesOff)
+            << "style " << test.dismissalStyle << ", home " << test.dismissedWithHome;
+    }
+
+    // A remote alert hands a tap on the double-height status bar to its service; a plain alert takes none.
+    const std::shared_ptr<KSFullScreenAlert> remote = connected();
+    ASSERT_TRUE(remote);
+    EXPECT_TRUE(remote->handleDoubleHeightStatusBarTap());
+    EXPECT_EQ(service.last->calls.back(), "doubleHeightTap");
+    const std::shared_ptr<KSFullScreenAlert> plain = std::make_shared<KSAlert>();
+    EXPECT_FALSE(plain->handleDoubleHeightStatusBarTap());
+    EXPECT_FALSE(plain->slidesOffAfterHomeButtonDismissal());
 }
 
 TEST_F(KSRemoteAlertAdapterTests, AServiceThatCannotBeReachedGivesNoAdapterAndTheError) {

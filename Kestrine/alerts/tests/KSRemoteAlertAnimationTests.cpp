@@ -24,7 +24,7 @@
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
 #include "testsupport/KSTestShell.h"
-#include "workspace/KSAlertChangeTransaction.h"
+#include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

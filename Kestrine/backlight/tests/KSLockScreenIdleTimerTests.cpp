@@ -2,6 +2,8 @@
 #include "base/KSShellServices.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/KSMainAlertManagerTestApi.h"
+#include "alerts/KSMainWorkspaceAlertManagerDelegate.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "assistant/KSUIPluginHost.h"
 #include "assistant/KSUIPluginManager.h"
@@ -117,7 +119,9 @@ TEST_F(KSLockScreenIdleTimerTests, TheLockScreenTakesTheTimerWhileItIsBeingBroug
     const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto lockScreen = std::static_pointer_cast<KSAlert>(
         KSShellServices::current().lock().lockScreenManager()->lockScreenViewController());
-    workspace->alertManagerWillActivateAlertOverAlerts(workspace->alertManager(), lockScreen, {over});
+    const auto manager = workspace->alertManager<KSMainAlertManager>();
+    auto& delegate = *KSMainAlertManagerTestApi::workspaceDelegate(*manager);
+    delegate.alertManagerWillActivateAlertOverAlerts(manager, lockScreen, {over});
     ASSERT_TRUE(KSWorkspaceIsActivatingLockAlert());
     backlight()->clearIdleTimer();
     backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
@@ -125,7 +129,7 @@ TEST_F(KSLockScreenIdleTimerTests, TheLockScreenTakesTheTimerWhileItIsBeingBroug
     backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProx);
     EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "the proximity sensor still resets it";
 
-    workspace->alertManagerDidActivateAlertOverAlerts(workspace->alertManager(), lockScreen, {over});
+    delegate.alertManagerDidActivateAlertOverAlerts(manager, lockScreen, {over});
     EXPECT_FALSE(KSWorkspaceIsActivatingLockAlert());
     backlight()->clearIdleTimer();
     backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);

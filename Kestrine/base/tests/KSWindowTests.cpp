@@ -12,7 +12,7 @@
 #include "backlight/KSHUDWindow.h"
 #include "banners/KSBulletinWindow.h"
 #include "car/KSCorvidAlertWindow.h"
-#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
+#include "base/KSIgnoredForAutorotationSecureWindow.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "search/KSIsolationTankWindow.h"

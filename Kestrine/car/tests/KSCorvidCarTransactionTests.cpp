@@ -29,7 +29,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+#include "alerts/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"

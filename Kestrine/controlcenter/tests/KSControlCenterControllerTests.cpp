@@ -2,7 +2,7 @@
 #include "controlcenter/KSControlCenterController.h"
 #include "controlcenter/KSControlCenterControllerTestApi.h"
 #include "controlcenter/KSControlCenterSystemAgent.h"
-#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
+#include "base/KSIgnoredForAutorotationSecureWindow.h"
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"

@@ -2,6 +2,7 @@
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "alerts/KSAlertItemPresenter.h"
+#include "alerts/KSAlertManager.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSBestAppSuggestion.h"
 #include "alerts/KSAlertItemsController.h"

@@ -1,3 +1,4 @@
+#include "alerts/KSAlertManager.h"
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "lock/KSUILockScreenNotificationAnimationHandler.h"

@@ -1,3 +1,4 @@
+#include "alerts/KSAlertManager.h"
 #include "base/KSShellServices.h"
 #include "testing/KSLogoutDebugBlockingViewController.h"
 #include "testsupport/KSTestShell.h"

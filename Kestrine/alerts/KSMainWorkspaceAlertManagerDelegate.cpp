@@ -1,29 +1,33 @@
 // The main workspace as the delegate and observer of the main screen's alert
 // manager: how alerts turn, and what their coming and going changes in the
 // rest of the shell.
-#include "base/KSShellServices.h"
-#include "base/KSDeviceClass.h"
-#include "base/KSWindowHost.h"
-#include "icons/KSModelsHost.h"
-#include "workspace/KSBacklightWorkspaceProvider.h"
-#include "workspace/KSInterfaceOrientationHost.h"
-#include "workspace/KSMainWorkspace.h"
+#include "alerts/KSMainWorkspaceAlertManagerDelegate.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
+#include "alerts/KSMainScreenAlertWindowViewController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
+#include "base/KSDeviceClass.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
+#include "icons/KSModelsHost.h"
 #include "settings/KSPrototypeController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSLockScreenTransactionProvider.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSShellStateHost.h"
 #include "workspace/KSStatusBarWorkspaceProvider.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceStatusBarUpdating.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "toolkit/TKScreen.h"
 #include "welkin/WKWorkspaceLog.h"
 
 namespace {
@@ -52,16 +56,45 @@ bool homeScreenRotates() {
     return models && models->homeScreenRotationStyle() != 0;
 }
 
+// The shell's interface orientation, once the shell has registered it.
+const std::shared_ptr<KSInterfaceOrientationHost>& orientationHost() {
+    return KSShellServices::current().workspace().interfaceOrientationHost();
+}
+
 } // namespace
 
-std::optional<bool> KSMainWorkspace::alertManagerDefaultShouldAutorotateForAlert(const KSAlertManager&,
+Rect KSMainWorkspaceAlertManagerDelegate::sceneFrameForAlerts(const std::shared_ptr<TKScreen>& screen) const {
+    return screen->bounds();
+}
+
+double KSMainWorkspaceAlertManagerDelegate::sceneLevelForAlerts() const {
+    return KSAlertWindow::kWindowLevel;
+}
+
+std::optional<bool> KSMainWorkspaceAlertManagerDelegate::alertManagerShouldDeactivateDismissedAlert(
+    const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<KSAlert>& alert) {
+    if (!KSWorkspaceDeactivateAlert(alert)) {
+        manager->deactivate(alert);
+    }
+    return false;
+}
+
+std::shared_ptr<KSAlertWindow> KSMainWorkspaceAlertManagerDelegate::alertManagerNewAlertWindowForScene(
+    const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<WKScene>& scene) {
+    return KSAlertWindow::withScreenRootViewControllerDebugNameScene(
+        manager->screen(), std::make_shared<KSMainScreenAlertWindowViewController>(manager->screen()),
+        "UnlockedAlerts", scene);
+}
+
+std::optional<bool>
+KSMainWorkspaceAlertManagerDelegate::alertManagerDefaultShouldAutorotateForAlert(const KSAlertManager&,
                                                                                  const KSAlert*) const {
     return homeScreenRotates();
 }
 
 std::optional<TKInterfaceOrientation>
-KSMainWorkspace::alertManagerDefaultInterfaceOrientationForPresentationOfAlert(const KSAlertManager&,
-                                                                               const KSAlert*) const {
+KSMainWorkspaceAlertManagerDelegate::alertManagerDefaultInterfaceOrientationForPresentationOfAlert(
+    const KSAlertManager&, const KSAlert*) const {
     const auto& host = KSShellServices::current().base().windowHost();
     if (homeScreenRotates() && host) {
         return host->activeInterfaceOrientation();
@@ -70,28 +103,28 @@ KSMainWorkspace::alertManagerDefaultInterfaceOrientationForPresentationOfAlert(c
 }
 
 std::optional<TKInterfaceOrientationMask>
-KSMainWorkspace::alertManagerDefaultSupportedInterfaceOrientationsForAlert(const KSAlertManager&, const KSAlert*) const {
+KSMainWorkspaceAlertManagerDelegate::alertManagerDefaultSupportedInterfaceOrientationsForAlert(
+    const KSAlertManager&, const KSAlert*) const {
     if (!homeScreenRotates()) {
         return kPortraitOnly;
     }
     return KSDeviceIsTablet() ? kAllOrientations : kAllButUpsideDown;
 }
 
-void KSMainWorkspace::alertManagerWillActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>&,
-                                                              const std::shared_ptr<KSAlert>& alert,
-                                                              const std::vector<std::shared_ptr<KSAlert>>&) {
+void KSMainWorkspaceAlertManagerDelegate::alertManagerWillActivateAlertOverAlerts(
+    const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>& alert,
+    const std::vector<std::shared_ptr<KSAlert>>&) {
     logAlert("-[KSMainWorkspace alertManager:willActivateAlert:overAlerts:]", alert);
     if (alert->_isLockAlert()) {
-        _alertManagerIsActivatingLockAlert = true;
+        _isActivatingLockAlert = true;
     }
     // While one alert takes another's place, or a lock alert comes up, the alert items stay as they are.
-    if (!_alertManagerIsDeactivatingAlert && !_alertManagerIsActivatingLockAlert &&
-        alert->shouldPendAlertItemsWhileActive()) {
+    if (!_isDeactivatingAlert && !_isActivatingLockAlert && alert->shouldPendAlertItemsWhileActive()) {
         const auto items = KSShellServices::current().alerts().alertItemsController();
         items->setForceAlertsToPendForReason(true, alert->reasonForPendingAlerts());
         items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
     }
-    const auto& orientation = _orientationHost();
+    const auto& orientation = orientationHost();
     if (!orientation) {
         return;
     }
@@ -99,20 +132,24 @@ void KSMainWorkspace::alertManagerWillActivateAlertOverAlerts(const std::shared_
         orientation->updateNativeOrientation("Workspace will activate alert");
     } else if (orientation->statusBarOrientation() != TKInterfaceOrientation::Portrait &&
                orientation->statusBarOrientation() != TKInterfaceOrientation::PortraitUpsideDown) {
-        orientation->setStatusBarOrientation(TKInterfaceOrientation::Portrait, "Workspace will activate alert");
+        orientation->setStatusBarOrientation(TKInterfaceOrientation::Portrait,
+                                             "Workspace will activate alert");
         orientation->noteInterfaceOrientationChanged(TKInterfaceOrientation::Portrait, 0, false,
                                                      "Workspace will activate alert");
     }
 }
 
-void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>& manager,
-                                                             const std::shared_ptr<KSAlert>& alert,
-                                                             const std::vector<std::shared_ptr<KSAlert>>&) {
+void KSMainWorkspaceAlertManagerDelegate::alertManagerDidActivateAlertOverAlerts(
+    const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<KSAlert>& alert,
+    const std::vector<std::shared_ptr<KSAlert>>&) {
     logAlert("-[KSMainWorkspace alertManager:didActivateAlert:overAlerts:]", alert);
     if (alert->_isLockAlert()) {
-        _alertManagerIsActivatingLockAlert = false;
+        _isActivatingLockAlert = false;
     }
-    _providers.statusBar->setDefaultWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 10);
+    if (const auto workspace = _workspace.lock()) {
+        workspace->providers().statusBar->setDefaultWindowLevel(
+            KSPrototypeController::kLockScreenWindowLevel + 10);
+    }
     if (alert->undimsDisplay()) {
         DispatchQueue::main()->async([] {
             KSWorkspaceBacklight().resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
@@ -121,38 +158,42 @@ void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_p
     if (!alert->managesOwnStatusBarAtActivation()) {
         updateStatusBarTimeEnabled();
     }
-    const auto& orientation = _orientationHost();
+    const auto& orientation = orientationHost();
     if (orientation && manager && manager->alertWindow()) {
         orientation->noteInterfaceOrientationChanged(manager->alertWindow()->interfaceOrientation(), 0, false,
                                                      "Workspace did activate alert");
     }
 }
 
-void KSMainWorkspace::alertManagerWillDeactivateAlertTop(const std::shared_ptr<KSAlertManager>&,
-                                                         const std::shared_ptr<KSAlert>& alert, bool) {
+void KSMainWorkspaceAlertManagerDelegate::alertManagerWillDeactivateAlertTop(
+    const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>& alert, bool) {
     logAlert("-[KSMainWorkspace alertManager:willDeactivateAlert:top:]", alert);
-    _alertManagerIsDeactivatingAlert = true;
+    _isDeactivatingAlert = true;
 }
 
-void KSMainWorkspace::alertManagerDidDeactivateAlertTop(const std::shared_ptr<KSAlertManager>&,
-                                                        const std::shared_ptr<KSAlert>& alert, bool top) {
+void KSMainWorkspaceAlertManagerDelegate::alertManagerDidDeactivateAlertTop(
+    const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>& alert, bool top) {
     logAlert("-[KSMainWorkspace alertManager:didDeactivateAlert:top:]", alert);
-    _alertManagerIsDeactivatingAlert = false;
+    _isDeactivatingAlert = false;
     if (!top) {
         return;
     }
-    if (!_providers.lockScreen->isLockScreenInScreenOffModeIfMade()) {
-        _providers.backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
+    const auto workspace = _workspace.lock();
+    if (workspace && !workspace->providers().lockScreen->isLockScreenInScreenOffModeIfMade()) {
+        workspace->providers().backlight->resetIdleTimerAndUndimForSource(
+            KSBacklightChangeSourceFullScreenAlert);
     }
     updateStatusBarTimeEnabled();
 }
 
-void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::shared_ptr<KSAlertManager>& manager,
-                                                                    const std::shared_ptr<KSAlert>& from,
-                                                                    const std::shared_ptr<KSAlert>& to) {
+void KSMainWorkspaceAlertManagerDelegate::alertManagerDidChangeTopAlertFromAlertToAlert(
+    const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<KSAlert>& from,
+    const std::shared_ptr<KSAlert>& to) {
     const std::shared_ptr<KSAlert> active = manager ? manager->activeAlert() : nullptr;
     logAlert("-[KSMainWorkspace alertManager:didChangeTopAlertFromAlert:toAlert:]", active);
-    updateFrontMostApplicationEventPort();
+    if (const auto workspace = _workspace.lock()) {
+        workspace->updateFrontMostApplicationEventPort();
+    }
     if (const auto& host = KSShellServices::current().workspace().shellStateHost()) {
         // What is in front now: the top alert, or the frontmost application under none.
         const std::shared_ptr<Object> front =
@@ -165,9 +206,10 @@ void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::s
     }
 }
 
-void KSMainWorkspace::alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(
-    const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>& alert,
-    const std::shared_ptr<SWUIAnimationFactory>& factory) {
+void KSMainWorkspaceAlertManagerDelegate::
+    alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(
+        const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>& alert,
+        const std::shared_ptr<SWUIAnimationFactory>& factory) {
     const auto wallpaper = KSShellServices::current().wallpaper().wallpaperControllerIfExists();
     if (!wallpaper) {
         return;
@@ -181,35 +223,38 @@ void KSMainWorkspace::alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimat
     }
     const KSWallpaperStyle style = KSWallpaperStyleForBackgroundStyle(alert->customBackgroundStyle());
     if (alert->wantsCustomBackgroundStyleForAllWallpaperVariants()) {
-        wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(style, kAlertWallpaperStylePriority,
-                                                                              kHomeScreenVariant, factory);
-        wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(style, kAlertWallpaperStylePriority,
-                                                                              kLockScreenVariant, factory);
+        wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
+            style, kAlertWallpaperStylePriority, kHomeScreenVariant, factory);
+        wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
+            style, kAlertWallpaperStylePriority, kLockScreenVariant, factory);
         return;
     }
-    const std::int64_t variant = wallpaper->variant() == kHomeScreenVariant ? kHomeScreenVariant : kLockScreenVariant;
-    wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(style, kAlertWallpaperStylePriority, variant,
-                                                                          factory);
+    const std::int64_t variant =
+        wallpaper->variant() == kHomeScreenVariant ? kHomeScreenVariant : kLockScreenVariant;
+    wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(style, kAlertWallpaperStylePriority,
+                                                                          variant, factory);
 }
 
-void KSMainWorkspace::alertManagerTopAlertDidChangeOrientationEventsEnabled(const std::shared_ptr<KSAlertManager>&,
-                                                                           const std::shared_ptr<KSAlert>&) {
-    if (const auto& host = _orientationHost()) {
+void KSMainWorkspaceAlertManagerDelegate::alertManagerTopAlertDidChangeOrientationEventsEnabled(
+    const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>&) {
+    if (const auto& host = orientationHost()) {
         host->updateOrientationDetectionSettings();
     }
 }
 
-void KSMainWorkspace::alertManagerDidRemoveAlertFromWindow(const std::shared_ptr<KSAlertManager>&,
-                                                           const std::shared_ptr<KSAlert>& alert,
-                                                           const std::shared_ptr<KSAlertWindow>&) {
-    if (const auto items = KSShellServices::current().alerts().alertItemsControllerIfExists(); items && alert) {
+void KSMainWorkspaceAlertManagerDelegate::alertManagerDidRemoveAlertFromWindow(
+    const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>& alert,
+    const std::shared_ptr<KSAlertWindow>&) {
+    if (const auto items = KSShellServices::current().alerts().alertItemsControllerIfExists();
+        items && alert) {
         items->setForceAlertsToPendForReason(false, alert->reasonForPendingAlerts());
     }
 }
 
-void KSMainWorkspace::alertManagerDidTearDownAlertWindow(const std::shared_ptr<KSAlertManager>& manager,
-                                                         const std::shared_ptr<KSAlertWindow>& window) {
-    if (window && manager && !manager->alertWindow()) {
-        _providers.statusBar->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
+void KSMainWorkspaceAlertManagerDelegate::alertManagerDidTearDownAlertWindow(
+    const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<KSAlertWindow>& window) {
+    const auto workspace = _workspace.lock();
+    if (window && manager && !manager->alertWindow() && workspace) {
+        workspace->providers().statusBar->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
     }
 }

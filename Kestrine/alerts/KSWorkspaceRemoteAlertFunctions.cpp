@@ -1,4 +1,4 @@
-#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+#include "alerts/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"

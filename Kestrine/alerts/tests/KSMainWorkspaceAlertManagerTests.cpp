@@ -3,6 +3,8 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertWindow.h"
+#include "alerts/KSMainAlertManagerTestApi.h"
+#include "alerts/KSMainWorkspaceAlertManagerDelegate.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconListView.h"
@@ -29,6 +31,10 @@ public:
 class KSMainWorkspaceAlertManagerTests : public KSShellTest {
 protected:
     static std::shared_ptr<KSMainWorkspace> workspace() { return KSShellServices::current().workspace().mainWorkspace(); }
+    // The workspace's side of the main alert manager.
+    static KSMainWorkspaceAlertManagerDelegate& delegate() {
+        return *KSMainAlertManagerTestApi::workspaceDelegate(*workspace()->alertManager<KSMainAlertManager>());
+    }
     static bool pendsFor(const std::shared_ptr<KSAlert>& alert) {
         return KSShellServices::current().alerts().alertItemsController()->forceAlertsToPendReasons().contains(
             alert->reasonForPendingAlerts());
@@ -53,25 +59,25 @@ TEST_F(KSMainWorkspaceAlertManagerTests, AlertItemsWaitWhileAFullScreenAlertShow
 TEST_F(KSMainWorkspaceAlertManagerTests, ALockAlertComingUpDoesNotHoldAlertItemsBack) {
     const auto manager = workspace()->alertManager();
     const auto lock = std::make_shared<KSTestLockAlert>("Lock");
-    workspace()->alertManagerWillActivateAlertOverAlerts(manager, lock, {});
+    delegate().alertManagerWillActivateAlertOverAlerts(manager, lock, {});
     EXPECT_TRUE(workspace()->alertManagerIsActivatingLockAlert());
     EXPECT_FALSE(pendsFor(lock));
 
     const auto other = std::make_shared<KSTestAlert>("Meanwhile");
-    workspace()->alertManagerWillActivateAlertOverAlerts(manager, other, {});
+    delegate().alertManagerWillActivateAlertOverAlerts(manager, other, {});
     EXPECT_FALSE(pendsFor(other)) << "nor does one that comes up meanwhile";
 
-    workspace()->alertManagerDidActivateAlertOverAlerts(manager, lock, {});
+    delegate().alertManagerDidActivateAlertOverAlerts(manager, lock, {});
     EXPECT_FALSE(workspace()->alertManagerIsActivatingLockAlert());
 }
 
 TEST_F(KSMainWorkspaceAlertManagerTests, AlertsTurnAsTheHomeScreenDoes) {
     const auto& manager = *workspace()->alertManager();
     const bool turns = KSIconListView::homeScreenRotationStyle() != 0;
-    EXPECT_EQ(workspace()->alertManagerDefaultShouldAutorotateForAlert(manager, nullptr), turns);
+    EXPECT_EQ(delegate().alertManagerDefaultShouldAutorotateForAlert(manager, nullptr), turns);
     if (!turns) {
-        EXPECT_EQ(workspace()->alertManagerDefaultSupportedInterfaceOrientationsForAlert(manager, nullptr), 2u);
-        EXPECT_EQ(workspace()->alertManagerDefaultInterfaceOrientationForPresentationOfAlert(manager, nullptr),
+        EXPECT_EQ(delegate().alertManagerDefaultSupportedInterfaceOrientationsForAlert(manager, nullptr), 2u);
+        EXPECT_EQ(delegate().alertManagerDefaultInterfaceOrientationForPresentationOfAlert(manager, nullptr),
                   TKInterfaceOrientation::Portrait);
     }
 }
@@ -87,11 +93,12 @@ protected:
 
 TEST_F(KSMainWorkspaceTabletAlertTests, OnATabletAlertsTurnEveryWay) {
     const auto workspace = KSShellServices::current().workspace().mainWorkspace();
-    const auto& manager = *workspace->alertManager();
+    const auto manager = workspace->alertManager<KSMainAlertManager>();
+    auto& delegate = *KSMainAlertManagerTestApi::workspaceDelegate(*manager);
     ASSERT_NE(KSIconListView::homeScreenRotationStyle(), 0);
-    EXPECT_EQ(workspace->alertManagerDefaultShouldAutorotateForAlert(manager, nullptr), true);
-    EXPECT_EQ(workspace->alertManagerDefaultSupportedInterfaceOrientationsForAlert(manager, nullptr), 30u);
-    EXPECT_EQ(workspace->alertManagerDefaultInterfaceOrientationForPresentationOfAlert(manager, nullptr),
+    EXPECT_EQ(delegate.alertManagerDefaultShouldAutorotateForAlert(*manager, nullptr), true);
+    EXPECT_EQ(delegate.alertManagerDefaultSupportedInterfaceOrientationsForAlert(*manager, nullptr), 30u);
+    EXPECT_EQ(delegate.alertManagerDefaultInterfaceOrientationForPresentationOfAlert(*manager, nullptr),
               application->orientation().activeInterfaceOrientation());
 }
 
