@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "base/KSShellServices.h"
-#include "notifications/KSWorkspaceProviders.h"
+#include "core/KSWorkspaceProviders.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"

@@ -126,7 +126,7 @@ public:
 
     // What the features above the workspace provide it, each a small
     // interface a feature implements. The locator makes the workspace with
-    // them (notifications/KSWorkspaceProviders), and the shell adds the car
+    // them (core/KSWorkspaceProviders), and the shell adds the car
     // screen's, made over the workspace, as it starts it; only the car
     // screen's may be left empty, for a shell that runs without one.
     struct Providers {

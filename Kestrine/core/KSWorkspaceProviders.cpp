@@ -1,4 +1,4 @@
-#include "notifications/KSWorkspaceProviders.h"
+#include "core/KSWorkspaceProviders.h"
 
 #include "alerts/KSAlertWorkspaceTransactionProvider.h"
 #include "alerts/KSWorkspaceAlertItemPresenter.h"
@@ -22,9 +22,7 @@
 // the workspace, comes when the shell starts it. The workspace is made lazily,
 // below the features, which hand it these through the source the shell
 // registers. Main thread only.
-namespace {
-
-KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
+KSMainWorkspace::Providers KSWorkspaceProviders::mainWorkspaceProviders(KSShellServices& services) {
     return {
         .alertTransactions = std::make_shared<KSAlertWorkspaceTransactionProvider>(),
         .alertItems = std::make_shared<KSWorkspaceAlertItemPresenter>(),
@@ -42,10 +40,4 @@ KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
         // Reachability.
         .reachability = std::make_shared<KSReachabilityManagerWorkspaceProvider>(services),
     };
-}
-
-} // namespace
-
-KSMainWorkspace::Providers KSWorkspaceProviders::mainWorkspaceProviders(KSShellServices& services) {
-    return workspaceProviders(services);
 }
