@@ -223,6 +223,8 @@ TEST_F(KSSnapshotCaptureTests, ASceneKeepsOnePictureOfHowItSuspended) {
     ASSERT_TRUE(application->snapshots().saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context())));
     ASSERT_EQ(stored().size(), 1u) << "the new picture replaces the old one";
     EXPECT_NE(stored().front()->imagePath(), firstImage);
+    // The first picture may still be being written on the store's thread.
+    KSApplicationTestApi::snapshotManifest(*application)->imageStore()->waitUntilWritten();
     EXPECT_FALSE(FileManager::fileExists(firstImage)) << "and its file goes with it";
 }
 
