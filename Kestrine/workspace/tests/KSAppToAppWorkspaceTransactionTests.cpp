@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "base/KSNotifications.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
@@ -22,6 +23,8 @@
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/LogCapture.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWTransactionAuditHistory.h"
@@ -339,13 +342,15 @@ TEST(KSAppToAppWorkspaceTransactionIconRotationTests, ASwapHoldsTheIconsStillUnt
         0)));
     const auto transaction = workspace->currentTransaction();
     ASSERT_NE(std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(transaction), nullptr);
-    bool heldWhileRunning = false;
-    for (int events = 0; !transaction->isComplete() && events < 1000; ++events) {
-        heldWhileRunning = heldWhileRunning || !ui->allowsIconRotation();
-        if (!RunLoop::advanceToNextEvent()) break;
-    }
-    EXPECT_TRUE(heldWhileRunning);
+    // Messages comes to the front as the swap cleans up, before it completes.
+    std::optional<bool> heldInFront;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSAppDidBecomeForegroundNotification), nullptr, nullptr,
+        [&heldInFront, &ui](const Notification&) { heldInFront = !ui->allowsIconRotation(); });
     RunLoop::advance(5);
+    NotificationCenter::defaultCenter()->removeObserver(token.get());
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_EQ(heldInFront, std::optional<bool>(true));
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), registry->applicationWithBundleIdentifier("com.orvane.messages"));
     EXPECT_TRUE(ui->allowsIconRotation());
 }
