@@ -5,11 +5,13 @@
 #include "alerts/KSAlertItemPresenter.h"
 #include "alerts/KSAlertItemsControllerObserver.h"
 #include "alerts/KSAlertItemsSessionHost.h"
+#include "animations/KSAnimationAlertPending.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -80,6 +82,16 @@ KSAlertItemsController::~KSAlertItemsController() {
 void KSAlertItemsController::_startObserving() {
     const auto center = NotificationCenter::defaultCenter();
     const std::weak_ptr<KSAlertItemsController> weakSelf = sharedFromThis<KSAlertItemsController>();
+    // Alert items wait while an animation runs.
+    for (const auto& [name, pend] : {std::pair{KSAnimationWillHoldAlertItemsNotification, true},
+                                     std::pair{KSAnimationDidReleaseAlertItemsNotification, false}}) {
+        center->addObserver(weakSelf, std::string(name), nullptr, [weakSelf, pend](const Notification& notification) {
+            const Value& reason = notification.userInfo()[std::string(kKSAnimationAlertPendingReasonKey)];
+            if (const auto self = weakSelf.lock(); self && reason.isString()) {
+                self->setForceAlertsToPendForReason(pend, reason.stringValue());
+            }
+        });
+    }
     center->addObserver(weakSelf, std::string(kSetupGreetelCompletedNotification), nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) {
             self->_greetelDidExit();

@@ -1,6 +1,6 @@
 #include "animations/KSUIAnimationController.h"
 
-#include "alerts/KSAlertItemsController.h"
+#include "animations/KSAnimationAlertPending.h"
 #include "animations/KSAnimationStepper.h"
 #include "animations/KSUIAnimationControllerSteppedAnimator.h"
 #include "animations/KSWaitForAppActivationTransaction.h"
@@ -513,8 +513,9 @@ void KSUIAnimationController::_begin() {
     if (willAnimate) {
         _didPostBeginAnimationNotification = true;
         _significantAnimation = KSBeginSignificantAnimation();
-        KSShellServices::current().alerts().alertItemsController()->setForceAlertsToPendForReason(
-            true, _animationIdentifier());
+        NotificationCenter::defaultCenter()->post(
+            std::string(KSAnimationWillHoldAlertItemsNotification), nullptr,
+            Value{{std::string(kKSAnimationAlertPendingReasonKey), Value(_animationIdentifier())}});
     }
     KSLogCommon().info("[KSUIAnimationController] begin: willAnimate: %{public}@", willAnimate ? "YES" : "NO");
     const auto self = sharedFromThis<KSUIAnimationController>();
@@ -763,9 +764,9 @@ void KSUIAnimationController::__cleanupAnimation() {
     }
     _cleanupAnimation();
     _stopObservingApplications();
-    if (const auto alertItems = KSShellServices::current().alerts().alertItemsControllerIfExists()) {
-        alertItems->setForceAlertsToPendForReason(false, _animationIdentifier());
-    }
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSAnimationDidReleaseAlertItemsNotification), nullptr,
+        Value{{std::string(kKSAnimationAlertPendingReasonKey), Value(_animationIdentifier())}});
     if (_didPostBeginAnimationNotification) {
         _didPostBeginAnimationNotification = false;
         KSEndSignificantAnimation(_significantAnimation);
