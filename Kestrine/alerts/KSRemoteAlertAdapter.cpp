@@ -8,6 +8,7 @@
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconListView.h"
@@ -321,7 +322,7 @@ void KSRemoteAlertAdapter::willAnimateRotationToInterfaceOrientationDuration(TKI
 
 void KSRemoteAlertAdapter::_setStatusBarOrientationIfHomeScreenDoesNotRotate(TKInterfaceOrientation orientation,
                                                                              bool animated) {
-    if (KSIconListView::homeScreenRotationStyle() != 0)
+    if (KSHomeScreenRotationStyle() != 0)
         return;
     const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
     if (const auto window = host ? host->statusBarWindow() : nullptr) {

@@ -8,6 +8,7 @@
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "banners/KSBulletinWindowNotifications.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
 #include "alerts/KSAlert.h"
@@ -641,7 +642,7 @@ void KSBannerController::assistantViewWillAppear(const std::shared_ptr<KSAssista
     if (isShowingBanner()) {
         const auto& context = _bannerViewController->bannerContext();
         const auto item = context ? context->item() : nullptr;
-        const bool homeScreenFixed = KSIconListView::homeScreenRotationStyle() == 0;
+        const bool homeScreenFixed = KSHomeScreenRotationStyle() == 0;
         const bool staysAbove = item && item->canShowInAssistant() &&
                                 !(homeScreenFixed && isLandscape(bulletinWindowOrientation()));
         if (staysAbove) {

@@ -1,5 +1,6 @@
 #include "car/KSCorvidRelockUIViewController.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSScreenScale.h"
 #include "car/KSCorvidLockOutViewController.h"
 #include "homescreen/KSIconListView.h"
@@ -71,7 +72,7 @@ void KSCorvidRelockUIViewController::viewDidLayoutSubviews() {
 }
 
 TKInterfaceOrientationMask KSCorvidRelockUIViewController::supportedInterfaceOrientations() const {
-    switch (KSIconListView::homeScreenRotationStyle()) {
+    switch (KSHomeScreenRotationStyle()) {
     case 1:
         return TKInterfaceOrientationMaskAll;
     case 2:

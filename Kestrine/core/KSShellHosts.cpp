@@ -19,6 +19,7 @@
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
 #include "banners/KSModalBulletinAlertAgent.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
@@ -250,7 +251,7 @@ public:
         return KSWorkspaceForegroundApplications();
     }
 
-    int homeScreenRotationStyle() override { return KSIconListView::homeScreenRotationStyle(); }
+    int homeScreenRotationStyle() override { return KSHomeScreenRotationStyle(); }
 
     bool isIconEditing() override {
         const std::shared_ptr<KSIconController> controller =

@@ -10,6 +10,7 @@
 #include "backlight/KSHUDController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSTransientActiveInterfaceOrientationRequester.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
@@ -84,7 +85,7 @@ KSShellOrientation::KSShellOrientation(Kestrine& application, TKInterfaceOrienta
 KSShellOrientation::~KSShellOrientation() = default;
 
 TKInterfaceOrientation KSShellOrientation::interfaceOrientationForCurrentDeviceOrientation() const {
-    const int rotationStyle = KSIconListView::homeScreenRotationStyle();
+    const int rotationStyle = KSHomeScreenRotationStyle();
     const bool tablet = KSIconListView::isTabletClass();
     if ((rotationStyle == 1 || rotationStyle == 2) && !tablet &&
         KSShellServices::current().update().setupManager()->isInSetupMode())

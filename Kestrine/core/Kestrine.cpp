@@ -32,6 +32,7 @@
 #include "banners/KSBulletinBannerController.h"
 #include "banners/KSBulletinModalController.h"
 #include "base/KSDefaults.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalGlobalDefaults.h"
 #include "base/KSExternalPhoneDefaults.h"
@@ -480,7 +481,7 @@ void Kestrine::observeTetherState() {
 }
 
 void Kestrine::followHomeScreenRotation() {
-    if (KSIconListView::homeScreenRotationStyle() != 0) {
+    if (KSHomeScreenRotationStyle() != 0) {
         _orientation->setWantsOrientationEventsLogMessage(true, "Kestrine launching, home screen rotates");
         _orientation->updateOrientationDetectionSettings();
     }

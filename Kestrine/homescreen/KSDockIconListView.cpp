@@ -1,5 +1,6 @@
 #include "homescreen/KSDockIconListView.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSMainScreenMetrics.h"
 #include "icons/KSIconListModel.h"
 
@@ -9,7 +10,7 @@
 namespace {
 
 bool sideDockIn(TKInterfaceOrientation orientation) {
-    return TKInterfaceOrientationIsLandscape(orientation) && KSIconListView::homeScreenRotationStyle() == 2;
+    return TKInterfaceOrientationIsLandscape(orientation) && KSHomeScreenRotationStyle() == 2;
 }
 
 // The extra inset that centres `visible` icons in `slots` slots of one line.
@@ -60,7 +61,7 @@ std::size_t KSDockIconListView::iconsInRowForSpacingCalculation() const {
 }
 
 std::size_t KSDockIconListView::iconsInColumnForSpacingCalculation() const {
-    if (!TKInterfaceOrientationIsLandscape(orientation()) && homeScreenRotationStyle() == 2) return 1;
+    if (!TKInterfaceOrientationIsLandscape(orientation()) && KSHomeScreenRotationStyle() == 2) return 1;
     if (isTabletClass()) {
         return std::max(visibleIconCount(), KSIconListView::iconRowsForInterfaceOrientation(orientation()));
     }

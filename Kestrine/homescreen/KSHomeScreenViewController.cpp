@@ -1,6 +1,7 @@
 #include "homescreen/KSHomeScreenViewController.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "hardware/KSReachabilityManager.h"
@@ -26,7 +27,7 @@ constexpr const char* kTransitioningMessage = "Home Screen is transitioning";
 
 // The home screen turns with the device where its rotation style says so.
 bool wantsToolkitRotation() {
-    const int style = KSIconListView::homeScreenRotationStyle();
+    const int style = KSHomeScreenRotationStyle();
     return style == 1 || style == 2;
 }
 

@@ -440,7 +440,6 @@ bool KSIconListView::isTabletClass() { return KSSharedDeviceClassIsTablet(); }
 
 double KSIconListView::mainScreenHeight() { return KSMainScreenHeight(); }
 
-int KSIconListView::homeScreenRotationStyle() { return KSHomeScreenRotationStyle(); }
 
 std::size_t KSIconListView::iconRowsForInterfaceOrientation(TKInterfaceOrientation orientation) {
     return maxVisibleIconRowsInterfaceOrientation(orientation);

@@ -79,9 +79,6 @@ public:
     static bool isTabletClass();
     // The main screen's height in points, portrait.
     static double mainScreenHeight();
-    // How the home screen rotates: 1 on tablets, 2 on phones taller than 667
-    // points (the dock moves to the side in landscape), else 0.
-    static int homeScreenRotationStyle();
 
     std::shared_ptr<KSIconListModel> model() const { return _model; }
     // Another model recycles the views of the old model's icons; no layout.

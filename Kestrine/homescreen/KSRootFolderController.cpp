@@ -1,5 +1,6 @@
 #include "homescreen/KSRootFolderController.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
@@ -99,7 +100,7 @@ std::shared_ptr<KSRootFolderController> KSRootFolderController::make(std::shared
     auto controller = std::make_shared<KSRootFolderController>(orientation, std::move(viewMap));
     controller->_setUpWithFolder(std::move(folder));
     if (const auto root = controller->rootFolder()) root->setDelegate(controller);
-    if (KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle) {
+    if (KSHomeScreenRotationStyle() == kSideDockRotationStyle) {
         if (const auto view = controller->rootFolderView()) {
             view->setDockEdge(dockEdgeForOrientationRotationStyle(orientation, kSideDockRotationStyle));
         }
@@ -206,7 +207,7 @@ bool KSRootFolderController::dockLayoutReversedForOrientationRotationStyle(TKInt
 
 EdgeInsets KSRootFolderController::statusBarInsetsForOrientation(TKInterfaceOrientation orientation) const {
     return KSRootFolderView::_statusBarInsetsForDockEdgeDockOffscreenPercentage(
-        dockEdgeForOrientationRotationStyle(orientation, KSIconListView::homeScreenRotationStyle()), 0);
+        dockEdgeForOrientationRotationStyle(orientation, KSHomeScreenRotationStyle()), 0);
 }
 
 bool KSRootFolderController::shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const {
@@ -218,7 +219,7 @@ bool KSRootFolderController::shouldOpenFolderIcon(const std::shared_ptr<KSFolder
 
 void KSRootFolderController::prepareToOpen() {
     KSFolderController::prepareToOpen();
-    _managesStatusBarWidth = KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle;
+    _managesStatusBarWidth = KSHomeScreenRotationStyle() == kSideDockRotationStyle;
 }
 
 void KSRootFolderController::prepareToClose() {
@@ -277,7 +278,7 @@ void KSRootFolderController::_configureAppStatusBarInsetsForOrientation(TKInterf
 
 bool KSRootFolderController::_shouldUseDockAnimationWindowForRotationToInterfaceOrientationDuration(
     TKInterfaceOrientation, double duration) const {
-    return KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle && duration > 0 &&
+    return KSHomeScreenRotationStyle() == kSideDockRotationStyle && duration > 0 &&
            !KSWorkspaceMainDisplayHasForegroundApplications() && !KSSearchEtceteraIsSearchVisible() &&
            !KSWorkspaceActiveAlert() && !innerFolderController();
 }
@@ -288,7 +289,7 @@ void KSRootFolderController::willRotateToInterfaceOrientation(TKInterfaceOrienta
     _dockSlidForRotation = false;
     const auto view = rootFolderView();
     if (!view) return;
-    const int style = KSIconListView::homeScreenRotationStyle();
+    const int style = KSHomeScreenRotationStyle();
     const std::uint64_t oldEdge = view->dockEdge();
     const auto dock = view->dockView();
     if (!dock || !_shouldUseDockAnimationWindowForRotationToInterfaceOrientationDuration(orientation, duration)) {
@@ -315,7 +316,7 @@ void KSRootFolderController::willAnimateRotationToInterfaceOrientation(TKInterfa
     KSFolderController::willAnimateRotationToInterfaceOrientation(orientation, duration);
     // The home screen turns inside an animation of its own and passes no duration here.
     const double rotation = duration > 0 ? duration : _rotationDuration;
-    const bool sideDock = KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle;
+    const bool sideDock = KSHomeScreenRotationStyle() == kSideDockRotationStyle;
     if (_dockAnimationWindow) {
         TKView::performWithoutAnimation([this] { _dockAnimationWindow->setHidden(false); });
         TKView::animateWithDurationAnimations(rotation,
@@ -342,7 +343,7 @@ void KSRootFolderController::didRotateFromInterfaceOrientation(TKInterfaceOrient
             if (const auto view = weakView.lock()) view->setPageControlHidden(false);
         });
         _dockAnimationWindow = nullptr;
-    } else if (KSIconListView::homeScreenRotationStyle() == kSideDockRotationStyle) {
+    } else if (KSHomeScreenRotationStyle() == kSideDockRotationStyle) {
         _configureViewForOrientationWithoutAnimation(orientation());
     }
 }
@@ -437,7 +438,7 @@ void KSRootFolderController::_configureDockViewForOrientationDuringAnimation(TKI
             if (const auto iconView = dock->iconViewForIcon(icon)) iconView->setTransform(AffineTransform::identity());
         }
         dock->setLayoutReversed(
-            dockLayoutReversedForOrientationRotationStyle(orientation, KSIconListView::homeScreenRotationStyle()));
+            dockLayoutReversedForOrientationRotationStyle(orientation, KSHomeScreenRotationStyle()));
     }
     view->returnDockView();
     if (_dockAnimationWindow) _dockAnimationWindow->setHidden(true);
@@ -445,7 +446,7 @@ void KSRootFolderController::_configureDockViewForOrientationDuringAnimation(TKI
 }
 
 void KSRootFolderController::_configureViewForOrientationWithoutAnimation(TKInterfaceOrientation orientation) {
-    const int style = KSIconListView::homeScreenRotationStyle();
+    const int style = KSHomeScreenRotationStyle();
     if (const auto view = rootFolderView()) {
         view->setDockEdge(dockEdgeForOrientationRotationStyle(orientation, style));
         if (const auto dock = dockListView()) {

@@ -31,7 +31,7 @@ public:
     std::vector<std::shared_ptr<KSFolderController>> folderControllers();
 
     // Where the dock lies in an orientation with the side-dock rotation style
-    // (KSIconListView::homeScreenRotationStyle 2): the bottom in portrait,
+    // (KSHomeScreenRotationStyle() 2): the bottom in portrait,
     // the right in landscape, its icons then laid out from the bottom up;
     // with another style always the bottom, in order.
     static std::uint64_t dockEdgeForOrientationRotationStyle(TKInterfaceOrientation orientation, int rotationStyle);

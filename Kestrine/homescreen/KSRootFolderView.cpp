@@ -1,5 +1,6 @@
 #include "homescreen/KSRootFolderView.h"
 #include "analytics/AnalyticsCounters.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
 
@@ -523,7 +524,7 @@ void KSRootFolderView::_setReachabilityTemporarilyDisabled(bool disabled) {
 }
 
 double KSRootFolderView::_pageWidth() const {
-    if (_shouldReverseLayoutDirection() && isRotating() && KSIconListView::homeScreenRotationStyle() == 2) {
+    if (_shouldReverseLayoutDirection() && isRotating() && KSHomeScreenRotationStyle() == 2) {
         std::uint64_t edge = 0;
         switch (animatingToOrientation()) {
         case TKInterfaceOrientation::Portrait: edge = KSDockView::kEdgeBottom; break;

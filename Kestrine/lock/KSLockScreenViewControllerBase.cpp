@@ -1,5 +1,6 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 #include "lock/KSLockScreenActionContext.h"
@@ -155,7 +156,7 @@ void KSLockScreenViewControllerBase::updateOrientationForUndim() {
         return;
     }
     constexpr std::string_view kLogMessage = "Lock screen is undimming";
-    if (KSIconListView::homeScreenRotationStyle() != 0) {
+    if (KSHomeScreenRotationStyle() != 0) {
         orientation->setWantsOrientationEvents(true, std::string(kLogMessage));
         setOrientationChangedEventsEnabled(true);
         orientation->updateOrientationDetectionSettings();

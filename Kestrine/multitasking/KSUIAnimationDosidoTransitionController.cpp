@@ -8,6 +8,7 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
 #include "base/KSViewSnapshotting.h"
@@ -85,9 +86,6 @@ std::shared_ptr<KSSecureWindow> transitionWindow() {
         ->window;
 }
 
-int homeScreenRotationStyle() {
-    return KSIconListView::homeScreenRotationStyle();
-}
 
 // A main-workspace request that returns to the search through its breadcrumb.
 bool isFromBreadcrumb(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
@@ -328,7 +326,7 @@ void KSUIAnimationDosidoTransitionController::_prepareAnimation() {
         }
         _evaluateTransparency();
     }
-    if (homeScreenRotationStyle() != 0) {
+    if (KSHomeScreenRotationStyle() != 0) {
         RWSDisplayServicesSetTetheredOrientationNotificationsDisabled(true);
     }
     KSShellServices::current().banners().bulletinWindowController()->setBusyForReason(true, _animationIdentifier());
@@ -509,7 +507,7 @@ void KSUIAnimationDosidoTransitionController::_cleanupAnimation() {
         _dosidoAnimator->cancelDosido();
         _dosidoAnimator = nullptr;
     }
-    if (homeScreenRotationStyle() != 0) {
+    if (KSHomeScreenRotationStyle() != 0) {
         RWSDisplayServicesSetTetheredOrientationNotificationsDisabled(false);
     }
     invalidateWrapperView(_fromView);

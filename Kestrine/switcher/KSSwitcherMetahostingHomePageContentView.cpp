@@ -1,6 +1,7 @@
 #include "switcher/KSSwitcherMetahostingHomePageContentView.h"
 
 #include "applications/KSActivationSettings.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSHomeScreenStatusBarStyle.h"
 #include "base/KSNotifications.h"
@@ -226,7 +227,7 @@ void KSSwitcherMetahostingHomePageContentView::setOrientation(TKInterfaceOrienta
         return;
     _portraitContentWrapper->setContainerOrientation(orientation);
     _portraitContentWrapper->setContentOrientation(TKInterfaceOrientation::Portrait);
-    const bool homeScreenRotates = KSIconListView::homeScreenRotationStyle() != 0;
+    const bool homeScreenRotates = KSHomeScreenRotationStyle() != 0;
     if (homeScreenRotates) {
         if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists())
             controller->forceIconInterfaceOrientationDuration(static_cast<std::int64_t>(orientation), 0);

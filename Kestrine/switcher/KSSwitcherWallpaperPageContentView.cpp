@@ -1,5 +1,6 @@
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
 
+#include "base/KSDeviceClass.h"
 #include "homescreen/KSIconListView.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -87,7 +88,7 @@ void KSSwitcherWallpaperPageContentView::_updateWallpaperOrientation() {
     }
     // A home screen that rotates itself keeps its wallpaper upright.
     _wallpaperWrapperView->setContentOrientation(
-        KSIconListView::homeScreenRotationStyle() != 0 ? TKInterfaceOrientation::Portrait : _orientation);
+        KSHomeScreenRotationStyle() != 0 ? TKInterfaceOrientation::Portrait : _orientation);
     _wallpaperWrapperView->setContainerOrientation(container);
 }
 

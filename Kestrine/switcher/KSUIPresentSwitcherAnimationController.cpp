@@ -1,5 +1,6 @@
 #include "switcher/KSUIPresentSwitcherAnimationController.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconListView.h"
 #include "scenes/KSLayoutElement.h"
@@ -90,7 +91,7 @@ void KSUIPresentSwitcherAnimationController::startAnimation() {
         }
         // The home screen turns with the toolkit: it takes the orientation the switcher comes up in.
         if (const auto& orientation = KSShellServices::current().workspace().interfaceOrientationHost();
-            orientation && KSIconListView::homeScreenRotationStyle() != 0) {
+            orientation && KSHomeScreenRotationStyle() != 0) {
             orientation->updateNativeOrientationToOrientation(state->interfaceOrientation(),
                                                               "Present switcher, start animation");
         }

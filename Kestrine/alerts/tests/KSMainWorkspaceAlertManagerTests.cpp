@@ -1,3 +1,4 @@
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -73,7 +74,7 @@ TEST_F(KSMainWorkspaceAlertManagerTests, ALockAlertComingUpDoesNotHoldAlertItems
 
 TEST_F(KSMainWorkspaceAlertManagerTests, AlertsTurnAsTheHomeScreenDoes) {
     const auto& manager = *workspace()->alertManager();
-    const bool turns = KSIconListView::homeScreenRotationStyle() != 0;
+    const bool turns = KSHomeScreenRotationStyle() != 0;
     EXPECT_EQ(delegate().alertManagerDefaultShouldAutorotateForAlert(manager, nullptr), turns);
     if (!turns) {
         EXPECT_EQ(delegate().alertManagerDefaultSupportedInterfaceOrientationsForAlert(manager, nullptr), 2u);
@@ -95,7 +96,7 @@ TEST_F(KSMainWorkspaceTabletAlertTests, OnATabletAlertsTurnEveryWay) {
     const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     const auto manager = workspace->alertManager<KSMainAlertManager>();
     auto& delegate = *KSMainAlertManagerTestApi::workspaceDelegate(*manager);
-    ASSERT_NE(KSIconListView::homeScreenRotationStyle(), 0);
+    ASSERT_NE(KSHomeScreenRotationStyle(), 0);
     EXPECT_EQ(delegate.alertManagerDefaultShouldAutorotateForAlert(*manager, nullptr), true);
     EXPECT_EQ(delegate.alertManagerDefaultSupportedInterfaceOrientationsForAlert(*manager, nullptr), 30u);
     EXPECT_EQ(delegate.alertManagerDefaultInterfaceOrientationForPresentationOfAlert(*manager, nullptr),

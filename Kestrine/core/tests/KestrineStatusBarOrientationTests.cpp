@@ -1,3 +1,4 @@
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
@@ -230,7 +231,7 @@ TEST(KSUIPluginHostOrientationTests, AHiddenPluginPutsThePhoneBackUpright) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     const auto application = shell.application();
-    ASSERT_EQ(KSIconListView::homeScreenRotationStyle(), 0);
+    ASSERT_EQ(KSHomeScreenRotationStyle(), 0);
     const std::string folder = FileManager::join(TestEnvironment::home(), "PlugIns");
     const auto plugins = SWPluginManager::mainManager();
     plugins->setShellPluginFolder(folder);
