@@ -86,7 +86,7 @@ KSShellOrientation::~KSShellOrientation() = default;
 
 TKInterfaceOrientation KSShellOrientation::interfaceOrientationForCurrentDeviceOrientation() const {
     const int rotationStyle = KSHomeScreenRotationStyle();
-    const bool tablet = KSIconListView::isTabletClass();
+    const bool tablet = KSSharedDeviceClassIsTablet();
     if ((rotationStyle == 1 || rotationStyle == 2) && !tablet &&
         KSShellServices::current().update().setupManager()->isInSetupMode())
         return TKInterfaceOrientation::Portrait;

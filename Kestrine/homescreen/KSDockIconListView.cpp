@@ -30,11 +30,11 @@ KSDockIconListView::KSDockIconListView(std::shared_ptr<KSIconListModel> model, T
 }
 
 double KSDockIconListView::defaultHeight() {
-    if (!isTabletClass()) return 96;
-    return mainScreenHeight() > 1024 ? 149 : 124;
+    if (!KSSharedDeviceClassIsTablet()) return 96;
+    return KSMainScreenHeight() > 1024 ? 149 : 124;
 }
 
-std::size_t KSDockIconListView::iconColumnsOrRows() { return isTabletClass() ? 6 : 4; }
+std::size_t KSDockIconListView::iconColumnsOrRows() { return KSSharedDeviceClassIsTablet() ? 6 : 4; }
 
 std::size_t KSDockIconListView::iconColumnsForInterfaceOrientation(TKInterfaceOrientation orientation) {
     return sideDockIn(orientation) ? 1 : iconColumnsOrRows();
@@ -54,7 +54,7 @@ std::size_t KSDockIconListView::visibleIconCount() const { return visibleIcons()
 
 std::size_t KSDockIconListView::iconsInRowForSpacingCalculation() const {
     if (isSideDock()) return 1;
-    if (isTabletClass()) {
+    if (KSSharedDeviceClassIsTablet()) {
         return std::max(visibleIconCount(), KSIconListView::iconColumnsForInterfaceOrientation(orientation()));
     }
     return iconColumnsForCurrentOrientation();
@@ -62,7 +62,7 @@ std::size_t KSDockIconListView::iconsInRowForSpacingCalculation() const {
 
 std::size_t KSDockIconListView::iconsInColumnForSpacingCalculation() const {
     if (!TKInterfaceOrientationIsLandscape(orientation()) && KSHomeScreenRotationStyle() == 2) return 1;
-    if (isTabletClass()) {
+    if (KSSharedDeviceClassIsTablet()) {
         return std::max(visibleIconCount(), KSIconListView::iconRowsForInterfaceOrientation(orientation()));
     }
     return iconRowsForCurrentOrientation();
@@ -70,8 +70,8 @@ std::size_t KSDockIconListView::iconsInColumnForSpacingCalculation() const {
 
 double KSDockIconListView::topIconInset() const {
     if (isSideDock()) return 35;
-    if (isTabletClass()) return mainScreenHeight() > 1024 ? 24 : 20;
-    return isPhoneClass() && mainScreenHeight() > 667 ? 16 : 14;
+    if (KSSharedDeviceClassIsTablet()) return KSMainScreenHeight() > 1024 ? 24 : 20;
+    return KSSharedDeviceClassIsPhone() && KSMainScreenHeight() > 667 ? 16 : 14;
 }
 
 double KSDockIconListView::bottomIconInset() const {
@@ -81,11 +81,11 @@ double KSDockIconListView::bottomIconInset() const {
 double KSDockIconListView::sideIconInset() const {
     if (isSideDock()) return 16;
     const double pageSide = KSRootIconListView::sideIconInset();
-    if (!isTabletClass()) return pageSide;
+    if (!KSSharedDeviceClassIsTablet()) return pageSide;
     const std::size_t visible = visibleIconCount();
     const bool landscape = TKInterfaceOrientationIsLandscape(orientation());
     if (!landscape && visible == 6) return pageSide - 36;
-    if (landscape && mainScreenHeight() > 1024) return visible == 5 ? pageSide : pageSide + 22;
+    if (landscape && KSMainScreenHeight() > 1024) return visible == 5 ? pageSide : pageSide + 22;
     return pageSide;
 }
 

@@ -1,5 +1,6 @@
 #include "homescreen/KSFloatyFolderView.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSScreenScale.h"
 #include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
@@ -60,10 +61,10 @@ double referenceHeight() {
     return std::max(size.width, size.height);
 }
 bool isLargePhone() {
-    return KSIconListView::isPhoneClass() && referenceHeight() > 667;
+    return KSSharedDeviceClassIsPhone() && referenceHeight() > 667;
 }
 bool isMediumOrLargerPhone() {
-    return KSIconListView::isPhoneClass() && referenceHeight() > 568;
+    return KSSharedDeviceClassIsPhone() && referenceHeight() > 568;
 }
 bool isPortrait(TKInterfaceOrientation orientation) {
     return orientation == TKInterfaceOrientation::Portrait ||
@@ -166,7 +167,7 @@ Rect KSFloatyFolderView::_pageBackgroundFrameForPageRect(const Rect& pageRect) c
 }
 
 double KSFloatyFolderView::_titleFontSize() const {
-    if (KSIconListView::isTabletClass())
+    if (KSSharedDeviceClassIsTablet())
         return 48;
     if (isLargePhone())
         return TKInterfaceOrientationIsLandscape(orientation()) ? 24 : 36;
@@ -175,7 +176,7 @@ double KSFloatyFolderView::_titleFontSize() const {
 
 double KSFloatyFolderView::_titleVerticalOffsetForOrientation(TKInterfaceOrientation orientation) const {
     const bool portrait = isPortrait(orientation);
-    if (KSIconListView::isTabletClass())
+    if (KSSharedDeviceClassIsTablet())
         return portrait ? 95.5 : 30;
     if (isLargePhone())
         return portrait ? 89 : 20;
@@ -184,7 +185,7 @@ double KSFloatyFolderView::_titleVerticalOffsetForOrientation(TKInterfaceOrienta
 
 double KSFloatyFolderView::_offsetToCenterPageControlInSpaceForPageControl() const {
     const double base = KSFolderView::_offsetToCenterPageControlInSpaceForPageControl();
-    if (KSIconListView::isTabletClass())
+    if (KSSharedDeviceClassIsTablet())
         return roundToScale(base - 7.5);
     if (isLargePhone())
         return base + 0.6666666666666666;
@@ -208,7 +209,7 @@ void KSFloatyFolderView::_layoutSubviews() {
     const auto& title = titleTextField();
     const Size fitted = title->sizeThatFits(bounds().size);
     const Rect boxFrame = _frameForScalingView();
-    const bool tablet = KSIconListView::isTabletClass();
+    const bool tablet = KSSharedDeviceClassIsTablet();
     Rect titleFrame;
     if (isLargePhone() && TKInterfaceOrientationIsLandscape(orientation())) {
         titleFrame.size = kLargePhoneLandscapeTitleSize;

@@ -1,5 +1,6 @@
 #include "homescreen/KSFolderTitleTextField.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSImageHelpers.h"
 #include "base/KSResourceImage.h"
 #include "base/KSScreenScale.h"
@@ -177,7 +178,7 @@ std::shared_ptr<TKImage> KSFolderTitleTextField::_clearButtonImage() const {
 
 Size KSFolderTitleTextField::sizeThatFits(const Size& size) const {
     Size fitted = TKTextField::sizeThatFits(size);
-    fitted.height += KSIconListView::isTabletClass() ? 15 : 13;
+    fitted.height += KSSharedDeviceClassIsTablet() ? 15 : 13;
     return fitted;
 }
 

@@ -34,7 +34,7 @@ struct Grid {
 
 Grid portraitGrid() {
     // Taller phones fit a sixth row.
-    return KSIconListView::isPhoneClass() && KSIconListView::mainScreenHeight() > 568 ? Grid{6, 4} : Grid{5, 4};
+    return KSSharedDeviceClassIsPhone() && KSMainScreenHeight() > 568 ? Grid{6, 4} : Grid{5, 4};
 }
 
 // A coordinate field counted from the end when below 1, made zero-based.
@@ -434,12 +434,6 @@ void KSIconListView::_updateEditingStateOfIconViews(const std::vector<std::share
     for (const auto& view : views) view->setIsEditingAnimated(_editing, animated);
 }
 
-bool KSIconListView::isPhoneClass() { return KSSharedDeviceClassIsPhone(); }
-
-bool KSIconListView::isTabletClass() { return KSSharedDeviceClassIsTablet(); }
-
-double KSIconListView::mainScreenHeight() { return KSMainScreenHeight(); }
-
 
 std::size_t KSIconListView::iconRowsForInterfaceOrientation(TKInterfaceOrientation orientation) {
     return maxVisibleIconRowsInterfaceOrientation(orientation);
@@ -506,7 +500,7 @@ double KSIconListView::horizontalBumpForColumn(std::size_t column) const {
     const std::int64_t gaps = n - 1;
     const auto c = static_cast<double>(column);
     if (gaps == 3 && KSScreenScale() == 3.0) return static_cast<double>(whole) * c / 3;
-    if (isPhoneClass() && mainScreenHeight() > 667 && whole == 0 &&
+    if (KSSharedDeviceClassIsPhone() && KSMainScreenHeight() > 667 && whole == 0 &&
         std::ceil(static_cast<float>(leftover * 3)) == static_cast<float>(gaps)) {
         return c / 3;
     }

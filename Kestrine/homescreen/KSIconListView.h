@@ -73,12 +73,6 @@ public:
     // The grid corner kept fixed while rotating: every list keeps the top left.
     static unsigned rotationAnchor() { return 0; }
 
-    // The device class of the grids: 0 and 1 are phone-sized, 2 a tablet.
-    // These four answer as base/KSDeviceClass and base/KSMainScreenMetrics do.
-    static bool isPhoneClass();
-    static bool isTabletClass();
-    // The main screen's height in points, portrait.
-    static double mainScreenHeight();
 
     std::shared_ptr<KSIconListModel> model() const { return _model; }
     // Another model recycles the views of the old model's icons; no layout.

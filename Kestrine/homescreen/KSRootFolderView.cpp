@@ -1,6 +1,7 @@
 #include "homescreen/KSRootFolderView.h"
 #include "analytics/AnalyticsCounters.h"
 #include "base/KSDeviceClass.h"
+#include "base/KSMainScreenMetrics.h"
 #include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
 
@@ -403,7 +404,7 @@ Rect KSRootFolderView::effectivePageControlFrame() const {
     const Rect bounds = scalingView()->bounds();
     double y = scrollView()->frame().maxY() + _offsetToCenterPageControlInSpaceForPageControl() -
                std::min(_pullDownSearchVisibilityProgress(), 1.0) * KSSearchPullDownIconOffset() + insets.top;
-    if (KSIconListView::isPhoneClass() && KSIconListView::mainScreenHeight() > 568.0) {
+    if (KSSharedDeviceClassIsPhone() && KSMainScreenHeight() > 568.0) {
         y = std::ceil(static_cast<float>(y));
     }
     if (_layingOutForReachability) y -= _reachabilityYOffset;

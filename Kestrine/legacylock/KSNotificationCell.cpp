@@ -1,5 +1,6 @@
 #include "legacylock/KSNotificationCell.h"
 
+#include "base/KSMainScreenMetrics.h"
 #include "base/KSScreenScale.h"
 
 #include "graphics/TKAttributedString.h"
@@ -28,11 +29,6 @@ constexpr double kCaptionSize = 12;
 constexpr double kIconSide = 20;
 constexpr double kIconTop = 12;
 
-double mainScreenHeight() {
-    const auto screen = TKScreen::mainScreen();
-    return screen ? screen->bounds().height() : 0;
-}
-
 double floorToPixels(double value) {
     return FloorToScale(value, KSNotificationCellScreenScale());
 }
@@ -54,7 +50,7 @@ bool KSNotificationCellIsTablet() {
 double KSNotificationCellContentInset(KSNotificationLayoutMode mode) {
     if (KSNotificationCellIsTablet())
         return 12;
-    const double height = mainScreenHeight();
+    const double height = KSMainScreenHeight();
     if (mode == 1 && height > 568)
         return 49;
     if (height > 667)

@@ -1,6 +1,7 @@
 #include "update/KSLogoutProgressAlertView.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 #include "homescreen/KSIconListView.h"
@@ -38,7 +39,7 @@ struct LayoutClass {
 
 LayoutClass layoutClass() {
     const auto screen = TKScreen::mainScreen();
-    const bool large = KSIconListView::isTabletClass() && screen && screen->bounds().size.height > 1024;
+    const bool large = KSSharedDeviceClassIsTablet() && screen && screen->bounds().size.height > 1024;
     const auto& host = KSShellServices::current().base().windowHost();
     const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     return {large, orientation == TKInterfaceOrientation::LandscapeLeft ||
