@@ -3,6 +3,7 @@
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockOverlayViewController.h"
+#include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 
@@ -92,10 +93,13 @@ void KSLockOverlayTransition::performTransitionWithAnimationFactoryCompletion(
                 view->addLockContentUnderlayWithRequester(toName);
             if (fromView && fromView->style() != 0)
                 view->removeLockContentUnderlayWithRequester(fromName);
-            // While only the notification list asks for an underlay its own look stays.
+            // While only the notification list asks for an underlay it has its own look.
             if (view->hasLockContentUnderlayRequesterOtherThanRequester(kNotificationListRequester))
                 view->setLockContentUnderlayPropertiesFactoryOverride(toView ? toView->underlayPropertiesFactory()
                                                                              : nullptr);
+            else if (view->hasLockContentUnderlayRequester(kNotificationListRequester))
+                view->setLockContentUnderlayPropertiesFactoryOverride(
+                    KSLockScreenNotificationListController::underlayPropertiesFactory());
         }
         if (toContext && toContext->activationBlock())
             toContext->activationBlock()();

@@ -182,6 +182,9 @@ public:
     void addLockContentUnderlayWithRequester(const std::string& requester);
     void removeLockContentUnderlayWithRequester(const std::string& requester);
     bool hasLockContentUnderlayRequesterOtherThanRequester(const std::string& requester) const;
+    bool hasLockContentUnderlayRequester(const std::string& requester) const {
+        return _contentUnderlayRequesters.contains(requester);
+    }
     void setLockContentUnderlayPropertiesFactoryOverride(std::shared_ptr<KSLockOverlayStylePropertiesFactory> factory);
     // Whether a factory overrides the content underlay's properties.
     bool isContentUnderlayOverridden() const { return _contentUnderlayOverride != nullptr; }

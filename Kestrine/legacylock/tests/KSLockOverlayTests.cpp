@@ -2,6 +2,7 @@
 #include "legacylock/KSLockOverlayTransition.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockOverlayViewController.h"
+#include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenTemperatureWarningView.h"
 #include "legacylock/KSLockScreenTemperatureWarningViewTestApi.h"
 #include "legacylock/KSLockScreenUserPictureView.h"
@@ -12,6 +13,7 @@
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
 #include "graphics/TKFont.h"
+#include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -126,6 +128,34 @@ TEST_F(KSLockOverlayTests, AnOverlayOnTopHoldsTheUnderlayAndTheLegibilityUnderIt
     controller->removeOverlayTransitionIfNecessaryAnimatedCompletion(white, true, false, nullptr);
     EXPECT_FALSE(view->hasLockContentUnderlayRequesterOtherThanRequester("NotificationList"));
     EXPECT_DOUBLE_EQ(view->whiteUnderlayView()->alpha(), 0);
+}
+
+TEST_F(KSLockOverlayTests, WhileOnlyTheNotificationListAsksForAnUnderlayItHasItsOwnLook) {
+    const auto tintOf = [](std::int64_t style) {
+        return KSLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(style)
+            ->propertiesWithGraphicsQuality(100)
+            .tintAlpha;
+    };
+    // The list shows, as the controller shows it: its look, then its request.
+    view->setLockContentUnderlayPropertiesFactoryOverride(KSLockScreenNotificationListController::underlayPropertiesFactory());
+    view->addLockContentUnderlayWithRequester("NotificationList");
+    const double listTint = view->lockUnderlayView()->alpha();
+    ASSERT_DOUBLE_EQ(listTint, tintOf(1));
+    ASSERT_NE(tintOf(3), listTint);
+
+    const auto content = std::make_shared<KSLockOverlayViewController>();
+    content->setView(KSLockOverlayView::withFrameStyle(Rect::make(0, 0, 320, 568), 3));
+    const auto dark = overlay(3, "dark", content);
+    add(dark);
+    EXPECT_DOUBLE_EQ(view->lockUnderlayView()->alpha(), tintOf(3)) << "an overlay of its own style brings its look";
+    controller->removeOverlayTransitionIfNecessaryAnimatedCompletion(dark, true, false, nullptr);
+    EXPECT_DOUBLE_EQ(view->lockUnderlayView()->alpha(), listTint) << "the overlay gone, the list's own look is back";
+
+    // An overlay with no view over the list leaves the list's look in place.
+    add(dark);
+    const auto empty = std::make_shared<KSLockOverlayContext>(nullptr, 4);
+    add(empty);
+    EXPECT_DOUBLE_EQ(view->lockUnderlayView()->alpha(), listTint);
 }
 
 TEST_F(KSLockOverlayTests, AnOverlayThatAsksToStayHiddenComesOnTopInvisibleButActive) {
