@@ -51,7 +51,7 @@ std::shared_ptr<TKView> KSLockScreenPluginOverlayViewController::_newOverlayView
     const auto style = plugin ? plugin->appearance()->backgroundStyle() : 0;
     if (style == 0)
         return nullptr;
-    return std::make_shared<KSLockOverlayView>(Rect(), style == 2 ? 2 : 1);
+    return KSLockOverlayView::withFrameStyle(Rect(), style == 2 ? 2 : 1);
 }
 
 KSLockScreenPluginOverlayContext::KSLockScreenPluginOverlayContext(
@@ -76,6 +76,9 @@ KSLockScreenPluginOverlayContext::KSLockScreenPluginOverlayContext(
         }
         const auto view = legacy->lockScreenViewIfLoaded();
         if (!view)
+            return;
+        // A newer record of the same plug-in holds the elements under the same name.
+        if (!activating && plugin && plugin->overlay() && plugin->overlay().get() != this)
             return;
         const auto restricts = [&](std::uint64_t bit) { return activating && plugin && plugin->isCapabilityRestricted(bit); };
         view->grabbers().setCameraGrabberHiddenForRequester(restricts(kCapabilityCamera), name);

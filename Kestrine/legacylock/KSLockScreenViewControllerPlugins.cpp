@@ -165,10 +165,13 @@ void KSLockScreenViewController::pluginManagerDisplayedPluginDidUpdateAppearance
     if (!lockScreenViewIfLoaded() || !plugin)
         return;
     const auto overlay = std::make_shared<KSLockScreenPluginOverlayContext>(plugin, _self());
-    addOverlayTransitionIfNecessaryAnimatedCompletion(overlay, true, true, nullptr);
-    if (plugin->overlay())
-        removeOverlayTransitionIfNecessaryAnimatedCompletion(plugin->overlay(), true, true, nullptr);
+    // The plug-in holds its new record before the old one steps down, so
+    // that the old one leaves what the new one hides under the same name.
+    const auto previous = plugin->overlay();
     plugin->setOverlay(overlay);
+    addOverlayTransitionIfNecessaryAnimatedCompletion(overlay, true, true, nullptr);
+    if (previous)
+        removeOverlayTransitionIfNecessaryAnimatedCompletion(previous, true, true, nullptr);
     _updateAppearanceForPlugin();
 }
 

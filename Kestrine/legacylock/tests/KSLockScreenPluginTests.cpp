@@ -1,5 +1,8 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSCallLockScreenPlugin.h"
 #include "legacylock/KSCallLockScreenPluginTestApi.h"
+#include "legacylock/KSLockOverlayView.h"
+#include "legacylock/KSLockOverlayViewController.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenNotificationBannerItem.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
@@ -13,6 +16,7 @@
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "testsupport/KSTestLockScreenPluginController.h"
+#include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -27,6 +31,9 @@
 #include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWPluginManager.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKImage.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
+#include "toolkit/TKButton.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewController.h"
@@ -35,6 +42,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -561,4 +569,100 @@ TEST_F(KSLockScreenPluginHostTests, APluginsLockScreenSettingsSwitchVibrancyOffA
     EXPECT_FALSE(view->legibilitySettingsOverrideVibrancy());
     EXPECT_FALSE(text->backgroundView());
     EXPECT_FALSE(text->usesCustomBackgroundColor());
+}
+
+namespace {
+
+std::shared_ptr<TKImage> solidLockWallpaper(TKPixel pixel) {
+    auto pixels = std::make_shared<TKPixelBuffer>(40, 80);
+    pixels->fill(pixel);
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                  TKImageAlphaInfo::None);
+}
+
+} // namespace
+
+TEST_F(KSLockScreenPluginHostTests, TheBackdropFollowsTheBackgroundStyleAndForStyleThreeTheWallpapersLegibility) {
+    struct Case {
+        const char* name;
+        std::int64_t backgroundStyle;
+        bool lightWallpaper; // a light lock wallpaper has legibility of style 2
+        std::int64_t pluginLegibilityStyle;
+        std::optional<std::int64_t> backdropStyle;
+    };
+    const std::vector<Case> cases{
+        {"style 0", 0, true, 1, std::nullopt},
+        {"style 1", 1, false, 1, 1},
+        {"style 2", 2, false, 1, 2},
+        {"style 3 over a light wallpaper", 3, true, 1, 1},
+        {"style 3, the plug-in's own legibility of style 2", 3, true, 2, std::nullopt},
+        {"style 3 over a dark wallpaper", 3, false, 1, std::nullopt},
+    };
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
+    ASSERT_TRUE(wallpaper);
+    const auto plugin = enableOnLockScreen("Test", {});
+    ASSERT_NE(plugin, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wallpaper->setWallpaperImageForVariant(
+            solidLockWallpaper(c.lightWallpaper ? TKPixel{255, 255, 255, 255} : TKPixel{0, 0, 0, 255}), 0);
+        ASSERT_EQ(wallpaper->legibilitySettingsForVariant(0)->style(), c.lightWallpaper ? 2 : 1);
+        controllerOf(plugin)->updateAppearance([&](auto& appearance) {
+            appearance.setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(c.pluginLegibilityStyle, nullptr));
+            appearance.setBackgroundStyle(c.backgroundStyle);
+        });
+        const auto overlay = plugin->overlay();
+        ASSERT_NE(overlay, nullptr) << "every displayed plug-in has its place among the overlays";
+        EXPECT_EQ(overlay->priority(), 2u);
+        if (!c.backdropStyle) {
+            EXPECT_EQ(overlay->viewController(), nullptr);
+            continue;
+        }
+        ASSERT_NE(overlay->viewController(), nullptr);
+        const auto backdrop = std::dynamic_pointer_cast<KSLockOverlayView>(overlay->viewController()->view());
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_EQ(backdrop->style(), *c.backdropStyle);
+        // A whole overlay view: its labels and action button in place.
+        EXPECT_EQ(backdrop->titleLabel()->superview(), backdrop);
+        EXPECT_EQ(backdrop->actionButton()->superview(), backdrop);
+    }
+}
+
+TEST_F(KSLockScreenPluginHostTests, WhileItsRecordIsOnTopAPluginHidesWhatItRestrictsAndWithoutBackdropTheTextsBlur) {
+    const auto plugin = enableOnLockScreen("Test", {.restricted = KSLockScreenPlugin::kCapabilityCamera |
+                                                                 KSLockScreenPlugin::kCapabilityLogout});
+    ASSERT_NE(plugin, nullptr);
+    // The record hides under the plug-in's own name.
+    const auto heldByRecord = [&] {
+        return std::pair(view->grabbers().cameraGrabberHiddenRequesters().contains("Test"),
+                         view->hudContent().logoutButtonHiddenRequesters().contains("Test"));
+    };
+    const auto& blur = *view->slideToUnlock().slideToUnlockView();
+    EXPECT_EQ(heldByRecord(), std::pair(true, true));
+    EXPECT_TRUE(blur.isBlurHidden()) << "no backdrop: the text's blur is hidden";
+
+    // Another overlay above it (one that shows nothing): what it restricted is let go, the blur stays hidden.
+    const auto above = std::make_shared<KSLockOverlayContext>(nullptr, 3);
+    controller->addOverlayTransitionIfNecessaryAnimatedCompletion(above, true, false, {});
+    ASSERT_EQ(controller->prioritizedOverlays().back(), above);
+    EXPECT_EQ(heldByRecord(), std::pair(false, false));
+    EXPECT_TRUE(blur.isBlurHidden()) << "kept for the plug-in's name after its record left the top";
+    controller->removeOverlayTransitionIfNecessaryAnimatedCompletion(above, true, false, {});
+    EXPECT_EQ(heldByRecord(), std::pair(true, true)) << "on top again";
+
+    // With a backdrop the plug-in's own request is cleared: only the backdrop's underlay hides the blur.
+    controllerOf(plugin)->updateAppearance([](auto& appearance) { appearance.setBackgroundStyle(1); });
+    RunLoop::advance(1);
+    EXPECT_EQ(blur.isBlurHidden(), view->isContentUnderlayOverridden());
+    EXPECT_EQ(heldByRecord(), std::pair(true, true)) << "the new record holds them";
+}
+
+TEST_F(KSLockScreenPluginTests, ARecordForAnotherKindOfHostOnlyLogs) {
+    const auto plugin = enable("Test", {.restricted = KSLockScreenPlugin::kCapabilityCamera});
+    const auto host = std::make_shared<KSLockScreenViewControllerBase>();
+    KSLockScreenPluginOverlayContext record(plugin, host);
+    record.activationBlock()();
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "-[KSLockScreenPluginOverlayContext activationBlock] Lock screen view controller is not of expected type: "
+        "KSLockScreenViewControllerBase"));
 }
