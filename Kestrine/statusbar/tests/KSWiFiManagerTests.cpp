@@ -279,3 +279,18 @@ TEST_F(KSWiFiManagerTests, NoDeviceIsLoggedUntilOneAttaches) {
     EXPECT_EQ(postedCount(KSWifiManagerCurrentDeviceDidChangeNotification), 1U);
     EXPECT_EQ(postedCount(KSWifiManagerDevicePresenceDidChangeNotification), 1U);
 }
+
+TEST_F(KSWiFiManagerTests, AServiceRestartReadsTheLinkAgainAndKeepsTheDevice) {
+    const auto manager = start();
+    join("Home", 0.9, -50);
+    posted.clear();
+    TestEnvironment::logs().clear();
+    SimulatedWiFi::sharedInstance()->restartServer();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(logged("[KSWifiManager] _WiFiManagerClientServerRestartedCallback"));
+    EXPECT_EQ(KSWiFiManagerTestApi::wifiInterface(*manager), "en0");
+    EXPECT_EQ(postedCount(KSWifiManagerCurrentDeviceDidChangeNotification), 0U) << "the device stays";
+    EXPECT_EQ(loggedCount("network change"), 0U) << "the same network read again";
+    EXPECT_EQ(manager->currentNetworkName(), "Home");
+    EXPECT_EQ(manager->signalStrengthBars(), 3);
+}
