@@ -26,6 +26,7 @@
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKPixelFilters.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
@@ -60,6 +61,7 @@ constexpr const char* kSettingVariantReason = "settingVariant";
 constexpr const char* kWallpaperStyleHiddenReason = "WallpaperStyleHidden";
 constexpr const char* kScreenIsBlankedReason = "ScreenIsBlanked";
 constexpr const char* kBatterySaverReason = "KSWallpaperViewBatterySaverReason";
+constexpr const char* kDarkBlurMotionEffectsReason = "KSWallpaperViewHasDarkBlurReason";
 constexpr const char* kCacheGroup = "wallpaperController";
 // Still images can be shared by the two variants.
 constexpr std::uint64_t kSharableWallpaperTypes =
@@ -96,6 +98,11 @@ std::uint64_t physicalMemory() {
 bool isValidVariant(std::int64_t variant) {
     return variant == KSWallpaperVariantLockScreen || variant == KSWallpaperVariantHomeScreen;
 }
+
+bool reduceTransparencyEnabled() { return TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled(); }
+
+// The views' tilt effects, which the wallpaper's parallax rides on.
+TKMotionEffects& motionEffects() { return *TKMotionEffects::sharedInstance(); }
 
 } // namespace
 
@@ -175,6 +182,7 @@ KSWallpaperController::~KSWallpaperController() {
     for (auto* view : {&_lockscreenWallpaperView, &_homescreenWallpaperView, &_sharedWallpaperView}) {
         if (*view) (*view)->invalidate();
     }
+    _setSuspendingMotionEffectsForBlur(false);
 }
 
 std::string KSWallpaperOrientationSourceName(KSWallpaperOrientationSource source) {
@@ -922,7 +930,7 @@ void KSWallpaperController::_updateBlurImagesForVariant(std::int64_t variant) {
 
 std::shared_ptr<KSFakeBlur> KSWallpaperController::_newFakeBlurViewForVariantStyleTransformOptions(
     std::int64_t variant, KSWallpaperStyle style, std::uint64_t transformOptions) {
-    if (style != KSWallpaperStyleNormal && TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()) {
+    if (style != KSWallpaperStyleNormal && reduceTransparencyEnabled()) {
         auto tint = KSAccessibilityTintView::initWithVariant(variant);
         tint->setTransformOptions(transformOptions);
         return tint;
@@ -955,7 +963,7 @@ std::shared_ptr<TKImage> KSWallpaperController::_getImageInRectWithZoomFactorFor
         drawn = Rect{{centre.x + (drawn.minX() - centre.x) * zoom, centre.y + (drawn.minY() - centre.y) * zoom},
                      {drawn.size.width * zoom, drawn.size.height * zoom}};
     }
-    if (TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()) {
+    if (reduceTransparencyEnabled()) {
         const auto color = averageColorForVariant(variant);
         context->setFillColor(color ? *color : *TKColor::blackColor());
         context->fillRect(drawn);
@@ -1301,8 +1309,14 @@ void KSWallpaperController::_updateMotionEffectsForState(const KSWallpaperStyleT
 }
 
 void KSWallpaperController::_setSuspendingMotionEffectsForBlur(bool suspending) {
-    // Motion effects follow the wallpaper views' parallax; under a dark blur nothing of it shows.
+    // Under a full dark blur nothing of the parallax shows.
+    if (suspending == _isSuspendingMotionEffectsForBlur) return;
     _isSuspendingMotionEffectsForBlur = suspending;
+    if (suspending) {
+        motionEffects().suspendForReason(kDarkBlurMotionEffectsReason);
+    } else {
+        motionEffects().endSuspensionForReason(kDarkBlurMotionEffectsReason);
+    }
 }
 
 // MARK: - Reasons
@@ -1400,9 +1414,11 @@ void KSWallpaperController::_handleBatterySaverModeChange() {
     if (host && host->isBatterySaverModeActive()) {
         KSLogCommon().info("Disabling dynamic wallpapers and parallax for battery saver mode");
         suspendWallpaperAnimationForReason(kBatterySaverReason);
+        motionEffects().suspendForReason(kBatterySaverReason);
     } else {
         KSLogCommon().info("Re-enabling dynamic wallpapers and parallax for battery saver mode");
         resumeWallpaperAnimationForReason(kBatterySaverReason);
+        motionEffects().endSuspensionForReason(kBatterySaverReason);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFShimraWallpaperView.h"
 #include "kestrinefoundation/KSFWallpaperView.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
@@ -18,11 +19,13 @@
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKScreen.h"
 #include "wallpaper/KSWallpaperControllerTestApi.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
 #include "wallpaper/KSWallpaperTallydLogger.h"
+#include "wallpaper/tests/KSWallpaperTestModelsHost.h"
 
 #include <gtest/gtest.h>
 
@@ -379,15 +382,49 @@ TEST_F(KSWallpaperControllerTests, OnlyAFullDarkBlurSuspendsMotionEffects) {
     controller->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
         KSWallpaperStyleTransitionStateMake(KSWallpaperStyleNormal, KSWallpaperStyleDarkBlurOnly, 0.5), base, kHome,
         nullptr);
+    const auto& motion = *TKMotionEffects::sharedInstance();
     EXPECT_FALSE(controller->isSuspendingMotionEffectsForBlur());
+    EXPECT_FALSE(motion.isSuspendedForReason("KSWallpaperViewHasDarkBlurReason"));
     controller->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
         KSWallpaperStyleTransitionStateMake(KSWallpaperStyleNormal, KSWallpaperStyleDarkBlurOnly, 1), base, kHome,
         nullptr);
     EXPECT_TRUE(controller->isSuspendingMotionEffectsForBlur());
+    EXPECT_TRUE(motion.isSuspendedForReason("KSWallpaperViewHasDarkBlurReason")) << "the views' tilt stops";
     controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(KSWallpaperStyleNormal, base, kHome,
                                                                           SWUIAnimationFactory::factoryWithDuration(1));
     // Ends as the animation starts.
     EXPECT_FALSE(controller->isSuspendingMotionEffectsForBlur());
+    EXPECT_FALSE(motion.isSuspendedForReason("KSWallpaperViewHasDarkBlurReason"));
+}
+
+namespace {
+
+class BatterySaverHost final : public KSWallpaperTestModelsHost {
+public:
+    bool isBatterySaverModeActive() override { return active; }
+    bool active = false;
+};
+
+} // namespace
+
+TEST_F(KSWallpaperControllerTests, BatterySaverStopsTheWallpapersAnimationAndTheViewsTiltUntilItEnds) {
+    useSeparateWallpapers();
+    auto& icons = KSShellServices::current().icons();
+    const auto previous = icons.modelsHost();
+    const auto host = std::make_shared<BatterySaverHost>();
+    icons.setModelsHost(host);
+    const auto& motion = *TKMotionEffects::sharedInstance();
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "battery saver on" : "battery saver off");
+        host->active = active;
+        NotificationCenter::defaultCenter()->post("KSBatterySaverModeDidChangeNotification");
+        EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+            active ? "Disabling dynamic wallpapers and parallax for battery saver mode"
+                   : "Re-enabling dynamic wallpapers and parallax for battery saver mode"));
+        EXPECT_EQ(controller->homescreenWallpaperView()->isWallpaperAnimationEnabled(), !active);
+        EXPECT_EQ(motion.isSuspendedForReason("KSWallpaperViewBatterySaverReason"), active);
+    }
+    icons.setModelsHost(previous);
 }
 
 TEST_F(KSWallpaperControllerTests, ABlankedScreenHidesTheWallpaperUnlessItIsRequired) {
