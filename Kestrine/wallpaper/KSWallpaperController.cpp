@@ -166,6 +166,14 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
                         [weakSelf](const Notification&) {
                             if (auto self = weakSelf.lock()) self->_handleBatterySaverModeChange();
                         });
+    // Without transparency every blur over the wallpaper is drawn anew: a change of both variants' wallpaper.
+    center->addObserver(weakSelf, std::string(TKAccessibilitySettings::kReduceTransparencyStatusDidChangeNotification),
+                        nullptr, [weakSelf](const Notification&) {
+                            if (auto self = weakSelf.lock()) {
+                                self->_handleWallpaperChangedForVariant(KSWallpaperVariantLockScreen);
+                                self->_handleWallpaperChangedForVariant(KSWallpaperVariantHomeScreen);
+                            }
+                        });
     KSShellServices::current().settings().prototypeController()->rootSettings()->wallpaperSettings()->addKeyObserver(
         sharedFromThis<KSWallpaperController>());
     if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().icons().modelsHost()) {

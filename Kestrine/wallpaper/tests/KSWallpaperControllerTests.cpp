@@ -164,6 +164,20 @@ TEST_F(KSWallpaperControllerTests, SeparateWallpapersGetOneViewEachAndObserversH
     EXPECT_THROW(controller->legibilitySettingsForVariant(2), std::invalid_argument);
 }
 
+TEST_F(KSWallpaperControllerTests, ReducedTransparencyIsAChangeOfBothVariantsWallpaperLockFirst) {
+    useSeparateWallpapers();
+    const auto observer = std::make_shared<RecordingObserver>();
+    controller->addObserverForVariant(observer, kLock);
+    controller->addObserverForVariant(observer, kHome);
+    const auto settings = TKAccessibilitySettings::sharedInstance();
+    for (const bool reduced : {true, false}) {
+        SCOPED_TRACE(reduced ? "reduced" : "back");
+        observer->events.clear();
+        settings->setReduceTransparencyEnabled(reduced);
+        EXPECT_EQ(observer->events, (std::vector<std::string>{"will 0", "did 0", "will 1", "did 1"}));
+    }
+}
+
 TEST_F(KSWallpaperControllerTests, OneSharedConfigurationReplacesBothSeparateViews) {
     useSeparateWallpapers();
     auto lock = std::make_shared<RecordingObserver>();
