@@ -33,7 +33,8 @@ void KSLockScreenPasscodeOverlayViewController::loadView() {
 
 std::shared_ptr<KSUIPasscodeLockView> KSLockScreenPasscodeOverlayViewController::_newPasscodeView() {
     const auto screen = TKScreen::mainScreen();
-    auto passcode = KSUIPasscodeLockView::withFrame(screen ? screen->bounds() : Rect{});
+    auto passcode = KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle();
+    passcode->setFrame(screen ? screen->bounds() : Rect{});
     passcode->setDelegate(std::dynamic_pointer_cast<KSUIPasscodeLockViewDelegate>(shared_from_this()));
     passcode->setBackgroundLegibilitySettingsProvider(
         std::make_shared<KSWallpaperLegibilitySettingsProvider>(kLockVariant));

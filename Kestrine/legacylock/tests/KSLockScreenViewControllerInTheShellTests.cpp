@@ -690,6 +690,24 @@ TEST_F(KSLockScreenPasscodeStyleTests, AFingerOnAKeyHoldsThePageUntilItLifts) {
     EXPECT_EQ(view->passcodeView()->passcode(), "1");
 }
 
+TEST_F(KSLockScreenPasscodeStyleTests, ANotificationActionsPasscodePromptTakesTheUsersPasscodeStyle) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    for (const KSUIPasscodeStyle style : {KSUIPasscodeStyleSixDigits, KSUIPasscodeStyleAlphanumeric}) {
+        SCOPED_TRACE(style);
+        KSUISetCurrentPasscodeStyleForUser(style);
+        bool answered = false;
+        controller->authenticateForNotificationActionWithCompletion([&](bool) { answered = true; });
+        RunLoop::advance(1);
+        const auto overlay = controller->passcodeOverlayViewController();
+        ASSERT_TRUE(overlay);
+        EXPECT_EQ(overlay->passcodeView()->style(), style);
+        overlay->passcodeView()->pressCancelButton();
+        RunLoop::advance(1);
+        EXPECT_TRUE(answered);
+    }
+}
+
 TEST_F(KSLockScreenPasscodeStyleTests, TypingALetterPasscodeHoldsThePageForAQuarterSecondAfterEachChange) {
     KSUISetCurrentPasscodeStyleForUser(KSUIPasscodeStyleAlphanumeric);
     authentication->setPasscode(kPasscode);
