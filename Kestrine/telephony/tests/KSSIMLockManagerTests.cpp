@@ -139,6 +139,21 @@ TEST_F(KSSIMLockManagerTests, UnlockingShowsSuccessForTwoSeconds) {
     EXPECT_EQ(sims->lockEntryAlert(), nullptr);
 }
 
+TEST_F(KSSIMLockManagerTests, AChangeDuringTheTwoSecondsOfSuccessEndsThemAndIsHandled) {
+    simStatus(Radl::SIMStatusPINLocked);
+    showEntry();
+    simStatus(Radl::SIMStatusReady);
+    ASSERT_NE(sims->lockEntryAlert(), nullptr);
+    RunLoop::advance(1);
+    simStatus(Radl::SIMStatusPUKLocked);
+    EXPECT_EQ(sims->lockEntryAlert(), nullptr) << "dismissed at once";
+    EXPECT_EQ(shownStatuses(), (std::vector<std::int64_t>{KSSIMStatusPUKLocked}));
+    RunLoop::advance(2);
+    EXPECT_EQ(shownStatuses(), (std::vector<std::int64_t>{KSSIMStatusPUKLocked}))
+        << "the success's teardown was cancelled: nothing re-evaluates behind the new item";
+    EXPECT_EQ(sims->status(), KSSIMStatusPUKLocked);
+}
+
 TEST_F(KSSIMLockManagerTests, ThePUKEntryAsksTheNewPINTwiceAndKeepsThePUKOnAMismatch) {
     simStatus(Radl::SIMStatusPUKLocked);
     const auto view = std::dynamic_pointer_cast<KSSIMLockPUKEntryAlertView>(showEntry());
