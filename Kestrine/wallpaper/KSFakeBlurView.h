@@ -107,7 +107,6 @@ private:
     Point _offset;
     double _zoomFactor = 1;
     std::int64_t _orientation = 1;
-    bool _ignoresRotation = false;
 };
 
 // The flat stand-in for a blur while Reduce Transparency is on: the
