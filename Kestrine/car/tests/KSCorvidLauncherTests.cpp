@@ -29,6 +29,7 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "foundation/FileManager.h"
+#include "graphics/TKImage.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/PropertyList.h"
 #include "kestrineservices/KSSApplicationRoadlinkService.h"
@@ -595,6 +596,18 @@ TEST_F(KSCorvidLauncherTests, BackOnALaterPageScrollsToTheFirstBeforeAskingForTh
     EXPECT_FALSE(folderView->scrollLeftButton()->isHidden());
     EXPECT_FALSE(folderView->scrollLeftButton()->isEnabled());
     EXPECT_TRUE(folderView->scrollRightButton()->isEnabled());
+    // Each arrow shows its picture, a faint copy of it while it is off, and
+    // takes the pictures' size with room around them.
+    const auto leftPicture = folderView->scrollLeftButton()->imageForState(TKControlStateNormal);
+    ASSERT_NE(leftPicture, nullptr);
+    ASSERT_NE(folderView->scrollRightButton()->imageForState(TKControlStateNormal), nullptr);
+    EXPECT_EQ(folderView->scrollLeftButton()->currentImage(),
+              folderView->scrollLeftButton()->imageForState(TKControlStateDisabled));
+    EXPECT_NE(folderView->scrollLeftButton()->currentImage(), leftPicture);
+    EXPECT_EQ(folderView->scrollRightButton()->currentImage(),
+              folderView->scrollRightButton()->imageForState(TKControlStateNormal));
+    EXPECT_EQ(folderView->scrollLeftButton()->frame().size,
+              (Size{leftPicture->size().width + 46, leftPicture->size().height + 28}));
     folderView->scrollRightButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
     RunLoop::advance(1);
     ASSERT_EQ(pages->currentPageIndex(), 1);
