@@ -12,8 +12,10 @@ class KSAppStatusBarSettingsAssertion;
 class KSFAuthenticationAssertion;
 class RunLoopTimer;
 
-// In-process: the shell is ready for the reset's work (posted by the sync
+// In-process: a reset begins without a progress bar (the sync controller
+// follows it), the shell is ready for the reset's work (posted by the sync
 // controller), and the reset's work has ended (posted by the reset manager).
+inline constexpr std::string_view KSResetStartedNotification = "com.orvane.kestrine.reset-started";
 inline constexpr std::string_view KSResetReadyNotification = "com.orvane.kestrine.reset-ready";
 inline constexpr std::string_view KSResetEndedNotification = "com.orvane.kestrine.reset-ended";
 
@@ -49,7 +51,8 @@ public:
     ~KSSyncController() override;
 
     // Starts following the backup agent's restores (one already under way
-    // begins at once); a second call changes nothing.
+    // begins at once), resets posted as started and wireless application
+    // syncs; a second call changes nothing.
     void startObserving();
     void stopObserving();
     bool isObserving() const { return _observing; }
@@ -138,7 +141,7 @@ private:
     bool _isAppSyncing = false;
     bool _inExtendedAppSyncCoalescePeriod = false;
     bool _appsChangedDuringSync = false;
-    std::vector<std::shared_ptr<Object>> _appSyncObservers;
+    std::vector<std::shared_ptr<Object>> _observers;
 
     // A restore that ended reboots 2 s later; a failed one shows the restore
     // failure alert, whose restart reboots.
