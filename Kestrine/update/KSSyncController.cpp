@@ -28,6 +28,8 @@
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "shopfront/SFUpdatesChecker.h"
 #include "sillwork/SWProcessTable.h"
+#include "toolkit/TKProgressWindow.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKWebClip.h"
 
@@ -364,6 +366,9 @@ void KSSyncController::_delayedBeginReset() {
         _resetStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(true, kResetStatusBarLevel,
                                                                                      kResetStatusBarReason);
     }
+    _resetProgressWindow = TKProgressWindow::make(TKScreen::mainScreen()->bounds(), _showsResetProgressBar);
+    _pollResetProgress();
+    _resetProgressWindow->setHidden(false);
     const std::weak_ptr<KSSyncController> weakSelf = sharedFromThis<KSSyncController>();
     _resetProgressTimer =
         RunLoopTimer::withTimeInterval(kResetProgressPollInterval, true, [weakSelf](RunLoopTimer&) {
@@ -392,6 +397,9 @@ void KSSyncController::_delayedBeginReset() {
 void KSSyncController::_pollResetProgress() {
     if (const auto resetManager = KSShellServices::current().update().resetManagerIfExists()) {
         _resetProgress = resetManager->progress();
+    }
+    if (_resetProgressWindow) {
+        _resetProgressWindow->setProgressValue(_resetProgress);
     }
 }
 

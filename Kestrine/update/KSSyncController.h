@@ -11,6 +11,7 @@
 class KSAppStatusBarSettingsAssertion;
 class KSFAuthenticationAssertion;
 class RunLoopTimer;
+class TKProgressWindow;
 
 // In-process: a reset begins without a progress bar (the sync controller
 // follows it), the shell is ready for the reset's work (posted by the sync
@@ -104,6 +105,9 @@ public:
     bool appsChangedDuringSync() const { return _appsChangedDuringSync; }
     // The reset's progress as last polled, 0 to 1.
     float resetProgress() const { return _resetProgress; }
+    // Shown over everything from the reset's start (its bar only when asked
+    // for) until the reboot; none before.
+    const std::shared_ptr<TKProgressWindow>& resetProgressWindow() const { return _resetProgressWindow; }
 
 private:
     void _setStateAndPost(bool& state, bool value);
@@ -129,6 +133,7 @@ private:
     float _resetProgress = 0;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _resetStatusBarAssertion;
     std::shared_ptr<RunLoopTimer> _resetProgressTimer;
+    std::shared_ptr<TKProgressWindow> _resetProgressWindow;
     std::shared_ptr<Object> _resetEndedObserver;
     int _restoreStartedToken = 0;
     int _restoreEndedToken = 0;
