@@ -31,6 +31,7 @@
 #include "foundation/FileManager.h"
 #include "graphics/TKImage.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/Locale.h"
 #include "foundation/PropertyList.h"
 #include "kestrineservices/KSSApplicationRoadlinkService.h"
 #include "kestrineservices/KSSCorvidIdentifiers.h"
@@ -622,6 +623,35 @@ TEST_F(KSCorvidLauncherTests, BackOnALaterPageScrollsToTheFirstBeforeAskingForTh
 
     controller->handleBackPress();
     EXPECT_EQ(device->carUIRequests(), std::vector<std::string>{"oem:back"});
+}
+
+TEST_F(KSCorvidLauncherTests, InARightToLeftInterfaceTheArrowsTradePlaces) {
+    RLCarDevice::Description description;
+    description.certificateSerialNumber = first.certificateSerialNumber;
+    const auto controller = plugInCar(std::move(description));
+    RunLoop::advance(15);
+    const auto launcher = controller->iconController();
+    launcher->importIconState(Value{{KSIconStateArchiver::kKSRoadlinkIconOrderKey,
+                                     Value::array({strings({kNavigation}), strings({kPodcasts})})}});
+    const auto pages = launcher->currentFolderController();
+    const auto folderView = std::dynamic_pointer_cast<KSCorvidFolderView>(pages->contentView());
+    ASSERT_NE(folderView, nullptr);
+    const auto languages = Locale::preferredLanguages();
+    Locale::setPreferredLanguages({"ar"});
+    folderView->setNeedsLayout();
+    folderView->layoutIfNeeded();
+    // The first page: the right arrow, which goes back, is off; the left one goes on.
+    EXPECT_TRUE(folderView->scrollLeftButton()->isEnabled());
+    EXPECT_FALSE(folderView->scrollRightButton()->isEnabled());
+    folderView->scrollLeftButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    RunLoop::advance(1);
+    EXPECT_EQ(pages->currentPageIndex(), 1);
+    EXPECT_FALSE(folderView->scrollLeftButton()->isEnabled());
+    EXPECT_TRUE(folderView->scrollRightButton()->isEnabled());
+    folderView->scrollRightButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    RunLoop::advance(1);
+    EXPECT_EQ(pages->currentPageIndex(), 0);
+    Locale::setPreferredLanguages(languages);
 }
 
 // Vehicle settings, in another process, through the application service.
