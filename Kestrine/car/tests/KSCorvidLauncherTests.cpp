@@ -112,6 +112,16 @@ protected:
         }
         return identifiers;
     }
+    // The first vehicle plugged in as `description` says, its launcher holding two pages.
+    std::shared_ptr<KSCorvidScreenController> plugInCarWithTwoPages(RLCarDevice::Description description) {
+        description.certificateSerialNumber = first.certificateSerialNumber;
+        auto controller = plugInCar(std::move(description));
+        RunLoop::advance(15);
+        controller->iconController()->importIconState(
+            Value{{KSIconStateArchiver::kKSRoadlinkIconOrderKey,
+                   Value::array({strings({kNavigation}), strings({kPodcasts})})}});
+        return controller;
+    }
     // The suspensions a class of animation made, in order.
     std::size_t holdsBy(const std::string& animation) const {
         return static_cast<std::size_t>(
@@ -580,13 +590,9 @@ TEST_F(KSCorvidLauncherTests, TheStatusBarCopyOfTheLaunchersArrivalLandsOnTheLiv
 
 TEST_F(KSCorvidLauncherTests, BackOnALaterPageScrollsToTheFirstBeforeAskingForTheCarsInterface) {
     RLCarDevice::Description description;
-    description.certificateSerialNumber = first.certificateSerialNumber;
     description.supportsEnhancedRequestCarUI = true;
-    const auto controller = plugInCar(std::move(description));
-    RunLoop::advance(15);
+    const auto controller = plugInCarWithTwoPages(std::move(description));
     const auto launcher = controller->iconController();
-    launcher->importIconState(Value{{KSIconStateArchiver::kKSRoadlinkIconOrderKey,
-                                     Value::array({strings({kNavigation}), strings({kPodcasts})})}});
     const auto pages = launcher->currentFolderController();
     const auto folderView = std::dynamic_pointer_cast<KSCorvidFolderView>(pages->contentView());
     ASSERT_NE(folderView, nullptr);
@@ -626,14 +632,8 @@ TEST_F(KSCorvidLauncherTests, BackOnALaterPageScrollsToTheFirstBeforeAskingForTh
 }
 
 TEST_F(KSCorvidLauncherTests, InARightToLeftInterfaceTheArrowsTradePlaces) {
-    RLCarDevice::Description description;
-    description.certificateSerialNumber = first.certificateSerialNumber;
-    const auto controller = plugInCar(std::move(description));
-    RunLoop::advance(15);
-    const auto launcher = controller->iconController();
-    launcher->importIconState(Value{{KSIconStateArchiver::kKSRoadlinkIconOrderKey,
-                                     Value::array({strings({kNavigation}), strings({kPodcasts})})}});
-    const auto pages = launcher->currentFolderController();
+    const auto controller = plugInCarWithTwoPages({});
+    const auto pages = controller->iconController()->currentFolderController();
     const auto folderView = std::dynamic_pointer_cast<KSCorvidFolderView>(pages->contentView());
     ASSERT_NE(folderView, nullptr);
     const auto languages = Locale::preferredLanguages();
