@@ -305,6 +305,23 @@ TEST_F(KSSoftwareUpdateFlowTests, InstallingWaitsForTheKeyBagAndAnEmptyPasscodeM
     EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty()) << "the install alerts went";
 }
 
+TEST_F(KSSoftwareUpdateFlowTests, AnInstallAlertPressedAfterItsUpdateWentInstallsNothingAndShowsNoFailure) {
+    const auto controller = makeController();
+    download(false);
+    const auto held = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(held.size(), 1u);
+    manager->invalidateDownloadForNewUpdate("18.3 (22D60)");
+    RunLoop::runUntilIdle();
+    ASSERT_FALSE(controller->updateToInstall());
+    KSSoftwareUpdateInstallAlertItemTestApi::installUpdateNowFromTimer(*held.front(), false);
+    controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(manager->requestedInstallations().empty());
+    EXPECT_FALSE(controller->pendingInstallOptions());
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::None) << "no install was chosen";
+    EXPECT_TRUE(presenter->shown.empty()) << "neither an install alert nor an install failure";
+}
+
 TEST_F(KSSoftwareUpdateFlowTests, AnUnattendedCountdownInstallsDarkAndLeavesTheFlowAlone) {
     const auto controller = makeController();
     download(false);
