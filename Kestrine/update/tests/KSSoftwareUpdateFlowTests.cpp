@@ -23,13 +23,14 @@
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
 
 #include "dispatch/RunLoop.h"
-#include "dispatch/RunLoopTimer.h"
 #include "foundation/Calendar.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSoftwareUpdateDefaults.h"
+#include "power/PersistentTimer.h"
+#include "power/SystemPower.h"
 #include "softwareupdate/SUAutoInstallOperation.h"
 #include "softwareupdate/SUDownload.h"
 #include "softwareupdate/SUManagerClient.h"
@@ -167,6 +168,27 @@ TEST_F(KSSoftwareUpdateFlowTests, AnAutomaticDownloadComesBackAtTheDefaultDateIn
     ASSERT_EQ(alerts.size(), 1u) << "the reminder fired";
     EXPECT_EQ(alerts.front()->style(), KSSoftwareUpdateInstallAlertStyle::AutoDownload);
     EXPECT_EQ(buttons(alerts.front()).size(), 3u) << "install now, remind me later and details";
+}
+
+// The reminder is kept at its wall-clock date by the power management: a
+// device asleep past it shows the alert as it wakes, not hours of awake time
+// later.
+TEST_F(KSSoftwareUpdateFlowTests, AReminderDuePassedAsleepShowsTheInstallAlertOnTheWake) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(true);
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->serviceIdentifier(), "SoftwareUpdateInstallAlertReminder");
+    EXPECT_FALSE(controller->installTimer()->options().wakesSystem);
+    EXPECT_EQ(controller->installTimer()->options().minimumEarlyFireProportion, 1.0);
+    TestEnvironment::clock().sleep(9 * 3600);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty()) << "asleep: nothing fires, nothing wakes";
+    TestEnvironment::clock().sleep(2 * 3600);
+    SystemPower::sharedInstance()->sendMessage(kSystemPowerMessageSystemHasPoweredOn);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(shown<KSSoftwareUpdateInstallAlertItem>().size(), 1u) << "20:00 passed in the sleep";
+    EXPECT_FALSE(controller->installTimer());
 }
 
 TEST_F(KSSoftwareUpdateFlowTests, TheDefaultDateFallsBackToEightInTheEveningAndAWeekOnAfterThreeDeferrals) {
