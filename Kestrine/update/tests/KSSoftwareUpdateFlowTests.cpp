@@ -663,6 +663,32 @@ TEST_F(KSSoftwareUpdateFlowTests, LaterOffersTheNightWindowAndInstallsInItWithou
     manager->setAutoInstallOperation(nullptr);
 }
 
+TEST_F(KSSoftwareUpdateFlowTests, TheNightAlertTakenDownByTheLockWithoutAChoiceComesBackAtTheDefaultDate) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto offered = tonightOperation(12, 16);
+    manager->setAutoInstallOperation(offered);
+    const auto controller = makeController();
+    download(false);
+    const auto alerts = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(alerts.size(), 1u);
+    ASSERT_TRUE(press(alerts.front(), "Later"));
+    RunLoop::runUntilIdle();
+    const auto later = shown<KSSoftwareUpdateInstallLaterAlertItem>();
+    ASSERT_EQ(later.size(), 1u);
+    const std::int64_t deferrals = controller->alertModel()->remindMeLaterCount();
+
+    KSShellServices::current().alerts().alertItemsController()->deactivateAlertItemReason(
+        later.front(), KSAlertItemDeactivateReason::Lock);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("(Reason=Locked over install tonight alert.)")
+                     .empty());
+    EXPECT_EQ(controller->alertModel()->remindMeLaterCount(), deferrals + 1) << "counted as put off";
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(20));
+    manager->setAutoInstallOperation(nullptr);
+}
+
 TEST_F(KSSoftwareUpdateFlowTests, AnInstallAlertLetGoWithoutTheNightChosenCancelsItsOperation) {
     TestEnvironment::clock().setWallClock(at(10));
     const auto offered = tonightOperation(12, 16);
