@@ -1,6 +1,7 @@
 #include "car/KSCorvidFolderView.h"
 
 #include "base/KSGeometryHelpers.h"
+#include "base/KSResourceImage.h"
 #include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidIconListPageControl.h"
 #include "car/KSCorvidIconView.h"
@@ -10,6 +11,9 @@
 #include "icons/KSIconViewMap.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKImageFilling.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKLayoutDirection.h"
 #include "toolkit/TKScreen.h"
@@ -24,6 +28,14 @@ namespace {
 constexpr double kScrollButtonHorizontalPadding = 46;
 constexpr double kScrollButtonVerticalPadding = 28;
 constexpr double kMaximumPageControlLowering = 25;
+constexpr const char* kLeftArrowImageName = "CarDisplayLeftArrow";
+constexpr const char* kRightArrowImageName = "CarDisplayRightArrow";
+
+// A disabled arrow is its picture in faint white.
+const std::shared_ptr<const TKColor>& disabledArrowColor() {
+    static const std::shared_ptr<const TKColor> color = TKColor::withRedGreenBlueAlpha(1, 1, 1, 0.3);
+    return color;
+}
 
 bool isRightToLeft() {
     return TKApplicationUserInterfaceLayoutDirection() == TKUserInterfaceLayoutDirection::RightToLeft;
@@ -52,8 +64,16 @@ KSCorvidFolderView::KSCorvidFolderView(std::shared_ptr<KSFolder> folder, TKInter
 void KSCorvidFolderView::_setUpCorvidViews() {
     scalingView()->addSubview(pageControl());
     const std::weak_ptr<KSCorvidFolderView> weakSelf = sharedFromThis<KSCorvidFolderView>();
+    Size imagesSize;
     auto makeArrow = [&](bool right) {
         auto button = TKButton::buttonWithType(TKButtonType::Custom);
+        // A missing picture leaves the arrow without one.
+        if (const auto image = KSResourceImageNamed("Kestrine", right ? kRightArrowImageName : kLeftArrowImageName)) {
+            button->setImageForState(image, TKControlStateNormal);
+            button->setImageForState(TKImageFilledWithColor(*image, *disabledArrowColor()), TKControlStateDisabled);
+            imagesSize = Size{std::max(imagesSize.width, image->size().width),
+                              std::max(imagesSize.height, image->size().height)};
+        }
         button->addTargetActionForControlEvents(
             shared_from_this(),
             [weakSelf, right](TKControl&, TKEvent*) {
@@ -67,7 +87,8 @@ void KSCorvidFolderView::_setUpCorvidViews() {
     };
     _scrollLeftButton = makeArrow(false);
     _scrollRightButton = makeArrow(true);
-    _scrollButtonSize = Size{kScrollButtonHorizontalPadding, kScrollButtonVerticalPadding};
+    _scrollButtonSize =
+        Size{imagesSize.width + kScrollButtonHorizontalPadding, imagesSize.height + kScrollButtonVerticalPadding};
     scalingView()->addSubview(scrollView());
     _statusBarInsets = KSCarWindowLayoutStrategy::statusBarEdgeInsetsForConfiguration(_configuration.get());
 }

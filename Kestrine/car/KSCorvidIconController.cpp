@@ -4,6 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
+#include "car/KSCorvidBuiltInIconImage.h"
 #include "car/KSCorvidFakeIconOperationController.h"
 #include "car/KSCorvidIconModelApplicationDataSource.h"
 #include "car/KSCorvidIconView.h"
@@ -17,7 +18,6 @@
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIcon.h"
-#include "icons/KSApplicationIconImage.h"
 #include "icons/KSIconStateArchiver.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSIconView.h"
@@ -726,9 +726,11 @@ void KSCorvidIconController::pressesCancelledWithEvent(const TKPressSet& presses
 // --- The built-in icons
 
 std::shared_ptr<TKImage> KSCorvidIconController::iconImageWithFormat(const KSLeafIcon& icon, int format) const {
-    // The built-in icons have no artwork of their own: each shows its glyph.
-    return KSIcon::memoryMappedIconImageForIconImage(
-        KSGlyphIconImageForIdentifierFormatOptions(icon.leafIdentifier().value_or(""), format, 0));
+    static const std::vector<RLCarDevice::OEMIcon> kNoOEMIcons;
+    const auto device = _configuration->device();
+    return KSIcon::memoryMappedIconImageForIconImage(KSCorvidBuiltInIconImage(
+        icon.leafIdentifier().value_or(""), format, _configuration->screenScale(),
+        device ? device->oemIcons() : kNoOEMIcons));
 }
 
 std::optional<std::string> KSCorvidIconController::iconDisplayNameForLocation(const KSLeafIcon& icon,

@@ -1,5 +1,7 @@
 #include "homescreen/KSCrossfadeIconZoomAnimator.h"
 
+#include "base/KSWindow.h"
+#include "homescreen/KSFolderControllerAnimationContext.h"
 #include "icons/KSIconView.h"
 #include "settings/KSCrossfadeZoomSettings.h"
 
@@ -18,6 +20,14 @@ KSCrossfadeIconZoomAnimator::KSCrossfadeIconZoomAnimator(std::shared_ptr<KSFolde
     : KSScaleIconZoomAnimator(std::move(folderController), std::move(icon)), _crossfadeView(std::move(crossfadeView)) {
     KS_ASSERT(_crossfadeView != nullptr, "Crossfade view cannot be nil.");
     _checkCrossfadeViewSize();
+    // Until the window has turned, the application's view waits out of sight
+    // in the animation window; the preparation shows it.
+    if (_isDelayedForRotation()) {
+        _crossfadeView->setHidden(true);
+        if (const auto& window = animationContext() ? animationContext()->animationWindow() : nullptr) {
+            window->addSubview(_crossfadeView);
+        }
+    }
 }
 
 void KSCrossfadeIconZoomAnimator::_checkCrossfadeViewSize() const {

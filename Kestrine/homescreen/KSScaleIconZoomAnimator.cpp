@@ -28,9 +28,21 @@ namespace {
 constexpr double kMinimumHintScale = 0.0001;
 // A second request during a two-phase zoom takes the zoom from where it is, briefly.
 constexpr TimeInterval kRedirectedZoomDuration = 0.2;
-// The performance tests whose span is this zoom's animation.
-constexpr const char* kFolderOpenTest = "FolderOpen";
-constexpr const char* kFolderCloseTest = "FolderClose";
+// The performance tests that measure this zoom's animation: the sub-test
+// that ends as it starts (if any), its own span, and whether its end is
+// the end of the test.
+struct MeasuredZoom {
+    const char* test;
+    const char* finishedBefore;
+    const char* span;
+    bool endsTest;
+};
+constexpr MeasuredZoom kMeasuredZooms[] = {
+    {"AppOpen", "workspaceActivate", "AppOpenAnimation", false},
+    {"AppClose", "workspaceDeactivate", "AppCloseAnimation", false},
+    {"FolderOpen", nullptr, "FolderOpenAnimation", true},
+    {"FolderClose", nullptr, "FolderCloseAnimation", true},
+};
 
 // Shows the page that holds `icon`, so that the zoom observes that page.
 std::shared_ptr<KSFolderController> showingPageOf(std::shared_ptr<KSFolderController> folderController,
@@ -195,9 +207,16 @@ void KSScaleIconZoomAnimator::_applyZoomFraction(double fraction) {
     }
 }
 
+void KSScaleIconZoomAnimator::_applyOuterFadeFraction(double fraction) {
+    if (folderController()) {
+        folderController()->fadeContentForMagnificationFraction(fraction);
+    }
+}
+
 void KSScaleIconZoomAnimator::_setAnimationFraction(double fraction) {
     KSIconZoomAnimator::_setAnimationFraction(fraction);
     _applyZoomFraction(fraction);
+    _applyOuterFadeFraction(fraction);
 }
 
 std::size_t KSScaleIconZoomAnimator::_numberOfSignificantAnimations() const {
@@ -216,7 +235,7 @@ void KSScaleIconZoomAnimator::_performAnimationToFraction(double fraction,
                                                           const std::shared_ptr<KSAnimationSettings>& settings,
                                                           double delay, bool alreadyAnimating, Completion completion) {
     KSIconZoomAnimator::_performAnimationToFraction(fraction, settings, delay, alreadyAnimating, completion);
-    if (!alreadyAnimating) completion = _measuredForFolderPerformanceTest(std::move(completion));
+    if (!alreadyAnimating) completion = _measuredForPerformanceTest(std::move(completion));
     const TKViewAnimationOptions fromCurrent =
         TKViewAnimationOptionAllowUserInteraction | TKViewAnimationOptionBeginFromCurrentState;
     const TKViewAnimationOptions options = alreadyAnimating ? fromCurrent : TKViewAnimationOptionAllowUserInteraction;
@@ -225,25 +244,35 @@ void KSScaleIconZoomAnimator::_performAnimationToFraction(double fraction,
     if (alreadyAnimating && scaleSettings && scaleSettings->useTwoPhases()) {
         TKView::animateWithDurationDelayOptionsAnimationsCompletion(
             kRedirectedZoomDuration, delay, TKViewAnimationOptionCurveEaseOut | fromCurrent, zoom, std::move(completion));
-        return;
+    } else {
+        SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
+            settings ? SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings()) : nullptr, delay,
+            options, zoom, std::move(completion));
     }
+    // The folder around the icon fades on a curve of its own.
+    const auto fadeSettings = scaleSettings ? scaleSettings->outerFolderFadeSettings() : nullptr;
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-        settings ? SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings()) : nullptr, delay, options,
-        zoom, std::move(completion));
+        fadeSettings ? SWUIAnimationFactory::factoryWithSettings(fadeSettings->SWAnimationSettings()) : nullptr, delay,
+        options, [this, fraction] { _applyOuterFadeFraction(fraction); }, nullptr);
 }
 
-KSIconAnimator::Completion KSScaleIconZoomAnimator::_measuredForFolderPerformanceTest(Completion completion) {
+KSIconAnimator::Completion KSScaleIconZoomAnimator::_measuredForPerformanceTest(Completion completion) {
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
-    const char* span = tests->isRunningTest(kFolderOpenTest)    ? "FolderOpenAnimation"
-                       : tests->isRunningTest(kFolderCloseTest) ? "FolderCloseAnimation"
-                                                                : nullptr;
-    if (!span) return completion;
-    const std::string test = *tests->runningTest();
-    tests->startedSubTestForTest(span, test);
-    return [span, test, completion = std::move(completion)](bool finished) {
+    const MeasuredZoom* measured = nullptr;
+    for (const auto& zoom : kMeasuredZooms) {
+        if (tests->isRunningTest(zoom.test)) {
+            measured = &zoom;
+            break;
+        }
+    }
+    if (!measured) return completion;
+    const std::string test = measured->test;
+    if (measured->finishedBefore) tests->finishedSubTestForTest(measured->finishedBefore, test);
+    tests->startedSubTestForTest(measured->span, test);
+    return [measured, test, completion = std::move(completion)](bool finished) {
         const auto tests = TKApplicationPerformanceTests::sharedInstance();
-        tests->finishedSubTestForTest(span, test);
-        tests->finishedTest(test);
+        tests->finishedSubTestForTest(measured->span, test);
+        if (measured->endsTest) tests->finishedTest(test);
         if (completion) completion(finished);
     };
 }

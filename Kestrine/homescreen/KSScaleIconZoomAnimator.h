@@ -53,9 +53,11 @@ protected:
                                      bool alreadyAnimating, Completion completion) override;
 
 private:
-    // While the folder open or close performance test runs, the zoom's
-    // animation is its measured span, and its end the end of the test.
-    static Completion _measuredForFolderPerformanceTest(Completion completion);
+    // While an application or folder opening or closing performance test
+    // runs, the zoom's animation is its measured span (a folder's ends the test).
+    static Completion _measuredForPerformanceTest(Completion completion);
+    // The folder around the icon fades as the icon grows.
+    void _applyOuterFadeFraction(double fraction);
     std::shared_ptr<KSScaleZoomSettings> _scaleSettings() const;
     std::shared_ptr<KSFolderView> _folderView() const;
     void _applyZoomFraction(double fraction);

@@ -4,9 +4,18 @@
 #include "wifi/NearbyWiFiNetworks.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace {
+
+constexpr std::string_view kScanningQueueLabel = "com.orvane.Kestrine.GreetelWiFiScanning";
+
+// An access point's country element holds at most three bytes: the country's
+// two letters and where the rules apply (indoors, outdoors or both). A
+// shorter one names no country.
+constexpr std::size_t kCountryElementSize = 3;
+constexpr std::size_t kCountryCodeSize = 2;
 
 std::optional<std::vector<std::string>> guessedCountries(const NearbyWiFiNetworksState& state) {
     if (state.scanFails) {
@@ -14,16 +23,17 @@ std::optional<std::vector<std::string>> guessedCountries(const NearbyWiFiNetwork
     }
     std::vector<std::pair<std::string, int>> counts;
     for (const auto& network : state.networks) {
-        if (network.countryCode.empty()) {
+        const std::string element = network.countryCode.substr(0, kCountryElementSize);
+        if (element.size() < kCountryCodeSize) {
             continue;
         }
-        const auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) {
-            return entry.first == network.countryCode;
-        });
+        const std::string country = element.substr(0, kCountryCodeSize);
+        const auto found =
+            std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == country; });
         if (found != counts.end()) {
             ++found->second;
         } else {
-            counts.emplace_back(network.countryCode, 1);
+            counts.emplace_back(country, 1);
         }
     }
     if (counts.empty()) {
@@ -45,7 +55,7 @@ std::optional<std::vector<std::string>> guessedCountries(const NearbyWiFiNetwork
 } // namespace
 
 KSSetupWiFiScanner::KSSetupWiFiScanner()
-    : _queue(DispatchQueue::serial("com.orvane.Kestrine.setupWiFiScanner")) {}
+    : _queue(DispatchQueue::serial(std::string(kScanningQueueLabel))) {}
 
 void KSSetupWiFiScanner::beginScanningWithCompletionHandler(Completion completion) {
     KS_ASSERT_MAIN_THREAD();

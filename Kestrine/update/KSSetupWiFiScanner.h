@@ -12,10 +12,11 @@
 class DispatchQueue;
 
 // Guesses where the device is from the Wi-Fi networks around it: a scan
-// runs on a queue of its own and calls its block once, there, with the
-// country codes the networks announce most often (ties kept, in the order
-// first seen), or with nothing when the scan fails or finds no country;
-// then it forgets the block. A cancelled scan does not call its block.
+// runs on a queue of its own ("com.orvane.Kestrine.GreetelWiFiScanning") and
+// calls its block once, there, with the countries the networks announce most
+// often (the first two letters of each announcement; ties kept, in the order
+// first seen), or with nothing when the scan fails or finds no country; then
+// it forgets the block. A cancelled scan does not call its block.
 // Begin and cancel on the main thread.
 class KSSetupWiFiScanner final : public Object {
 public:

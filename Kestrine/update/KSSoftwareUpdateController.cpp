@@ -37,7 +37,6 @@
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
-#include "dispatch/RunLoopTimer.h"
 #include "foundation/Calendar.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -47,6 +46,7 @@
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSoftwareUpdateDefaults.h"
+#include "power/PersistentTimer.h"
 #include "softwareupdate/SUAutoInstallOperation.h"
 #include "softwareupdate/SUDownload.h"
 
@@ -70,6 +70,7 @@ constexpr int kWeekDays = 7;
 constexpr std::int64_t kRemindMeLaterCountForWeek = 3;
 constexpr double kSmallBuffer = 5;
 constexpr double kOneMinute = 60;
+constexpr std::string_view kInstallAlertReminderServiceIdentifier = "SoftwareUpdateInstallAlertReminder";
 
 std::shared_ptr<KSApplication> settingsApplication() {
     std::shared_ptr<KSApplicationController> controller =
@@ -1097,13 +1098,18 @@ void KSSoftwareUpdateController::_scheduleInstallAlertReminderWithDate(std::opti
                                "for reason: %@ (repopStrategy: %@)",
                                date->description(), reason, KSSoftwareUpdateRepopStrategyName(strategy).value_or("(null)"));
     const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
-    _installTimer = RunLoopTimer::withFireDate(*date, 0, false, [weakSelf](RunLoopTimer&) {
-        if (const auto self = weakSelf.lock()) {
-            self->_installTimer = nullptr;
-            self->_showOrScheduleNextInstallAlert();
-        }
-    });
-    RunLoop::main().addTimerForMode(_installTimer, RunLoopMode::Common);
+    // Held by the power management at the wall-clock date: it never wakes the
+    // device nor fires early, and a date passed asleep fires on the wake.
+    _installTimer = std::make_shared<PersistentTimer>(
+        *date, std::string(kInstallAlertReminderServiceIdentifier),
+        PersistentTimer::Options{.wakesSystem = false, .userVisible = true, .minimumEarlyFireProportion = 1.0},
+        [weakSelf](PersistentTimer&) {
+            if (const auto self = weakSelf.lock()) {
+                self->_installTimer = nullptr;
+                self->_showOrScheduleNextInstallAlert();
+            }
+        });
+    _installTimer->scheduleInRunLoop(RunLoop::main());
 }
 
 // --- Constraints

@@ -18,7 +18,7 @@
 
 class KSSoftwareUpdateController;
 class KSUserSessionController;
-class RunLoopTimer;
+class PersistentTimer;
 
 // Told when an unattended installation has been applied (the device then reboots).
 class KSSoftwareUpdateControllerObserver {
@@ -59,7 +59,7 @@ public:
     const std::shared_ptr<SUManagerClient>& client() const { return _client; }
     bool scheduleInstallAlertWhenAble() const { return _scheduleInstallAlertWhenAble; }
     // The pending reminder of the install alert, or none.
-    const std::shared_ptr<RunLoopTimer>& installTimer() const { return _installTimer; }
+    const std::shared_ptr<PersistentTimer>& installTimer() const { return _installTimer; }
     const std::optional<KSSoftwareUpdateInstallOptions>& pendingInstallOptions() const { return _pendingInstallOptions; }
 
     void isDownloading(const std::function<void(bool)>& block) const;
@@ -152,7 +152,7 @@ private:
     void _installationConstraintChanged(bool blocked, const std::string& label);
 
     std::shared_ptr<SUManagerClient> _client;
-    std::shared_ptr<RunLoopTimer> _installTimer;
+    std::shared_ptr<PersistentTimer> _installTimer;
     std::shared_ptr<SUDownload> _updateToInstall;
     std::shared_ptr<KSSoftwareUpdateAlertModel> _alertModel;
     bool _scheduleInstallAlertWhenAble = false;

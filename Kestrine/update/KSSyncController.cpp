@@ -28,6 +28,8 @@
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "shopfront/SFUpdatesChecker.h"
 #include "sillwork/SWProcessTable.h"
+#include "toolkit/TKProgressWindow.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKWebClip.h"
 
@@ -112,13 +114,21 @@ void KSSyncController::startObserving() {
     started(_restoreStartedToken);
     const auto notifications = NotificationCenter::defaultCenter();
     const auto observe = [&](std::string_view name, std::function<void(KSSyncController&)> handler) {
-        _appSyncObservers.push_back(notifications->addObserverForName(
+        _observers.push_back(notifications->addObserverForName(
             std::string(name), nullptr, nullptr, [weakSelf, handler](const Notification&) {
                 if (const auto self = weakSelf.lock()) {
                     handler(*self);
                 }
             }));
     };
+    // Posted from any thread; the reset begins on the main one.
+    observe(KSResetStartedNotification, [](KSSyncController& self) {
+        DispatchQueue::main()->async([weak = std::weak_ptr<KSSyncController>(self.sharedFromThis<KSSyncController>())] {
+            if (const auto self = weak.lock()) {
+                self->beginResetting(false);
+            }
+        });
+    });
     observe(KSWirelessAppSyncBeganNotification, [](KSSyncController& self) { self._isAppSyncing = true; });
     observe(KSWirelessAppSyncEndedNotification, [](KSSyncController& self) { self._appSyncEnded(); });
     observe(KSInstalledApplicationsDidChangeNotification, [](KSSyncController& self) {
@@ -136,7 +146,7 @@ void KSSyncController::stopObserving() {
     }
     _restoreStartedToken = 0;
     _restoreEndedToken = 0;
-    for (const auto& observer : std::exchange(_appSyncObservers, {})) {
+    for (const auto& observer : std::exchange(_observers, {})) {
         NotificationCenter::defaultCenter()->removeObserver(observer);
     }
     _observing = false;
@@ -352,8 +362,13 @@ void KSSyncController::beginResetting(bool showProgressBar) {
 
 void KSSyncController::_delayedBeginReset() {
     takeTelephonyDown();
-    _resetStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(true, kResetStatusBarLevel,
-                                                                                 kResetStatusBarReason);
+    if (!_resetStatusBarAssertion) {
+        _resetStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(true, kResetStatusBarLevel,
+                                                                                     kResetStatusBarReason);
+    }
+    _resetProgressWindow = TKProgressWindow::make(TKScreen::mainScreen()->bounds(), _showsResetProgressBar);
+    _pollResetProgress();
+    _resetProgressWindow->setHidden(false);
     const std::weak_ptr<KSSyncController> weakSelf = sharedFromThis<KSSyncController>();
     _resetProgressTimer =
         RunLoopTimer::withTimeInterval(kResetProgressPollInterval, true, [weakSelf](RunLoopTimer&) {
@@ -382,6 +397,9 @@ void KSSyncController::_delayedBeginReset() {
 void KSSyncController::_pollResetProgress() {
     if (const auto resetManager = KSShellServices::current().update().resetManagerIfExists()) {
         _resetProgress = resetManager->progress();
+    }
+    if (_resetProgressWindow) {
+        _resetProgressWindow->setProgressValue(_resetProgress);
     }
 }
 

@@ -11,9 +11,12 @@
 class KSAppStatusBarSettingsAssertion;
 class KSFAuthenticationAssertion;
 class RunLoopTimer;
+class TKProgressWindow;
 
-// In-process: the shell is ready for the reset's work (posted by the sync
+// In-process: a reset begins without a progress bar (the sync controller
+// follows it), the shell is ready for the reset's work (posted by the sync
 // controller), and the reset's work has ended (posted by the reset manager).
+inline constexpr std::string_view KSResetStartedNotification = "com.orvane.kestrine.reset-started";
 inline constexpr std::string_view KSResetReadyNotification = "com.orvane.kestrine.reset-ready";
 inline constexpr std::string_view KSResetEndedNotification = "com.orvane.kestrine.reset-ended";
 
@@ -49,7 +52,8 @@ public:
     ~KSSyncController() override;
 
     // Starts following the backup agent's restores (one already under way
-    // begins at once); a second call changes nothing.
+    // begins at once), resets posted as started and wireless application
+    // syncs; a second call changes nothing.
     void startObserving();
     void stopObserving();
     bool isObserving() const { return _observing; }
@@ -101,6 +105,9 @@ public:
     bool appsChangedDuringSync() const { return _appsChangedDuringSync; }
     // The reset's progress as last polled, 0 to 1.
     float resetProgress() const { return _resetProgress; }
+    // Shown over everything from the reset's start (its bar only when asked
+    // for) until the reboot; none before.
+    const std::shared_ptr<TKProgressWindow>& resetProgressWindow() const { return _resetProgressWindow; }
 
 private:
     void _setStateAndPost(bool& state, bool value);
@@ -126,6 +133,7 @@ private:
     float _resetProgress = 0;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _resetStatusBarAssertion;
     std::shared_ptr<RunLoopTimer> _resetProgressTimer;
+    std::shared_ptr<TKProgressWindow> _resetProgressWindow;
     std::shared_ptr<Object> _resetEndedObserver;
     int _restoreStartedToken = 0;
     int _restoreEndedToken = 0;
@@ -138,7 +146,7 @@ private:
     bool _isAppSyncing = false;
     bool _inExtendedAppSyncCoalescePeriod = false;
     bool _appsChangedDuringSync = false;
-    std::vector<std::shared_ptr<Object>> _appSyncObservers;
+    std::vector<std::shared_ptr<Object>> _observers;
 
     // A restore that ended reboots 2 s later; a failed one shows the restore
     // failure alert, whose restart reboots.

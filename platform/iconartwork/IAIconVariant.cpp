@@ -47,6 +47,11 @@ Rect IAIconVariant::visibleBounds() const {
     return Rect::make(kMarginWidth, kMarginWidth, visibleSide(), visibleSide());
 }
 
+Size IAIconVariant::expectedInputPixelSize() const {
+    const double side = visibleSide() * _scale;
+    return {side, side};
+}
+
 double IAIconVariant::cornerRadius() const {
     return visibleSide() * kCornerRadiusRatio;
 }

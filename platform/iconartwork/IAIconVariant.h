@@ -27,6 +27,9 @@ public:
     Size imageSize() const;
     // The visible rounded square, in the image's own coordinates.
     Rect visibleBounds() const;
+    // The pixels of artwork that fill the visible square at the variant's
+    // scale without being scaled: the size artwork is best drawn at.
+    Size expectedInputPixelSize() const;
     double cornerRadius() const;
     // The visible rounded square as an opaque shape on a transparent image of
     // imageSize, at the variant's scale.

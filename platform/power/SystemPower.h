@@ -46,8 +46,15 @@ public:
     bool wasPowerChangeAllowed(std::intptr_t notificationID) const { return _allowed.contains(notificationID); }
 
     // Simulation: the system sends `message` to the client; answers the
-    // message's notification id (0 when there is no client).
+    // message's notification id (0 when there is no client). After a
+    // "has powered on" message the wake observers are told, client or not.
     std::intptr_t sendMessage(std::uint32_t message);
+
+    // Told after each wake of the system, in the order they were added; the
+    // token removes the observer.
+    using WakeObserver = std::function<void()>;
+    std::uint64_t addWakeObserver(WakeObserver observer);
+    void removeWakeObserver(std::uint64_t token) { _wakeObservers.erase(token); }
 
     // The events scheduled to wake or power on the system: an array of
     // dictionaries with at least "time" (a date) and "scheduledby" (who
@@ -67,4 +74,6 @@ private:
     std::set<std::intptr_t> _allowed;
     std::string _wakeReason;
     Value _scheduledPowerEvents;
+    std::map<std::uint64_t, WakeObserver> _wakeObservers;
+    std::uint64_t _nextWakeObserverToken = 1;
 };

@@ -59,12 +59,22 @@ private:
 // current while a car is connected. Main thread only.
 class RLCarDevice final : public Object {
 public:
+    // One picture of the car maker's own icon, as the car offers it:
+    // prerendered ones are whole icons, others a logo to lay over a canvas.
+    struct OEMIcon {
+        bool prerendered = false;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        std::vector<std::uint8_t> imageData;
+    };
+
     struct Description {
         std::string certificateSerialNumber;
         bool rightHandDrive = false;
         RLCarTransportType transportType = RLCarTransportType::USB;
         bool oemIconVisible = true;
         std::string oemIconLabel;
+        std::vector<OEMIcon> oemIcons;
         // The car takes a request for its own interface with a URL ("oem:back").
         bool supportsEnhancedRequestCarUI = false;
         // What the car's screen offers: bits of its interaction models (bit 0
@@ -89,6 +99,7 @@ public:
     RLCarTransportType transportType() const { return _description.transportType; }
     bool isOEMIconVisible() const { return _description.oemIconVisible; }
     const std::string& oemIconLabel() const { return _description.oemIconLabel; }
+    const std::vector<OEMIcon>& oemIcons() const { return _description.oemIcons; }
     bool supportsEnhancedRequestCarUI() const { return _description.supportsEnhancedRequestCarUI; }
     const std::optional<std::int64_t>& screenInteractionModels() const {
         return _description.screenInteractionModels;

@@ -1,6 +1,7 @@
 #include "toolkit/TKButton.h"
 
 #include "graphics/TKColor.h"
+#include "graphics/TKImage.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
 
@@ -95,6 +96,19 @@ std::shared_ptr<TKImage> TKButton::backgroundImageForState(TKControlState state)
     return forStateOrNormal(_backgroundImages, state);
 }
 
+void TKButton::setImageForState(std::shared_ptr<TKImage> image, TKControlState state) {
+    _images[state] = std::move(image);
+    if (!_imageView) {
+        _imageView = std::make_shared<TKImageView>();
+        insertSubviewAtIndex(_imageView, _backgroundImageView ? 1 : 0);
+    }
+    _updateTitle();
+}
+
+std::shared_ptr<TKImage> TKButton::imageForState(TKControlState state) const {
+    return forStateOrNormal(_images, state);
+}
+
 void TKButton::setTitleEdgeInsets(const EdgeInsets& insets) {
     _titleEdgeInsets = insets;
     setNeedsLayout();
@@ -107,6 +121,9 @@ void TKButton::_updateTitle() {
     }
     if (_backgroundImageView) {
         _backgroundImageView->setImage(backgroundImageForState(state()));
+    }
+    if (_imageView) {
+        _imageView->setImage(currentImage());
     }
     setNeedsLayout();
 }
@@ -121,6 +138,13 @@ void TKButton::layoutSubviews() {
     TKControl::layoutSubviews();
     if (_backgroundImageView) {
         _backgroundImageView->setFrame(bounds());
+    }
+    if (_imageView) {
+        const auto image = _imageView->image();
+        const Size size = image ? image->size() : Size{};
+        const Rect area = bounds();
+        _imageView->setFrame(Rect::make(area.midX() - size.width / 2, area.midY() - size.height / 2, size.width,
+                                        size.height));
     }
     titleLabel()->setFrame(_titleEdgeInsets.insetRect(bounds()));
 }

@@ -37,6 +37,11 @@ public:
     // Stretched over the bounds, behind the title.
     void setBackgroundImageForState(std::shared_ptr<TKImage> image, TKControlState state);
     std::shared_ptr<TKImage> backgroundImageForState(TKControlState state) const;
+    // Per state like the background, shown at its own size in the middle of
+    // the bounds, over the background.
+    void setImageForState(std::shared_ptr<TKImage> image, TKControlState state);
+    std::shared_ptr<TKImage> imageForState(TKControlState state) const;
+    std::shared_ptr<TKImage> currentImage() const { return imageForState(state()); }
     // The title's inset from the bounds (and added to its fitting size).
     const EdgeInsets& titleEdgeInsets() const { return _titleEdgeInsets; }
     void setTitleEdgeInsets(const EdgeInsets& insets);
@@ -58,5 +63,8 @@ private:
     std::map<TKControlState, std::shared_ptr<TKImage>> _backgroundImages;
     // Made with the first background image.
     std::shared_ptr<TKImageView> _backgroundImageView;
+    std::map<TKControlState, std::shared_ptr<TKImage>> _images;
+    // Made with the first image, above the background.
+    std::shared_ptr<TKImageView> _imageView;
     EdgeInsets _titleEdgeInsets;
 };

@@ -34,6 +34,7 @@
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
+#include "rearward/RWSHIDServicesProximity.h"
 #include "sillwork/SWPluginManager.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
@@ -316,6 +317,25 @@ TEST_F(KSAssistantControllerTests, ACarEventWithoutACarScreenCompletesLaterWithN
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Not activating assistant in corvid mode because corvid is not active : event=10 state=-1"));
     EXPECT_FALSE(KSAssistantController::isAssistantVisible());
+}
+
+TEST_F(KSAssistantControllerTests, TheEarGestureIsRefusedWhileProximityDetectionRunsAndTheAssistantIsDown) {
+    RWSHIDServicesRequestProximityDetectionMode(1);
+    std::optional<bool> refused;
+    EXPECT_FALSE(controller->uiPluginWantsActivationForEventCompletion(
+        plugin, KSUIPluginActivationEventRaiseToEar, [&refused](bool activated) { refused = activated; }));
+    EXPECT_EQ(refused, false) << "answered at once";
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Not activating assistant from ear gesture, prox active: Y, assistant active: N"));
+    EXPECT_FALSE(controller->isPluginVisible());
+
+    RWSHIDServicesRequestProximityDetectionMode(0);
+    std::optional<bool> shown;
+    EXPECT_TRUE(controller->uiPluginWantsActivationForEventCompletion(
+        plugin, KSUIPluginActivationEventRaiseToEar, [&shown](bool activated) { shown = activated; }));
+    RunLoop::advance(1);
+    EXPECT_EQ(shown, true);
+    EXPECT_TRUE(controller->isPluginVisible());
 }
 
 TEST_F(KSAssistantControllerTests, WithoutAHostedControllerTheRootFollowsTheScreen) {

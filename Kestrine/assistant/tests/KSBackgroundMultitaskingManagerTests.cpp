@@ -305,6 +305,24 @@ TEST_F(KSBackgroundMultitaskingManagerTests, ATaskWhoseApplicationDoesNotRunFini
     EXPECT_EQ(results.size(), 2u);
 }
 
+TEST_F(KSBackgroundMultitaskingManagerTests, ATaskFinishedBeforeItsFirstRefusalArrivesIsNotTriedAgain) {
+    std::vector<KSBackgroundFetchResult> results;
+    auto task = KSBackgroundFetchTask::make(
+        kMail, Trigger::Opportunistic, 5,
+        [&results](const std::shared_ptr<KSBackgroundFetchTask>&, KSBackgroundFetchResult result) {
+            results.push_back(result);
+        });
+    // The refusal of the first try is still on its way to the main queue.
+    task->finishWithResult(KSBackgroundFetchResult::AppBecameForeground);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(results, std::vector<KSBackgroundFetchResult>{KSBackgroundFetchResult::AppBecameForeground});
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("Finally got the background update process assertion: NO alreadyFinishedTask: YES")
+                     .empty());
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("2nd try").empty()) << "no second assertion asked for";
+    EXPECT_EQ(task->assertion(), nullptr);
+}
+
 TEST_F(KSBackgroundMultitaskingManagerTests, TheMinimumFetchIntervalGoesToTheService) {
     manager->applicationDidSetMinimumFetchInterval(kNews, 1800);
     EXPECT_EQ(service->minimumDelayForBundle(kNews), 1800);

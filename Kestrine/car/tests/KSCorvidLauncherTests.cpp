@@ -29,7 +29,9 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "foundation/FileManager.h"
+#include "graphics/TKImage.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/Locale.h"
 #include "foundation/PropertyList.h"
 #include "kestrineservices/KSSApplicationRoadlinkService.h"
 #include "kestrineservices/KSSCorvidIdentifiers.h"
@@ -109,6 +111,16 @@ protected:
             }
         }
         return identifiers;
+    }
+    // The first vehicle plugged in as `description` says, its launcher holding two pages.
+    std::shared_ptr<KSCorvidScreenController> plugInCarWithTwoPages(RLCarDevice::Description description) {
+        description.certificateSerialNumber = first.certificateSerialNumber;
+        auto controller = plugInCar(std::move(description));
+        RunLoop::advance(15);
+        controller->iconController()->importIconState(
+            Value{{KSIconStateArchiver::kKSRoadlinkIconOrderKey,
+                   Value::array({strings({kNavigation}), strings({kPodcasts})})}});
+        return controller;
     }
     // The suspensions a class of animation made, in order.
     std::size_t holdsBy(const std::string& animation) const {
@@ -578,13 +590,9 @@ TEST_F(KSCorvidLauncherTests, TheStatusBarCopyOfTheLaunchersArrivalLandsOnTheLiv
 
 TEST_F(KSCorvidLauncherTests, BackOnALaterPageScrollsToTheFirstBeforeAskingForTheCarsInterface) {
     RLCarDevice::Description description;
-    description.certificateSerialNumber = first.certificateSerialNumber;
     description.supportsEnhancedRequestCarUI = true;
-    const auto controller = plugInCar(std::move(description));
-    RunLoop::advance(15);
+    const auto controller = plugInCarWithTwoPages(std::move(description));
     const auto launcher = controller->iconController();
-    launcher->importIconState(Value{{KSIconStateArchiver::kKSRoadlinkIconOrderKey,
-                                     Value::array({strings({kNavigation}), strings({kPodcasts})})}});
     const auto pages = launcher->currentFolderController();
     const auto folderView = std::dynamic_pointer_cast<KSCorvidFolderView>(pages->contentView());
     ASSERT_NE(folderView, nullptr);
@@ -595,6 +603,18 @@ TEST_F(KSCorvidLauncherTests, BackOnALaterPageScrollsToTheFirstBeforeAskingForTh
     EXPECT_FALSE(folderView->scrollLeftButton()->isHidden());
     EXPECT_FALSE(folderView->scrollLeftButton()->isEnabled());
     EXPECT_TRUE(folderView->scrollRightButton()->isEnabled());
+    // Each arrow shows its picture, a faint copy of it while it is off, and
+    // takes the pictures' size with room around them.
+    const auto leftPicture = folderView->scrollLeftButton()->imageForState(TKControlStateNormal);
+    ASSERT_NE(leftPicture, nullptr);
+    ASSERT_NE(folderView->scrollRightButton()->imageForState(TKControlStateNormal), nullptr);
+    EXPECT_EQ(folderView->scrollLeftButton()->currentImage(),
+              folderView->scrollLeftButton()->imageForState(TKControlStateDisabled));
+    EXPECT_NE(folderView->scrollLeftButton()->currentImage(), leftPicture);
+    EXPECT_EQ(folderView->scrollRightButton()->currentImage(),
+              folderView->scrollRightButton()->imageForState(TKControlStateNormal));
+    EXPECT_EQ(folderView->scrollLeftButton()->frame().size,
+              (Size{leftPicture->size().width + 46, leftPicture->size().height + 28}));
     folderView->scrollRightButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
     RunLoop::advance(1);
     ASSERT_EQ(pages->currentPageIndex(), 1);
@@ -609,6 +629,29 @@ TEST_F(KSCorvidLauncherTests, BackOnALaterPageScrollsToTheFirstBeforeAskingForTh
 
     controller->handleBackPress();
     EXPECT_EQ(device->carUIRequests(), std::vector<std::string>{"oem:back"});
+}
+
+TEST_F(KSCorvidLauncherTests, InARightToLeftInterfaceTheArrowsTradePlaces) {
+    const auto controller = plugInCarWithTwoPages({});
+    const auto pages = controller->iconController()->currentFolderController();
+    const auto folderView = std::dynamic_pointer_cast<KSCorvidFolderView>(pages->contentView());
+    ASSERT_NE(folderView, nullptr);
+    const auto languages = Locale::preferredLanguages();
+    Locale::setPreferredLanguages({"ar"});
+    folderView->setNeedsLayout();
+    folderView->layoutIfNeeded();
+    // The first page: the right arrow, which goes back, is off; the left one goes on.
+    EXPECT_TRUE(folderView->scrollLeftButton()->isEnabled());
+    EXPECT_FALSE(folderView->scrollRightButton()->isEnabled());
+    folderView->scrollLeftButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    RunLoop::advance(1);
+    EXPECT_EQ(pages->currentPageIndex(), 1);
+    EXPECT_FALSE(folderView->scrollLeftButton()->isEnabled());
+    EXPECT_TRUE(folderView->scrollRightButton()->isEnabled());
+    folderView->scrollRightButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    RunLoop::advance(1);
+    EXPECT_EQ(pages->currentPageIndex(), 0);
+    Locale::setPreferredLanguages(languages);
 }
 
 // Vehicle settings, in another process, through the application service.

@@ -160,8 +160,12 @@ TEST_F(KSCorvidLockOutTests, ANonAnimatedChangeShowsTheNewScreenWhole) {
     EXPECT_EQ(lockOut->startupAnimation(), nullptr);
     const auto screen = lockOut->lockoutView();
     ASSERT_NE(screen, nullptr);
+    // The thermal screen shows its thermometer between the title and the message.
+    ASSERT_NE(screen->imageView(), nullptr);
+    EXPECT_NE(screen->imageView()->image(), nullptr);
     for (const std::shared_ptr<TKView>& part :
          {std::static_pointer_cast<TKView>(screen->titleLabel()),
+          std::static_pointer_cast<TKView>(screen->imageView()),
           std::static_pointer_cast<TKView>(screen->messageLabel()),
           std::static_pointer_cast<TKView>(screen->backToOEMButton())}) {
         ASSERT_NE(part, nullptr);

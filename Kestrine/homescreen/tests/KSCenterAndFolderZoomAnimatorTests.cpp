@@ -1,6 +1,7 @@
 #include "animations/KSZoomableView.h"
 #include "homescreen/KSCenterAppIconZoomAnimator.h"
 #include "homescreen/KSCenterIconZoomAnimator.h"
+#include "homescreen/KSCrossfadeIconZoomAnimator.h"
 #include "homescreen/KSFolderIconZoomAnimator.h"
 #include "testsupport/KSTestShell.h"
 
@@ -21,6 +22,7 @@
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
 #include "settings/KSCenterZoomSettings.h"
+#include "settings/KSCrossfadeZoomSettings.h"
 #include "settings/KSFolderZoomSettings.h"
 
 #include "dispatch/RunLoop.h"
@@ -28,6 +30,7 @@
 #include "homescreen/KSCenterIconZoomAnimatorTestApi.h"
 #include "homescreen/KSInnerFolderIconZoomAnimatorTestApi.h"
 #include "toolkit/TKAnimation.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKLayer.h"
 
 #include <gtest/gtest.h>
@@ -331,4 +334,68 @@ TEST_F(KSFolderZoomTests, TheOpeningCompletesOnceWhenTheZoomTheCrossfadeAndTheFo
     ASSERT_NE(insideView, nullptr);
     EXPECT_NEAR(insideView->transform().a, 1, 1e-9) << "at its own place";
     animator->cleanup();
+}
+
+TEST_F(KSFolderZoomTests, AnApplicationOpeningFromAnOpenFolderFadesTheFoldersBoxAndTitleAsItsIconGrows) {
+    inner->contentView()->layoutIfNeeded();
+    const auto inside = controller->model()->leafIconForIdentifier(appID(10));
+    auto application = std::make_shared<TKView>(Rect::make(0, 0, 375, 667));
+    auto opening = std::make_shared<KSCrossfadeIconZoomAnimator>(inner, application, inside);
+    opening->setSettings(KSCrossfadeAppTransitionSettings::withDefaultValues());
+    opening->setCrossfadeType(1);
+    opening->prepare();
+    const auto background = folderView->scrollClipView()->backgroundView();
+    const auto& title = folderView->titleTextField();
+    for (const double x : {0.0, 0.25, 1.0}) {
+        opening->setFraction(x);
+        EXPECT_DOUBLE_EQ(background->alpha(), 1 - x) << x;
+        EXPECT_DOUBLE_EQ(title->alpha(), 1 - x) << x;
+        EXPECT_DOUBLE_EQ(folderView->pageControl()->alpha(), 1 - x) << x;
+    }
+
+    // Animated, the fade runs on its own curve and lands with the zoom.
+    bool finished = false;
+    opening->animateToFraction(0, 0, [&](bool done) { finished = done; });
+    RunLoop::advance(hometest::kFolderZoomTime);
+    EXPECT_TRUE(finished);
+    EXPECT_DOUBLE_EQ(background->alpha(), 1);
+    EXPECT_DOUBLE_EQ(title->alpha(), 1);
+    opening->cleanup();
+}
+
+TEST_F(KSFolderZoomTests, TheApplicationPerformanceTestsMeasureTheZoomAsTheirAnimationSpan) {
+    using Kind = TKApplicationPerformanceTests::ReportKind;
+    const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    const struct {
+        const char* test;
+        double target;
+        const char* finishedFirst;
+        const char* span;
+    } cases[] = {
+        {"AppOpen", 1, "workspaceActivate", "AppOpenAnimation"},
+        {"AppClose", 0, "workspaceDeactivate", "AppCloseAnimation"},
+    };
+    for (const auto& c : cases) {
+        const auto inside = controller->model()->leafIconForIdentifier(appID(10));
+        auto zoom = std::make_shared<KSCrossfadeIconZoomAnimator>(
+            inner, std::make_shared<TKView>(Rect::make(0, 0, 375, 667)), inside);
+        zoom->setSettings(KSCrossfadeAppTransitionSettings::withDefaultValues());
+        zoom->setFraction(1 - c.target);
+        tests->startedTest(c.test);
+        tests->startedSubTestForTest(c.finishedFirst, c.test);
+        const std::size_t before = tests->reports().size();
+        zoom->animateToFraction(c.target, 0, nullptr);
+        RunLoop::advance(hometest::kFolderZoomTime);
+        std::vector<std::pair<Kind, std::string>> seen;
+        for (std::size_t i = before; i < tests->reports().size(); ++i) {
+            seen.emplace_back(tests->reports()[i].kind, tests->reports()[i].subTest);
+        }
+        EXPECT_EQ(seen, (std::vector<std::pair<Kind, std::string>>{{Kind::FinishedSubTest, c.finishedFirst},
+                                                                   {Kind::StartedSubTest, c.span},
+                                                                   {Kind::FinishedSubTest, c.span}}))
+            << c.test << ": the test itself goes on past the zoom";
+        EXPECT_TRUE(tests->isRunningTest(c.test));
+        tests->finishedTest(c.test);
+        zoom->cleanup();
+    }
 }

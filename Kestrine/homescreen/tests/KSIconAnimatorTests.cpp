@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "homescreen/KSCrossfadeIconZoomAnimator.h"
 #include "homescreen/KSIconAnimator.h"
 #include "homescreen/KSIconFadeAnimator.h"
 
@@ -6,6 +7,7 @@
 #include "homescreen/KSFolderControllerAnimationContext.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSUIController.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "settings/KSIconAnimationSettings.h"
 
@@ -207,4 +209,20 @@ TEST(KSIconAnimator, RequestsWaitingForTheRotationFailWhenTheAnimatorIsAbandoned
     RunLoop::runUntilIdle();
     EXPECT_EQ(completions.results.size(), 2u);
     EXPECT_TRUE(ui->allowsIconRotation());
+}
+
+TEST(KSCrossfadeIconZoomAnimator, MadeWhileItsWindowTurnsTheApplicationWaitsOutOfSightInTheAnimationWindow) {
+    useDevice(0, Size{375, 667}, 2);
+    const auto ui = KSShellServices::current().homeScreen().uiController();
+    const auto icon = std::make_shared<KSLeafIcon>("com.example.notes", "com.example.notes");
+    for (const bool rotating : {true, false}) {
+        ui->window()->_setRotating(rotating);
+        auto application = std::make_shared<TKView>(Rect::make(0, 0, 375, 667));
+        const auto animator =
+            std::make_shared<KSCrossfadeIconZoomAnimator>(homeFolderController(ui), application, icon);
+        EXPECT_EQ(application->isHidden(), rotating) << rotating;
+        EXPECT_EQ(application->superview() == ui->window(), rotating) << rotating;
+        ui->window()->_setRotating(false);
+        application->removeFromSuperview();
+    }
 }

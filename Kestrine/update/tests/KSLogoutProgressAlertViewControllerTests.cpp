@@ -26,6 +26,7 @@
 #include "kestrinefoundation/KSMultiUserDefaults.h"
 #include "sillwork/SWPlatform.h"
 #include "foundation/UserDefaults.h"
+#include "graphics/TKFont.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
 
@@ -111,6 +112,27 @@ TEST_F(KSLogoutProgressAlertViewControllerTests,
     alert->prepareForRestart();
     EXPECT_TRUE(progress->savingDocumentsContainerView()->isHidden());
     EXPECT_EQ(view(), progress);
+}
+
+// The phone in portrait: the farewell's baseline 184 points below the top,
+// the more line's 128 above the bottom with the rows 36 points apart above
+// it, and the avatar 20 points above the centre.
+TEST_F(KSLogoutProgressAlertViewControllerTests, OnAPhoneInPortraitTheRowsSitAtTheirBaselines) {
+    dataSource->applications = {registry->applicationWithBundleIdentifier(kApplications[0]),
+                                registry->applicationWithBundleIdentifier(kApplications[1])};
+    alert->refreshData();
+    const auto progress = view();
+    progress->layoutIfNeeded();
+    const auto baseline = [&](const std::shared_ptr<TKLabel>& label) {
+        return label->convertRectToView(label->bounds(), progress).origin.y + label->font()->ascender();
+    };
+    EXPECT_DOUBLE_EQ(baseline(progress->goodbyeLabel()), 184);
+    EXPECT_DOUBLE_EQ(baseline(progress->savingDocumentsMoreLabel()), 667 - 128);
+    EXPECT_DOUBLE_EQ(baseline(progress->blameAppNameLabel()), 667 - 128 - 36);
+    EXPECT_DOUBLE_EQ(baseline(progress->savingDocumentsLabel()), 667 - 128 - 72);
+    const Rect avatar = progress->userAvatarView()->frame();
+    EXPECT_DOUBLE_EQ(avatar.origin.y + avatar.size.height / 2, 667.0 / 2 - 20);
+    EXPECT_DOUBLE_EQ(avatar.origin.x + avatar.size.width / 2, 375.0 / 2);
 }
 
 TEST_F(KSLogoutProgressAlertViewControllerTests, TheFarewellNamesTheUserOnlyWhenTheContactHasTheName) {

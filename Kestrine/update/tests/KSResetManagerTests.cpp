@@ -28,6 +28,7 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWProcessTable.h"
+#include "toolkit/TKProgressWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,11 @@ TEST_F(KSResetFlowTests, ANetworkResetRemovesTheNetworksPreferencesAndReboots) {
     EXPECT_FALSE(resetManager->isThreadRunning());
     EXPECT_FLOAT_EQ(resetManager->progress(), 1.0F);
     EXPECT_FALSE(KSShellServices::current().update().syncController()->showsResetProgressBar());
+    // The device shows its progress screen, without a bar, until the reboot.
+    const auto screen = KSShellServices::current().update().syncController()->resetProgressWindow();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isHidden());
+    EXPECT_EQ(screen->progressTrack(), nullptr);
     EXPECT_EQ(KSShellServices::current().update().syncController()->resetState(), 2);
     shell.perform("advance 5");
     EXPECT_EQ(exitStatuses, std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Reboot)});
@@ -279,6 +285,11 @@ TEST_F(KSResetFlowTests, PaymentCardsGoFirstThenTheSettings) {
 
     EXPECT_TRUE(resetManager->paymentCardsExist());
     EXPECT_TRUE(KSShellServices::current().update().syncController()->showsResetProgressBar());
+    const auto screen = KSShellServices::current().update().syncController()->resetProgressWindow();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isHidden());
+    ASSERT_NE(screen->progressTrack(), nullptr) << "the bar, as asked for";
+    EXPECT_FLOAT_EQ(screen->progressValue(), 1.0F) << "the bar ends full";
     EXPECT_EQ(CDPassLibrary::paymentPassCount(), 0);
     EXPECT_GE(Clock::current().mediaTime() - start, 2.0) << "the worker waited for both cards, a second each";
     EXPECT_FALSE(FileManager::fileExists(notes));

@@ -23,13 +23,14 @@
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
 
 #include "dispatch/RunLoop.h"
-#include "dispatch/RunLoopTimer.h"
 #include "foundation/Calendar.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSoftwareUpdateDefaults.h"
+#include "power/PersistentTimer.h"
+#include "power/SystemPower.h"
 #include "softwareupdate/SUAutoInstallOperation.h"
 #include "softwareupdate/SUDownload.h"
 #include "softwareupdate/SUManagerClient.h"
@@ -169,6 +170,27 @@ TEST_F(KSSoftwareUpdateFlowTests, AnAutomaticDownloadComesBackAtTheDefaultDateIn
     EXPECT_EQ(buttons(alerts.front()).size(), 3u) << "install now, remind me later and details";
 }
 
+// The reminder is kept at its wall-clock date by the power management: a
+// device asleep past it shows the alert as it wakes, not hours of awake time
+// later.
+TEST_F(KSSoftwareUpdateFlowTests, AReminderDuePassedAsleepShowsTheInstallAlertOnTheWake) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(true);
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->serviceIdentifier(), "SoftwareUpdateInstallAlertReminder");
+    EXPECT_FALSE(controller->installTimer()->options().wakesSystem);
+    EXPECT_EQ(controller->installTimer()->options().minimumEarlyFireProportion, 1.0);
+    TestEnvironment::clock().sleep(9 * 3600);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty()) << "asleep: nothing fires, nothing wakes";
+    TestEnvironment::clock().sleep(2 * 3600);
+    SystemPower::sharedInstance()->sendMessage(kSystemPowerMessageSystemHasPoweredOn);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(shown<KSSoftwareUpdateInstallAlertItem>().size(), 1u) << "20:00 passed in the sleep";
+    EXPECT_FALSE(controller->installTimer());
+}
+
 TEST_F(KSSoftwareUpdateFlowTests, TheDefaultDateFallsBackToEightInTheEveningAndAWeekOnAfterThreeDeferrals) {
     const auto controller = makeController();
     EXPECT_EQ(KSSoftwareUpdateControllerTestApi::computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(
@@ -303,6 +325,23 @@ TEST_F(KSSoftwareUpdateFlowTests, InstallingWaitsForTheKeyBagAndAnEmptyPasscodeM
     controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
     EXPECT_EQ(manager->requestedInstallations(), std::vector<std::string>{kDescriptor});
     EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty()) << "the install alerts went";
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnInstallAlertPressedAfterItsUpdateWentInstallsNothingAndShowsNoFailure) {
+    const auto controller = makeController();
+    download(false);
+    const auto held = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(held.size(), 1u);
+    manager->invalidateDownloadForNewUpdate("18.3 (22D60)");
+    RunLoop::runUntilIdle();
+    ASSERT_FALSE(controller->updateToInstall());
+    KSSoftwareUpdateInstallAlertItemTestApi::installUpdateNowFromTimer(*held.front(), false);
+    controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(manager->requestedInstallations().empty());
+    EXPECT_FALSE(controller->pendingInstallOptions());
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::None) << "no install was chosen";
+    EXPECT_TRUE(presenter->shown.empty()) << "neither an install alert nor an install failure";
 }
 
 TEST_F(KSSoftwareUpdateFlowTests, AnUnattendedCountdownInstallsDarkAndLeavesTheFlowAlone) {
@@ -621,6 +660,32 @@ TEST_F(KSSoftwareUpdateFlowTests, LaterOffersTheNightWindowAndInstallsInItWithou
     EXPECT_EQ(controller->tryTonightAutoInstallOperation(), offered);
     EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallTonightWithCountdown);
     EXPECT_FALSE(offered->isCancelled());
+    manager->setAutoInstallOperation(nullptr);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, TheNightAlertTakenDownByTheLockWithoutAChoiceComesBackAtTheDefaultDate) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto offered = tonightOperation(12, 16);
+    manager->setAutoInstallOperation(offered);
+    const auto controller = makeController();
+    download(false);
+    const auto alerts = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(alerts.size(), 1u);
+    ASSERT_TRUE(press(alerts.front(), "Later"));
+    RunLoop::runUntilIdle();
+    const auto later = shown<KSSoftwareUpdateInstallLaterAlertItem>();
+    ASSERT_EQ(later.size(), 1u);
+    const std::int64_t deferrals = controller->alertModel()->remindMeLaterCount();
+
+    KSShellServices::current().alerts().alertItemsController()->deactivateAlertItemReason(
+        later.front(), KSAlertItemDeactivateReason::Lock);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("(Reason=Locked over install tonight alert.)")
+                     .empty());
+    EXPECT_EQ(controller->alertModel()->remindMeLaterCount(), deferrals + 1) << "counted as put off";
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(20));
     manager->setAutoInstallOperation(nullptr);
 }
 

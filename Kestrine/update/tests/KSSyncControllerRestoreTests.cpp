@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -124,6 +125,24 @@ TEST_F(KSSyncControllerRestoreTests, AnAgentMissingOnOneTickIsForgivenButOnTwoTh
     KSRestoreFailureAlertItemTestApi::restart();
     shell.perform("advance 1.5");
     EXPECT_EQ(exitStatuses, std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Reboot)});
+}
+
+TEST_F(KSSyncControllerRestoreTests, AResetPostedAsStartedBeginsWithoutAProgressBarAndOnlyOnce) {
+    ASSERT_EQ(sync->resetState(), 0);
+    // From another thread: the reset begins on the main one.
+    std::thread([] { NotificationCenter::defaultCenter()->post(std::string(KSResetStartedNotification)); }).join();
+    EXPECT_EQ(sync->resetState(), 0) << "forwarded to the main thread";
+    shell.perform("advance 0.05");
+    EXPECT_EQ(sync->resetState(), 1);
+    EXPECT_TRUE(sync->isResetting());
+    EXPECT_FALSE(sync->showsResetProgressBar());
+
+    // A second start during the reset changes nothing.
+    sync->beginResetting(true);
+    NotificationCenter::defaultCenter()->post(std::string(KSResetStartedNotification));
+    shell.perform("advance 0.05");
+    EXPECT_FALSE(sync->showsResetProgressBar());
+    EXPECT_EQ(sync->resetState(), 1);
 }
 
 TEST_F(KSSyncControllerRestoreTests, AStoreDemoUnitsRestoreTakesTheWebClipsOffTheDisk) {

@@ -73,6 +73,7 @@ TEST(IAIconArtworkTests, TheVisiblePartIsARoundedSquareInATransparentMargin) {
     EXPECT_EQ(variant.imageSize(), (Size{64, 64}));
     EXPECT_EQ(variant.visibleBounds(), Rect::make(2, 2, 60, 60));
     EXPECT_EQ(variant.cornerRadius(), 13.5);
+    EXPECT_EQ(variant.expectedInputPixelSize(), (Size{120, 120})) << "the visible square's pixels at scale 2";
     for (int format = 0; format < IAIconVariant::kFormatCount; ++format) {
         const auto other = *IAIconVariant::forFormatScale(format, 1);
         EXPECT_TRUE((Rect{{}, other.imageSize()}).containsRect(other.visibleBounds())) << format;

@@ -54,3 +54,27 @@ TEST(TKButtonTests, TitleInsetsWidenTheFitAndNarrowTheTitle) {
     button->layoutIfNeeded();
     EXPECT_EQ(button->titleLabel()->frame(), Rect::make(5, 0, 90, 30));
 }
+
+TEST(TKButtonTests, AnImageFollowsTheStateAtItsOwnSizeInTheMiddleOverTheBackground) {
+    const auto button = TKButton::buttonWithType(TKButtonType::Custom);
+    const auto arrow = blank(10);
+    const auto dimmed = blank(6);
+    button->setBackgroundImageForState(blank(4), TKControlStateNormal);
+    button->setImageForState(arrow, TKControlStateNormal);
+    button->setImageForState(dimmed, TKControlStateDisabled);
+    EXPECT_EQ(button->imageForState(TKControlStateHighlighted), arrow);
+
+    button->setFrame(Rect::make(0, 0, 60, 40));
+    button->layoutIfNeeded();
+    ASSERT_GE(button->subviews().size(), 2U);
+    const auto image = std::dynamic_pointer_cast<TKImageView>(button->subviews()[1]);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->image(), arrow);
+    EXPECT_EQ(image->frame(), Rect::make(25, 15, 10, 10));
+
+    button->setEnabled(false);
+    button->layoutIfNeeded();
+    EXPECT_EQ(image->image(), dimmed);
+    EXPECT_EQ(button->currentImage(), dimmed);
+    EXPECT_EQ(image->frame(), Rect::make(27, 17, 6, 6));
+}
