@@ -137,6 +137,12 @@ protected:
     std::vector<std::shared_ptr<const WKSSceneSnapshotRequest>> _snapshotRequestsForApplicationSceneSettings(
         const std::shared_ptr<KSApplication>& application, const std::shared_ptr<WKScene>& scene,
         const std::shared_ptr<const WKSSceneSettings>& settings) override;
+    // Not for an application in front while a system gesture holds it
+    // inactive; otherwise as the base decides.
+    bool _shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(
+        const std::shared_ptr<WKScene>& scene, const std::shared_ptr<const WKSSceneClientSettingsDiff>& diff,
+        const std::shared_ptr<const WKSSceneClientSettings>& oldClientSettings,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) override;
     // Another application's scene goes to the application inspector.
     void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<WKScene>& scene, const std::shared_ptr<const WKSSceneClientSettingsDiff>& diff,
