@@ -12,9 +12,14 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKDrawingFence.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKViewControllerTransitioning.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneMonitor.h"
 
@@ -138,6 +143,25 @@ void KSAppViewController::viewDidLoad() {
                                                  TKViewAutoresizingFlexibleHeight);
     container->addSubview(_orientationWrapperView);
     TKViewController::viewDidLoad();
+}
+
+void KSAppViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) {
+    TKViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    const auto scene = _sceneMonitor ? _sceneMonitor->scene() : nullptr;
+    const auto window = isViewLoaded() ? view()->window() : nullptr;
+    if (!scene || !window || (scene->settings() && scene->settings()->deviceOrientationEventsEnabled())) {
+        return;
+    }
+    const TKInterfaceOrientation orientation = window->interfaceOrientation();
+    const double duration = coordinator ? coordinator->transitionDuration() : 0;
+    scene->updateSettingsWithTransitionBlock([orientation, duration](WKSMutableSceneSettings& settings) {
+        settings.setInterfaceOrientation(orientation);
+        auto context = std::make_shared<WKSSceneTransitionContext>();
+        context->setAnimationSettings(SWAnimationSettings::settingsWithDuration(duration));
+        context->setAnimationFence(TKDrawingFence::synchronizedDrawingFence());
+        return context;
+    });
 }
 
 void KSAppViewController::viewWillAppear(bool animated) {
