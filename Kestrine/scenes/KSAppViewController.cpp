@@ -19,6 +19,7 @@
 #include "toolkit/TKWindow.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSSceneSettings.h"
 #include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneMonitor.h"
@@ -195,6 +196,29 @@ void KSAppViewController::sceneMonitorSceneWasDestroyed(const std::shared_ptr<WK
                                                         const std::shared_ptr<WKScene>&) {
     if (monitor == _sceneMonitor && _currentMode == KSAppViewControllerMode::Live) {
         _reallyActivateApp();
+    }
+}
+
+void KSAppViewController::sceneMonitorSceneSettingsDidChangeWithDiffPreviousSettings(
+    const std::shared_ptr<WKSceneMonitor>& monitor, const std::shared_ptr<const WKSSceneSettingsDiff>&,
+    const std::shared_ptr<const WKSSceneSettings>&) {
+    const auto scene = monitor == _sceneMonitor && _currentMode == KSAppViewControllerMode::Live
+                           ? _sceneMonitor->scene()
+                           : nullptr;
+    const auto& settings = scene ? scene->settings() : nullptr;
+    if (!settings) {
+        return;
+    }
+    if (settings->isBackgrounded()) {
+        const auto window = isViewLoaded() ? view()->window() : nullptr;
+        KSLogCommon().error("Something changed the app's (%@) foreground status out from underneath us (current "
+                            "mode: %@, window: %@).",
+                            _bundleIdentifier, KSAppViewControllerModeDescription(_currentMode),
+                            window ? window->description() : std::string("(null)"));
+    }
+    if (_ignoresOcclusions && !settings->ignoreOcclusionReasons().contains(_identifier)) {
+        KSLogCommon().error("Invalid condition not satisfying: %@",
+                            "[[sceneSettings ignoreOcclusionReasons] containsObject:_identifier]");
     }
 }
 

@@ -118,6 +118,13 @@ public:
     void sceneMonitorSceneWasDestroyed(const std::shared_ptr<WKSceneMonitor>& monitor,
                                        const std::shared_ptr<WKScene>& scene) override;
 
+    // While Live nothing else may send the hosted scene to the background or
+    // take away the occlusion-ignoring reason it was activated with: either
+    // is logged as an error.
+    void sceneMonitorSceneSettingsDidChangeWithDiffPreviousSettings(
+        const std::shared_ptr<WKSceneMonitor>& monitor, const std::shared_ptr<const WKSSceneSettingsDiff>& diff,
+        const std::shared_ptr<const WKSSceneSettings>& previousSettings) override;
+
 private:
     void _updateForAppearance(bool visible);
     void _applyMode(KSAppViewControllerMode mode);

@@ -210,6 +210,35 @@ TEST_F(KSAppViewControllerTests, AHostedApplicationTurnsWithTheWindowUnlessItFol
     EXPECT_EQ(scene->settings()->interfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
 }
 
+// While Live, only the controller sends its application away: something else
+// backgrounding the scene, or taking the occlusion-ignoring reason the
+// controller activated it with, is reported.
+TEST_F(KSAppViewControllerTests, WhileLiveAnotherSendingTheSceneAwayIsReported) {
+    const auto sink = LogCapture::begin();
+    const auto controller = controllerFor(kNotes, false);
+    controller->setIgnoresOcclusions(true);
+    controller->setRequestedMode(Mode::Live);
+    settle();
+    const auto scene = sceneOf(kNotes);
+    ASSERT_TRUE(inTheForeground(kNotes));
+    EXPECT_TRUE(sink->recordsContaining("out from underneath us").empty()) << "not for its own activation";
+    EXPECT_TRUE(sink->recordsContaining("ignoreOcclusionReasons").empty());
+
+    scene->updateSettingsWithBlock(
+        [](WKSMutableSceneSettings& settings) { settings.removeIgnoreOcclusionReason("LockScreenPage"); });
+    EXPECT_FALSE(sink->recordsContaining("[[sceneSettings ignoreOcclusionReasons] containsObject:_identifier]").empty());
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setBackgrounded(true); });
+    EXPECT_FALSE(sink->recordsContaining("Something changed the app's (" + std::string(kNotes) +
+                                         ") foreground status out from underneath us (current mode: ")
+                     .empty());
+
+    // Its own deactivation is not reported.
+    sink->clear();
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setBackgrounded(false); });
+    controller->setRequestedMode(Mode::Static);
+    EXPECT_TRUE(sink->recordsContaining("out from underneath us").empty());
+}
+
 TEST_F(KSAppViewControllerTests, AnApplicationThatEndsWhileLiveIsActivatedAgain) {
     const auto controller = controllerFor(kNotes, false);
     controller->setRequestedMode(Mode::Live);
