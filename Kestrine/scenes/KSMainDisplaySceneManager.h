@@ -118,6 +118,8 @@ public:
     // plug-in and daemon scenes, and of the shell's own application-style
     // scenes, each made on first use.
     const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& appClientSettingsDiffInspector();
+    // The scene the keyboard is drawn in, when there is one.
+    static std::shared_ptr<WKScene> keyboardScene();
     // A window became key: the keyboard's scene takes its level again.
     void _windowDidBecomeKey();
 

@@ -189,9 +189,12 @@ double KSMainDisplaySceneManager::_effectiveKeyboardSceneLevelForClientSettings(
     return keyWindow->firstResponder() ? keyWindow->windowLevel() + 2 : clientSettings.preferredLevel();
 }
 
+std::shared_ptr<WKScene> KSMainDisplaySceneManager::keyboardScene() {
+    return WKSceneManager::sharedInstance()->sceneWithIdentifier(std::string(TKKeyboardArbiterSceneIdentifier));
+}
+
 void KSMainDisplaySceneManager::_windowDidBecomeKey() {
-    if (const auto keyboard =
-            WKSceneManager::sharedInstance()->sceneWithIdentifier(std::string(TKKeyboardArbiterSceneIdentifier))) {
+    if (const auto keyboard = keyboardScene()) {
         _updateLevelForSceneTransitionContext(keyboard, nullptr);
     }
 }
