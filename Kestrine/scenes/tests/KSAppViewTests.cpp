@@ -22,6 +22,10 @@
 #include "welkin/WKSceneHostView.h"
 #include "welkin/tests/WKScenePictureTesting.h"
 
+#include "toolkit/TKDrawingFence.h"
+#include "welkin/WKSSceneClientSettingsDiff.h"
+#include "welkin/WKSSceneTransitionContext.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -382,6 +386,32 @@ TEST_F(KSAppContainerTabletTests, TheSideApplicationHasNoStatusBarAndShowsTheGra
     EXPECT_EQ(side->appContainerView()->sideSwitcherGrabberStyle(), KSAppContainerViewController::kGrabberStyleHidden);
     side->setSideSwitcherGrabberHiddenForRequester(false, &resizing);
     EXPECT_EQ(side->appContainerView()->sideSwitcherGrabberStyle(), KSAppContainerViewController::kGrabberStyleDefault);
+}
+
+// A background style changed by the application's client settings goes out
+// with the change's drawing fence; a change that leaves the style as it is
+// waits for nothing.
+TEST_F(KSAppViewTests, ABackgroundStyleChangeReachesTheScreenWithTheApplicationsFence) {
+    const auto view = viewOf(kNotes, nullptr);
+    const auto changeWithFence = [&] {
+        const auto context = std::make_shared<WKSSceneTransitionContext>();
+        const auto fence = std::make_shared<TKDrawingFence>();
+        context->setAnimationFence(fence);
+        view->sceneMonitorSceneClientSettingsDidChangeWithDiffTransitionContext(
+            nullptr,
+            std::make_shared<WKSSceneClientSettingsDiff>(
+                std::vector<WKSSceneClientSettingsField>{WKSSceneClientSettingsField::BackgroundStyle}),
+            context);
+        return fence->synchronizedCommitCount() != 0;
+    };
+    EXPECT_FALSE(changeWithFence()) << "the style did not change";
+    // The background shows another style than the application asks for now.
+    const auto background = std::dynamic_pointer_cast<KSAppViewBackgroundView>(view->backgroundView());
+    ASSERT_NE(background, nullptr);
+    const std::int64_t asked = background->wallpaperStyle();
+    background->setWallpaperStyle(asked == 1 ? 0 : 1);
+    EXPECT_TRUE(changeWithFence());
+    EXPECT_EQ(background->wallpaperStyle(), asked);
 }
 
 TEST_F(KSAppViewTests, ItsDepthAndCornersAnimateInAViewAnimation) {
