@@ -7,7 +7,10 @@
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/AffineTransform.h"
 #include "graphics/InterfaceOrientation.h"
@@ -312,6 +315,29 @@ TEST_F(KSAppViewTests, TheContainerOpensAnApplicationAloneFromHomeOnItsPlacehold
     EXPECT_TRUE(container->appView()->displayModeOptions() & KSAppViewDisplayModeOptionFallBackToPlaceholder);
     EXPECT_EQ(container->displayMode(), KSAppViewDisplayMode::Automatic);
     EXPECT_FALSE(container->appView()->forcesStatusBarHidden());
+    delegate->pendingCompletion();
+    RunLoop::advance(1);
+}
+
+// An application opened to animate without a launch picture is asked for live
+// content from the start, with no falling back to a still.
+TEST_F(KSAppViewTests, TheContainerOpensAnApplicationToAnimateWithoutAPictureLive) {
+    delegate->holdsCompletion = true;
+    const auto entity = KSWorkspaceApplication::entityForApplication(application(kMaps));
+    entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateWithoutPNG);
+    auto request = workspace->createRequestWithOptions(0);
+    request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+        context.setEntityForLayoutRole(entity, KSLayoutRole::Primary);
+    });
+    const auto transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(request);
+    transaction->setDelegate(delegate);
+    transaction->begin();
+    RunLoop::advance(2);
+    const auto container = primaryContainer();
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(container->appView(), nullptr);
+    EXPECT_EQ(container->appView()->displayMode(), KSAppViewDisplayMode::LiveContent);
+    EXPECT_FALSE(container->appView()->displayModeOptions() & KSAppViewDisplayModeOptionFallBack);
     delegate->pendingCompletion();
     RunLoop::advance(1);
 }
