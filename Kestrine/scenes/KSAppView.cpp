@@ -15,6 +15,7 @@
 #include "graphics/TKColor.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKDrawingFence.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKSDisplay.h"
@@ -170,6 +171,8 @@ void KSAppView::_setUpWithRequester(const KSAppViewHostRequester* requester) {
         const auto factory =
             SWUIAnimationFactory::factoryWithSettings(transitionContext ? transitionContext->animationSettings() : nullptr);
         SWUIAnimationFactory::animateWithFactoryActions(factory, [&] { self->_applyWallpaperStyleToBackground(); });
+        // The new background reaches the screen with the application's change.
+        TKWindowSynchronizeDrawingWithFence(transitionContext ? transitionContext->animationFence() : nullptr);
     });
 }
 

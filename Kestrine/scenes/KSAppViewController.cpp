@@ -12,9 +12,15 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKDrawingFence.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKViewControllerTransitioning.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneMonitor.h"
 
@@ -140,6 +146,25 @@ void KSAppViewController::viewDidLoad() {
     TKViewController::viewDidLoad();
 }
 
+void KSAppViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) {
+    TKViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    const auto scene = _sceneMonitor ? _sceneMonitor->scene() : nullptr;
+    const auto window = isViewLoaded() ? view()->window() : nullptr;
+    if (!scene || !window || (scene->settings() && scene->settings()->deviceOrientationEventsEnabled())) {
+        return;
+    }
+    const TKInterfaceOrientation orientation = window->interfaceOrientation();
+    const double duration = coordinator ? coordinator->transitionDuration() : 0;
+    scene->updateSettingsWithTransitionBlock([orientation, duration](WKSMutableSceneSettings& settings) {
+        settings.setInterfaceOrientation(orientation);
+        auto context = std::make_shared<WKSSceneTransitionContext>();
+        context->setAnimationSettings(SWAnimationSettings::settingsWithDuration(duration));
+        context->setAnimationFence(TKDrawingFence::synchronizedDrawingFence());
+        return context;
+    });
+}
+
 void KSAppViewController::viewWillAppear(bool animated) {
     TKViewController::viewWillAppear(animated);
     _updateForAppearance(true);
@@ -171,6 +196,29 @@ void KSAppViewController::sceneMonitorSceneWasDestroyed(const std::shared_ptr<WK
                                                         const std::shared_ptr<WKScene>&) {
     if (monitor == _sceneMonitor && _currentMode == KSAppViewControllerMode::Live) {
         _reallyActivateApp();
+    }
+}
+
+void KSAppViewController::sceneMonitorSceneSettingsDidChangeWithDiffPreviousSettings(
+    const std::shared_ptr<WKSceneMonitor>& monitor, const std::shared_ptr<const WKSSceneSettingsDiff>&,
+    const std::shared_ptr<const WKSSceneSettings>&) {
+    const auto scene = monitor == _sceneMonitor && _currentMode == KSAppViewControllerMode::Live
+                           ? _sceneMonitor->scene()
+                           : nullptr;
+    const auto& settings = scene ? scene->settings() : nullptr;
+    if (!settings) {
+        return;
+    }
+    if (settings->isBackgrounded()) {
+        const auto window = isViewLoaded() ? view()->window() : nullptr;
+        KSLogCommon().error("Something changed the app's (%@) foreground status out from underneath us (current "
+                            "mode: %@, window: %@).",
+                            _bundleIdentifier, KSAppViewControllerModeDescription(_currentMode),
+                            window ? window->description() : std::string("(null)"));
+    }
+    if (_ignoresOcclusions && !settings->ignoreOcclusionReasons().contains(_identifier)) {
+        KSLogCommon().error("Invalid condition not satisfying: %@",
+                            "[[sceneSettings ignoreOcclusionReasons] containsObject:_identifier]");
     }
 }
 

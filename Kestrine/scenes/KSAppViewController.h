@@ -109,10 +109,21 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void willMoveToParentViewController(const std::shared_ptr<TKViewController>& parent) override;
+    // A hosted scene that takes no device-orientation events turns with the
+    // window, over the turn's duration and in step with the shell's drawing.
+    void viewWillTransitionToSizeWithTransitionCoordinator(
+        const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
 
     // An application whose scene goes while Live is activated again.
     void sceneMonitorSceneWasDestroyed(const std::shared_ptr<WKSceneMonitor>& monitor,
                                        const std::shared_ptr<WKScene>& scene) override;
+
+    // While Live nothing else may send the hosted scene to the background or
+    // take away the occlusion-ignoring reason it was activated with: either
+    // is logged as an error.
+    void sceneMonitorSceneSettingsDidChangeWithDiffPreviousSettings(
+        const std::shared_ptr<WKSceneMonitor>& monitor, const std::shared_ptr<const WKSSceneSettingsDiff>& diff,
+        const std::shared_ptr<const WKSSceneSettings>& previousSettings) override;
 
 private:
     void _updateForAppearance(bool visible);

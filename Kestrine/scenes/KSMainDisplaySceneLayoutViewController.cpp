@@ -13,7 +13,9 @@
 #include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementAdornmentView.h"
+#include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "scenes/KSSceneLayoutGestures.h"
 #include "scenes/KSSceneManagerFactory.h"
@@ -39,12 +41,15 @@
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKKeyboardArbiter.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKSDisplay.h"
+#include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSystemApp.h"
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
@@ -948,6 +953,17 @@ void KSMainDisplaySceneLayoutViewController::_stopSuppressingKeyboardForEndingLa
         keyboard->stopSuppressingKeyboardWithReason(kSuppressKeyboardForSideAppOverlayReason);
     }
     keyboard->stopSuppressingKeyboardWithReason(kSuppressKeyboardForSideSwitcherGestureReason);
+    // With the side switcher showing, a keyboard another process hosts goes.
+    const auto side = layoutState()->elementWithRole(KSLayoutRole::Side);
+    if (!side || side->identifier() != KSSideSwitcherLayoutIdentifier) {
+        return;
+    }
+    const auto scene = KSMainDisplaySceneManager::keyboardScene();
+    const auto& clientSettings = scene ? scene->clientSettings() : nullptr;
+    if (clientSettings && !clientSettings->preferredSceneHostIdentifier().empty() &&
+        clientSettings->preferredSceneHostIdentifier() != WKSystemAppBundleID()) {
+        TKForceKeyboardAway();
+    }
 }
 
 void KSMainDisplaySceneLayoutViewController::_acquireOrReleaseHideKestrineStatusBarAssertionIfNecessary() {

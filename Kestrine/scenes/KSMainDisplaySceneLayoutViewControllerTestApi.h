@@ -8,6 +8,10 @@ public:
     static decltype(auto) reenableSubviewReordering(KSMainDisplaySceneLayoutViewController& self) {
         return self._reenableSubviewReordering();
     }
+    static decltype(auto) stopSuppressingKeyboardForEndingLayoutStateTransition(
+        KSMainDisplaySceneLayoutViewController& self) {
+        return self._stopSuppressingKeyboardForEndingLayoutStateTransition();
+    }
     static decltype(auto) rotateAppViewsWithAnimationSettingsCompletion(
         KSMainDisplaySceneLayoutViewController& self,
         const std::shared_ptr<const SWAnimationSettings>& settings,

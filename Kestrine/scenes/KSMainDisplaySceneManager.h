@@ -118,6 +118,8 @@ public:
     // plug-in and daemon scenes, and of the shell's own application-style
     // scenes, each made on first use.
     const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& appClientSettingsDiffInspector();
+    // The scene the keyboard is drawn in, when there is one.
+    static std::shared_ptr<WKScene> keyboardScene();
     // A window became key: the keyboard's scene takes its level again.
     void _windowDidBecomeKey();
 
@@ -137,6 +139,12 @@ protected:
     std::vector<std::shared_ptr<const WKSSceneSnapshotRequest>> _snapshotRequestsForApplicationSceneSettings(
         const std::shared_ptr<KSApplication>& application, const std::shared_ptr<WKScene>& scene,
         const std::shared_ptr<const WKSSceneSettings>& settings) override;
+    // Not for an application in front while a system gesture holds it
+    // inactive; otherwise as the base decides.
+    bool _shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(
+        const std::shared_ptr<WKScene>& scene, const std::shared_ptr<const WKSSceneClientSettingsDiff>& diff,
+        const std::shared_ptr<const WKSSceneClientSettings>& oldClientSettings,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) override;
     // Another application's scene goes to the application inspector.
     void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<WKScene>& scene, const std::shared_ptr<const WKSSceneClientSettingsDiff>& diff,

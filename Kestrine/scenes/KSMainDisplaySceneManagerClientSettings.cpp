@@ -25,6 +25,7 @@
 #include "toolkit/TKKeyboardArbiter.h"
 #include "toolkit/TKWindow.h"
 #include "toolkit/TKWindowList.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSSceneClientSettings.h"
@@ -35,6 +36,7 @@
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSystemApp.h"
 #include "welkin/WKTKApplicationSceneClientSettingsDiffInspector.h"
+#include "welkin/WKWorkspaceLog.h"
 
 #include <algorithm>
 
@@ -187,9 +189,12 @@ double KSMainDisplaySceneManager::_effectiveKeyboardSceneLevelForClientSettings(
     return keyWindow->firstResponder() ? keyWindow->windowLevel() + 2 : clientSettings.preferredLevel();
 }
 
+std::shared_ptr<WKScene> KSMainDisplaySceneManager::keyboardScene() {
+    return WKSceneManager::sharedInstance()->sceneWithIdentifier(std::string(TKKeyboardArbiterSceneIdentifier));
+}
+
 void KSMainDisplaySceneManager::_windowDidBecomeKey() {
-    if (const auto keyboard =
-            WKSceneManager::sharedInstance()->sceneWithIdentifier(std::string(TKKeyboardArbiterSceneIdentifier))) {
+    if (const auto keyboard = keyboardScene()) {
         _updateLevelForSceneTransitionContext(keyboard, nullptr);
     }
 }
@@ -338,6 +343,25 @@ KSMainDisplaySceneManager::appClientSettingsDiffInspector() {
         }
     });
     return _appClientSettingsInspector;
+}
+
+bool KSMainDisplaySceneManager::
+    _shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(
+        const std::shared_ptr<WKScene>& scene, const std::shared_ptr<const WKSSceneClientSettingsDiff>& diff,
+        const std::shared_ptr<const WKSSceneClientSettings>& oldClientSettings,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) {
+    // The reason a system gesture's deactivation assertion takes.
+    constexpr TKApplicationSceneDeactivationReason kSystemGestureDeactivationReason = 0;
+    const auto foreground = externalForegroundApplicationScenes();
+    if (foreground && std::find(foreground->begin(), foreground->end(), scene) != foreground->end() &&
+        TKApplicationSceneDeactivationAssertion::isSceneDeactivatedForReason(scene,
+                                                                             kSystemGestureDeactivationReason)) {
+        WKLogWorkspace().info(
+            "Not fencing scene transistion with scene: %@ because it is deactivated for system gestures", scene);
+        return false;
+    }
+    return KSSceneManager::_shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(
+        scene, diff, oldClientSettings, transitionContext);
 }
 
 void KSMainDisplaySceneManager::_sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(

@@ -79,13 +79,25 @@ std::string TKApplicationSceneDeactivationAssertion::description() const {
 }
 
 bool TKApplicationSceneDeactivationAssertion::_deactivatesScene(const std::shared_ptr<WKScene>& scene) {
+    return _heldAssertionMatches(scene, std::nullopt);
+}
+
+bool TKApplicationSceneDeactivationAssertion::isSceneDeactivatedForReason(
+    const std::shared_ptr<WKScene>& scene, TKApplicationSceneDeactivationReason reason) {
+    KS_ASSERT_MAIN_THREAD();
+    return _heldAssertionMatches(scene, reason);
+}
+
+bool TKApplicationSceneDeactivationAssertion::_heldAssertionMatches(
+    const std::shared_ptr<WKScene>& scene, std::optional<TKApplicationSceneDeactivationReason> reason) {
     std::shared_ptr<HeldAssertions> held = heldAssertions();
     // A predicate may acquire or relinquish assertions: ask those of a
     // snapshot that are still held.
     const std::vector<const TKApplicationSceneDeactivationAssertion*> snapshot = held->assertions;
     return std::any_of(snapshot.begin(), snapshot.end(),
                        [&](const TKApplicationSceneDeactivationAssertion* assertion) {
-                           return held->contains(assertion) && assertion->_matchesScene(scene);
+                           return (!reason || assertion->_reason == *reason) && held->contains(assertion) &&
+                                  assertion->_matchesScene(scene);
                        });
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class WKScene;
@@ -44,6 +45,11 @@ public:
     // when it is not held.
     void relinquish();
 
+    // Whether a held assertion of `reason` makes the scene resign active (the
+    // reason a system gesture's assertion takes is 0).
+    static bool isSceneDeactivatedForReason(const std::shared_ptr<WKScene>& scene,
+                                            TKApplicationSceneDeactivationReason reason);
+
     // "<TKApplicationSceneDeactivationAssertion: 0x...; reason = 5; acquired = YES>"
     std::string description() const override;
 
@@ -55,6 +61,9 @@ private:
     // Every client takes its scene's active state anew.
     static void _updateActiveStateOfScenes();
 
+    // Whether a held assertion (of `reason`, when given) matches the scene.
+    static bool _heldAssertionMatches(const std::shared_ptr<WKScene>& scene,
+                                      std::optional<TKApplicationSceneDeactivationReason> reason);
     bool _matchesScene(const std::shared_ptr<WKScene>& scene) const;
     void _relinquish();
 

@@ -4,6 +4,7 @@
 #include "sillwork/SWAnimationSettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -77,5 +78,37 @@ TEST(KSAnimationStepper, FinishingForwardWithoutViewsCompletesAtOnceAndOnlyOnce)
     stepper->finishSteppingForwardToEndWithCompletion([&](bool result) { finished = result; });
     EXPECT_EQ(finished, std::optional<bool>(true));
     EXPECT_ANY_THROW(stepper->finishSteppingForwardToEnd());
+    stepper->invalidate();
+}
+
+// Stepped to the end, a view's stepping has run out before finishing begins:
+// it counts as done, and finishing forward then completes as soon as the rest
+// have run on to the end (the completion is not lost to an earlier, silent
+// completion); after that steps are ignored.
+TEST(KSAnimationStepper, AViewSteppedToTheEndIsDoneBeforeFinishingForwardBegins) {
+    SteppedViews views;
+    const auto window = std::make_shared<TKWindow>(Rect::make(0, 0, 100, 100));
+    window->makeKeyAndVisible();
+    window->addSubview(views.first);
+    window->addSubview(views.second);
+    auto stepper = std::make_shared<KSAnimationStepper>(SWAnimationSettings::settingsWithDuration(0.4));
+    stepper->startSteppingAnimationsInView(views.first);
+    RunLoop::runUntilIdle();
+    stepper->setStepPercentage(1.0);
+    RunLoop::runUntilIdle();
+    // The second view joins later and is stepped halfway.
+    stepper->startSteppingAnimationsInView(views.second);
+    RunLoop::runUntilIdle();
+    stepper->setStepPercentage(0.5);
+    std::optional<bool> finished;
+    stepper->finishSteppingForwardToEndWithCompletion([&](bool result) { finished = result; });
+    RunLoop::advance(0.15);
+    EXPECT_FALSE(finished.has_value()) << "the second view still runs on from halfway";
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_TRUE(*finished);
+
+    stepper->setStepPercentage(0.3);
+    EXPECT_DOUBLE_EQ(stepper->stepPercentage(), 0.5) << "completed: steps are ignored";
     stepper->invalidate();
 }

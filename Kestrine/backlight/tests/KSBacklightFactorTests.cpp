@@ -1,4 +1,6 @@
 #include "backlight/KSBacklightFactor.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightControllerTestApi.h"
 #include "backlight/tests/KSBacklightTesting.h"
 #include "base/KSShellServices.h"
 
@@ -63,6 +65,35 @@ TEST(KSBacklightFactor, AFadeToZeroBlanksWhenItEnds) {
     EXPECT_FALSE(KSScreenIsBlanked()) << "lighting a dark screen unblanks it";
     KSSetBacklightFactorImmediately(true, 0.0f);
     EXPECT_TRUE(KSScreenIsBlanked()) << "a cut to black from a lit screen blanks at once";
+}
+
+// Lighting the screen while the backlight controller waits for the first
+// frame's commit unblanks at the end of the run-loop pass, after the commit; a
+// blank asked for before then first gives the display the unblank it was told of.
+TEST(KSBacklightFactor, AnUnblankWaitingForTheCommitComesAtTheEndOfThePass) {
+    const auto controller = KSShellServices::current().backlight().backlightController();
+    RunLoop::runUntilIdle();
+    RWSHistory::sharedInstance()->removeAllRecords();
+    KSBacklightControllerTestApi::setPendingScreenUnblankAfterCACommit(*controller, true);
+
+    KSSetBacklightFactorImmediately(true, 0.5f);
+    EXPECT_FALSE(KSScreenIsBlanked());
+    EXPECT_EQ(RWSHistory::sharedInstance()->recordsForRequest("screenWillUnblank").size(), 1u);
+    EXPECT_TRUE(blankRequests().empty()) << "not before the pass's commit";
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(blankRequests(), std::vector<bool>{false});
+    EXPECT_FALSE(controller->isPendingScreenUnblankAfterCACommit()) << "told the unblank is done";
+
+    KSSetBacklightFactorImmediately(true, 0.0f);
+    RWSHistory::sharedInstance()->removeAllRecords();
+    KSBacklightControllerTestApi::setPendingScreenUnblankAfterCACommit(*controller, true);
+    KSSetBacklightFactorImmediately(true, 0.5f);
+    KSSetScreenBlanked(true);
+    EXPECT_EQ(blankRequests(), (std::vector<bool>{false, true}));
+    EXPECT_FALSE(controller->isPendingScreenUnblankAfterCACommit());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(blankRequests(), (std::vector<bool>{false, true})) << "the deferred unblank was dropped";
+    EXPECT_TRUE(KSScreenIsBlanked());
 }
 
 TEST(KSBacklightFactor, ANewRequestCompletesTheFadeItReplaces) {

@@ -8,6 +8,7 @@
 #include "assistant/KSUIPluginHost.h"
 #include "assistant/KSUIPluginManager.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "testsupport/KSTestShell.h"
@@ -248,6 +249,31 @@ TEST_F(KSLockScreenIdleTimerTests, FingerprintUnlockHalvesTheLockTimeOnTheHomeSc
         EXPECT_DOUBLE_EQ(dim, c.expectedDim) << c.lock << " fingerprint " << c.fingerprint;
     }
     KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(false);
+}
+
+// In low-power mode the lock time is at most 30 s, also after the
+// fingerprint halving, and the dim comes 10 s before it (two thirds of it when
+// that would leave less than 10 s).
+TEST_F(KSLockScreenIdleTimerTests, LowPowerModeCapsTheLockTimeAndKeepsTheDimBeforeIt) {
+    ASSERT_TRUE(shell.boot());
+    shell.application()->setBatterySaverModeActive(true);
+    const struct {
+        bool fingerprint;
+        double lock;
+        double dim;
+        double expectedLock;
+        double expectedDim;
+    } cases[] = {{false, 60, 40, 30, 20}, {false, 15, 10, 15, 10}, {true, 300, 280, 30, 20}, {false, 18, 15, 18, 12}};
+    for (const auto& c : cases) {
+        KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(c.fingerprint);
+        double lock = c.lock;
+        double dim = c.dim;
+        backlight()->adjustIdleLockDuration(lock, &dim);
+        EXPECT_DOUBLE_EQ(lock, c.expectedLock) << c.lock << " fingerprint " << c.fingerprint;
+        EXPECT_DOUBLE_EQ(dim, c.expectedDim) << c.lock << " fingerprint " << c.fingerprint;
+    }
+    KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(false);
+    shell.application()->setBatterySaverModeActive(false);
 }
 
 } // namespace

@@ -38,6 +38,20 @@ std::vector<std::string> eventServerLocks() {
     return calls;
 }
 
+// Counts the rotation-lock notifications while it lives.
+struct LockNotifications {
+    LockNotifications()
+        : token(NotificationCenter::defaultCenter()->addObserverForName(
+              std::string(KSOrientationLockChangedNotification), nullptr, nullptr,
+              [this](const Notification&) { ++count; })) {}
+    ~LockNotifications() { NotificationCenter::defaultCenter()->removeObserver(token); }
+    LockNotifications(const LockNotifications&) = delete;
+    LockNotifications& operator=(const LockNotifications&) = delete;
+
+    int count = 0;
+    std::shared_ptr<Object> token;
+};
+
 } // namespace
 
 TEST(KSOrientationLockManagerTests, OverridesLastWhileAnyReasonIsHeld) {
@@ -84,15 +98,12 @@ TEST(KSOrientationLockManagerTests, ChangesReachTheEventServerOncePerPass) {
 
 TEST(KSOrientationLockManagerTests, TheUserLockPersistsAndNotifies) {
     const auto manager = KSShellServices::current().backlight().orientationLockManager();
-    int notifications = 0;
-    auto token = NotificationCenter::defaultCenter()->addObserverForName(
-        std::string(KSOrientationLockChangedNotification), nullptr, nullptr,
-        [&](const Notification&) { ++notifications; });
+    const LockNotifications notifications;
     manager->setLockOverrideEnabledForReason(true, "shutdown");
-    EXPECT_EQ(notifications, 0) << "overrides do not notify";
+    EXPECT_EQ(notifications.count, 0) << "overrides do not notify";
     manager->lock(TKInterfaceOrientation::LandscapeRight);
     manager->unlock();
-    EXPECT_EQ(notifications, 2);
+    EXPECT_EQ(notifications.count, 2);
     EXPECT_TRUE(manager->isEffectivelyLocked()) << "the override still holds";
     EXPECT_EQ(KSShellServices::current().base().localDefaults()->rotationDefaults()->lastLockedOrientation(),
               TKInterfaceOrientation::Unknown);
@@ -102,7 +113,30 @@ TEST(KSOrientationLockManagerTests, TheUserLockPersistsAndNotifies) {
     const auto restarted = KSShellServices::current().backlight().orientationLockManager();
     restarted->restoreStateFromPrefs();
     EXPECT_EQ(restarted->userLockOrientation(), TKInterfaceOrientation::LandscapeRight);
-    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+// Under the user's lock an override changes nothing on the event server,
+// unless it forces another orientation; locking again in the same orientation
+// only tells the listeners.
+TEST(KSOrientationLockManagerTests, UnderTheUserLockOnlyAnotherOrientationReachesTheEventServer) {
+    const auto manager = KSShellServices::current().backlight().orientationLockManager();
+    const LockNotifications notifications;
+    manager->lock(TKInterfaceOrientation::Portrait);
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(eventServerLocks(), std::vector<std::string>{"lock 1"});
+
+    manager->setLockOverrideEnabledForReason(true, "setup");
+    manager->enableLockOverrideForReasonSuggestOrientation("Control Center", TKInterfaceOrientation::LandscapeLeft);
+    manager->enableLockOverrideForReasonForceOrientation("pip", TKInterfaceOrientation::Portrait);
+    RunLoop::runUntilIdle();
+    manager->lock(TKInterfaceOrientation::Portrait);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(eventServerLocks(), std::vector<std::string>{"lock 1"}) << "the effective lock did not change";
+    EXPECT_EQ(notifications.count, 2) << "each lock is told";
+
+    manager->enableLockOverrideForReasonForceOrientation("video", TKInterfaceOrientation::LandscapeRight);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(eventServerLocks(), (std::vector<std::string>{"lock 1", "unlock", "lock 3"}));
 }
 
 TEST(KSOrientationLockManagerTests, AnOverrideFollowsTheDeviceWhenAsked) {

@@ -5,11 +5,17 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "scenes/KSOrientationTransformWrapperView.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKViewControllerTransitioning.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKSAction.h"
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClient.h"
 #include "welkin/WKSceneManager.h"
+#include "welkin/WKSceneManagerObserver.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"
 
@@ -131,6 +137,106 @@ TEST_F(KSAppViewControllerTests, GoingStaticLetsGoOfTheRunningUpdatesAndLiveAgai
     EXPECT_EQ(appView->displayMode(), KSAppViewDisplayMode::Automatic);
     EXPECT_TRUE(inTheForeground(kNotes));
     EXPECT_TRUE(controller->activeTransitions().empty()) << "a completed update is forgotten";
+}
+
+namespace {
+
+// The transition contexts of the settings changes of one scene.
+class SceneUpdates final : public WKSceneManagerObserver {
+public:
+    explicit SceneUpdates(std::shared_ptr<WKScene> scene) : _scene(std::move(scene)) {}
+    void sceneManagerWillUpdateSceneWithSettingsTransitionContext(
+        const std::shared_ptr<WKSceneManager>&, const std::shared_ptr<WKScene>& scene,
+        const std::shared_ptr<const WKSSceneSettings>&,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) override {
+        if (scene == _scene) {
+            contexts.push_back(transitionContext);
+        }
+    }
+    std::vector<std::shared_ptr<WKSSceneTransitionContext>> contexts;
+
+private:
+    const std::shared_ptr<WKScene> _scene;
+};
+
+// A turn of the window the controller's view is in, of `duration` seconds.
+class WindowTurn final : public TKViewControllerTransitionCoordinator {
+public:
+    explicit WindowTurn(double duration) : _duration(duration) {}
+    bool isAnimated() const override { return _duration > 0; }
+    TimeInterval transitionDuration() const override { return _duration; }
+    bool isCancelled() const override { return false; }
+    bool animateAlongsideTransitionCompletion(Block, Block) override { return true; }
+
+private:
+    const double _duration;
+};
+
+} // namespace
+
+// A hosted application that takes no device-orientation events turns with
+// the window it is shown in, over the turn's time and in step with the
+// shell's drawing; one that follows the device itself is left alone.
+TEST_F(KSAppViewControllerTests, AHostedApplicationTurnsWithTheWindowUnlessItFollowsTheDevice) {
+    const auto controller = controllerFor(kNotes, false);
+    const auto window = std::make_shared<TKWindow>(Rect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    window->addSubview(controller->view());
+    // Not hosting yet: nothing to turn.
+    controller->viewWillTransitionToSizeWithTransitionCoordinator({667, 375}, std::make_shared<WindowTurn>(0.4));
+    controller->setRequestedMode(Mode::Live);
+    settle();
+    const auto scene = sceneOf(kNotes);
+    ASSERT_NE(scene, nullptr);
+    const auto updates = std::make_shared<SceneUpdates>(scene);
+    WKSceneManager::sharedInstance()->addObserver(updates);
+
+    window->_setRotatableViewOrientationDurationForce(TKInterfaceOrientation::LandscapeRight, 0.4, true);
+    controller->viewWillTransitionToSizeWithTransitionCoordinator({667, 375}, std::make_shared<WindowTurn>(0.4));
+    EXPECT_EQ(scene->settings()->interfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+    ASSERT_EQ(updates->contexts.size(), 1u);
+    const auto& context = updates->contexts.front();
+    ASSERT_NE(context, nullptr);
+    ASSERT_NE(context->animationSettings(), nullptr);
+    EXPECT_DOUBLE_EQ(context->animationSettings()->duration(), 0.4);
+    EXPECT_NE(context->animationFence(), nullptr);
+
+    scene->updateSettingsWithBlock(
+        [](WKSMutableSceneSettings& settings) { settings.setDeviceOrientationEventsEnabled(true); });
+    updates->contexts.clear();
+    window->_setRotatableViewOrientationDurationForce(TKInterfaceOrientation::Portrait, 0.4, true);
+    controller->viewWillTransitionToSizeWithTransitionCoordinator({375, 667}, std::make_shared<WindowTurn>(0.4));
+    EXPECT_TRUE(updates->contexts.empty());
+    EXPECT_EQ(scene->settings()->interfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+}
+
+// While Live, only the controller sends its application away: something else
+// backgrounding the scene, or taking the occlusion-ignoring reason the
+// controller activated it with, is reported.
+TEST_F(KSAppViewControllerTests, WhileLiveAnotherSendingTheSceneAwayIsReported) {
+    const auto sink = LogCapture::begin();
+    const auto controller = controllerFor(kNotes, false);
+    controller->setIgnoresOcclusions(true);
+    controller->setRequestedMode(Mode::Live);
+    settle();
+    const auto scene = sceneOf(kNotes);
+    ASSERT_TRUE(inTheForeground(kNotes));
+    EXPECT_TRUE(sink->recordsContaining("out from underneath us").empty()) << "not for its own activation";
+    EXPECT_TRUE(sink->recordsContaining("ignoreOcclusionReasons").empty());
+
+    scene->updateSettingsWithBlock(
+        [](WKSMutableSceneSettings& settings) { settings.removeIgnoreOcclusionReason("LockScreenPage"); });
+    EXPECT_FALSE(sink->recordsContaining("[[sceneSettings ignoreOcclusionReasons] containsObject:_identifier]").empty());
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setBackgrounded(true); });
+    EXPECT_FALSE(sink->recordsContaining("Something changed the app's (" + std::string(kNotes) +
+                                         ") foreground status out from underneath us (current mode: ")
+                     .empty());
+
+    // Its own deactivation is not reported.
+    sink->clear();
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setBackgrounded(false); });
+    controller->setRequestedMode(Mode::Static);
+    EXPECT_TRUE(sink->recordsContaining("out from underneath us").empty());
 }
 
 TEST_F(KSAppViewControllerTests, AnApplicationThatEndsWhileLiveIsActivatedAgain) {

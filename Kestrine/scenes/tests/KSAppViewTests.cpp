@@ -7,7 +7,10 @@
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/AffineTransform.h"
 #include "graphics/InterfaceOrientation.h"
@@ -21,6 +24,10 @@
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
 #include "welkin/tests/WKScenePictureTesting.h"
+
+#include "toolkit/TKDrawingFence.h"
+#include "welkin/WKSSceneClientSettingsDiff.h"
+#include "welkin/WKSSceneTransitionContext.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +319,29 @@ TEST_F(KSAppViewTests, TheContainerOpensAnApplicationAloneFromHomeOnItsPlacehold
     RunLoop::advance(1);
 }
 
+// An application opened to animate without a launch picture is asked for live
+// content from the start, with no falling back to a still.
+TEST_F(KSAppViewTests, TheContainerOpensAnApplicationToAnimateWithoutAPictureLive) {
+    delegate->holdsCompletion = true;
+    const auto entity = KSWorkspaceApplication::entityForApplication(application(kMaps));
+    entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateWithoutPNG);
+    auto request = workspace->createRequestWithOptions(0);
+    request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+        context.setEntityForLayoutRole(entity, KSLayoutRole::Primary);
+    });
+    const auto transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(request);
+    transaction->setDelegate(delegate);
+    transaction->begin();
+    RunLoop::advance(2);
+    const auto container = primaryContainer();
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(container->appView(), nullptr);
+    EXPECT_EQ(container->appView()->displayMode(), KSAppViewDisplayMode::LiveContent);
+    EXPECT_FALSE(container->appView()->displayModeOptions() & KSAppViewDisplayModeOptionFallBack);
+    delegate->pendingCompletion();
+    RunLoop::advance(1);
+}
+
 TEST_F(KSAppViewTests, GrabberRequestersAreCountedAndForgottenOnReuse) {
     run(transactionFor(kNotes));
     const auto container = primaryContainer();
@@ -382,6 +412,32 @@ TEST_F(KSAppContainerTabletTests, TheSideApplicationHasNoStatusBarAndShowsTheGra
     EXPECT_EQ(side->appContainerView()->sideSwitcherGrabberStyle(), KSAppContainerViewController::kGrabberStyleHidden);
     side->setSideSwitcherGrabberHiddenForRequester(false, &resizing);
     EXPECT_EQ(side->appContainerView()->sideSwitcherGrabberStyle(), KSAppContainerViewController::kGrabberStyleDefault);
+}
+
+// A background style changed by the application's client settings goes out
+// with the change's drawing fence; a change that leaves the style as it is
+// waits for nothing.
+TEST_F(KSAppViewTests, ABackgroundStyleChangeReachesTheScreenWithTheApplicationsFence) {
+    const auto view = viewOf(kNotes, nullptr);
+    const auto changeWithFence = [&] {
+        const auto context = std::make_shared<WKSSceneTransitionContext>();
+        const auto fence = std::make_shared<TKDrawingFence>();
+        context->setAnimationFence(fence);
+        view->sceneMonitorSceneClientSettingsDidChangeWithDiffTransitionContext(
+            nullptr,
+            std::make_shared<WKSSceneClientSettingsDiff>(
+                std::vector<WKSSceneClientSettingsField>{WKSSceneClientSettingsField::BackgroundStyle}),
+            context);
+        return fence->synchronizedCommitCount() != 0;
+    };
+    EXPECT_FALSE(changeWithFence()) << "the style did not change";
+    // The background shows another style than the application asks for now.
+    const auto background = std::dynamic_pointer_cast<KSAppViewBackgroundView>(view->backgroundView());
+    ASSERT_NE(background, nullptr);
+    const std::int64_t asked = background->wallpaperStyle();
+    background->setWallpaperStyle(asked == 1 ? 0 : 1);
+    EXPECT_TRUE(changeWithFence());
+    EXPECT_EQ(background->wallpaperStyle(), asked);
 }
 
 TEST_F(KSAppViewTests, ItsDepthAndCornersAnimateInAViewAnimation) {

@@ -23,6 +23,7 @@
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWMutableAnimationSettings.h"
 #include "toolkit/TKDrawingFence.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -213,6 +214,36 @@ TEST_F(KSForegroundSceneRotationTests, AFrontApplicationTurningItselfJoinsTheShe
     EXPECT_NE(fence->synchronizedCommitCount(), 0u);
     shell.perform("advance 2");
     EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeRight);
+}
+
+// An application in front changing its client settings joins the shell's
+// drawing to its transition's fence, except while a system gesture holds it
+// inactive (the gesture's animation draws on its own); another reason to
+// resign active does not stop it.
+TEST_F(KSForegroundSceneRotationTests, AClientSettingsChangeIsNotFencedWhileASystemGestureHoldsTheApplication) {
+    openCalendar();
+    const auto scene = calendarScene();
+    const auto updateWithFence = [&] {
+        const auto context = std::make_shared<WKSSceneTransitionContext>();
+        const auto fence = std::make_shared<TKDrawingFence>();
+        context->setAnimationFence(fence);
+        manager()->sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
+            nullptr, scene, nullptr, scene->clientSettings(), context);
+        return fence->synchronizedCommitCount() != 0;
+    };
+    EXPECT_TRUE(updateWithFence());
+
+    TKApplicationSceneDeactivationAssertion other(5);
+    other.acquire();
+    EXPECT_TRUE(updateWithFence());
+
+    TKApplicationSceneDeactivationAssertion gesture(0);
+    gesture.acquire();
+    const auto sink = LogCapture::begin();
+    EXPECT_FALSE(updateWithFence());
+    EXPECT_FALSE(sink->recordsContaining("because it is deactivated for system gestures").empty());
+    gesture.relinquish();
+    EXPECT_TRUE(updateWithFence());
 }
 
 TEST_F(KSForegroundSceneRotationTests, WithNothingInFrontTheHomeScreenTurnsAlone) {

@@ -1,4 +1,5 @@
 #include "animations/KSUIAnimationController.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutViewControllerTestApi.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
@@ -14,6 +15,7 @@
 #include "scenes/KSSideAppState.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
 
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
@@ -164,6 +166,25 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, AHomePressGoesToTheGrabbersAndThe
     EXPECT_NE(description.find("recoilRequesters"), std::string::npos) << description;
     EXPECT_NE(description.find("0.98"), std::string::npos) << description;
     main()->setRecoilForPriorityWithAnimationFactory(false, 0, nullptr);
+}
+
+// Recoil requests are counted: the layout stays shrunk, and the wallpaper
+// required, until the last one is let go.
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, TheLayoutStaysRecoiledUntilEveryRequestIsLetGo) {
+    showSide(Style::Pinned);
+    const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
+    const bool requiredBefore = wallpaper->isWallpaperRequired();
+    main()->setRecoilForPriorityWithAnimationFactory(true, 0, nullptr);
+    main()->setRecoilForPriorityWithAnimationFactory(true, 0, nullptr);
+    main()->setRecoilForPriorityWithAnimationFactory(false, 0, nullptr);
+    EXPECT_TRUE(main()->isRecoiled());
+    EXPECT_NEAR(main()->sceneContainerView()->transform().a, 0.98, 1e-6);
+    EXPECT_TRUE(wallpaper->isWallpaperRequired());
+
+    main()->setRecoilForPriorityWithAnimationFactory(false, 0, nullptr);
+    EXPECT_FALSE(main()->isRecoiled());
+    EXPECT_DOUBLE_EQ(main()->sceneContainerView()->transform().a, 1.0);
+    EXPECT_EQ(wallpaper->isWallpaperRequired(), requiredBefore);
 }
 
 } // namespace

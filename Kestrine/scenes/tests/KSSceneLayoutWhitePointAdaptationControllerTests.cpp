@@ -247,4 +247,26 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests,
     EXPECT_EQ(lastChange(), (Change{1, 1, 1, 0}));
 }
 
+TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, ACancelledAnimationRunsBackFromWhatItBroughtToWhatItLeaves) {
+    const auto controller = KSShellServices::current().scenes().sceneLayoutWhitePointAdaptationController();
+    ASSERT_NE(controller, nullptr);
+    auto request = KSShellServices::current().workspace().mainWorkspace()->createRequestWithOptions(0);
+    request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+        context.setPreviousEntityForLayoutRole(entity(kReader), KSLayoutRole::Primary);
+        context.setEntityForLayoutRole(entity(kPlayer), KSLayoutRole::Primary);
+    });
+    using Api = KSSceneLayoutWhitePointAdaptationControllerTestApi;
+
+    // Cancelled and not interactive: from the player's video (mode 4) back to
+    // the reader's reading (mode 2), the percentages as given.
+    Api::transition(*controller, request, 1, 0, true, false);
+    EXPECT_EQ(lastChange(), (Change{4, 2, 0, 0}));
+
+    // A gesture being cancelled still runs the request's way.
+    Api::transition(*controller, request, 0.25, 0.25, true, true);
+    const Change gesture = lastChange();
+    EXPECT_EQ(gesture.fromMode, 2);
+    EXPECT_EQ(gesture.toMode, 4);
+}
+
 } // namespace

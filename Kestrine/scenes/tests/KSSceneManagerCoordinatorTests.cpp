@@ -4,6 +4,11 @@
 #include "applications/KSApplication.h"
 #include "car/KSCarDisplaySceneManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSLayoutElementIdentifiers.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSMainDisplaySceneLayoutViewControllerTestApi.h"
+#include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
@@ -16,6 +21,9 @@
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSMutableSceneClientSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSystemApp.h"
 
 #include <gtest/gtest.h>
 
@@ -276,4 +284,50 @@ TEST(KSSceneManagerCoordinatorTests, TheKeyboardSceneStaysJustAboveTheWindowTheU
     other->makeKeyAndVisible();
     window->makeKeyWindow();
     EXPECT_EQ(keyboard->scene->settings()->level(), 1002);
+}
+
+// A layout transition that ends with the side switcher showing sends away a
+// keyboard another process hosts, and only such a keyboard.
+TEST(KSSceneManagerCoordinatorTests, TheSideSwitcherSendsAwayAKeyboardAnotherProcessHosts) {
+    bootTablet();
+    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto layout = std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(manager->layoutController());
+    ASSERT_NE(layout, nullptr);
+    const auto keyboardDaemon = entitledDaemon(902);
+    const std::string keyboardScene(TKKeyboardArbiterSceneIdentifier);
+    // The keyboard's scene, made anew with `host` as the host it asks for.
+    const auto hostKeyboardIn = [&](const std::string& host) {
+        if (WKSceneManager::sharedInstance()->sceneWithIdentifier(keyboardScene)) {
+            ASSERT_TRUE(destroyScene(keyboardDaemon, keyboardScene));
+        }
+        auto clientSettings = std::make_shared<WKSMutableSceneClientSettings>();
+        clientSettings->setPreferredSceneHostIdentifier(host);
+        KSShellServices::current()
+            .scenes().sceneManagerCoordinator()
+            ->workspaceDidReceiveCreateSceneRequestForIdentifierInitialClientSettingsWithCompletion(
+                WKWorkspace::workspaceForProcess(keyboardDaemon), keyboardScene, clientSettings,
+                [](const std::shared_ptr<WKScene>&) {});
+        RunLoop::runUntilIdle();
+        const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(keyboardScene);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->clientSettings()->preferredSceneHostIdentifier(), host);
+    };
+    const auto endTransitionShowing = [&](const std::string& side) {
+        layout->setLayoutState(std::make_shared<KSLayoutState>(
+            std::vector<std::shared_ptr<KSLayoutElement>>{
+                std::make_shared<KSLayoutElement>("com.orvane.notes", KSLayoutRole::Primary, 0, 0, "", nullptr),
+                std::make_shared<KSLayoutElement>(side, KSLayoutRole::Side, 0, 0, "", nullptr)},
+            TKInterfaceOrientation::Portrait));
+        KSMainDisplaySceneLayoutViewControllerTestApi::stopSuppressingKeyboardForEndingLayoutStateTransition(*layout);
+        return TKKeyboardArbiter::sharedInstance()->keyboardsForcedAway();
+    };
+    const std::string sideSwitcher(KSSideSwitcherLayoutIdentifier);
+
+    hostKeyboardIn("com.orvane.notes");
+    EXPECT_EQ(endTransitionShowing("com.orvane.maps"), 0u) << "no side switcher";
+    EXPECT_EQ(endTransitionShowing(sideSwitcher), 1u);
+    hostKeyboardIn(WKSystemAppBundleID());
+    EXPECT_EQ(endTransitionShowing(sideSwitcher), 1u) << "the shell's own keyboard stays";
+    hostKeyboardIn("");
+    EXPECT_EQ(endTransitionShowing(sideSwitcher), 1u) << "no host named";
 }
