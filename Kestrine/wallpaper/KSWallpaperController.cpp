@@ -1000,6 +1000,12 @@ std::shared_ptr<KSFWallpaperView> KSWallpaperController::_wallpaperViewForVarian
     }
 }
 
+void KSWallpaperController::letPicturesGoWhileScreenIsDark() {
+    for (const auto* view : {&_lockscreenWallpaperView, &_homescreenWallpaperView, &_sharedWallpaperView}) {
+        if (*view) (*view)->letPictureGoWhileScreenIsDark();
+    }
+}
+
 std::shared_ptr<const TKLegibilitySettings>
 KSWallpaperController::legibilitySettingsForVariant(std::int64_t variant) const {
     if (!_sharedWallpaperView && !isValidVariant(variant)) {

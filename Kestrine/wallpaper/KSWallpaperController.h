@@ -160,6 +160,9 @@ public:
     std::shared_ptr<KSFFileCache> downloadedWallpaperCache();
     // The lock-screen and home-screen previews, dropped as their wallpaper changes.
     const std::shared_ptr<KSWallpaperPreviewSnapshotCache>& previewCache() const { return _previewCache; }
+    // The screen has gone dark: the wallpaper views let go of the pictures
+    // they can decode again, until they are next drawn.
+    void letPicturesGoWhileScreenIsDark();
     // KSWallpaperServerDelegate: answered on the main queue.
     void wallpaperServerFetchThumbnailDataForVariantCompletionHandler(KSWallpaperServer& server, std::int64_t variant,
                                                                      ThumbnailCompletion completion) override;

@@ -219,14 +219,17 @@ void KSWallpaperPreviewSnapshotCache::_backlightFadeFinished() {
     if (!host || host->isScreenOn()) return;
     const KSFWallpaperLocations locations = _invalidatedLocations;
     _invalidatedLocations = 0;
-    if (!locations) return;
     // Each preview is drawn through several full-screen buffers at once, the
     // renderer keeps those of its groups for the next pictures, the contexts
     // keep copies of the images they filtered (the blurs shown magnified) for
-    // as long as those live, and the allocator keeps what they freed in its
-    // heap, resident: with the screen dark, giving them back costs the user
-    // nothing.
-    regenerateSnapshotsForLocationsWithCompletion(locations, [] {
+    // as long as those live, the wallpaper views keep their decoded pictures
+    // (a screen's pixels each, decoded again from their files' data in a few
+    // milliseconds when the screen next lights), and the allocator keeps what
+    // they freed in its heap, resident: with the screen dark, giving them
+    // back costs the user nothing.
+    const std::weak_ptr<KSWallpaperController> weakController = _wallpaperController;
+    regenerateSnapshotsForLocationsWithCompletion(locations, [weakController] {
+        if (const auto controller = weakController.lock()) controller->letPicturesGoWhileScreenIsDark();
         TKRenderer::letGoOfSpareSurfaces();
         ::malloc_trim(0);
     });

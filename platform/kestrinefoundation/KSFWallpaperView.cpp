@@ -325,6 +325,10 @@ void KSFStaticWallpaperView::prepareToDisappear() {
     _letPictureGoWhileHidden();
 }
 
+void KSFStaticWallpaperView::letPictureGoWhileScreenIsDark() {
+    if (_wallpaperImage) _wallpaperImage->purgePixels();
+}
+
 void KSFStaticWallpaperView::_letPictureGoWhileHidden() const {
     if (!_wallpaperImage || _pictureLetGoPending) return;
     _pictureLetGoPending = true;

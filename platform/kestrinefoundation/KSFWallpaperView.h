@@ -68,6 +68,9 @@ public:
 
     virtual void prepareToAppear() {}
     virtual void prepareToDisappear() {}
+    // The screen has gone dark: a picture the view can decode again from its
+    // data is let go, and decoded again when next drawn or read.
+    virtual void letPictureGoWhileScreenIsDark() {}
     // The view is done: it tells nobody anything any more.
     virtual void invalidate();
 
@@ -205,6 +208,7 @@ public:
     // Hidden, the view lets go of its picture's decoded pixels (a purgeable
     // picture is decoded again when next drawn or read).
     void prepareToDisappear() override;
+    void letPictureGoWhileScreenIsDark() override;
     void layoutSubviews() override;
     std::string description() const override;
 

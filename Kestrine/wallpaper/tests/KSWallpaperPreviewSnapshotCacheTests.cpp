@@ -12,6 +12,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
+#include "kestrinefoundation/KSFWallpaperView.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 
@@ -31,7 +32,9 @@ public:
         return preview(frame, TKColor::withRedGreenBlueAlpha(0, 0, 1, 1));
     }
     void resetHomeScreenIconListViews() override { ++resets; }
+    bool isScreenOn() override { return screenOn; }
 
+    bool screenOn = true;
     int lockViews = 0;
     int homeViews = 0;
     int resets = 0;
@@ -151,6 +154,32 @@ TEST_F(KSWallpaperPreviewSnapshotCacheTests, ABacklightFadeWhileTheScreenIsOnReg
     RunLoop::runUntilIdle();
     EXPECT_EQ(host->lockViews + host->homeViews, 0);
     EXPECT_EQ(cache->invalidatedLocations(), KSFWallpaperLocationBoth);
+}
+
+// Once the screen has gone dark the lock screen's wallpaper lets go of its
+// decoded picture, decoded again (the same pixels) when next drawn; while
+// the screen is on it keeps it.
+TEST_F(KSWallpaperPreviewSnapshotCacheTests, TheWallpaperLetsItsPictureGoOnlyOnceTheScreenIsDark) {
+    auto pixels = std::make_shared<TKPixelBuffer>(40, 80);
+    pixels->fill(TKPixel{10, 120, 200, 255});
+    const auto plain =
+        TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up, TKImageAlphaInfo::None);
+    const auto picture = TKImage::purgeableImageWithDataScale(*plain->pngData(), 1);
+    ASSERT_TRUE(picture);
+    controller->setWallpaperImageForVariant(picture, KSWallpaperVariantLockScreen);
+    RunLoop::runUntilIdle();
+    const auto view = std::dynamic_pointer_cast<KSFStaticWallpaperView>(controller->lockscreenWallpaperView());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->wallpaperImage(), picture);
+    for (const bool screenOn : {true, false}) {
+        SCOPED_TRACE(screenOn ? "screen on" : "screen dark");
+        const std::shared_ptr<const TKPixelBuffer> shown = picture->pixelBuffer();
+        host->screenOn = screenOn;
+        NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(picture->pixelBuffer() == shown, screenOn);
+        EXPECT_EQ(*picture->pixelBuffer(), *shown);
+    }
 }
 
 TEST_F(KSWallpaperPreviewSnapshotCacheTests, AProviderWithoutABlockOrViewDoesNothing) {
