@@ -49,6 +49,8 @@ protected:
     void _animationWillBegin(bool animated) override;
     void _animationDidFinish() override;
     void _animationDidRevealApplication() override;
+    // Every overlay but the assistant.
+    std::uint64_t _serialOverlayPreDismissalOptions() const override;
     void _clearAnimation() override;
     void _didComplete() override;
 
@@ -68,6 +70,8 @@ private:
     void _setDeactivateAfterNextLaunchOnEntity(bool deactivate);
     // The alert animates itself (and wants to): its own hiding, else nullptr.
     std::shared_ptr<KSUIAnimationController> _animationOfSelfAnimatingAlert();
+    // The animation home for this alert, before the shell turns for it.
+    std::shared_ptr<KSUIAnimationController> _animationToKestrineForAlert();
     void _removeIgnoreOcclusionsReasonFromScenes() const;
     void _stopObservingAlertAnimation();
 
@@ -82,6 +86,9 @@ private:
     bool _animateActivation = false;
     bool _goingToKestrine = false;
     bool _animatedAppActivation = false;
+    // An application comes up from the assistant, which fades afterwards.
+    bool _activatingFromAssistant = false;
+    bool _fadeAssistant = false;
     bool _waitingForAppActivation = false;
     bool _deactivateAfterNextLaunch = false;
     bool _addedAlertChange = false;
