@@ -34,11 +34,13 @@
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceInCallAlerts.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -72,13 +74,23 @@ bool anyHasActivationSetting(const std::vector<std::shared_ptr<KSWorkspaceApplic
                                [setting](const auto& application) { return application->boolForActivationSetting(setting); });
 }
 
+// The features as the workspace reaches them; none before the workspace is made.
+const KSMainWorkspace::Providers* workspaceProviders() {
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    return workspace ? &workspace->providers() : nullptr;
+}
+
+std::shared_ptr<KSMultitaskingWorkspaceProvider> multitasking() {
+    const auto* providers = workspaceProviders();
+    return providers ? providers->multitasking : nullptr;
+}
+
 // The home screen's controller, once it is made.
 std::shared_ptr<KSUIController> uiController() { return KSShellServices::current().homeScreen().uiControllerIfExists(); }
 
-// The assistant as the workspace reaches it; none before the workspace is made.
 std::shared_ptr<KSAssistantWorkspaceProvider> assistant() {
-    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
-    return workspace ? workspace->providers().assistant : nullptr;
+    const auto* providers = workspaceProviders();
+    return providers ? providers->assistant : nullptr;
 }
 
 // The shell turns to the orientation the device is held in; the mirrored
@@ -103,7 +115,12 @@ KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction(
       _deactivateAfterNextLaunch(
           _alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch)) {}
 
-KSAlertToAppsWorkspaceTransaction::~KSAlertToAppsWorkspaceTransaction() { _stopObservingAlertAnimation(); }
+KSAlertToAppsWorkspaceTransaction::~KSAlertToAppsWorkspaceTransaction() {
+    _stopObservingAlertAnimation();
+    if (_autoPiPTransaction) {
+        _autoPiPTransaction->setCompletionBlock(nullptr);
+    }
+}
 
 Value::Dictionary KSAlertToAppsWorkspaceTransaction::_customizedDescriptionProperties() const {
     Value::Dictionary properties = KSToAppsWorkspaceTransaction::_customizedDescriptionProperties();
@@ -234,6 +251,12 @@ void KSAlertToAppsWorkspaceTransaction::_deactivateAlertIfNecessary() {
     }
     _addedAlertChange = true;
     addChildTransaction(_alertChangeTransaction);
+    // The in-call screen floats now: it is no longer the call's screen on top.
+    if (_automaticallyPippingInCallAlert) {
+        if (const auto& calls = KSShellServices::current().workspace().workspaceInCallAlerts()) {
+            calls->noteActivatedInCallAlert(nullptr);
+        }
+    }
     // The applications coming up set the shell's orientation.
     const auto& context = transitionRequest()->applicationContext();
     const auto layout = context ? context->layoutState() : nullptr;
@@ -399,6 +422,36 @@ void KSAlertToAppsWorkspaceTransaction::_animationWillBegin(bool animated) {
 
 void KSAlertToAppsWorkspaceTransaction::_animationDidRevealApplication() { _relinquishResignActiveAssertion(); }
 
+void KSAlertToAppsWorkspaceTransaction::_beginTransition() {
+    // A newer transition replaces the picture in picture of the one before.
+    if (_autoPiPTransaction) {
+        _autoPiPTransaction->setCompletionBlock(nullptr);
+        if (_autoPiPTransaction->isRunning()) {
+            _autoPiPTransaction->interruptWithReason("NewTransition");
+        }
+    }
+    const auto provider = multitasking();
+    _autoPiPTransaction = provider ? provider->makeAutoPiPTransaction(transitionRequest()) : nullptr;
+}
+
+bool KSAlertToAppsWorkspaceTransaction::_hasPreAnimationTasks() const {
+    return _autoPiPTransaction && _autoPiPTransaction->hasEntityToPiP();
+}
+
+void KSAlertToAppsWorkspaceTransaction::_performPreAnimationTasksWithCompletion(std::function<void()> completion) {
+    if (!_hasPreAnimationTasks()) {
+        return;
+    }
+    const auto entity = std::dynamic_pointer_cast<KSWorkspaceAlert>(_autoPiPTransaction->entityToPiP());
+    const auto floating = entity ? KSAlert::fromWorkspace(entity->alert()) : nullptr;
+    _automaticallyPippingInCallAlert = floating && floating->matchesInCallUIService();
+    // The animation goes on once the video floats, or could not.
+    _autoPiPTransaction->setCompletionBlock([completion = std::move(completion)](bool) {
+        if (completion) completion();
+    });
+    addChildTransaction(_autoPiPTransaction);
+}
+
 void KSAlertToAppsWorkspaceTransaction::_animationDidFinish() {
     if (_preventAlertDeactivationForAnimation) {
         _preventAlertDeactivationForAnimation = false;
@@ -448,6 +501,9 @@ void KSAlertToAppsWorkspaceTransaction::_clearAnimation() {
 
 void KSAlertToAppsWorkspaceTransaction::_cleanUpAfterAnimation() {
     _clearAnimation();
+    if (_autoPiPTransaction) {
+        _autoPiPTransaction->setCompletionBlock(nullptr);
+    }
     performToAppStateCleanup();
 }
 
