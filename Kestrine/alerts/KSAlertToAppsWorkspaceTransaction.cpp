@@ -85,9 +85,6 @@ std::shared_ptr<KSMultitaskingWorkspaceProvider> multitasking() {
     return providers ? providers->multitasking : nullptr;
 }
 
-// The home screen's controller, once it is made.
-std::shared_ptr<KSUIController> uiController() { return KSShellServices::current().homeScreen().uiControllerIfExists(); }
-
 std::shared_ptr<KSAssistantWorkspaceProvider> assistant() {
     const auto* providers = workspaceProviders();
     return providers ? providers->assistant : nullptr;
@@ -152,7 +149,7 @@ void KSAlertToAppsWorkspaceTransaction::_begin() {
         _preventAlertDeactivationForAnimation = true;
     } else {
         if (_goingToKestrine) {
-            if (const auto controller = uiController()) {
+            if (const auto controller = KSAlertAnimationUIController()) {
                 controller->restoreContentAndUnscatterIconsAnimated(false);
             }
             if (rotationStyle == 0 && orientation) {
@@ -317,7 +314,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
     }
     if (const auto adapter = std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(alert);
         adapter && !adapter->currentlyAnimatingDeactivation()) {
-        if (const auto controller = uiController()) {
+        if (const auto controller = KSAlertAnimationUIController()) {
             controller->restoreContentAndUnscatterIconsAnimated(false);
         }
         _setDeactivateAfterNextLaunchOnEntity(false);
@@ -334,7 +331,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
         }
         return std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(transitionRequest());
     }
-    const auto controller = uiController();
+    const auto controller = KSAlertAnimationUIController();
     if (controller && !(alert && alert->currentlyAnimatingDeactivation())) {
         addMilestone(kUnscatterWithoutControllerMilestone);
         std::weak_ptr<KSAlertToAppsWorkspaceTransaction> weakSelf = sharedFromThis<KSAlertToAppsWorkspaceTransaction>();
@@ -358,7 +355,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
                !animation && std::dynamic_pointer_cast<KSRemoteAlertAdapter>(_alert->alert()) &&
                !KSAlertRequestGoesToMainSwitcher(request)) {
         _setDeactivateAfterNextLaunchOnEntity(false);
-        const auto controller = uiController();
+        const auto controller = KSAlertAnimationUIController();
         if (KSAlertRequestIsFromMainSwitcher(request)) {
             // Several applications coming back from the switcher are not animated.
             copiesTimings = applications.size() < 2;
