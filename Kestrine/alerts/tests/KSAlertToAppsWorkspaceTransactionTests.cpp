@@ -425,3 +425,47 @@ TEST_F(KSAlertToAppsWorkspaceTransactionTests, ACoveredAlertLeavesTheStackWithou
     EXPECT_EQ(workspace->alertManager()->activeAlert(), top);
     EXPECT_EQ(workspace->alertManager()->allAlerts().size(), 1U);
 }
+
+// A sliding alert hidden with a style asks what comes back beneath it to wait
+// for it to slide away: the delay it names and the slide's 0.3 s. A display
+// that does not slide, or an alert that is not a sliding one, sets neither.
+// (Each is hidden animated, so that it is still up when the test looks.)
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, WhatComesBackBeneathASlidingAlertWaitsForItToSlideAway) {
+    struct Case {
+        const char* name;
+        bool sliding;
+        std::int32_t style;
+        bool slidingDisplay;
+        bool timed;
+    };
+    for (const Case& test : {Case{"sliding, styled, sliding display", true, 1, true, true},
+                             Case{"sliding, display not sliding", true, 1, false, false},
+                             Case{"not a sliding alert", false, 1, true, false}}) {
+        SCOPED_TRACE(test.name);
+        std::shared_ptr<KSUIFullscreenAlertController> shown;
+        if (test.sliding) {
+            auto sliding = std::make_shared<KSUISlidingFullscreenAlertController>();
+            sliding->setAnimationDelayForOthersActivation(0.25);
+            shown = sliding;
+        } else {
+            shown = std::make_shared<KSUIFullscreenAlertController>();
+        }
+        KSUIFullscreenAlertAdapter::activateAlertForController(shown, true, false, false, false);
+        RunLoop::advance(5);
+        const auto alert = KSUIFullscreenAlertAdapter::adapterForController(shown);
+        ASSERT_NE(alert, nullptr);
+        ASSERT_EQ(workspace->alertManager()->activeAlert(), alert);
+        KSUIFullscreenAlertAdapter::deactivateAlertForController(shown, true, test.style, test.slidingDisplay);
+        const Value delay = alert->objectForDeactivationSetting(kKSDeactivationSettingAlertAnimationDelayForOthersActivation);
+        const Value duration = alert->objectForDeactivationSetting(kKSDeactivationSettingAnimationDurationForOthersActivation);
+        if (test.timed) {
+            EXPECT_DOUBLE_EQ(delay.asDouble().value_or(-1), 0.25);
+            EXPECT_NEAR(duration.asDouble().value_or(-1), 0.3, 1e-6);
+        } else {
+            EXPECT_TRUE(delay.isNull());
+            EXPECT_TRUE(duration.isNull());
+        }
+        RunLoop::advance(5);
+        EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
+    }
+}
