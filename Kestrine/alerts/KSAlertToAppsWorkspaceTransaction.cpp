@@ -11,9 +11,13 @@
 #include "alerts/KSUIAnimationZoomAppsAlert.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
+#include "animations/KSDismissOverlaysAnimationController.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationLifecycle.h"
 #include "applications/KSDeactivationSettings.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
@@ -21,15 +25,22 @@
 #include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
 #include "lock/KSUIAnimationZoomDownLockScreenToHome.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
+#include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "alerts/KSAlertChangeTransaction.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
+#include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceInCallAlerts.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -63,6 +74,30 @@ bool anyHasActivationSetting(const std::vector<std::shared_ptr<KSWorkspaceApplic
                                [setting](const auto& application) { return application->boolForActivationSetting(setting); });
 }
 
+// The features as the workspace reaches them; none before the workspace is made.
+const KSMainWorkspace::Providers* workspaceProviders() {
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    return workspace ? &workspace->providers() : nullptr;
+}
+
+std::shared_ptr<KSMultitaskingWorkspaceProvider> multitasking() {
+    const auto* providers = workspaceProviders();
+    return providers ? providers->multitasking : nullptr;
+}
+
+std::shared_ptr<KSAssistantWorkspaceProvider> assistant() {
+    const auto* providers = workspaceProviders();
+    return providers ? providers->assistant : nullptr;
+}
+
+// The shell turns to the orientation the device is held in; the mirrored
+// displays stay as they are.
+void updateNativeOrientationLeavingMirroredDisplays(KSInterfaceOrientationHost& orientation,
+                                                    const std::string& logMessage) {
+    orientation.noteInterfaceOrientationChangedLeavingMirroredDisplays(
+        orientation.interfaceOrientationForCurrentDeviceOrientation(), logMessage);
+}
+
 } // namespace
 
 KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction(
@@ -77,7 +112,12 @@ KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction(
       _deactivateAfterNextLaunch(
           _alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch)) {}
 
-KSAlertToAppsWorkspaceTransaction::~KSAlertToAppsWorkspaceTransaction() { _stopObservingAlertAnimation(); }
+KSAlertToAppsWorkspaceTransaction::~KSAlertToAppsWorkspaceTransaction() {
+    _stopObservingAlertAnimation();
+    if (_autoPiPTransaction) {
+        _autoPiPTransaction->setCompletionBlock(nullptr);
+    }
+}
 
 Value::Dictionary KSAlertToAppsWorkspaceTransaction::_customizedDescriptionProperties() const {
     Value::Dictionary properties = KSToAppsWorkspaceTransaction::_customizedDescriptionProperties();
@@ -88,13 +128,32 @@ Value::Dictionary KSAlertToAppsWorkspaceTransaction::_customizedDescriptionPrope
 void KSAlertToAppsWorkspaceTransaction::_begin() {
     _animateActivation = _shouldAnimateTransition();
     _goingToKestrine = isGoingToLauncher();
+    _activatingFromAssistant =
+        anyHasActivationSetting(activatingApplications(), kKSAppActivationSettingFromAssistant);
+    if (_activatingFromAssistant) {
+        if (KSSharedDeviceClassIsTablet()) {
+            if (const auto provider = assistant()) provider->dismissAssistantViewForLaunch();
+        } else {
+            // The phone's assistant goes once the application is up.
+            _fadeAssistant = !_animateActivation;
+        }
+    }
+    const int rotationStyle = KSHomeScreenRotationStyle();
+    const auto& orientation = _orientationHost();
+    if (rotationStyle != 0 && orientation) {
+        updateNativeOrientationLeavingMirroredDisplays(*orientation, "AlertToApps beginning");
+    }
     const auto& alert = KSAlert::fromWorkspace(_alert->alert());
+    const bool alertFollowsOrientation = alert && alert->orientationChangedEventsEnabled();
     if (_animateActivation) {
         _preventAlertDeactivationForAnimation = true;
     } else {
         if (_goingToKestrine) {
-            if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
+            if (const auto controller = KSAlertAnimationUIController()) {
                 controller->restoreContentAndUnscatterIconsAnimated(false);
+            }
+            if (rotationStyle == 0 && orientation) {
+                orientation->updateNativeOrientation("AlertToApps beginning");
             }
         }
         if (_alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch)) {
@@ -108,12 +167,22 @@ void KSAlertToAppsWorkspaceTransaction::_begin() {
     if (alertManager() && alertManager()->alertWindow()) {
         alertManager()->alertWindow()->setUserInteractionEnabled(false);
     }
+    // An alert that did not follow the device leaves the shell where the device is.
+    if (rotationStyle != 0 && !alertFollowsOrientation && orientation) {
+        updateNativeOrientationLeavingMirroredDisplays(*orientation, "AlertToApps beginning, refresh for alert");
+    }
     KSToAppsWorkspaceTransaction::_begin();
 }
 
 void KSAlertToAppsWorkspaceTransaction::_prepareApplicationsForActivationAnimated(bool animated) {
+    // An application already in front beneath the alert only needs the event.
+    const auto covered = KSWorkspaceOccludedForegroundApplications().value_or(std::vector<std::shared_ptr<KSApplication>>{});
     for (const auto& application : activatingApplications()) {
         application->setFlagForActivationSetting(SWSettingFlagForBool(!animated), kKSAppActivationSettingNoAnimate);
+        application->setFlagForActivationSetting(
+            SWSettingFlagForBool(application->application() &&
+                                 std::ranges::find(covered, application->application()) != covered.end()),
+            kKSAppActivationSettingEventOnly);
         application->setObjectForActivationSetting(Value(_ignoreOcclusionsReasonForActivatingApps),
                                                    kKSAppActivationSettingIgnoringOcclusionsReason);
     }
@@ -179,6 +248,19 @@ void KSAlertToAppsWorkspaceTransaction::_deactivateAlertIfNecessary() {
     }
     _addedAlertChange = true;
     addChildTransaction(_alertChangeTransaction);
+    // The in-call screen floats now: it is no longer the call's screen on top.
+    if (_automaticallyPippingInCallAlert) {
+        if (const auto& calls = KSShellServices::current().workspace().workspaceInCallAlerts()) {
+            calls->noteActivatedInCallAlert(nullptr);
+        }
+    }
+    // The applications coming up set the shell's orientation.
+    const auto& context = transitionRequest()->applicationContext();
+    const auto layout = context ? context->layoutState() : nullptr;
+    if (const auto& orientation = _orientationHost(); !_goingToKestrine && orientation && layout) {
+        orientation->noteInterfaceOrientationChanged(layout->interfaceOrientation(), 0, true,
+                                                     "AlertToApps deactivating alert");
+    }
 }
 
 std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_setupAnimation() {
@@ -214,6 +296,14 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
 }
 
 std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_animationToKestrine() {
+    auto animation = _animationToKestrineForAlert();
+    if (const auto& orientation = _orientationHost(); KSHomeScreenRotationStyle() == 0 && orientation) {
+        orientation->updateNativeOrientation("AlertToApps vending animation to Kestrine");
+    }
+    return animation;
+}
+
+std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_animationToKestrineForAlert() {
     if (auto animation = _animationOfSelfAnimatingAlert()) {
         return animation;
     }
@@ -224,7 +314,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
     }
     if (const auto adapter = std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(alert);
         adapter && !adapter->currentlyAnimatingDeactivation()) {
-        if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
+        if (const auto controller = KSAlertAnimationUIController()) {
             controller->restoreContentAndUnscatterIconsAnimated(false);
         }
         _setDeactivateAfterNextLaunchOnEntity(false);
@@ -241,7 +331,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
         }
         return std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(transitionRequest());
     }
-    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
+    const auto controller = KSAlertAnimationUIController();
     if (controller && !(alert && alert->currentlyAnimatingDeactivation())) {
         addMilestone(kUnscatterWithoutControllerMilestone);
         std::weak_ptr<KSAlertToAppsWorkspaceTransaction> weakSelf = sharedFromThis<KSAlertToAppsWorkspaceTransaction>();
@@ -265,7 +355,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
                !animation && std::dynamic_pointer_cast<KSRemoteAlertAdapter>(_alert->alert()) &&
                !KSAlertRequestGoesToMainSwitcher(request)) {
         _setDeactivateAfterNextLaunchOnEntity(false);
-        const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
+        const auto controller = KSAlertAnimationUIController();
         if (KSAlertRequestIsFromMainSwitcher(request)) {
             // Several applications coming back from the switcher are not animated.
             copiesTimings = applications.size() < 2;
@@ -291,13 +381,20 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
 }
 
 bool KSAlertToAppsWorkspaceTransaction::_shouldAnimateTransition() const {
-    // Only an alert that asks the others to resume animated animates them
-    // back (no assistant unlocks the device here, which would animate
-    // every transition but an event-only one), and never an application
-    // that asks not to be animated.
-    const bool noAnimate = anyHasActivationSetting(activatingApplications(), kKSAppActivationSettingNoAnimate);
-    const bool candidate =
+    // An alert that asks the others to resume animated animates them back,
+    // never an application that asks not to be animated. Once the assistant
+    // has unlocked the device, so is every application that needs more than
+    // the event, unless one asks for no animation or no picture.
+    const auto applications = activatingApplications();
+    const bool noAnimate = anyHasActivationSetting(applications, kKSAppActivationSettingNoAnimate);
+    const bool withoutPicture = anyHasActivationSetting(applications, kKSAppActivationSettingAnimateWithoutPNG);
+    const bool eventOnly = anyHasActivationSetting(applications, kKSAppActivationSettingEventOnly);
+    const bool resumption =
         _alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAnimateOthersResumption) && !noAnimate;
+    const auto provider = assistant();
+    const bool unlockedByAssistant = provider && provider->assistantUnlockedDevice();
+    const bool candidate =
+        (withoutPicture || noAnimate || !unlockedByAssistant) ? resumption : (resumption || !eventOnly);
     if (!candidate && !std::dynamic_pointer_cast<KSWorkspaceAlertAnimationProviding>(_alert->alert())) {
         return false;
     }
@@ -314,10 +411,43 @@ void KSAlertToAppsWorkspaceTransaction::_animationWillBegin(bool animated) {
     }
     _preventAlertDeactivationForAnimation = true;
     _animatedAppActivation = true;
+    for (const auto& application : activatingApplications()) {
+        if (const auto& record = application->application()) record->lifecycle().willAnimateActivation();
+    }
     if (alertManager()) alertManager()->applicationWillAnimateActivation();
 }
 
 void KSAlertToAppsWorkspaceTransaction::_animationDidRevealApplication() { _relinquishResignActiveAssertion(); }
+
+void KSAlertToAppsWorkspaceTransaction::_beginTransition() {
+    // A newer transition replaces the picture in picture of the one before.
+    if (_autoPiPTransaction) {
+        _autoPiPTransaction->setCompletionBlock(nullptr);
+        if (_autoPiPTransaction->isRunning()) {
+            _autoPiPTransaction->interruptWithReason("NewTransition");
+        }
+    }
+    const auto provider = multitasking();
+    _autoPiPTransaction = provider ? provider->makeAutoPiPTransaction(transitionRequest()) : nullptr;
+}
+
+bool KSAlertToAppsWorkspaceTransaction::_hasPreAnimationTasks() const {
+    return _autoPiPTransaction && _autoPiPTransaction->hasEntityToPiP();
+}
+
+void KSAlertToAppsWorkspaceTransaction::_performPreAnimationTasksWithCompletion(std::function<void()> completion) {
+    if (!_hasPreAnimationTasks()) {
+        return;
+    }
+    const auto entity = std::dynamic_pointer_cast<KSWorkspaceAlert>(_autoPiPTransaction->entityToPiP());
+    const auto floating = entity ? KSAlert::fromWorkspace(entity->alert()) : nullptr;
+    _automaticallyPippingInCallAlert = floating && floating->matchesInCallUIService();
+    // The animation goes on once the video floats, or could not.
+    _autoPiPTransaction->setCompletionBlock([completion = std::move(completion)](bool) {
+        if (completion) completion();
+    });
+    addChildTransaction(_autoPiPTransaction);
+}
 
 void KSAlertToAppsWorkspaceTransaction::_animationDidFinish() {
     if (_preventAlertDeactivationForAnimation) {
@@ -343,8 +473,19 @@ void KSAlertToAppsWorkspaceTransaction::_endTransition() {
     _waitingForAppActivation = false;
     std::weak_ptr<KSAlertToAppsWorkspaceTransaction> weakSelf = sharedFromThis<KSAlertToAppsWorkspaceTransaction>();
     keepAliveForAsyncBlock([weakSelf] {
-        if (const auto self = weakSelf.lock()) self->_deactivateAlertIfNecessary();
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        if (self->_activatingFromAssistant && !KSSharedDeviceClassIsTablet()) {
+            if (const auto provider = assistant()) {
+                provider->dismissAssistantViewForLaunchWithAnimation(self->_fadeAssistant ? 1 : 0);
+            }
+        }
+        self->_deactivateAlertIfNecessary();
     });
+}
+
+std::uint64_t KSAlertToAppsWorkspaceTransaction::_serialOverlayPreDismissalOptions() const {
+    return kKSOverlayDismissAll & ~kKSOverlayDismissAssistant;
 }
 
 void KSAlertToAppsWorkspaceTransaction::_clearAnimation() {
@@ -357,6 +498,9 @@ void KSAlertToAppsWorkspaceTransaction::_clearAnimation() {
 
 void KSAlertToAppsWorkspaceTransaction::_cleanUpAfterAnimation() {
     _clearAnimation();
+    if (_autoPiPTransaction) {
+        _autoPiPTransaction->setCompletionBlock(nullptr);
+    }
     performToAppStateCleanup();
 }
 
@@ -375,7 +519,15 @@ void KSAlertToAppsWorkspaceTransaction::_removeIgnoreOcclusionsReasonFromScenes(
 }
 
 void KSAlertToAppsWorkspaceTransaction::_didComplete() {
+    if (_animatedAppActivation) {
+        for (const auto& application : activatingApplications()) {
+            if (const auto& record = application->application()) record->lifecycle().didAnimateActivation();
+        }
+    }
     _cleanUpAfterAnimation();
+    if (const auto& orientation = _orientationHost()) {
+        orientation->updateMirroredDisplayOrientation("AlertToApps did complete");
+    }
     _removeIgnoreOcclusionsReasonFromScenes();
     // The keyboards held off when the UI locked over side-by-side applications come back.
     const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();

@@ -7,6 +7,7 @@
 #include <string>
 
 class KSAlertChangeTransaction;
+class KSAutoPiPTransaction;
 class KSWorkspaceAlert;
 
 // Takes the full-screen alerts of the main display down while the request's
@@ -49,6 +50,13 @@ protected:
     void _animationWillBegin(bool animated) override;
     void _animationDidFinish() override;
     void _animationDidRevealApplication() override;
+    // The application leaving the screen, or the in-call screen, may float
+    // in picture in picture before the animation.
+    void _beginTransition() override;
+    bool _hasPreAnimationTasks() const override;
+    void _performPreAnimationTasksWithCompletion(std::function<void()> completion) override;
+    // Every overlay but the assistant.
+    std::uint64_t _serialOverlayPreDismissalOptions() const override;
     void _clearAnimation() override;
     void _didComplete() override;
 
@@ -68,12 +76,15 @@ private:
     void _setDeactivateAfterNextLaunchOnEntity(bool deactivate);
     // The alert animates itself (and wants to): its own hiding, else nullptr.
     std::shared_ptr<KSUIAnimationController> _animationOfSelfAnimatingAlert();
+    // The animation home for this alert, before the shell turns for it.
+    std::shared_ptr<KSUIAnimationController> _animationToKestrineForAlert();
     void _removeIgnoreOcclusionsReasonFromScenes() const;
     void _stopObservingAlertAnimation();
 
     const std::shared_ptr<KSWorkspaceAlert> _alert;
     const std::shared_ptr<KSAlertChangeTransaction> _alertChangeTransaction;
     std::shared_ptr<KSUIAnimationController> _animation;
+    std::shared_ptr<KSAutoPiPTransaction> _autoPiPTransaction;
     const std::string _ignoreOcclusionsReasonForActivatingApps;
     std::shared_ptr<Object> _animationOutEndedObservation;
     bool _preventAlertDeactivationForAnimation = false;
@@ -82,6 +93,11 @@ private:
     bool _animateActivation = false;
     bool _goingToKestrine = false;
     bool _animatedAppActivation = false;
+    // An application comes up from the assistant, which fades afterwards.
+    bool _activatingFromAssistant = false;
+    bool _fadeAssistant = false;
+    // The in-call alert itself goes into picture in picture.
+    bool _automaticallyPippingInCallAlert = false;
     bool _waitingForAppActivation = false;
     bool _deactivateAfterNextLaunch = false;
     bool _addedAlertChange = false;

@@ -152,8 +152,12 @@ void KSAlertAnimationSetWallpaperTunnel(const std::shared_ptr<KSAlert>& alert, b
     }
 }
 
+std::shared_ptr<KSUIController> KSAlertAnimationUIController() {
+    return KSShellServices::current().homeScreen().uiControllerIfExists();
+}
+
 std::shared_ptr<KSWindowSelfHostWrapper> KSAlertAnimationHostApplications(const std::string& requester) {
-    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
+    const auto controller = KSAlertAnimationUIController();
     return controller ? KSAlertAnimationHostApplicationsInWindow(controller->window(), requester) : nullptr;
 }
 
@@ -168,25 +172,25 @@ KSAlertAnimationHostApplicationsInWindow(const std::shared_ptr<KSWindow>& target
 }
 
 void KSAlertAnimationConfigureFakeStatusBar(const std::shared_ptr<const TKStatusBarStyleRequest>& request) {
-    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
+    const auto controller = KSAlertAnimationUIController();
     if (controller && request) controller->configureFakeKestrineStatusBarWithStyleRequest(request);
 }
 
 void KSAlertAnimationConfigureFakeStatusBarForStyle(std::int64_t style) {
-    if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
+    if (const auto controller = KSAlertAnimationUIController()) {
         controller->configureFakeKestrineStatusBarWithDefaultStyleRequestForStyle(style);
     }
 }
 
 void KSAlertAnimationSetFakeStatusBarVisible(bool visible) {
-    if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
+    if (const auto controller = KSAlertAnimationUIController()) {
         controller->setFakeKestrineStatusBarVisible(visible);
     }
 }
 
 void KSAlertAnimationRestyleFakeStatusBar(const std::shared_ptr<const TKStatusBarStyleRequest>& request,
                                           TimeInterval duration) {
-    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
+    const auto controller = KSAlertAnimationUIController();
     const auto& bar = controller ? controller->_fakeKestrineStatusBar() : nullptr;
     if (!bar || !request) return;
     auto parameters = TKStatusBarAnimationParameters::defaultParameters();
@@ -195,19 +199,19 @@ void KSAlertAnimationRestyleFakeStatusBar(const std::shared_ptr<const TKStatusBa
 }
 
 void KSAlertAnimationRestyleFakeStatusBarForStyle(std::int64_t style, TimeInterval duration) {
-    if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
+    if (const auto controller = KSAlertAnimationUIController()) {
         KSAlertAnimationRestyleFakeStatusBar(controller->fakeStatusBarStyleRequestForStyle(style), duration);
     }
 }
 
 void KSAlertAnimationRemoveFakeStatusBar() {
-    if (const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists()) {
+    if (const auto controller = KSAlertAnimationUIController()) {
         controller->removeFakeKestrineStatusBar();
     }
 }
 
 std::shared_ptr<TKView> KSAlertAnimationFakeStatusBarView() {
-    const auto controller = KSShellServices::current().homeScreen().uiControllerIfExists();
+    const auto controller = KSAlertAnimationUIController();
     return controller ? controller->_fakeKestrineStatusBar() : nullptr;
 }
 

@@ -10,6 +10,7 @@
 class KSAlert;
 class KSAlertManager;
 class KSUIAnimationController;
+class KSUIController;
 class KSAppStatusBarSettingsAssertion;
 class KSDeactivationSettingsProtocol;
 class KSWindow;
@@ -101,6 +102,8 @@ void KSAlertAnimationRestyleFakeStatusBar(const std::shared_ptr<const TKStatusBa
                                           TimeInterval duration);
 void KSAlertAnimationRestyleFakeStatusBarForStyle(std::int64_t style, TimeInterval duration);
 void KSAlertAnimationRemoveFakeStatusBar();
+// The home screen's controller, once it is made.
+std::shared_ptr<KSUIController> KSAlertAnimationUIController();
 // The fake status bar's view, nullptr before it was first laid out.
 std::shared_ptr<TKView> KSAlertAnimationFakeStatusBarView();
 // The home screen's status-bar style, and whether the shell's own status bar is hidden.

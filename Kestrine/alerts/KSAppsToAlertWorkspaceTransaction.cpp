@@ -28,6 +28,7 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplay.h"
 
@@ -140,6 +141,8 @@ void KSAppsToAlertWorkspaceTransaction::_begin() {
             statusBar->willTransitionToKestrine();
         }
     }
+    // What the alert and the status bar changed reaches the screen with the scenes' changes.
+    TKWindow::synchronizeDrawing();
     KSMainWorkspaceTransaction::_begin();
 }
 
@@ -149,6 +152,8 @@ void KSAppsToAlertWorkspaceTransaction::_activateAlert() {
             alertManager(), KSAlert::fromWorkspace(_activatingAlert->alert())));
     }
     KSSetMinimumBrightnessLevel(true, 0.0F);
+    // The alert's window goes out in the frame it comes up in.
+    TKWindow::synchronizeDrawing();
 }
 
 void KSAppsToAlertWorkspaceTransaction::_updateSceneLayout() {

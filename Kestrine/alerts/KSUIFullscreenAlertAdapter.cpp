@@ -107,6 +107,14 @@ void KSUIFullscreenAlertAdapter::deactivateAlertForController(
     if (animateOldDisplayInWithStyle == 1) {
         adapter->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAnimateOthersResumption);
     }
+    // What comes back beneath a sliding alert waits for it to slide away.
+    const auto sliding = std::dynamic_pointer_cast<KSUISlidingFullscreenAlertController>(controller);
+    if (animateOldDisplayInWithStyle != 0 && isSlidingDisplay && sliding) {
+        adapter->setObjectForDeactivationSetting(Value(sliding->animationDelayForOthersActivation()),
+                                                 kKSDeactivationSettingAlertAnimationDelayForOthersActivation);
+        adapter->setObjectForDeactivationSetting(Value(static_cast<double>(kSlidingDisplayDuration)),
+                                                 kKSDeactivationSettingAnimationDurationForOthersActivation);
+    }
     KSWorkspaceDeactivateAlert(adapter);
     adaptersByController().erase(controller);
 }

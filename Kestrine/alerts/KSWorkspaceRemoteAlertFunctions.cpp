@@ -28,6 +28,11 @@
 
 namespace {
 
+// Telephony's in-call alerts, once the shell has registered them.
+const std::shared_ptr<KSWorkspaceInCallAlerts>& inCallAlerts() {
+    return KSShellServices::current().workspace().workspaceInCallAlerts();
+}
+
 // The unlock source of a remote alert shown from the lock screen.
 
 bool flagOption(const Value& options, std::string_view key) {
@@ -78,9 +83,9 @@ struct RemoteAlertActivation {
 
     // The alert could not be shown.
     void fail() const {
-        const auto& inCallAlerts = KSShellServices::current().workspace().workspaceInCallAlerts();
-        if (inCallAlerts && flagOption(options, KSSUIRemoteAlertOptionEndingCallForUILock))
-            inCallAlerts->maybeLockUIAfterCallEnded();
+        const auto& calls = inCallAlerts();
+        if (calls && flagOption(options, KSSUIRemoteAlertOptionEndingCallForUILock))
+            calls->maybeLockUIAfterCallEnded();
         if (activationHandler)
             activationHandler(false);
         if (deactivationHandler)
@@ -116,8 +121,8 @@ struct RemoteAlertActivation {
             } else {
                 KSWorkspaceActivateAlert(adapter);
             }
-            if (const auto& inCallAlerts = KSShellServices::current().workspace().workspaceInCallAlerts()) {
-                inCallAlerts->noteActivatedInCallAlert(adapter);
+            if (const auto& calls = inCallAlerts()) {
+                calls->noteActivatedInCallAlert(adapter);
             }
         } else {
             KSWorkspaceActivateAlert(adapter);
@@ -129,9 +134,9 @@ struct RemoteAlertActivation {
 
     // On the workspace event queue.
     void run() const {
-        const auto& inCallAlerts = KSShellServices::current().workspace().workspaceInCallAlerts();
+        const auto& calls = inCallAlerts();
         const auto current = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(
-            inCallAlerts ? inCallAlerts->currentActiveInCallAlert() : nullptr);
+            calls ? calls->currentActiveInCallAlert() : nullptr);
         if (current && current->matchesRemoteAlertServiceOptions(serviceName, options)) {
             KSLogCommon().info("KSWorkspaceActivateRemoteAlert: re-activating existing in-call service -> %@",
                                current->description());

@@ -13,12 +13,21 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
+namespace {
+
+// The main screen's assistant, once it is made.
+std::shared_ptr<KSAssistantController> assistantController() {
+    return KSShellServices::current().assistant().assistantControllerIfExists();
+}
+
+} // namespace
+
 std::shared_ptr<KSActivationSettings>
 KSAssistantWorkspaceStateProvider::activationSettingsWhileVisible() const {
     if (!KSAssistantController::isAssistantVisible()) {
         return nullptr;
     }
-    const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists();
+    const auto assistant = assistantController();
     return assistant ? assistant->activationSettings() : nullptr;
 }
 
@@ -57,4 +66,21 @@ bool KSAssistantWorkspaceStateProvider::policyAllowsTransitionRequest(const KSWo
 
 std::string KSAssistantWorkspaceStateProvider::daemonHandlersStateDescription() const {
     return KSDaemonHandler::stateDescription();
+}
+
+bool KSAssistantWorkspaceStateProvider::assistantUnlockedDevice() const {
+    const auto assistant = assistantController();
+    return assistant && assistant->unlockedDevice();
+}
+
+void KSAssistantWorkspaceStateProvider::dismissAssistantViewForLaunch() {
+    if (const auto assistant = assistantController()) {
+        assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeMainScreen);
+    }
+}
+
+void KSAssistantWorkspaceStateProvider::dismissAssistantViewForLaunchWithAnimation(std::int64_t animation) {
+    if (const auto assistant = assistantController()) {
+        assistant->dismissAssistantViewIfNecessaryWithAnimation(KSAssistantViewTypeMainScreen, animation);
+    }
 }

@@ -16,4 +16,7 @@ public:
     KSMainAlertAssistantOverlay mainAlertOverlay() const override;
     bool policyAllowsTransitionRequest(const KSWorkspaceTransitionRequest& request) override;
     std::string daemonHandlersStateDescription() const override;
+    bool assistantUnlockedDevice() const override;
+    void dismissAssistantViewForLaunch() override;
+    void dismissAssistantViewForLaunchWithAnimation(std::int64_t animation) override;
 };

@@ -14,6 +14,11 @@
 #include "kestrineui/KSUIBulletinAdditions.h"
 #include "kestrineui/KSUISound.h"
 #include "toolkit/TKAlertController.h"
+#include "toolkit/TKContentSizeCategory.h"
+#include "graphics/TKAttributedString.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "graphics/TKImage.h"
 
 namespace {
 
@@ -74,11 +79,28 @@ std::string KSBulletinModalAlert::alertMessage() const {
 
 void KSBulletinModalAlert::configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) {
     KSAlertItem::configureRequirePasscodeForActions(locked, requirePasscodeForActions);
+    _configureTitleAccessoryIcon();
     if (!_bulletin->buttons.empty()) {
         _configureSheetWithBulletinButtons();
     } else {
         _configureSheetWithBulletinActions();
     }
+}
+
+void KSBulletinModalAlert::_configureTitleAccessoryIcon() {
+    if (!_bulletin->accessoryIcon) {
+        return;
+    }
+    auto image = preferredImageForContentSizeCategoryTintColor(
+        *_bulletin->accessoryIcon, std::string(TKContentSizeCategoryLarge), TKColor::blackColor());
+    if (!image) {
+        return;
+    }
+    // The title in the headline's weight, then a space that keeps the icon on its line.
+    auto title = std::make_shared<TKAttributedString>(
+        alertTitle() + "\u00A0", TKTextAttributes{.font = TKFont::boldSystemFontOfSize(kHeadlineFontSize),
+                                                   .foregroundColor = TKColor::blackColor()});
+    alertController()->_setAttributedTitle(std::move(title), std::move(image));
 }
 
 void KSBulletinModalAlert::_configureSheetWithBulletinButtons() {

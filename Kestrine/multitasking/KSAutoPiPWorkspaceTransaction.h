@@ -40,7 +40,7 @@ public:
     explicit KSAutoPiPWorkspaceTransaction(std::shared_ptr<KSWorkspaceTransitionRequest> request);
 
     // Absent when there is nothing to do.
-    const std::shared_ptr<KSWorkspaceEntity>& entityToPiP() const { return _entityToPiP; }
+    const std::shared_ptr<KSWorkspaceEntity>& entityToPiP() const override { return _entityToPiP; }
     std::int32_t pidToPiP() const { return _pidToPiP; }
     KSAutoPiPTransitionStyle transitionStyle() const { return _transitionStyle; }
     void setTransitionStyle(KSAutoPiPTransitionStyle style) { _transitionStyle = style; }

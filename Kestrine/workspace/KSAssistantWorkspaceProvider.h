@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,4 +52,10 @@ public:
     virtual bool policyAllowsTransitionRequest(const KSWorkspaceTransitionRequest& request) = 0;
     // The daemon handlers' state, for the workspace's state dump.
     virtual std::string daemonHandlersStateDescription() const = 0;
+    // The assistant unlocked the device for what it asked to show.
+    virtual bool assistantUnlockedDevice() const = 0;
+    // An application came up from the assistant: its view goes, with its own
+    // animation or with `animation` (1 fades it).
+    virtual void dismissAssistantViewForLaunch() = 0;
+    virtual void dismissAssistantViewForLaunchWithAnimation(std::int64_t animation) = 0;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 
 class KSUIAnimationController;
+class KSWorkspaceEntity;
 class TKColor;
 
 // The transaction that moves a leaving application into picture in
@@ -19,6 +20,8 @@ class KSAutoPiPTransaction : public KSWorkspaceTransaction {
 public:
     using KSWorkspaceTransaction::KSWorkspaceTransaction;
 
+    // What leaves the screen playing, to float; nullptr for nothing.
+    virtual const std::shared_ptr<KSWorkspaceEntity>& entityToPiP() const = 0;
     virtual bool hasEntityToPiP() const = 0;
     virtual bool fadesIn() const = 0;
 };

@@ -177,11 +177,11 @@ protected:
     void _stopDelayingTransitionCompletionForRequester(const std::string& requester);
     void _completeCurrentTransition();
     const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& _transitionContext() const;
+    // The shell's interface orientation, once the shell has registered it.
+    static const std::shared_ptr<KSInterfaceOrientationHost>& _orientationHost();
 
 private:
-    // The shell's interface orientation and the status bar's updating, once
-    // the shell has registered them.
-    static const std::shared_ptr<KSInterfaceOrientationHost>& _orientationHost();
+    // The status bar's updating, once the shell has registered it.
     static const std::shared_ptr<KSWorkspaceStatusBarUpdating>& _statusBarUpdating();
     // Whether the transition ends with the shell's own status bar on screen.
     bool _bringsShellStatusBar() const;

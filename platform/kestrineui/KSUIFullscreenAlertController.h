@@ -66,3 +66,15 @@ private:
     double _animationStartTime = 0;
     Invocation _pendingDeactivation;
 };
+
+// A full-screen alert that slides over what it covers and away from it: what
+// comes back beneath it waits `animationDelayForOthersActivation` seconds (0
+// unless set) before it shows. Main thread only.
+class KSUISlidingFullscreenAlertController : public KSUIFullscreenAlertController {
+public:
+    double animationDelayForOthersActivation() const { return _animationDelayForOthersActivation; }
+    void setAnimationDelayForOthersActivation(double delay) { _animationDelayForOthersActivation = delay; }
+
+private:
+    double _animationDelayForOthersActivation = 0;
+};

@@ -1,6 +1,7 @@
 #include "toolkit/TKAlertController.h"
 
 #include "toolkit/TKControl.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTextField.h"
@@ -11,7 +12,9 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKAttributedString.h"
 #include "graphics/TKFont.h"
+#include "graphics/TKImage.h"
 
 #include <algorithm>
 #include <utility>
@@ -114,7 +117,17 @@ void TKAlertController::setMessage(std::string message) {
 }
 
 void TKAlertController::setAlertTitle(std::string title) {
+    _attributedTitleText.reset();
+    _titleAttachmentImage.reset();
     setTitle(std::move(title));
+    _invalidateContent();
+}
+
+void TKAlertController::_setAttributedTitle(std::shared_ptr<const TKAttributedString> title,
+                                            std::shared_ptr<TKImage> attachment) {
+    setTitle(title ? title->string() : std::string());
+    _attributedTitleText = std::move(title);
+    _titleAttachmentImage = std::move(attachment);
     _invalidateContent();
 }
 
@@ -275,8 +288,16 @@ void TKAlertController::_rebuildContentIfNeeded() {
     _titleLabel->setFont(TKFont::boldSystemFontOfSize(kTitleFontSize));
     _titleLabel->setTextAlignment(TKTextAlignment::Center);
     _titleLabel->setNumberOfLines(0);
-    _titleLabel->setText(title());
+    if (_attributedTitleText) {
+        _titleLabel->setAttributedText(_attributedTitleText);
+    } else {
+        _titleLabel->setText(title());
+    }
     _platter->addSubview(_titleLabel);
+    _titleAttachment = _titleAttachmentImage ? TKImageView::withImage(_titleAttachmentImage) : nullptr;
+    if (_titleAttachment) {
+        _platter->addSubview(_titleAttachment);
+    }
 
     _messageLabel = std::make_shared<TKLabel>();
     _messageLabel->setFont(TKFont::systemFontOfSize(kMessageFontSize));
@@ -328,7 +349,19 @@ void TKAlertController::_layoutPlatter() {
         subview->setFrame(Rect::make(kPlatterInset, y, textWidth, height));
         y += height + kSpacing;
     };
-    if (!title().empty()) {
+    if (_titleAttachment) {
+        // The picture ends the title's last line; the title wraps short of it.
+        const Size picture = _titleAttachment->image() ? _titleAttachment->image()->size() : Size();
+        const Size text = _titleLabel->sizeThatFits(Size(std::max(0.0, textWidth - picture.width), 0));
+        const double lineHeight = std::min(text.height, _titleLabel->font()->lineHeight());
+        const double height = std::max(text.height, picture.height);
+        const double x = kPlatterInset + std::max(0.0, (textWidth - text.width - picture.width) / 2);
+        _titleLabel->setFrame(Rect::make(x, y, text.width, text.height));
+        _titleAttachment->setFrame(Rect::make(x + text.width, y + text.height - lineHeight +
+                                                                  (lineHeight - picture.height) / 2,
+                                              picture.width, picture.height));
+        y += height + kSpacing;
+    } else if (!title().empty()) {
         place(_titleLabel, _titleLabel->sizeThatFits(Size(textWidth, 0)).height);
     }
     if (!_message.empty()) {

@@ -11,6 +11,9 @@
 #include <vector>
 
 class TKAlertController;
+class TKAttributedString;
+class TKImage;
+class TKImageView;
 class TKLabel;
 class TKTextField;
 class TKView;
@@ -78,7 +81,19 @@ public:
 
     const std::string& message() const { return _message; }
     void setMessage(std::string message);
+    // A plain title, in the alert's own bold; it takes the place of an
+    // attributed one.
     void setAlertTitle(std::string title);
+    // The title drawn with its own attributes, ended by a picture set in the
+    // text as an attachment would be: after the title's last character, on
+    // its last line, centred on the line (nullptr for none). The pair is
+    // centred in the platter.
+    void _setAttributedTitle(std::shared_ptr<const TKAttributedString> title,
+                             std::shared_ptr<TKImage> attachment = nullptr);
+    const std::shared_ptr<const TKAttributedString>& _attributedTitle() const { return _attributedTitleText; }
+    // The attachment's view; nullptr without one or before the view is laid out.
+    const std::shared_ptr<TKImageView>& _titleAttachmentView() const { return _titleAttachment; }
+    const std::shared_ptr<TKLabel>& _titleView() const { return _titleLabel; }
 
     // Adding an action twice is a programming error.
     void addAction(const std::shared_ptr<TKAlertAction>& action);
@@ -137,7 +152,10 @@ private:
     std::weak_ptr<TKAlertControllerActionPerforming> _performer;
 
     std::shared_ptr<TKView> _platter;
+    std::shared_ptr<const TKAttributedString> _attributedTitleText;
+    std::shared_ptr<TKImage> _titleAttachmentImage;
     std::shared_ptr<TKLabel> _titleLabel;
+    std::shared_ptr<TKImageView> _titleAttachment;
     std::shared_ptr<TKLabel> _messageLabel;
     std::vector<std::shared_ptr<ActionButton>> _buttons;
     bool _contentNeedsRebuild = true;

@@ -16,6 +16,9 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKView.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerTransaction.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +166,28 @@ TEST(KSAlertWorkspaceTransactionTests, AnAlertComesUpAndGoesThroughTheWorkspace)
     EXPECT_EQ(workspace->alertManager()->activeAlert(), nullptr);
     EXPECT_EQ(a->display(), nullptr);
     EXPECT_EQ(workspace->alertManager()->alertWindow(), nullptr);
+}
+
+// The transaction that brings an alert up synchronises the windows' drawing
+// as it begins: what they changed before it reaches the screen in one commit
+// with what the transaction changed, before the run loop turns.
+TEST(KSAlertWorkspaceTransactionTests, BringingAnAlertUpSynchronisesTheWindowsDrawing) {
+    KSTestShell shell;
+    KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {});
+    RunLoop::runUntilIdle();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    const auto alert = std::make_shared<KSTestAlert>("A");
+    auto up = workspace->createRequestWithOptions(0);
+    up->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(alert));
+        context.setTransitionIsAlertActivation(true);
+    });
+    // A change of a layer waits for the next commit.
+    const auto layer = std::make_shared<TKView>()->layer();
+    layer->setOpacity(0.5);
+    const auto before = TKLayerTransaction::commitCount();
+    ASSERT_TRUE(workspace->executeTransitionRequest(up));
+    EXPECT_GT(TKLayerTransaction::commitCount(), before) << "committed as the transaction began";
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(workspace->alertManager()->activeAlert(), alert);
 }

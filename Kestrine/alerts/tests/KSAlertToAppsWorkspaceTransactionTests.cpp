@@ -23,6 +23,10 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/LogCapture.h"
+#include "animations/KSDismissOverlaysAnimationController.h"
+#include "applications/KSActivationSettings.h"
+#include "assistant/KSAssistantController.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "kestrineui/KSUIFullscreenAlertController.h"
@@ -142,7 +146,149 @@ public:
     using KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction;
     using KSAlertToAppsWorkspaceTransaction::_animationToApplications;
     using KSAlertToAppsWorkspaceTransaction::_animationToKestrine;
+    using KSAlertToAppsWorkspaceTransaction::_serialOverlayPreDismissalOptions;
+    using KSAlertToAppsWorkspaceTransaction::_shouldAnimateTransition;
 };
+
+// The same over the booted phone, whose application object turns the shell
+// and whose assistant may have unlocked the device.
+class KSAlertToAppsInTheShellTests : public ::testing::Test {
+protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+        registry = KSShellServices::current().applications().applicationController();
+        workspace = KSShellServices::current().workspace().mainWorkspace();
+        RunLoop::advance(5);
+    }
+
+    void bringAlertUp() {
+        ASSERT_TRUE(KSWorkspaceActivateAlert(adapter));
+        RunLoop::advance(5);
+        ASSERT_EQ(workspace->alertManager()->activeAlert(), adapter);
+    }
+
+    std::shared_ptr<KSWorkspaceApplication> notesEntity() const {
+        return KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kShellNotes));
+    }
+
+    static constexpr const char* kShellNotes = "com.orvane.maps";
+    std::shared_ptr<KSApplicationController> registry;
+    std::shared_ptr<KSMainWorkspace> workspace;
+    std::shared_ptr<PluginController> controller = std::make_shared<PluginController>();
+    std::shared_ptr<KSUIFullscreenAlertAdapter> adapter = KSUIFullscreenAlertAdapter::withAlertController(controller);
+};
+
+struct AnimateChoiceCase {
+    const char* name;
+    bool assistantUnlockedDevice;
+    bool animateResumption;
+    bool noAnimate;
+    bool withoutPicture;
+    bool eventOnly;
+    bool animates;
+};
+
+class KSAlertToAppsAnimateChoiceTests : public KSAlertToAppsInTheShellTests,
+                                        public ::testing::WithParamInterface<AnimateChoiceCase> {};
+
+TEST_P(KSAlertToAppsAnimateChoiceTests, TheApplicationsComeBackAnimatedWhenTheAlertOrTheAssistantAsks) {
+    const AnimateChoiceCase& test = GetParam();
+    const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists();
+    ASSERT_NE(assistant, nullptr);
+    assistant->setUnlockedDevice(test.assistantUnlockedDevice);
+    adapter->setFlagForDeactivationSetting(SWSettingFlagForBool(test.animateResumption),
+                                           kKSDeactivationSettingAlertAnimateOthersResumption);
+    auto request = workspace->createRequestForApplicationActivationOptions(notesEntity(), 0);
+    request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(adapter));
+    });
+    const auto transaction = std::make_shared<ChoosingTransaction>(request);
+    ASSERT_EQ(transaction->activatingApplications().size(), 1U);
+    const auto application = transaction->activatingApplications().front();
+    application->setFlagForActivationSetting(SWSettingFlagForBool(test.noAnimate), kKSAppActivationSettingNoAnimate);
+    application->setFlagForActivationSetting(SWSettingFlagForBool(test.withoutPicture),
+                                             kKSAppActivationSettingAnimateWithoutPNG);
+    application->setFlagForActivationSetting(SWSettingFlagForBool(test.eventOnly), kKSAppActivationSettingEventOnly);
+    EXPECT_EQ(transaction->_shouldAnimateTransition(), test.animates);
+    // Whatever is chosen, the assistant stays up through it.
+    EXPECT_EQ(transaction->_serialOverlayPreDismissalOptions(), kKSOverlayDismissAll & ~kKSOverlayDismissAssistant);
+    assistant->setUnlockedDevice(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KSAlertToAppsAnimateChoiceTests,
+    ::testing::Values(AnimateChoiceCase{"NothingAsks", false, false, false, false, false, false},
+                      AnimateChoiceCase{"TheAlertAsks", false, true, false, false, false, true},
+                      AnimateChoiceCase{"TheAlertAsksButTheApplicationDoesNot", false, true, true, false, false, false},
+                      AnimateChoiceCase{"TheAssistantUnlocked", true, false, false, false, false, true},
+                      AnimateChoiceCase{"TheAssistantUnlockedForAnEventOnly", true, false, false, false, true, false},
+                      AnimateChoiceCase{"TheAssistantUnlockedForOneWithoutPicture", true, false, false, true, false,
+                                        false},
+                      AnimateChoiceCase{"TheAssistantUnlockedAndTheAlertAsksForAnEventOnly", true, true, false, false,
+                                        true, true}),
+    [](const ::testing::TestParamInfo<AnimateChoiceCase>& info) { return std::string(info.param.name); });
+
+struct OrientationLogCase {
+    const char* name;
+    bool animateResumption;
+    bool home;
+    std::vector<std::string> logged;
+    std::vector<std::string> notLogged;
+};
+
+class KSAlertToAppsOrientationTests : public KSAlertToAppsInTheShellTests,
+                                      public ::testing::WithParamInterface<OrientationLogCase> {};
+
+TEST_P(KSAlertToAppsOrientationTests, TheShellTurnsAndTheApplicationsHearOfTheirAnimationAsTheAlertGoes) {
+    const OrientationLogCase& test = GetParam();
+    adapter->setFlagForDeactivationSetting(SWSettingFlagForBool(test.animateResumption),
+                                           kKSDeactivationSettingAlertAnimateOthersResumption);
+    bringAlertUp();
+    const auto sink = LogCapture::begin();
+    std::shared_ptr<KSAlertToAppsWorkspaceTransaction> transaction;
+    if (test.home) {
+        ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
+        transaction = std::dynamic_pointer_cast<KSAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
+    } else {
+        ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(notesEntity(), 0)));
+        transaction = std::dynamic_pointer_cast<KSAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
+    }
+    ASSERT_NE(transaction, nullptr);
+    RunLoop::advance(5);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
+    for (const auto& fragment : test.logged) {
+        EXPECT_FALSE(sink->recordsContaining(fragment).empty()) << fragment;
+    }
+    for (const auto& fragment : test.notLogged) {
+        EXPECT_TRUE(sink->recordsContaining(fragment).empty()) << fragment;
+    }
+    LogCapture::end();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KSAlertToAppsOrientationTests,
+    ::testing::Values(
+        OrientationLogCase{"HomeAtOnce",
+                           false,
+                           true,
+                           {"'AlertToApps beginning'", "'AlertToApps did complete'"},
+                           {"AlertToApps vending animation to Kestrine", "willAnimateActivation"}},
+        OrientationLogCase{"HomeFaded",
+                           true,
+                           true,
+                           {"'AlertToApps vending animation to Kestrine'", "'AlertToApps did complete'"},
+                           {"AlertToApps deactivating alert"}},
+        OrientationLogCase{"NotesZoomedUp",
+                           true,
+                           false,
+                           {"'AlertToApps deactivating alert'", "-[KSApplication willAnimateActivation]",
+                            "-[KSApplication didAnimateActivation]", "'AlertToApps did complete'"},
+                           {"AlertToApps vending animation to Kestrine"}}),
+    [](const ::testing::TestParamInfo<OrientationLogCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KSAlertToAppsWorkspaceTransactionTests, ThePasscodeAlertLeavesAsTheLockScreenDoes) {
     // As the lock manager shows it: the workspace animates it.
@@ -278,4 +424,48 @@ TEST_F(KSAlertToAppsWorkspaceTransactionTests, ACoveredAlertLeavesTheStackWithou
     RunLoop::advance(5);
     EXPECT_EQ(workspace->alertManager()->activeAlert(), top);
     EXPECT_EQ(workspace->alertManager()->allAlerts().size(), 1U);
+}
+
+// A sliding alert hidden with a style asks what comes back beneath it to wait
+// for it to slide away: the delay it names and the slide's 0.3 s. A display
+// that does not slide, or an alert that is not a sliding one, sets neither.
+// (Each is hidden animated, so that it is still up when the test looks.)
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, WhatComesBackBeneathASlidingAlertWaitsForItToSlideAway) {
+    struct Case {
+        const char* name;
+        bool sliding;
+        std::int32_t style;
+        bool slidingDisplay;
+        bool timed;
+    };
+    for (const Case& test : {Case{"sliding, styled, sliding display", true, 1, true, true},
+                             Case{"sliding, display not sliding", true, 1, false, false},
+                             Case{"not a sliding alert", false, 1, true, false}}) {
+        SCOPED_TRACE(test.name);
+        std::shared_ptr<KSUIFullscreenAlertController> shown;
+        if (test.sliding) {
+            auto sliding = std::make_shared<KSUISlidingFullscreenAlertController>();
+            sliding->setAnimationDelayForOthersActivation(0.25);
+            shown = sliding;
+        } else {
+            shown = std::make_shared<KSUIFullscreenAlertController>();
+        }
+        KSUIFullscreenAlertAdapter::activateAlertForController(shown, true, false, false, false);
+        RunLoop::advance(5);
+        const auto alert = KSUIFullscreenAlertAdapter::adapterForController(shown);
+        ASSERT_NE(alert, nullptr);
+        ASSERT_EQ(workspace->alertManager()->activeAlert(), alert);
+        KSUIFullscreenAlertAdapter::deactivateAlertForController(shown, true, test.style, test.slidingDisplay);
+        const Value delay = alert->objectForDeactivationSetting(kKSDeactivationSettingAlertAnimationDelayForOthersActivation);
+        const Value duration = alert->objectForDeactivationSetting(kKSDeactivationSettingAnimationDurationForOthersActivation);
+        if (test.timed) {
+            EXPECT_DOUBLE_EQ(delay.asDouble().value_or(-1), 0.25);
+            EXPECT_NEAR(duration.asDouble().value_or(-1), 0.3, 1e-6);
+        } else {
+            EXPECT_TRUE(delay.isNull());
+            EXPECT_TRUE(duration.isNull());
+        }
+        RunLoop::advance(5);
+        EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
+    }
 }

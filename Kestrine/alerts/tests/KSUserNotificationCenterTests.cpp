@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,59 @@ TEST_F(KSUserNotificationCenterTests, EachRequestReadsEveryKeyAgainButTheLaunchU
     EXPECT_EQ(alert->defaultResponseLaunchURL(), "weather:today");
     EXPECT_EQ(alert->defaultButtonTag(), -1);
     EXPECT_TRUE(alert->allowLockScreenDismissal());
+}
+
+// Every flag of the request's dictionary reaches the alert, and an update
+// without it takes it away again.
+TEST_F(KSUserNotificationCenterTests, EachFlagKeySetsItsOwnBehaviourAndOnlyThat) {
+    using Read = bool (*)(const KSUserNotificationAlert&);
+    struct Case {
+        const char* key;
+        Read read;
+    };
+    const std::vector<Case> cases = {
+        {KSUserNotificationDisplayActionButtonOnLockScreen,
+         [](const KSUserNotificationAlert& a) { return a._displayActionButtonOnLockScreen(); }},
+        {KSUserNotificationDontDismissOnUnlock,
+         [](const KSUserNotificationAlert& a) { return a.reappearsAfterUnlock(); }},
+        {KSUserNotificationBehavesSuperModally,
+         [](const KSUserNotificationAlert& a) { return a.behavesSuperModally(); }},
+        {KSUserNotificationAllowInLoginWindow, [](const KSUserNotificationAlert& a) { return a.allowInLoginWindow(); }},
+        {KSUserNotificationAllowInSetupKey, [](const KSUserNotificationAlert& a) { return a.allowInSetup(); }},
+        {KSUserNotificationPendInSetupIfNotAllowedKey,
+         [](const KSUserNotificationAlert& a) { return a.pendInSetupIfNotAllowed(); }},
+        {KSUserNotificationPendWhileKeyBagLockedKey,
+         [](const KSUserNotificationAlert& a) { return a.pendWhileKeyBagLocked(); }},
+        {KSUserNotificationAllowInCarKey, [](const KSUserNotificationAlert& a) { return a.allowInCar(); }},
+        {kSysUserNotificationAlertTopMostKey, [](const KSUserNotificationAlert& a) { return a.shouldShowInLockScreen(); }},
+        {KSUserNotificationDismissOnLock, [](const KSUserNotificationAlert& a) { return a.dismissOnLock(); }},
+        {KSUserNotificationAllowMenuButtonDismissal,
+         [](const KSUserNotificationAlert& a) { return a.allowMenuButtonDismissal(); }},
+        {KSUserNotificationForcesModalAlertAppearance,
+         [](const KSUserNotificationAlert& a) { return a.forcesModalAlertAppearance(); }},
+        {KSUserNotificationDismissesOverlaysInLockScreen,
+         [](const KSUserNotificationAlert& a) { return a.dismissesOverlaysOnLockScreen(); }},
+    };
+    send(Value{{kSysUserNotificationTokenKey, Value(5)}});
+    const auto alert = onlyAlert();
+    ASSERT_TRUE(alert);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.key);
+        send(Value{{kSysUserNotificationTokenKey, Value(5)}, {test.key, Value(true)}}, kSysUserNotificationUpdateFlag);
+        ASSERT_EQ(onlyAlert(), alert);
+        for (const Case& other : cases) {
+            EXPECT_EQ(other.read(*alert), &other == &test) << other.key;
+        }
+        send(Value{{kSysUserNotificationTokenKey, Value(5)}}, kSysUserNotificationUpdateFlag);
+        EXPECT_FALSE(test.read(*alert)) << "gone with the update";
+    }
+    // The applications it may show over: the strings of the list; none without one.
+    EXPECT_FALSE(alert->allowedBundleIDs());
+    send(Value{{kSysUserNotificationTokenKey, Value(5)},
+               {KSUserNotificationAllowedApplicationsKey, Value(Value::Array{Value("com.example.a"), Value(7)})}},
+         kSysUserNotificationUpdateFlag);
+    ASSERT_TRUE(alert->allowedBundleIDs());
+    EXPECT_EQ(*alert->allowedBundleIDs(), (std::set<std::string>{"com.example.a"}));
 }
 
 TEST_F(KSUserNotificationCenterTests, TimeoutStartsAgainWhenShownAgainButRunsOnWhilePended) {

@@ -22,6 +22,10 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSMainWorkspace.h"
+#include "alerts/KSAlertToAppsWorkspaceTransaction.h"
+#include "alerts/tests/KSAlertTesting.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -271,6 +275,27 @@ TEST_F(KSAssistantControllerTests, AnApplicationTheAssistantOpensNamesItsRoadAnd
         ASSERT_NE(KSWorkspaceFrontmostApplication(), nullptr);
         EXPECT_EQ(KSWorkspaceFrontmostApplication()->bundleIdentifier(), "com.orvane.messages");
     }
+}
+
+// Over a full-screen alert, an application the assistant opens takes the
+// alert down, and the assistant goes once the application is up.
+TEST_F(KSAssistantControllerTests, AnApplicationOpenedOverAnAlertTakesTheAssistantAwayOnceItIsUp) {
+    const auto alert = std::make_shared<KSTestAlert>("Under the assistant");
+    ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+    RunLoop::advance(5);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), alert);
+    presentOnMainScreen();
+    ASSERT_TRUE(controller->uiPluginLaunchApplicationWithBundleIDOpenURLAllowDismissal(
+        plugin, std::string("com.orvane.messages"), std::nullopt, true));
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    const auto transaction = std::dynamic_pointer_cast<KSAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
+    ASSERT_NE(transaction, nullptr);
+    RunLoop::advance(5);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_EQ(KSWorkspaceActiveAlert(), nullptr);
+    ASSERT_NE(KSWorkspaceFrontmostApplication(), nullptr);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication()->bundleIdentifier(), "com.orvane.messages");
+    EXPECT_FALSE(controller->isPluginVisible()) << "the assistant went after the launch";
 }
 
 TEST_F(KSAssistantControllerTests, TheRunningFlagIsAnnounced) {

@@ -9,6 +9,16 @@
 #include "services/KSUserAgent.h"
 
 #include "tidings/TDBulletinServer.h"
+#include "foundation/FileManager.h"
+#include "graphics/TKAttributedString.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
+#include "harness/TestEnvironment.h"
+#include "toolkit/TKContentSizeCategory.h"
+#include "toolkit/TKImageView.h"
 #include "tidings/TDObserver.h"
 #include "toolkit/TKAlertController.h"
 
@@ -229,4 +239,38 @@ TEST(KSBulletinModalAlertTests, ABackgroundActionRunsAtOnceAndTheAlertGoes) {
     titlesOf(alert);
     KSBulletinModalAlertTestApi::handleAction(*alert, alert->_currentActions()[0]);
     EXPECT_EQ(ran, 1);
+}
+
+TEST(KSBulletinModalAlertTests, AnAccessoryIconEndsTheTitleTintedBlack) {
+    auto shown = bulletin("icon");
+    const auto plain = KSBulletinModalAlert::withBulletin(shown);
+    plain->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    EXPECT_EQ(plain->alertController()->_attributedTitle(), nullptr) << "no icon, a plain title";
+
+    TKGraphicsBeginImageContextWithOptions({10, 12}, false, 1);
+    TKGraphicsGetCurrentContext()->setFillColor(*TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+    TKGraphicsGetCurrentContext()->fillRect(Rect::make(0, 0, 10, 12));
+    const auto picture = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    const std::string path = FileManager::join(TestEnvironment::home(), "modal-accessory.png");
+    ASSERT_FALSE(FileManager::writeAtomically(path, picture->pngData().value_or(Value::Bytes())));
+    shown->accessoryIcon.emplace();
+    shown->accessoryIcon->imagesByContentSizeCategory[std::string(TKContentSizeCategoryLarge)].filePath = path;
+
+    const auto alert = KSBulletinModalAlert::withBulletin(shown);
+    alert->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    const auto& controller = alert->alertController();
+    const auto& title = controller->_attributedTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->string(), "Title icon\u00A0");
+    const auto attributes = title->attributesAtIndexEffectiveRange(0, nullptr);
+    ASSERT_NE(attributes.foregroundColor, nullptr);
+    EXPECT_TRUE(attributes.foregroundColor->isEqual(*TKColor::blackColor()));
+    controller->view()->setNeedsLayout();
+    controller->view()->layoutIfNeeded();
+    const auto& attachment = controller->_titleAttachmentView();
+    ASSERT_NE(attachment, nullptr);
+    ASSERT_NE(attachment->image(), nullptr);
+    EXPECT_EQ(attachment->image()->size(), (Size{10, 12}));
+    EXPECT_EQ(attachment->image()->pixelBuffer()->pixelAt(5, 6), (TKPixel{0, 0, 0, 255})) << "tinted black";
 }

@@ -3,6 +3,12 @@
 
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 
+#include "alerts/KSAlertToAppsWorkspaceTransaction.h"
+#include "alerts/KSRemoteAlertAdapter.h"
+#include "alerts/tests/KSRemoteAlertTesting.h"
+#include "telephony/KSInCallAlertManager.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
 #include "applications/KSApplication.h"
 #include "base/KSAnalytics.h"
 #include "multitasking/KSPIPController.h"
@@ -149,4 +155,51 @@ TEST_F(KSAutoPiPWorkspaceTransactionTests, WithThePreferenceOffTheVideoStopsWith
     launch(kNotes);
     EXPECT_FALSE(controller->pictureInPictureController()->isPictureInPictureActive());
     UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(true, "allowAutoPIP");
+}
+
+// The call's screen on the tablet, dismissed with the home button: the
+// transaction that takes it down for the home screen floats the call before
+// its animation, and the call's screen is no longer the current in-call alert.
+TEST(KSAutoPiPInCallTests, TheCallsScreenDismissedWithTheHomeButtonFloats) {
+    useDevice(2, Size{768, 1024}, 2);
+    KSTestShell shell;
+    const std::string inCallIdentifier(KSRemoteAlertAdapter::kInCallServiceBundleIdentifier);
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()
+                               .onDevice(KSTestDevice::device({KSTestDevice::application(inCallIdentifier, true)}, true))
+                               .workspaceOnly()));
+    const auto registry = KSShellServices::current().applications().applicationController();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(
+        KSWorkspaceApplication::entityForApplication(registry->inCallServiceApp()), 0)));
+    RunLoop::advance(5);
+    const auto pid = registry->inCallServiceApp()->pid();
+    ASSERT_GT(pid, 0);
+    const auto pip = KSShellServices::current().multitasking().pipController();
+    ASSERT_NE(pip, nullptr);
+    pip->pictureInPictureController()->addPictureInPictureApplication(
+        std::make_shared<HGPictureInPictureApplication>(pid, inCallIdentifier, Size{1280, 720}, true));
+
+    KSRemoteAlertTesting::Registration service;
+    service.serviceName = inCallIdentifier;
+    service.className = KSRemoteAlertAdapter::kInCallServiceViewControllerClassName;
+    service.install();
+    const auto adapter = KSRemoteAlertTesting::connect(Value(), nullptr, service.className, service.serviceName);
+    ASSERT_TRUE(adapter && adapter->matchesInCallUIService());
+    const auto inCall = KSShellServices::current().telephony().inCallAlertManager();
+    ASSERT_TRUE(KSWorkspaceActivateAlert(adapter));
+    inCall->noteActivatedInCallAlert(adapter);
+    RunLoop::advance(5);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), adapter);
+
+    adapter->_setDismissWithHomeButton(true);
+    ASSERT_TRUE(adapter->handleMenuButtonTap());
+    const auto transaction = std::dynamic_pointer_cast<KSAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
+    ASSERT_NE(transaction, nullptr);
+    RunLoop::advance(5);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_EQ(KSWorkspaceActiveAlert(), nullptr);
+    const auto library = pip->pictureInPictureController();
+    ASSERT_TRUE(library->isPictureInPictureActive()) << "the call floats";
+    EXPECT_EQ(library->activePictureInPictureApplication()->bundleIdentifier(), inCallIdentifier);
+    EXPECT_EQ(inCall->currentActiveInCallAlert(), nullptr);
 }

@@ -7,7 +7,13 @@
 #include "toolkit/TKTextField.h"
 #include "toolkit/TKWindow.h"
 
+#include "graphics/TKAttributedString.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKLabel.h"
 #include "graphics/TKPixelSurface.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +177,49 @@ TEST_F(TKAlertControllerTest, RendersItsPlatterOverTheDimmedScreen) {
     alert->setContentViewController(nullptr);
     EXPECT_EQ(content->parentViewController(), nullptr);
     EXPECT_EQ(content->view()->superview(), nullptr);
+}
+
+TEST_F(TKAlertControllerTest, AnAttributedTitleEndsWithItsPictureOnItsLastLine) {
+    auto alert = presentAlert({"OK"});
+    auto pixels = std::make_shared<TKPixelBuffer>(12, 12);
+    pixels->fill({0, 0, 0, 255});
+    const auto picture = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                                TKImageAlphaInfo::None);
+    const auto font = TKFont::boldSystemFontOfSize(17);
+    struct Case {
+        const char* name;
+        std::string title;
+    };
+    for (const auto& [name, text] : {Case{"one line", "Mail\u00A0"},
+                                     Case{"wrapped", "A title long enough to wrap over two lines or more\u00A0"}}) {
+        SCOPED_TRACE(name);
+        const auto title = std::make_shared<TKAttributedString>(
+            text, TKTextAttributes{.font = font, .foregroundColor = TKColor::blackColor()});
+        alert->_setAttributedTitle(title, picture);
+        alert->view()->setNeedsLayout();
+        alert->view()->layoutIfNeeded();
+        EXPECT_EQ(alert->title(), text);
+        ASSERT_NE(alert->_titleView(), nullptr);
+        EXPECT_EQ(alert->_titleView()->attributedText(), title);
+        const auto& attachment = alert->_titleAttachmentView();
+        ASSERT_NE(attachment, nullptr);
+        EXPECT_EQ(attachment->image(), picture);
+        const Rect label = alert->_titleView()->frame();
+        const Rect image = attachment->frame();
+        // After the text, within the platter, centred on the last line.
+        EXPECT_DOUBLE_EQ(image.origin.x, label.origin.x + label.size.width);
+        EXPECT_LE(image.origin.x + image.size.width, alert->_platterView()->bounds().size.width);
+        const double lastLineMiddle = label.origin.y + label.size.height - font->lineHeight() / 2;
+        EXPECT_NEAR(image.origin.y + image.size.height / 2, lastLineMiddle, 0.5);
+        // The pair is centred in the platter.
+        EXPECT_NEAR(label.origin.x + (label.size.width + image.size.width) / 2,
+                    alert->_platterView()->bounds().size.width / 2, 0.5);
+    }
+    // A plain title takes the attributed one's place, picture and all.
+    alert->setAlertTitle("Plain");
+    alert->view()->setNeedsLayout();
+    alert->view()->layoutIfNeeded();
+    EXPECT_EQ(alert->_attributedTitle(), nullptr);
+    EXPECT_EQ(alert->_titleAttachmentView(), nullptr);
+    EXPECT_EQ(alert->_titleView()->text(), "Plain");
 }
