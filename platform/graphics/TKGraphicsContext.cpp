@@ -1167,16 +1167,37 @@ TKColor TKGraphicsContext::deviceColor(const TKColor& color) const {
     return _colorModel == TKBitmapColorModel::Gray ? TKColor(color.white(), color.alpha()) : color;
 }
 
+namespace {
+
+// The user-space rectangle the current path's fill or stroke inks (empty for none).
+Rect inkedExtents(cairo_t* cairo, void (*extents)(cairo_t*, double*, double*, double*, double*)) {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    extents(cairo, &left, &top, &right, &bottom);
+    return Rect::make(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+}
+
+} // namespace
+
 void TKGraphicsContext::fillPath(TKPathFillRule rule) {
-    composite(solidPattern(deviceColor(state().fillColor)).get(), [rule](cairo_t* cairo) {
-        cairo_set_fill_rule(cairo, cairoFillRule(rule));
-        cairo_fill(cairo);
-    });
+    cairo_set_fill_rule(_cairo, cairoFillRule(rule));
+    const Rect inked = inkedExtents(_cairo, cairo_fill_extents);
+    composite(
+        solidPattern(deviceColor(state().fillColor)).get(),
+        [rule](cairo_t* cairo) {
+            cairo_set_fill_rule(cairo, cairoFillRule(rule));
+            cairo_fill(cairo);
+        },
+        std::nullopt, std::nullopt, inked);
 }
 
 void TKGraphicsContext::strokePath() {
-    composite(solidPattern(deviceColor(state().strokeColor)).get(),
-              [](cairo_t* cairo) { cairo_stroke(cairo); });
+    const Rect inked = inkedExtents(_cairo, cairo_stroke_extents);
+    composite(
+        solidPattern(deviceColor(state().strokeColor)).get(), [](cairo_t* cairo) { cairo_stroke(cairo); },
+        std::nullopt, std::nullopt, inked);
 }
 
 void TKGraphicsContext::fillRect(const Rect& rect) {
@@ -1318,6 +1339,7 @@ void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw)
         if (!_drawingLimit.empty()) {
             clipToDeviceRects(_cairo, _drawingLimit);
         }
+        _noteChangeable(std::nullopt);
         draw(_cairo);
         cairo_restore(_cairo);
         return;
@@ -1339,7 +1361,8 @@ void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw)
 }
 
 void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape,
-                                  const std::optional<Rect>& within, const std::optional<Rect>& rect) {
+                                  const std::optional<Rect>& within, const std::optional<Rect>& rect,
+                                  const std::optional<Rect>& reach) {
     const std::optional<std::vector<Rect>> drawable = _drawablePixels(within);
     if (!canDraw() || (drawable && drawable->empty())) {
         cairo_new_path(_cairo);
@@ -1349,6 +1372,7 @@ void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<v
     if (drawable) {
         clipToDeviceRects(_cairo, *drawable);
     }
+    _noteChangeable(within ? within : reach);
     // An image faded into a rectangle (an application's picture as it zooms
     // and fades) is painted at its alpha through the rectangle as a clip: a
     // faded copy would be a group the size of the clip, cleared and drawn
@@ -1372,6 +1396,26 @@ void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<v
         compositePlusDarker(faded.get(), shape);
     }
     cairo_restore(_cairo);
+}
+
+void TKGraphicsContext::_noteChangeable(const std::optional<Rect>& reach) {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    cairo_clip_extents(_cairo, &left, &top, &right, &bottom);
+    Rect area = Rect::make(left, top, right - left, bottom - top);
+    if (reach) {
+        area = area.intersection(reach->standardized());
+    }
+    if (area.isNull() || area.isEmpty()) {
+        return;
+    }
+    const Rect changeable = devicePixelsAround(_cairo, area).intersection(
+        Rect::make(0, 0, _pixels->width(), _pixels->height()));
+    if (!changeable.isNull() && !changeable.isEmpty()) {
+        _changedPixels = _changedPixels.isNull() ? changeable : _changedPixels.unionWith(changeable);
+    }
 }
 
 std::optional<std::vector<Rect>> TKGraphicsContext::_drawablePixels(const std::optional<Rect>& within) const {

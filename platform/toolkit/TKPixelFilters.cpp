@@ -309,11 +309,20 @@ void TKPixelFilters::tintAlpha(TKPixelBuffer& pixels, const TKColor& color, doub
     }
 }
 
-std::optional<Rect> TKPixelFilters::paintedBounds(const TKPixelBuffer& pixels) {
-    const int width = pixels.width();
-    const int height = pixels.height();
+std::optional<Rect> TKPixelFilters::paintedBounds(const TKPixelBuffer& pixels, const std::optional<Rect>& within) {
+    const Rect searched = within ? within->intersection(Rect::make(0, 0, pixels.width(), pixels.height()))
+                                 : Rect::make(0, 0, pixels.width(), pixels.height());
+    if (searched.isNull() || searched.isEmpty()) {
+        return std::nullopt;
+    }
+    const int originX = int(std::floor(searched.minX()));
+    const int originY = int(std::floor(searched.minY()));
+    const int width = int(std::ceil(searched.maxX())) - originX;
+    const int height = int(std::ceil(searched.maxY())) - originY;
+    // Row y and column x of the part searched.
     const auto row = [&](int y) {
-        return reinterpret_cast<const std::uint32_t*>(pixels.data() + std::size_t(y) * pixels.bytesPerRow());
+        return reinterpret_cast<const std::uint32_t*>(pixels.data() + std::size_t(originY + y) * pixels.bytesPerRow()) +
+               originX;
     };
     // Whether the pixels [from, to) of row y are all clear: a branch a block
     // of pixels, not a pixel, and eight pixels a step, in four words.
@@ -360,7 +369,7 @@ std::optional<Rect> TKPixelFilters::paintedBounds(const TKPixelBuffer& pixels) {
             }
         }
     }
-    return Rect::make(left, top, right - left, bottom - top);
+    return Rect::make(originX + left, originY + top, right - left, bottom - top);
 }
 
 TKPixelBuffer TKPixelFilters::crop(const TKPixelBuffer& pixels, int x, int y, int width, int height) {

@@ -1396,12 +1396,16 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     }
     group->context->concatCTM(toParent);
     drawBody(layer, *group->context, 1, context);
+    // Filters change the pixels themselves, past what the group's context drew.
+    bool filtered = false;
     for (const auto& filter : shown.filters()) {
         if (std::optional<TKColorMatrix> matrix = TKPixelFilters::colorMatrixOfFilter(*filter)) {
             TKPixelFilters::applyColorMatrix(group->pixels(), *matrix);
+            filtered = true;
         } else if (!blurs(*filter)) {
             continue;
         } else {
+            filtered = true;
             // A blur asked for at low quality is made smaller first.
             const double sigma = filter->inputRadius() * context.scale();
             const int reduction = filter->inputQuality() == kLowQuality ? blurReduction(sigma) : 1;
@@ -1442,8 +1446,10 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     // again); where the group is clear it leaves what lies below as it is, so
     // it is drawn only where it paints (a few icons fading as the screen
     // turns), and only those pixels are cleared for its surface's next use.
+    // Only what the group's drawing may have changed is looked at.
     if (leavesBelowUnderClear(blendMode)) {
-        const std::optional<Rect> painted = TKPixelFilters::paintedBounds(group->pixels());
+        const std::optional<Rect> painted = TKPixelFilters::paintedBounds(
+            group->pixels(), filtered ? std::nullopt : std::optional(group->context->changedPixelBounds()));
         OffscreenSurfaces::shared().paintedOnlyWithin(*group->surface, painted.value_or(Rect::null()));
         if (!painted) {
             return;
@@ -1468,7 +1474,8 @@ void drawVibrant(const ShownLayer& layer, const VibrantBlend& blend, TKGraphicsC
     drawBody(layer, *shape->context, 1, context, BodyParts::VibrantShape);
     // Only where the shape paints does the blend show (a label's lines, not
     // the screen the offscreen pictures span): it is made and drawn there.
-    const std::optional<Rect> painted = TKPixelFilters::paintedBounds(shape->pixels());
+    const std::optional<Rect> painted =
+        TKPixelFilters::paintedBounds(shape->pixels(), shape->context->changedPixelBounds());
     if (!painted) {
         return;
     }
