@@ -270,7 +270,8 @@ std::optional<PixelBox> targetPixelsUnderRect(cairo_t* cairo, const Rect& rect, 
 //   turned window) is kept in the target's pixels under it, for the same
 //   transform, and so is a small one filtered under a quarter turn;
 // - an upright image filtered up several times is kept in the target's
-//   pixels under it;
+//   pixels under it, and so is a large one drawn below three quarters of
+//   its size (a snapshot on a card of the switcher at rest);
 // - a small image at its own size placed between pixels (an icon on a page
 //   being scrolled), upright or turned, is kept as it lands at that fraction
 //   of a pixel, and drawn from the copy wherever it lands at the same
@@ -313,7 +314,13 @@ public:
                                std::abs(targetToPixels->yy) <= kLeastMagnification;
         // At its own size between pixels (moving), each target pixel costs a filtered sample.
         const bool betweenPixels = keepsPixelSize(*targetToPixels) && !landsPixelForPixel(*targetToPixels);
-        if (upright && !magnified && !betweenPixels) {
+        // Drawn below three quarters of its size (a snapshot on a card of the
+        // switcher), each target pixel is filtered from every image pixel it
+        // covers: several times the cost of a copy.
+        const bool reduced = upright && !TKQuickReduction::isInForce() &&
+                             (std::abs(targetToPixels->xx) >= kLeastReduction ||
+                              std::abs(targetToPixels->yy) >= kLeastReduction);
+        if (upright && !magnified && !betweenPixels && !reduced) {
             return pattern;
         }
         const std::optional<PixelBox> box = targetPixelsUnderRect(cairo, destination, targetWidth, targetHeight);
@@ -326,7 +333,12 @@ public:
             return patternOverEntry(cairo, entry, dx, dy);
         }
         if (upright && !magnified) {
-            return pattern;
+            if (!reduced || box->area() < kSmallestResampledArea) {
+                return pattern;
+            }
+            const Entry* entry = _entryInTargetPixelsFor(_reduced, kReducedEntriesKept, kReducedPixelsKept, cairo,
+                                                         pattern.get(), pixels, *targetToPixels, *box);
+            return entry ? patternOverEntry(cairo, *entry, -entry->box.x, -entry->box.y) : std::move(pattern);
         }
         if (box->area() < kSmallestResampledArea) {
             if (!nearlyZero(targetToPixels->xx) || !nearlyZero(targetToPixels->yy)) {
@@ -357,11 +369,12 @@ public:
         _small.clear();
         _upright.clear();
         _betweenPixels.clear();
+        _reduced.clear();
     }
 
     std::size_t count() {
         std::lock_guard lock(_mutex);
-        return _entries.size() + _small.size() + _upright.size() + _betweenPixels.size();
+        return _entries.size() + _small.size() + _upright.size() + _betweenPixels.size() + _reduced.size();
     }
 
 private:
@@ -382,6 +395,14 @@ private:
     // many times its size: a wallpaper zoomed a little during an animation
     // is drawn as it is.
     static constexpr double kLeastMagnification = 0.5;
+    // Below three quarters of its size an image is filtered from all the
+    // pixels each target pixel covers (nearer its size, from two by two).
+    static constexpr double kLeastReduction = 4.0 / 3.0;
+    // Large images drawn so at rest, each in the target's pixels: the cards
+    // a switcher shows at once (on the tablet two whole and part of a third,
+    // 1.6 million pixels each).
+    static constexpr std::size_t kReducedEntriesKept = 4;
+    static constexpr long kReducedPixelsKept = 4 * 1024 * 1024;
     static constexpr std::size_t kEntriesKept = 4;
     static constexpr long kAnyNumberOfPixels = std::numeric_limits<long>::max();
     // Small turned images filtered (each under 256 by 256 of the target's
@@ -680,6 +701,7 @@ private:
     std::vector<Entry> _small;
     std::vector<Entry> _upright;
     std::vector<Entry> _betweenPixels;
+    std::vector<Entry> _reduced;
 };
 
 PatternHandle solidPattern(const TKColor& color) {

@@ -431,6 +431,32 @@ TEST_F(TKGraphicsContextTests, AMagnifiedImageShowsTheSamePixelsAsTheCompositorD
                            });
 }
 
+// A large image drawn below three quarters of its size (a snapshot on a card
+// of the switcher at rest) is kept filtered in the target's pixels from its
+// second drawing in the same place; what is drawn from that copy is, pixel for
+// pixel, what the compositor draws of the image itself: at fractional places
+// and scales, under a rounded clip, partly past the target's edge, and beside
+// another image drawn the same way.
+TEST_F(TKGraphicsContextTests, AnImageDrawnMuchSmallerAtRestShowsTheSamePixelsAsTheCompositorDrawsOfIt) {
+    TKResampledImages::letGoOfAll();
+    const auto first = NoiseImage(13, 700, 600, false);
+    ExpectCompositorPixels({first, NoiseImage(17, 700, 600), first, first},
+                           {
+                               {{{0, 0}, {700, 600}}, {{3.25, 7.5}, {400.3, 343.7}}, false},
+                               {{{0, 4.37}, {700, 560.6}}, {{10.4, 20.7}, {350.5, 300.2}}, true},
+                               {{{0, 0}, {700, 600}}, {{250.6, 180.2}, {400.5, 343.1}}, false},
+                           });
+    EXPECT_GT(TKResampledImages::count(), 0U) << "drawn from copies";
+
+    // Under a quick reduction the image is filtered from two by two, and kept so nowhere.
+    TKResampledImages::letGoOfAll();
+    const TKQuickReduction quick;
+    for (int time = 0; time < 3; ++time) {
+        Context(520, 460)->drawImageInRect(*first, {{3.25, 7.5}, {400.3, 343.7}});
+    }
+    EXPECT_EQ(TKResampledImages::count(), 0U);
+}
+
 // While a quick reduction is in force, an image drawn below three quarters of
 // its size is filtered from its nearest two by two pixels, not from all it
 // covers; drawn nearer its size or magnified it shows the same pixels as
