@@ -635,7 +635,7 @@ private:
     // pixels. A copy is made only for an image drawn so a second time in a
     // row: one that moves in every frame (a blur under a sliding sheet) would
     // pay for a copy each time and never draw from it. None (draw the image
-    // itself) for the first time.
+    // itself) for the first time, unless the image is coming to rest.
     const Entry* _entryInTargetPixelsFor(std::vector<Entry>& entries, std::size_t most, long mostPixels,
                                          cairo_t* cairo, cairo_pattern_t* pattern,
                                          const std::shared_ptr<const TKPixelBuffer>& pixels,
@@ -648,14 +648,16 @@ private:
             return !drawn.pixels.owner_before(pixels) && !pixels.owner_before(drawn.pixels) &&
                    sameMatrix(drawn.targetToPixels, targetToPixels) && drawn.box.contains(box);
         });
-        if (before == _drawnOnce.end()) {
+        if (before == _drawnOnce.end() && !TKImageComingToRest::isInForce()) {
             _drawnOnce.insert(_drawnOnce.begin(), Drawn{pixels, targetToPixels, box});
             if (_drawnOnce.size() > kDrawnOnceKept) {
                 _drawnOnce.pop_back();
             }
             return nullptr;
         }
-        _drawnOnce.erase(before);
+        if (before != _drawnOnce.end()) {
+            _drawnOnce.erase(before);
+        }
         cairo_surface_t* source = nullptr;
         const bool opaque = cairo_pattern_get_surface(pattern, &source) == CAIRO_STATUS_SUCCESS &&
                             cairo_surface_get_content(source) == CAIRO_CONTENT_COLOR;
@@ -842,6 +844,11 @@ int& quickReductionsInForce() {
     return count;
 }
 
+int& imagesComingToRest() {
+    thread_local int count = 0;
+    return count;
+}
+
 } // namespace
 
 TKQuickReduction::TKQuickReduction() {
@@ -854,6 +861,18 @@ TKQuickReduction::~TKQuickReduction() {
 
 bool TKQuickReduction::isInForce() {
     return quickReductionsInForce() > 0;
+}
+
+TKImageComingToRest::TKImageComingToRest() {
+    ++imagesComingToRest();
+}
+
+TKImageComingToRest::~TKImageComingToRest() {
+    --imagesComingToRest();
+}
+
+bool TKImageComingToRest::isInForce() {
+    return imagesComingToRest() > 0;
 }
 
 void TKResampledImages::letGoOfAll() {

@@ -357,9 +357,11 @@ std::optional<ContentsPlacement> contentsPlacementOf(const TKLayer& shown, const
 // the size shown and kept, and that copy is drawn in its place, filtered from
 // two by two of its pixels, for as long as the image is shown at most that
 // size and no smaller than the compositor filters that way (three quarters of
-// it). Drawn where it was drawn last, as at rest, the image is drawn itself. A
-// copy is kept while its image lives, the most recent ones only, within a
-// number and a size.
+// it). Drawn where it was drawn last, as at rest, the image is drawn itself,
+// and kept as it lands from that drawing on (TKImageComingToRest); of the
+// images coming to rest in one picture, one is, the others show their copy
+// one frame more. A copy is kept while its image lives, the most recent ones
+// only, within a number and a size.
 class ScaledCopies {
 public:
     static ScaledCopies& shared() {
@@ -373,6 +375,8 @@ public:
     struct Drawing {
         std::shared_ptr<TKImage> copy;
         bool quick = false;
+        // Drawn itself where it came to rest (TKImageComingToRest).
+        bool comingToRest = false;
     };
     Drawing drawingFor(const std::shared_ptr<TKImage>& image, const Rect& source, const Rect& destination,
                        const AffineTransform& ctm) {
@@ -383,10 +387,13 @@ public:
         const double sourceHeight = source.height() * image->scale();
         const double width = std::abs(destination.width() * ctm.a);
         const double height = std::abs(destination.height() * ctm.d);
-        if (sourceWidth * sourceHeight < kLeastSourcePixels || width * kLeastReduction > sourceWidth ||
-            height * kLeastReduction > sourceHeight || !(width >= 1 && height >= 1)) {
+        if (sourceWidth * sourceHeight < kLeastSourcePixels || !(width >= 1 && height >= 1)) {
             return {};
         }
+        // Nearer its size the image is drawn itself, but where it is drawn
+        // is still followed: a card shrinking past three quarters of its
+        // size is already moving at the first frame it is drawn smaller.
+        const bool reduced = width * kLeastReduction <= sourceWidth && height * kLeastReduction <= sourceHeight;
         const Drawn drawn{image, source};
         std::erase_if(_copies, [](const Copy& copy) { return copy.drawn.image.expired(); });
         std::erase_if(_seen, [](const Seen& seen) { return seen.drawn.image.expired(); });
@@ -399,22 +406,41 @@ public:
             if (_seen.size() > kSeenKept) {
                 _seen.pop_back();
             }
-            return {nullptr, replacesMoving};
+            return {nullptr, reduced && replacesMoving};
         }
         // Only an image moving from one frame to the next is drawn from a
         // copy. Where it was drawn last (at rest), or shown again after a
         // while (put back once a motion ends), it is drawn itself: what stays
         // on screen shows the image's own pixels.
-        const bool moving =
-            now - seen->time <= kMovingWithin && (seen->ctm != ctm || seen->destination != destination);
-        *seen = Seen{drawn, ctm, destination, now};
-        if (!moving) {
-            return {};
-        }
+        const bool recent = now - seen->time <= kMovingWithin;
+        const bool moving = recent && (seen->ctm != ctm || seen->destination != destination);
         const auto serves = [&](const Copy& copy) {
             return copy.drawn == drawn && copy.width >= width && copy.width <= width * kLeastReduction &&
                    copy.height >= height && copy.height <= height * kLeastReduction;
         };
+        if (!moving) {
+            // Come to rest where it moved to in the frame before, it is drawn
+            // itself and kept so from this drawing on. One image a picture
+            // comes to rest: cards settling together would each be filtered
+            // whole in the same frame; the others show their copy one frame
+            // more, at the size they are shown.
+            const bool settling = reduced && recent && seen->moved;
+            if (settling && _restedAt == now) {
+                if (const auto kept = std::ranges::find_if(_copies, serves); kept != _copies.end()) {
+                    seen->time = now;
+                    return {kept->image};
+                }
+            }
+            if (settling) {
+                _restedAt = now;
+            }
+            *seen = Seen{drawn, ctm, destination, now, false};
+            return {nullptr, false, settling};
+        }
+        *seen = Seen{drawn, ctm, destination, now, true};
+        if (!reduced) {
+            return {};
+        }
         if (const auto kept = std::ranges::find_if(_copies, serves); kept != _copies.end()) {
             std::rotate(_copies.begin(), kept, kept + 1);
             return {_copies.front().image};
@@ -432,6 +458,7 @@ public:
         _copies.clear();
         _seen.clear();
         _firsts.clear();
+        _restedAt.reset();
     }
     std::size_t count() {
         std::erase_if(_copies, [](const Copy& copy) { return copy.drawn.image.expired(); });
@@ -455,6 +482,8 @@ private:
         Rect destination;
         // The clock's media time it was drawn at.
         double time = 0;
+        // Whether it had moved since the drawing before.
+        bool moved = false;
     };
     struct Copy {
         Drawn drawn;
@@ -539,6 +568,8 @@ private:
     std::vector<Copy> _copies;
     std::vector<Seen> _seen;
     std::vector<First> _firsts;
+    // The media time of the last picture an image came to rest in.
+    std::optional<double> _restedAt;
 };
 
 void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& contents,
@@ -563,6 +594,10 @@ void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& con
         std::optional<TKQuickReduction> quick;
         if (drawing.quick) {
             quick.emplace();
+        }
+        std::optional<TKImageComingToRest> resting;
+        if (drawing.comingToRest) {
+            resting.emplace();
         }
         context.drawImageFromRectInRect(*placed->image, placed->source, placed->destination);
         return;
