@@ -514,6 +514,11 @@ private:
     // Drawn again within two frames of the display, an image is moving.
     static constexpr double kMovingWithin = 2.0 / 60;
 
+    // A copy for a moving image, drawn from the image made smaller by block
+    // means to at most the copy's size (filtered up a little, from two by
+    // two pixels), not filtered down from all its pixels: a card's snapshot
+    // filtered whole costs several frames of the display, and what that
+    // leaves out is not seen while the card moves.
     static std::shared_ptr<TKImage> scaledCopy(const TKImage& image, const Rect& source, int width, int height) {
         std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(width, height);
         if (!surface) {
@@ -521,7 +526,23 @@ private:
         }
         auto context = TKGraphicsContext::contextWithPixelSurfaceScale(surface, 1);
         context->setBlendMode(TKBlendMode::Copy);
-        context->drawImageFromRectInRect(image, source, Rect::make(0, 0, width, height));
+        const Rect part{{source.minX() * image.scale(), source.minY() * image.scale()},
+                        {source.width() * image.scale(), source.height() * image.scale()}};
+        const int factor = int(std::ceil(std::min(part.width() / width, part.height() / height) - 1e-9));
+        const Rect whole = Rect::make(0, 0, image.pixelWidth(), image.pixelHeight());
+        if (image.imageOrientation() == TKImageOrientation::Up && factor >= 2 && part == part.integral() &&
+            whole.intersection(part) == part) {
+            auto smaller = std::make_shared<TKPixelBuffer>(TKPixelFilters::shrunk(
+                *image.pixelBuffer(), int(part.minX()), int(part.minY()), int(part.width()),
+                int(part.height()), factor, TKPixelFilters::ShrunkAlpha::Mean));
+            const auto small = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+                std::move(smaller), 1, TKImageOrientation::Up, image.alphaInfo());
+            context->drawImageFromRectInRect(
+                *small, Rect::make(0, 0, part.width() / factor, part.height() / factor),
+                Rect::make(0, 0, width, height));
+        } else {
+            context->drawImageFromRectInRect(image, source, Rect::make(0, 0, width, height));
+        }
         context->pixelBuffer();
         std::shared_ptr<const TKPixelBuffer> pixels(surface, &surface->pixelBuffer());
         return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
