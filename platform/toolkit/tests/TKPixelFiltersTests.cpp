@@ -26,7 +26,7 @@ void fill(TKPixelBuffer& pixels, std::uint8_t value) {
 TEST(TKPixelFiltersTests, ABlurOfOneColourKeepsItAtEveryValueAndWidth) {
     // Each box's mean of equal bytes is the byte itself: no value may drift,
     // at the top of the range least of all, whatever the box's width.
-    for (const double sigma : {0.8, 6.0, 30.0, 120.0}) {
+    for (const double sigma : {0.8, 6.0, 30.0, 120.0, 3000.0}) {
         for (int value = 0; value <= 255; ++value) {
             TKPixelBuffer pixels(9, 5);
             fill(pixels, std::uint8_t(value));
