@@ -270,7 +270,8 @@ std::optional<PixelBox> targetPixelsUnderRect(cairo_t* cairo, const Rect& rect, 
 //   turned window) is kept in the target's pixels under it, for the same
 //   transform, and so is a small one filtered under a quarter turn;
 // - an upright image filtered up several times is kept in the target's
-//   pixels under it;
+//   pixels under it, and so is a large one drawn below three quarters of
+//   its size (a snapshot on a card of the switcher at rest);
 // - a small image at its own size placed between pixels (an icon on a page
 //   being scrolled), upright or turned, is kept as it lands at that fraction
 //   of a pixel, and drawn from the copy wherever it lands at the same
@@ -313,7 +314,13 @@ public:
                                std::abs(targetToPixels->yy) <= kLeastMagnification;
         // At its own size between pixels (moving), each target pixel costs a filtered sample.
         const bool betweenPixels = keepsPixelSize(*targetToPixels) && !landsPixelForPixel(*targetToPixels);
-        if (upright && !magnified && !betweenPixels) {
+        // Drawn below three quarters of its size (a snapshot on a card of the
+        // switcher), each target pixel is filtered from every image pixel it
+        // covers: several times the cost of a copy.
+        const bool reduced = upright && !TKQuickReduction::isInForce() &&
+                             (std::abs(targetToPixels->xx) >= kLeastReduction ||
+                              std::abs(targetToPixels->yy) >= kLeastReduction);
+        if (upright && !magnified && !betweenPixels && !reduced) {
             return pattern;
         }
         const std::optional<PixelBox> box = targetPixelsUnderRect(cairo, destination, targetWidth, targetHeight);
@@ -326,7 +333,12 @@ public:
             return patternOverEntry(cairo, entry, dx, dy);
         }
         if (upright && !magnified) {
-            return pattern;
+            if (!reduced || box->area() < kSmallestResampledArea) {
+                return pattern;
+            }
+            const Entry* entry = _entryInTargetPixelsFor(_reduced, kReducedEntriesKept, kReducedPixelsKept, cairo,
+                                                         pattern.get(), pixels, *targetToPixels, *box);
+            return entry ? patternOverEntry(cairo, *entry, -entry->box.x, -entry->box.y) : std::move(pattern);
         }
         if (box->area() < kSmallestResampledArea) {
             if (!nearlyZero(targetToPixels->xx) || !nearlyZero(targetToPixels->yy)) {
@@ -357,11 +369,12 @@ public:
         _small.clear();
         _upright.clear();
         _betweenPixels.clear();
+        _reduced.clear();
     }
 
     std::size_t count() {
         std::lock_guard lock(_mutex);
-        return _entries.size() + _small.size() + _upright.size() + _betweenPixels.size();
+        return _entries.size() + _small.size() + _upright.size() + _betweenPixels.size() + _reduced.size();
     }
 
 private:
@@ -382,6 +395,14 @@ private:
     // many times its size: a wallpaper zoomed a little during an animation
     // is drawn as it is.
     static constexpr double kLeastMagnification = 0.5;
+    // Below three quarters of its size an image is filtered from all the
+    // pixels each target pixel covers (nearer its size, from two by two).
+    static constexpr double kLeastReduction = 4.0 / 3.0;
+    // Large images drawn so at rest, each in the target's pixels: the cards
+    // a switcher shows at once (on the tablet two whole and part of a third,
+    // 1.6 million pixels each).
+    static constexpr std::size_t kReducedEntriesKept = 4;
+    static constexpr long kReducedPixelsKept = 4 * 1024 * 1024;
     static constexpr std::size_t kEntriesKept = 4;
     static constexpr long kAnyNumberOfPixels = std::numeric_limits<long>::max();
     // Small turned images filtered (each under 256 by 256 of the target's
@@ -614,7 +635,7 @@ private:
     // pixels. A copy is made only for an image drawn so a second time in a
     // row: one that moves in every frame (a blur under a sliding sheet) would
     // pay for a copy each time and never draw from it. None (draw the image
-    // itself) for the first time.
+    // itself) for the first time, unless the image is coming to rest.
     const Entry* _entryInTargetPixelsFor(std::vector<Entry>& entries, std::size_t most, long mostPixels,
                                          cairo_t* cairo, cairo_pattern_t* pattern,
                                          const std::shared_ptr<const TKPixelBuffer>& pixels,
@@ -627,14 +648,16 @@ private:
             return !drawn.pixels.owner_before(pixels) && !pixels.owner_before(drawn.pixels) &&
                    sameMatrix(drawn.targetToPixels, targetToPixels) && drawn.box.contains(box);
         });
-        if (before == _drawnOnce.end()) {
+        if (before == _drawnOnce.end() && !TKImageComingToRest::isInForce()) {
             _drawnOnce.insert(_drawnOnce.begin(), Drawn{pixels, targetToPixels, box});
             if (_drawnOnce.size() > kDrawnOnceKept) {
                 _drawnOnce.pop_back();
             }
             return nullptr;
         }
-        _drawnOnce.erase(before);
+        if (before != _drawnOnce.end()) {
+            _drawnOnce.erase(before);
+        }
         cairo_surface_t* source = nullptr;
         const bool opaque = cairo_pattern_get_surface(pattern, &source) == CAIRO_STATUS_SUCCESS &&
                             cairo_surface_get_content(source) == CAIRO_CONTENT_COLOR;
@@ -680,6 +703,7 @@ private:
     std::vector<Entry> _small;
     std::vector<Entry> _upright;
     std::vector<Entry> _betweenPixels;
+    std::vector<Entry> _reduced;
 };
 
 PatternHandle solidPattern(const TKColor& color) {
@@ -820,6 +844,11 @@ int& quickReductionsInForce() {
     return count;
 }
 
+int& imagesComingToRest() {
+    thread_local int count = 0;
+    return count;
+}
+
 } // namespace
 
 TKQuickReduction::TKQuickReduction() {
@@ -832,6 +861,18 @@ TKQuickReduction::~TKQuickReduction() {
 
 bool TKQuickReduction::isInForce() {
     return quickReductionsInForce() > 0;
+}
+
+TKImageComingToRest::TKImageComingToRest() {
+    ++imagesComingToRest();
+}
+
+TKImageComingToRest::~TKImageComingToRest() {
+    --imagesComingToRest();
+}
+
+bool TKImageComingToRest::isInForce() {
+    return imagesComingToRest() > 0;
 }
 
 void TKResampledImages::letGoOfAll() {
@@ -1167,16 +1208,37 @@ TKColor TKGraphicsContext::deviceColor(const TKColor& color) const {
     return _colorModel == TKBitmapColorModel::Gray ? TKColor(color.white(), color.alpha()) : color;
 }
 
+namespace {
+
+// The user-space rectangle the current path's fill or stroke inks (empty for none).
+Rect inkedExtents(cairo_t* cairo, void (*extents)(cairo_t*, double*, double*, double*, double*)) {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    extents(cairo, &left, &top, &right, &bottom);
+    return Rect::make(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+}
+
+} // namespace
+
 void TKGraphicsContext::fillPath(TKPathFillRule rule) {
-    composite(solidPattern(deviceColor(state().fillColor)).get(), [rule](cairo_t* cairo) {
-        cairo_set_fill_rule(cairo, cairoFillRule(rule));
-        cairo_fill(cairo);
-    });
+    cairo_set_fill_rule(_cairo, cairoFillRule(rule));
+    const Rect inked = inkedExtents(_cairo, cairo_fill_extents);
+    composite(
+        solidPattern(deviceColor(state().fillColor)).get(),
+        [rule](cairo_t* cairo) {
+            cairo_set_fill_rule(cairo, cairoFillRule(rule));
+            cairo_fill(cairo);
+        },
+        std::nullopt, std::nullopt, inked);
 }
 
 void TKGraphicsContext::strokePath() {
-    composite(solidPattern(deviceColor(state().strokeColor)).get(),
-              [](cairo_t* cairo) { cairo_stroke(cairo); });
+    const Rect inked = inkedExtents(_cairo, cairo_stroke_extents);
+    composite(
+        solidPattern(deviceColor(state().strokeColor)).get(), [](cairo_t* cairo) { cairo_stroke(cairo); },
+        std::nullopt, std::nullopt, inked);
 }
 
 void TKGraphicsContext::fillRect(const Rect& rect) {
@@ -1318,6 +1380,7 @@ void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw)
         if (!_drawingLimit.empty()) {
             clipToDeviceRects(_cairo, _drawingLimit);
         }
+        _noteChangeable(std::nullopt);
         draw(_cairo);
         cairo_restore(_cairo);
         return;
@@ -1339,7 +1402,8 @@ void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw)
 }
 
 void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape,
-                                  const std::optional<Rect>& within, const std::optional<Rect>& rect) {
+                                  const std::optional<Rect>& within, const std::optional<Rect>& rect,
+                                  const std::optional<Rect>& reach) {
     const std::optional<std::vector<Rect>> drawable = _drawablePixels(within);
     if (!canDraw() || (drawable && drawable->empty())) {
         cairo_new_path(_cairo);
@@ -1349,6 +1413,7 @@ void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<v
     if (drawable) {
         clipToDeviceRects(_cairo, *drawable);
     }
+    _noteChangeable(within ? within : reach);
     // An image faded into a rectangle (an application's picture as it zooms
     // and fades) is painted at its alpha through the rectangle as a clip: a
     // faded copy would be a group the size of the clip, cleared and drawn
@@ -1372,6 +1437,26 @@ void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<v
         compositePlusDarker(faded.get(), shape);
     }
     cairo_restore(_cairo);
+}
+
+void TKGraphicsContext::_noteChangeable(const std::optional<Rect>& reach) {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    cairo_clip_extents(_cairo, &left, &top, &right, &bottom);
+    Rect area = Rect::make(left, top, right - left, bottom - top);
+    if (reach) {
+        area = area.intersection(reach->standardized());
+    }
+    if (area.isNull() || area.isEmpty()) {
+        return;
+    }
+    const Rect changeable = devicePixelsAround(_cairo, area).intersection(
+        Rect::make(0, 0, _pixels->width(), _pixels->height()));
+    if (!changeable.isNull() && !changeable.isEmpty()) {
+        _changedPixels = _changedPixels.isNull() ? changeable : _changedPixels.unionWith(changeable);
+    }
 }
 
 std::optional<std::vector<Rect>> TKGraphicsContext::_drawablePixels(const std::optional<Rect>& within) const {

@@ -97,6 +97,12 @@ public:
     // images it draws, so each pixel within it is the one an unlimited
     // drawing makes.
     void limitDrawingToDevicePixels(std::vector<Rect> rects) { _drawingLimit = std::move(rects); }
+    // A rectangle of whole device pixels holding every pixel that drawing
+    // through the context may have changed since it was made (null while
+    // nothing has been drawn): where a picture made from clear pixels may
+    // not be clear. What is written into the pixels by other means is not
+    // in it.
+    Rect changedPixelBounds() const { return _changedPixels; }
 
     void saveGState();
     // A restore without a matching save is logged and ignored.
@@ -221,8 +227,14 @@ private:
     // cover only that much of the clip.
     // A `rect` given instead of a shape is filled with the source at the
     // alpha as it is painted, with no faded copy of the source made first.
+    // `reach`, in user space, is a rectangle the shape never leaves that
+    // only tells which pixels may change (changedPixelBounds), not clipped to.
     void composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape,
-                   const std::optional<Rect>& within = std::nullopt, const std::optional<Rect>& rect = std::nullopt);
+                   const std::optional<Rect>& within = std::nullopt, const std::optional<Rect>& rect = std::nullopt,
+                   const std::optional<Rect>& reach = std::nullopt);
+    // Adds the pixels a drawing within the clip may change, and within
+    // `reach` (user space) when one is given, to changedPixelBounds.
+    void _noteChangeable(const std::optional<Rect>& reach);
     void compositePlusDarker(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape);
     // The rectangles of device pixels a drawing may change, given a user-space
     // rectangle it never leaves (none: it may reach anywhere): within the
@@ -242,4 +254,5 @@ private:
     cairo_t* _cairo;
     std::vector<GraphicsState> _states;
     std::vector<Rect> _drawingLimit;
+    Rect _changedPixels = Rect::null();
 };

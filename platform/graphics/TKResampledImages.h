@@ -17,3 +17,19 @@ public:
     // The copies kept now.
     static std::size_t count();
 };
+
+// While one lives, an image that a graphics context of this thread draws so
+// that a copy of it would be kept (below three quarters of its size, for one)
+// has its copy made at this drawing, not only at its second drawing so in the
+// same place: for an image that has come to rest after moving (a card of the
+// switcher settling), which the frames after draw there again.
+class TKImageComingToRest final {
+public:
+    TKImageComingToRest();
+    ~TKImageComingToRest();
+    TKImageComingToRest(const TKImageComingToRest&) = delete;
+    TKImageComingToRest& operator=(const TKImageComingToRest&) = delete;
+
+    // Whether one lives on this thread.
+    static bool isInForce();
+};

@@ -62,14 +62,39 @@ private:
     std::uint64_t _factor;
 };
 
+// The same quotient for a box of fewer than 4096 bytes, as a 32-bit
+// multiplication and shift, with no test per byte, so that the compiler can
+// take several bytes at once. With the factor f = ceil(2^32 / count), f *
+// count = 2^32 + e with e < count, and the quotient is exact while the
+// rounded sum times e stays below 2^32: a sum is at most 255 * count, so it
+// holds while 256 * count^2 < 2^32.
+class BoxMean {
+public:
+    static constexpr int kMostCount = 4095;
+
+    explicit BoxMean(int count)
+        : _half(count / 2), _factor(std::uint32_t(((std::uint64_t(1) << 32) + std::uint64_t(count) - 1) / std::uint64_t(count))) {
+        KS_PARAMETER_ASSERT(count >= 2 && count <= kMostCount);
+    }
+
+    std::uint8_t operator()(int sum) const {
+        return std::uint8_t((std::uint64_t(std::uint32_t(sum + _half)) * _factor) >> 32);
+    }
+
+private:
+    int _half;
+    std::uint32_t _factor;
+};
+
 // One box pass over `count` elements `step` bytes apart, each `length` bytes
 // long (one pixel, or a whole row of pixels), from `source` into `target`:
 // every byte becomes the rounded mean of the bytes at its place in the
 // 2 * radius + 1 elements around it. Passing whole rows at once keeps the
 // vertical pass in memory order.
+template <class Mean>
 void boxPassAlong(const std::uint8_t* source, std::uint8_t* target, int count, std::size_t step,
                   std::size_t length, int radius, TKPixelFilters::Edges edges, std::vector<int>& sums,
-                  const std::vector<std::uint8_t>& zeros) {
+                  const std::vector<std::uint8_t>& zeros, const Mean& mean) {
     // Past the ends: nothing (zeros) or the end element repeated.
     const auto element = [&](int index) -> const std::uint8_t* {
         if (index < 0 || index >= count) {
@@ -88,7 +113,6 @@ void boxPassAlong(const std::uint8_t* source, std::uint8_t* target, int count, s
             sum[byte] += bytes[byte];
         }
     }
-    const RoundedMean mean(2 * radius + 1);
     // Each element's means, then the box moved on by one: one pass over the
     // bytes of each element.
     for (int index = 0; index < count; ++index) {
@@ -102,6 +126,57 @@ void boxPassAlong(const std::uint8_t* source, std::uint8_t* target, int count, s
     }
 }
 
+// The same along a row of `count` pixels, four bytes each: the box's four
+// sums kept apart, and no bound checked but at the row's two ends.
+template <class Mean>
+void boxPassAlongPixels(const std::uint8_t* source, std::uint8_t* target, int count, int radius,
+                        TKPixelFilters::Edges edges, const std::uint8_t* zeros, const Mean& mean) {
+    constexpr int kBytes = int(TKPixelBuffer::kBytesPerPixel);
+    static_assert(kBytes == 4, "a pixel's four bytes are written out below");
+    const bool clamped = edges == TKPixelFilters::Edges::Clamped;
+    const std::uint8_t* first = clamped ? source : zeros;
+    const std::uint8_t* last = clamped ? source + std::size_t(count - 1) * kBytes : zeros;
+    const auto element = [&](int index) {
+        return index < 0 ? first : index >= count ? last : source + std::size_t(index) * kBytes;
+    };
+    int sum[kBytes] = {};
+    for (int index = -radius; index <= radius; ++index) {
+        const std::uint8_t* bytes = element(index);
+        for (int byte = 0; byte < kBytes; ++byte) {
+            sum[byte] += bytes[byte];
+        }
+    }
+    // The four bytes written out, so that their sums stay in registers.
+    int sum0 = sum[0];
+    int sum1 = sum[1];
+    int sum2 = sum[2];
+    int sum3 = sum[3];
+    const auto step = [&](int index, const std::uint8_t* entering, const std::uint8_t* leaving) {
+        std::uint8_t* out = target + std::size_t(index) * kBytes;
+        out[0] = mean(sum0);
+        out[1] = mean(sum1);
+        out[2] = mean(sum2);
+        out[3] = mean(sum3);
+        sum0 += int(entering[0]) - int(leaving[0]);
+        sum1 += int(entering[1]) - int(leaving[1]);
+        sum2 += int(entering[2]) - int(leaving[2]);
+        sum3 += int(entering[3]) - int(leaving[3]);
+    };
+    // Where both ends of the box lie in the row, no end is looked for.
+    const int inFrom = std::min(count, radius);
+    const int inTo = std::max(inFrom, count - radius - 1);
+    int index = 0;
+    for (; index < inFrom; ++index) {
+        step(index, element(index + radius + 1), element(index - radius));
+    }
+    for (; index < inTo; ++index) {
+        step(index, source + std::size_t(index + radius + 1) * kBytes, source + std::size_t(index - radius) * kBytes);
+    }
+    for (; index < count; ++index) {
+        step(index, element(index + radius + 1), element(index - radius));
+    }
+}
+
 void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, std::vector<int>& sums,
              const std::vector<std::uint8_t>& zeros, int radius, bool horizontal, TKPixelFilters::Edges edges) {
     if (radius <= 0) {
@@ -110,14 +185,22 @@ void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, std::vec
     std::memcpy(scratch.data(), pixels.data(), pixels.byteCount());
     const std::size_t row = pixels.bytesPerRow();
     const std::size_t pixel = TKPixelBuffer::kBytesPerPixel;
-    if (horizontal) {
-        for (int y = 0; y < pixels.height(); ++y) {
-            boxPassAlong(scratch.data() + std::size_t(y) * row, pixels.data() + std::size_t(y) * row,
-                         pixels.width(), pixel, pixel, radius, edges, sums, zeros);
+    const auto pass = [&](const auto& mean) {
+        if (horizontal) {
+            for (int y = 0; y < pixels.height(); ++y) {
+                boxPassAlongPixels(scratch.data() + std::size_t(y) * row, pixels.data() + std::size_t(y) * row,
+                                   pixels.width(), radius, edges, zeros.data(), mean);
+            }
+        } else {
+            boxPassAlong(scratch.data(), pixels.data(), pixels.height(), row, std::size_t(pixels.width()) * pixel,
+                         radius, edges, sums, zeros, mean);
         }
+    };
+    const int count = 2 * radius + 1;
+    if (count <= BoxMean::kMostCount) {
+        pass(BoxMean(count));
     } else {
-        boxPassAlong(scratch.data(), pixels.data(), pixels.height(), row, std::size_t(pixels.width()) * pixel,
-                     radius, edges, sums, zeros);
+        pass(RoundedMean(count));
     }
 }
 
@@ -309,11 +392,20 @@ void TKPixelFilters::tintAlpha(TKPixelBuffer& pixels, const TKColor& color, doub
     }
 }
 
-std::optional<Rect> TKPixelFilters::paintedBounds(const TKPixelBuffer& pixels) {
-    const int width = pixels.width();
-    const int height = pixels.height();
+std::optional<Rect> TKPixelFilters::paintedBounds(const TKPixelBuffer& pixels, const std::optional<Rect>& within) {
+    const Rect searched = within ? within->intersection(Rect::make(0, 0, pixels.width(), pixels.height()))
+                                 : Rect::make(0, 0, pixels.width(), pixels.height());
+    if (searched.isNull() || searched.isEmpty()) {
+        return std::nullopt;
+    }
+    const int originX = int(std::floor(searched.minX()));
+    const int originY = int(std::floor(searched.minY()));
+    const int width = int(std::ceil(searched.maxX())) - originX;
+    const int height = int(std::ceil(searched.maxY())) - originY;
+    // Row y and column x of the part searched.
     const auto row = [&](int y) {
-        return reinterpret_cast<const std::uint32_t*>(pixels.data() + std::size_t(y) * pixels.bytesPerRow());
+        return reinterpret_cast<const std::uint32_t*>(pixels.data() + std::size_t(originY + y) * pixels.bytesPerRow()) +
+               originX;
     };
     // Whether the pixels [from, to) of row y are all clear: a branch a block
     // of pixels, not a pixel, and eight pixels a step, in four words.
@@ -360,7 +452,7 @@ std::optional<Rect> TKPixelFilters::paintedBounds(const TKPixelBuffer& pixels) {
             }
         }
     }
-    return Rect::make(left, top, right - left, bottom - top);
+    return Rect::make(originX + left, originY + top, right - left, bottom - top);
 }
 
 TKPixelBuffer TKPixelFilters::crop(const TKPixelBuffer& pixels, int x, int y, int width, int height) {

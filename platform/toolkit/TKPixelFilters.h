@@ -44,8 +44,10 @@ public:
     static void tintAlpha(TKPixelBuffer& pixels, const TKColor& color, double opacity);
     // The smallest rectangle of whole pixels that holds every pixel of
     // `pixels` not wholly clear (premultiplied: not all zeros); none when
-    // every pixel is clear.
-    static std::optional<Rect> paintedBounds(const TKPixelBuffer& pixels);
+    // every pixel is clear. Given `within` (whole pixels), every pixel
+    // outside it is taken to be clear and only those inside are read.
+    static std::optional<Rect> paintedBounds(const TKPixelBuffer& pixels,
+                                             const std::optional<Rect>& within = std::nullopt);
     // The pixels of the part `width` x `height` at (x, y), which must lie in the buffer.
     static TKPixelBuffer crop(const TKPixelBuffer& pixels, int x, int y, int width, int height);
     // `part` copied over the pixels of `pixels` at (x, y), where it must lie.

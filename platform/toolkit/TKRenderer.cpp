@@ -357,9 +357,11 @@ std::optional<ContentsPlacement> contentsPlacementOf(const TKLayer& shown, const
 // the size shown and kept, and that copy is drawn in its place, filtered from
 // two by two of its pixels, for as long as the image is shown at most that
 // size and no smaller than the compositor filters that way (three quarters of
-// it). Drawn where it was drawn last, as at rest, the image is drawn itself. A
-// copy is kept while its image lives, the most recent ones only, within a
-// number and a size.
+// it). Drawn where it was drawn last, as at rest, the image is drawn itself,
+// and kept as it lands from that drawing on (TKImageComingToRest); of the
+// images coming to rest in one picture, one is, the others show their copy
+// one frame more. A copy is kept while its image lives, the most recent ones
+// only, within a number and a size.
 class ScaledCopies {
 public:
     static ScaledCopies& shared() {
@@ -373,6 +375,8 @@ public:
     struct Drawing {
         std::shared_ptr<TKImage> copy;
         bool quick = false;
+        // Drawn itself where it came to rest (TKImageComingToRest).
+        bool comingToRest = false;
     };
     Drawing drawingFor(const std::shared_ptr<TKImage>& image, const Rect& source, const Rect& destination,
                        const AffineTransform& ctm) {
@@ -383,10 +387,13 @@ public:
         const double sourceHeight = source.height() * image->scale();
         const double width = std::abs(destination.width() * ctm.a);
         const double height = std::abs(destination.height() * ctm.d);
-        if (sourceWidth * sourceHeight < kLeastSourcePixels || width * kLeastReduction > sourceWidth ||
-            height * kLeastReduction > sourceHeight || !(width >= 1 && height >= 1)) {
+        if (sourceWidth * sourceHeight < kLeastSourcePixels || !(width >= 1 && height >= 1)) {
             return {};
         }
+        // Nearer its size the image is drawn itself, but where it is drawn
+        // is still followed: a card shrinking past three quarters of its
+        // size is already moving at the first frame it is drawn smaller.
+        const bool reduced = width * kLeastReduction <= sourceWidth && height * kLeastReduction <= sourceHeight;
         const Drawn drawn{image, source};
         std::erase_if(_copies, [](const Copy& copy) { return copy.drawn.image.expired(); });
         std::erase_if(_seen, [](const Seen& seen) { return seen.drawn.image.expired(); });
@@ -399,22 +406,41 @@ public:
             if (_seen.size() > kSeenKept) {
                 _seen.pop_back();
             }
-            return {nullptr, replacesMoving};
+            return {nullptr, reduced && replacesMoving};
         }
         // Only an image moving from one frame to the next is drawn from a
         // copy. Where it was drawn last (at rest), or shown again after a
         // while (put back once a motion ends), it is drawn itself: what stays
         // on screen shows the image's own pixels.
-        const bool moving =
-            now - seen->time <= kMovingWithin && (seen->ctm != ctm || seen->destination != destination);
-        *seen = Seen{drawn, ctm, destination, now};
-        if (!moving) {
-            return {};
-        }
+        const bool recent = now - seen->time <= kMovingWithin;
+        const bool moving = recent && (seen->ctm != ctm || seen->destination != destination);
         const auto serves = [&](const Copy& copy) {
             return copy.drawn == drawn && copy.width >= width && copy.width <= width * kLeastReduction &&
                    copy.height >= height && copy.height <= height * kLeastReduction;
         };
+        if (!moving) {
+            // Come to rest where it moved to in the frame before, it is drawn
+            // itself and kept so from this drawing on. One image a picture
+            // comes to rest: cards settling together would each be filtered
+            // whole in the same frame; the others show their copy one frame
+            // more, at the size they are shown.
+            const bool settling = reduced && recent && seen->moved;
+            if (settling && _restedAt == now) {
+                if (const auto kept = std::ranges::find_if(_copies, serves); kept != _copies.end()) {
+                    seen->time = now;
+                    return {kept->image};
+                }
+            }
+            if (settling) {
+                _restedAt = now;
+            }
+            *seen = Seen{drawn, ctm, destination, now, false};
+            return {nullptr, false, settling};
+        }
+        *seen = Seen{drawn, ctm, destination, now, true};
+        if (!reduced) {
+            return {};
+        }
         if (const auto kept = std::ranges::find_if(_copies, serves); kept != _copies.end()) {
             std::rotate(_copies.begin(), kept, kept + 1);
             return {_copies.front().image};
@@ -432,6 +458,7 @@ public:
         _copies.clear();
         _seen.clear();
         _firsts.clear();
+        _restedAt.reset();
     }
     std::size_t count() {
         std::erase_if(_copies, [](const Copy& copy) { return copy.drawn.image.expired(); });
@@ -455,6 +482,8 @@ private:
         Rect destination;
         // The clock's media time it was drawn at.
         double time = 0;
+        // Whether it had moved since the drawing before.
+        bool moved = false;
     };
     struct Copy {
         Drawn drawn;
@@ -485,6 +514,11 @@ private:
     // Drawn again within two frames of the display, an image is moving.
     static constexpr double kMovingWithin = 2.0 / 60;
 
+    // A copy for a moving image, drawn from the image made smaller by block
+    // means to at most the copy's size (filtered up a little, from two by
+    // two pixels), not filtered down from all its pixels: a card's snapshot
+    // filtered whole costs several frames of the display, and what that
+    // leaves out is not seen while the card moves.
     static std::shared_ptr<TKImage> scaledCopy(const TKImage& image, const Rect& source, int width, int height) {
         std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(width, height);
         if (!surface) {
@@ -492,7 +526,23 @@ private:
         }
         auto context = TKGraphicsContext::contextWithPixelSurfaceScale(surface, 1);
         context->setBlendMode(TKBlendMode::Copy);
-        context->drawImageFromRectInRect(image, source, Rect::make(0, 0, width, height));
+        const Rect part{{source.minX() * image.scale(), source.minY() * image.scale()},
+                        {source.width() * image.scale(), source.height() * image.scale()}};
+        const int factor = int(std::ceil(std::min(part.width() / width, part.height() / height) - 1e-9));
+        const Rect whole = Rect::make(0, 0, image.pixelWidth(), image.pixelHeight());
+        if (image.imageOrientation() == TKImageOrientation::Up && factor >= 2 && part == part.integral() &&
+            whole.intersection(part) == part) {
+            auto smaller = std::make_shared<TKPixelBuffer>(TKPixelFilters::shrunk(
+                *image.pixelBuffer(), int(part.minX()), int(part.minY()), int(part.width()),
+                int(part.height()), factor, TKPixelFilters::ShrunkAlpha::Mean));
+            const auto small = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+                std::move(smaller), 1, TKImageOrientation::Up, image.alphaInfo());
+            context->drawImageFromRectInRect(
+                *small, Rect::make(0, 0, part.width() / factor, part.height() / factor),
+                Rect::make(0, 0, width, height));
+        } else {
+            context->drawImageFromRectInRect(image, source, Rect::make(0, 0, width, height));
+        }
         context->pixelBuffer();
         std::shared_ptr<const TKPixelBuffer> pixels(surface, &surface->pixelBuffer());
         return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
@@ -539,6 +589,8 @@ private:
     std::vector<Copy> _copies;
     std::vector<Seen> _seen;
     std::vector<First> _firsts;
+    // The media time of the last picture an image came to rest in.
+    std::optional<double> _restedAt;
 };
 
 void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& contents,
@@ -563,6 +615,10 @@ void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& con
         std::optional<TKQuickReduction> quick;
         if (drawing.quick) {
             quick.emplace();
+        }
+        std::optional<TKImageComingToRest> resting;
+        if (drawing.comingToRest) {
+            resting.emplace();
         }
         context.drawImageFromRectInRect(*placed->image, placed->source, placed->destination);
         return;
@@ -1396,12 +1452,16 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     }
     group->context->concatCTM(toParent);
     drawBody(layer, *group->context, 1, context);
+    // Filters change the pixels themselves, past what the group's context drew.
+    bool filtered = false;
     for (const auto& filter : shown.filters()) {
         if (std::optional<TKColorMatrix> matrix = TKPixelFilters::colorMatrixOfFilter(*filter)) {
             TKPixelFilters::applyColorMatrix(group->pixels(), *matrix);
+            filtered = true;
         } else if (!blurs(*filter)) {
             continue;
         } else {
+            filtered = true;
             // A blur asked for at low quality is made smaller first.
             const double sigma = filter->inputRadius() * context.scale();
             const int reduction = filter->inputQuality() == kLowQuality ? blurReduction(sigma) : 1;
@@ -1442,8 +1502,10 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     // again); where the group is clear it leaves what lies below as it is, so
     // it is drawn only where it paints (a few icons fading as the screen
     // turns), and only those pixels are cleared for its surface's next use.
+    // Only what the group's drawing may have changed is looked at.
     if (leavesBelowUnderClear(blendMode)) {
-        const std::optional<Rect> painted = TKPixelFilters::paintedBounds(group->pixels());
+        const std::optional<Rect> painted = TKPixelFilters::paintedBounds(
+            group->pixels(), filtered ? std::nullopt : std::optional(group->context->changedPixelBounds()));
         OffscreenSurfaces::shared().paintedOnlyWithin(*group->surface, painted.value_or(Rect::null()));
         if (!painted) {
             return;
@@ -1468,7 +1530,8 @@ void drawVibrant(const ShownLayer& layer, const VibrantBlend& blend, TKGraphicsC
     drawBody(layer, *shape->context, 1, context, BodyParts::VibrantShape);
     // Only where the shape paints does the blend show (a label's lines, not
     // the screen the offscreen pictures span): it is made and drawn there.
-    const std::optional<Rect> painted = TKPixelFilters::paintedBounds(shape->pixels());
+    const std::optional<Rect> painted =
+        TKPixelFilters::paintedBounds(shape->pixels(), shape->context->changedPixelBounds());
     if (!painted) {
         return;
     }

@@ -431,6 +431,32 @@ TEST_F(TKGraphicsContextTests, AMagnifiedImageShowsTheSamePixelsAsTheCompositorD
                            });
 }
 
+// A large image drawn below three quarters of its size (a snapshot on a card
+// of the switcher at rest) is kept filtered in the target's pixels from its
+// second drawing in the same place; what is drawn from that copy is, pixel for
+// pixel, what the compositor draws of the image itself: at fractional places
+// and scales, under a rounded clip, partly past the target's edge, and beside
+// another image drawn the same way.
+TEST_F(TKGraphicsContextTests, AnImageDrawnMuchSmallerAtRestShowsTheSamePixelsAsTheCompositorDrawsOfIt) {
+    TKResampledImages::letGoOfAll();
+    const auto first = NoiseImage(13, 700, 600, false);
+    ExpectCompositorPixels({first, NoiseImage(17, 700, 600), first, first},
+                           {
+                               {{{0, 0}, {700, 600}}, {{3.25, 7.5}, {400.3, 343.7}}, false},
+                               {{{0, 4.37}, {700, 560.6}}, {{10.4, 20.7}, {350.5, 300.2}}, true},
+                               {{{0, 0}, {700, 600}}, {{250.6, 180.2}, {400.5, 343.1}}, false},
+                           });
+    EXPECT_GT(TKResampledImages::count(), 0U) << "drawn from copies";
+
+    // Under a quick reduction the image is filtered from two by two, and kept so nowhere.
+    TKResampledImages::letGoOfAll();
+    const TKQuickReduction quick;
+    for (int time = 0; time < 3; ++time) {
+        Context(520, 460)->drawImageInRect(*first, {{3.25, 7.5}, {400.3, 343.7}});
+    }
+    EXPECT_EQ(TKResampledImages::count(), 0U);
+}
+
 // While a quick reduction is in force, an image drawn below three quarters of
 // its size is filtered from its nearest two by two pixels, not from all it
 // covers; drawn nearer its size or magnified it shows the same pixels as
@@ -723,4 +749,93 @@ TEST_F(TKGraphicsContextTests, ImageContextsMakeImagesAtTheirScale) {
     EXPECT_EQ(TKGraphicsGetCurrentContext(), nullptr) << "no pixels, no context";
     TKGraphicsEndImageContext();
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("TKGraphicsEndImageContext").size(), 1u);
+}
+
+TEST_F(TKGraphicsContextTests, WhatDrawingMayHaveChangedHoldsEveryPixelItChangedAndLittleMore) {
+    // The smallest rectangle holding every pixel that is not clear.
+    const auto notClear = [](const TKPixelBuffer& pixels) {
+        Rect bounds = Rect::null();
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (pixels.pixelAt(x, y).alpha != 0 || pixels.pixelAt(x, y).red != 0) {
+                    bounds = bounds.unionWith(Rect::make(x, y, 1, 1));
+                }
+            }
+        }
+        return bounds;
+    };
+    const std::shared_ptr<TKImage> image = NoiseImage(3, 40, 30);
+    const struct {
+        const char* name;
+        std::function<void(TKGraphicsContext&)> draw;
+        bool upright = true;
+    } cases[] = {
+        {"nothing", [](TKGraphicsContext&) {}},
+        {"a rectangle between pixels", [](TKGraphicsContext& c) { c.fillRect(Rect::make(10.3, 5.5, 20.2, 7.1)); }},
+        {"an ellipse turned and moved",
+         [](TKGraphicsContext& c) {
+             c.translateCTM(60, 40);
+             c.rotateCTM(0.4);
+             c.addEllipseInRect(Rect::make(-20, -8, 40, 16));
+             c.fillPath();
+         },
+         false},
+        {"a wide stroke",
+         [](TKGraphicsContext& c) {
+             c.setLineWidth(9);
+             c.moveToPoint({20, 20});
+             c.addLineToPoint({70, 50});
+             c.strokePath();
+         }},
+        {"an image scaled down", [&](TKGraphicsContext& c) { c.drawImageInRect(*image, Rect::make(33.5, 44.25, 27, 19)); }},
+        {"an image at an alpha",
+         [&](TKGraphicsContext& c) {
+             c.setAlpha(0.5);
+             c.drawImageInRect(*image, Rect::make(-10, -10, 40, 30));
+         }},
+        {"two apart", [](TKGraphicsContext& c) {
+             c.fillRect(Rect::make(2, 3, 4, 4));
+             c.fillRect(Rect::make(80, 60, 5, 5));
+         },
+         false},
+        {"clipped", [](TKGraphicsContext& c) {
+             c.clipToRect(Rect::make(0, 0, 30, 30));
+             c.fillRect(Rect::make(20, 20, 50, 50));
+         }},
+        {"clipped away", [](TKGraphicsContext& c) {
+             c.clipToRect(Rect::make(0, 0, 10, 10));
+             c.fillRect(Rect::make(20, 20, 50, 50));
+         }},
+        {"outside the pixels", [](TKGraphicsContext& c) { c.fillRect(Rect::make(-30, -30, 20, 20)); }},
+        {"with cairo", [](TKGraphicsContext& c) {
+             c.drawWithCairo([](cairo_t* cairo) {
+                 cairo_set_source_rgb(cairo, 1, 0, 0);
+                 cairo_rectangle(cairo, 40, 10, 8, 8);
+                 cairo_fill(cairo);
+             });
+         },
+         false},
+    };
+    for (const auto& each : cases) {
+        // At scale 2, so that points and pixels differ.
+        auto context = Context(50, 40, 2);
+        context->setFillColor(TKColor(0, 0, 1, 1));
+        context->setStrokeColor(TKColor(0, 1, 0, 1));
+        each.draw(*context);
+        const Rect changed = notClear(context->pixelBuffer());
+        const Rect noted = context->changedPixelBounds();
+        if (changed.isNull()) {
+            EXPECT_TRUE(noted.isNull()) << each.name << ": nothing could have changed";
+            continue;
+        }
+        ASSERT_FALSE(noted.isNull()) << each.name;
+        EXPECT_EQ(noted.intersection(changed), changed) << each.name << ": holds every pixel changed";
+        EXPECT_EQ(noted, noted.integral()) << each.name << ": whole pixels";
+        // Upright drawings are held closely; cairo's own drawing may reach the
+        // whole clip, two drawings apart what lies between them, and a turned
+        // one the upright rectangle around its own.
+        if (each.upright) {
+            EXPECT_EQ(noted.intersection(changed.insetBy(-2, -2)), noted) << each.name << ": and little more";
+        }
+    }
 }

@@ -26,7 +26,7 @@ void fill(TKPixelBuffer& pixels, std::uint8_t value) {
 TEST(TKPixelFiltersTests, ABlurOfOneColourKeepsItAtEveryValueAndWidth) {
     // Each box's mean of equal bytes is the byte itself: no value may drift,
     // at the top of the range least of all, whatever the box's width.
-    for (const double sigma : {0.8, 6.0, 30.0, 120.0}) {
+    for (const double sigma : {0.8, 6.0, 30.0, 120.0, 3000.0}) {
         for (int value = 0; value <= 255; ++value) {
             TKPixelBuffer pixels(9, 5);
             fill(pixels, std::uint8_t(value));
@@ -145,5 +145,15 @@ TEST(TKPixelFiltersTests, ThePaintedBoundsHoldEveryPixelNotClearAndNoMore) {
             pixels.setPixelAt(x, y, {0, 1, 0, 0});
         }
         EXPECT_EQ(TKPixelFilters::paintedBounds(pixels), each.bounds) << each.name;
+        EXPECT_EQ(TKPixelFilters::paintedBounds(pixels, Rect::make(-4, -4, 30, 30)), each.bounds)
+            << each.name << ", searched within more than the pixels";
     }
+    // Searched within a part, what lies outside it is taken to be clear.
+    TKPixelBuffer pixels(20, 11);
+    for (const auto& [x, y] : {std::pair{5, 2}, {6, 4}, {1, 8}, {15, 8}, {19, 10}}) {
+        pixels.setPixelAt(x, y, {0, 0, 0, 9});
+    }
+    EXPECT_EQ(TKPixelFilters::paintedBounds(pixels, Rect::make(4, 1, 14, 9)), Rect::make(5, 2, 11, 7));
+    EXPECT_EQ(TKPixelFilters::paintedBounds(pixels, Rect::make(6, 5, 8, 3)), std::nullopt);
+    EXPECT_EQ(TKPixelFilters::paintedBounds(pixels, Rect::null()), std::nullopt);
 }

@@ -11,6 +11,7 @@
 #include "graphics/TKPixelBuffer.h"
 #include "graphics/TKPixelSurface.h"
 #include "graphics/TKQuickReduction.h"
+#include "graphics/TKResampledImages.h"
 #include "graphics/TKTextLayout.h"
 #include "graphics/Transform3D.h"
 #include "harness/TestEnvironment.h"
@@ -1459,6 +1460,59 @@ TEST(TKRendererTests, ALargeImageShownSmallWhileMovingIsDrawnFromACopyAtTheSizeS
 
     image.reset();
     EXPECT_EQ(TKRendererTestApi::scaledCopyCount(), 0U);
+}
+
+// Two cards of a deck opening, each a large image: one shrinks past three
+// quarters of its size, already moving, so it is drawn from a copy from its
+// first frame that small; both come to rest in the same frame. Then one
+// image a frame is drawn itself, kept as it lands from that drawing on, and
+// the other shows its copy one frame more; after that the picture is the one
+// the images themselves give, drawn from what was kept.
+TEST(TKRendererTests, CardsComingToRestTogetherAreFilteredWholeOneAFrame) {
+    const auto pictureOfTwo = [](const std::shared_ptr<TKImage>& first, const Rect& firstFrame,
+                                 const std::shared_ptr<TKImage>& second, const Rect& secondFrame) {
+        auto root = layerWithFrameColor(Rect::make(0, 0, 960, 520), rgba(0, 0, 0));
+        for (const auto& [image, frame] : {std::pair{first, firstFrame}, {second, secondFrame}}) {
+            auto card = std::make_shared<TKLayer>();
+            card->setFrame(frame);
+            card->setContents(image);
+            root->addSublayer(card);
+        }
+        return TKRenderer::surfaceWithLayerScale(root, 1);
+    };
+    const struct {
+        Rect first;
+        Rect second;
+        std::size_t copies;
+        std::size_t keptAsTheyLand;
+        bool asDrawnDirectly;
+    } frames[] = {
+        {Rect::make(0, 0, 500, 500), Rect::make(520, 0, 420, 420), 0, 0, true},
+        {Rect::make(10.5, 20, 400, 400), Rect::make(530.25, 30, 380, 380), 2, 0, false},
+        {Rect::make(10.5, 20, 400, 400), Rect::make(530.25, 30, 380, 380), 2, 1, false},
+        {Rect::make(10.5, 20, 400, 400), Rect::make(530.25, 30, 380, 380), 2, 2, true},
+        {Rect::make(10.5, 20, 400, 400), Rect::make(530.25, 30, 380, 380), 2, 2, true},
+    };
+    // Drawn directly: new images, all at one time, none seen moving.
+    std::vector<std::shared_ptr<TKPixelSurface>> direct;
+    for (const auto& frame : frames) {
+        direct.push_back(pictureOfTwo(largeSmoothImage(), frame.first, largeSmoothImage(), frame.second));
+        ASSERT_NE(direct.back(), nullptr);
+    }
+    // Long enough after them that the new images are no others' successors.
+    RunLoop::advance(1);
+    TKResampledImages::letGoOfAll();
+    const std::shared_ptr<TKImage> first = largeSmoothImage();
+    const std::shared_ptr<TKImage> second = largeSmoothImage();
+    for (std::size_t index = 0; index < std::size(frames); ++index) {
+        RunLoop::advance(1.0 / 60);
+        const auto drawn = pictureOfTwo(first, frames[index].first, second, frames[index].second);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(TKRendererTestApi::scaledCopyCount(), frames[index].copies) << "frame " << index;
+        EXPECT_EQ(TKResampledImages::count(), frames[index].keptAsTheyLand) << "frame " << index;
+        EXPECT_EQ(bytesOf(*drawn) == bytesOf(*direct[index]), frames[index].asDrawnDirectly) << "frame " << index;
+        EXPECT_LE(largestDifference(*drawn, *direct[index]), 3) << "frame " << index;
+    }
 }
 
 // A large picture shown small that is a new one in every frame as it moves
