@@ -5,8 +5,9 @@
 // The news one feature area posts for others that follow it without
 // including the poster's area: search's visibility, the notification centre's
 // coming and the requests to it, the home screen's downloads, the assistant,
-// the car connection, Wi-Fi as the data interface and the aggregate lock state. All are posted
-// in-process on the default centre. Main thread only.
+// the car connection, Wi-Fi as the data interface, the aggregate lock state
+// and the user's rotation lock. All are posted in-process on the default
+// centre. Main thread only.
 
 // Posted by search when it has presented or dismissed; the user info is
 // whether it shows now (a boolean). No object.
@@ -50,3 +51,8 @@ inline constexpr std::string_view KSAggregateLockStateKey = "KSAggregateLockStat
 // network interface; telephony then reads again what carries the data.
 inline constexpr std::string_view KSWifiManagerPrimaryInterfaceMayHaveChangedNotification =
     "KSWifiManagerPrimaryInterfaceMayHaveChangedNotification";
+
+// Posted by the orientation lock manager (its object) when the user's rotation
+// lock changes; never for override changes.
+inline constexpr std::string_view KSOrientationLockChangedNotification =
+    "KSOrientationLockChangedNotification";
