@@ -5,9 +5,9 @@
 // The news one feature area posts for others that follow it without
 // including the poster's area: search's visibility, the notification centre's
 // coming and the requests to it, the home screen's downloads, the assistant,
-// the car connection, Wi-Fi as the data interface, the aggregate lock state
-// and the user's rotation lock. All are posted in-process on the default
-// centre. Main thread only.
+// the car connection, Wi-Fi as the data interface, the aggregate lock state,
+// the lock screen's locks and the user's rotation lock. All are posted
+// in-process on the default centre. Main thread only.
 
 // Posted by search when it has presented or dismissed; the user info is
 // whether it shows now (a boolean). No object.
@@ -45,6 +45,11 @@ inline constexpr std::string_view KSRoadlinkConnectedStatusChangedNotificationNa
 inline constexpr std::string_view KSAggregateLockStateDidChangeNotification =
     "KSAggregateLockStateDidChangeNotification";
 inline constexpr std::string_view KSAggregateLockStateKey = "KSAggregateLockStateKey";
+
+// Posted by the lock screen manager (no object) before and after every lock
+// through the lock path.
+inline constexpr std::string_view KSLockScreenUIWillLockNotification = "KSLockScreenUIWillLockNotification";
+inline constexpr std::string_view KSLockScreenUIDidLockNotification = "KSLockScreenUIDidLockNotification";
 
 // Posted in process, on the main queue and without an object, by the shell's
 // Wi-Fi manager when Wi-Fi may have become, or stopped being, the primary
