@@ -4,10 +4,10 @@
 
 // The news one feature area posts for others that follow it without
 // including the poster's area: search's visibility, the notification centre's
-// coming and the requests to it, the home screen's downloads, the assistant,
-// the car connection, Wi-Fi as the data interface, the aggregate lock state,
-// the lock screen's locks and the user's rotation lock. All are posted
-// in-process on the default centre. Main thread only.
+// coming and going and the requests to it, the home screen's downloads, the
+// assistant, the car connection, Wi-Fi as the data interface, the aggregate
+// lock state, the lock screen's locks and the user's rotation lock. All are
+// posted in-process on the default centre. Main thread only.
 
 // Posted by search when it has presented or dismissed; the user info is
 // whether it shows now (a boolean). No object.
@@ -18,6 +18,10 @@ inline constexpr std::string_view KSSearchControllerVisibilityDidChangeNotificat
 // come down.
 inline constexpr std::string_view KSNotificationCenterControllerWillPresentNotification =
     "KSNotificationCenterControllerWillPresent";
+// Posted by the notification centre's controller (its object) once it has gone
+// up.
+inline constexpr std::string_view KSNotificationCenterControllerDidDismissNotification =
+    "KSNotificationCenterControllerDidDismissNotification";
 // Posted (no object) by a part of the shell that needs the notification centre
 // out of the way: the notification centre, when there is one, closes, animated.
 inline constexpr std::string_view KSNotificationCenterDismissRequestNotification =
