@@ -9,7 +9,6 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSUIController.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
@@ -19,6 +18,8 @@
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSShellStateHost.h"
 #include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceAlert.h"
@@ -127,8 +128,9 @@ void KSAlertAnimationHandOffAlertItems() {
 }
 
 void KSAlertAnimationDismissOverlays(const std::function<void()>& finished) {
-    if (const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists()) {
-        notificationCenter->dismissAnimated(false);
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    if (const auto& notifications = workspace ? workspace->providers().notifications : nullptr) {
+        notifications->dismissNotificationCenterAnimated(false);
     }
     if (finished) finished();
 }

@@ -5,7 +5,8 @@
 #include "base/KSShellServices.h"
 #include "lock/KSLockScreenActionContextFactory.h"
 #include "lock/KSLockScreenManager.h"
-#include "notifications/KSNotificationCenterController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSUILockOptions.h"
 
 #include "foundation/Value.h"
@@ -27,10 +28,9 @@ void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared
     }
     _modalAlertPresenter->presentAlertItemIsLockedAnimated(alertItem, lockManager->isUILocked(), animated);
     if (alertItem->dismissesOverlaysOnLockScreen()) {
-        const std::shared_ptr<KSNotificationCenterController> notificationCenter =
-            KSShellServices::current().notifications().notificationCenterControllerIfExists();
-        if (notificationCenter && notificationCenter->isVisible()) {
-            notificationCenter->dismissAnimated(true);
+        const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+        if (const auto& notifications = workspace ? workspace->providers().notifications : nullptr) {
+            notifications->dismissNotificationCenterIfVisible();
         }
     }
 }

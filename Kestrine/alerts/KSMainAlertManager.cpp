@@ -5,22 +5,19 @@
 #include "alerts/KSMainWorkspaceAlertManagerDelegate.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "base/KSIgnoredForAutorotationSecureWindow.h"
 #include "homescreen/KSUIController.h"
-#include "notifications/KSNCNotificationDispatcher.h"
-#include "notifications/KSNotificationBannerDestination.h"
-#include "notifications/KSNotificationBannerWindow.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
-#include "workspace/KSPresentationHost.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
@@ -111,15 +108,13 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
             wrappers.push_back(std::make_shared<KSMainAlertHostedAccessoryWrapper>(std::move(hostWrapper),
                                                                                    canAppearUnderAlert));
     };
-    const auto& shellHost = KSShellServices::current().workspace().presentationHost();
-    const auto& dispatcher = shellHost ? shellHost->notificationDispatcher() : nullptr;
-    const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
-    if (banners && banners->isPresentingBannerInLongLook() && !banners->isDismissingBanner())
-        host(banners->bannerWindow(), kBannerLongLookRequester, false);
-    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
-    if (notificationCenter && notificationCenter->isVisible())
-        host(std::dynamic_pointer_cast<KSWindow>(notificationCenter->window()), kNotificationCenterRequester,
-             false);
+    // The banners and the notification centre, as the main workspace reaches them.
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    if (const auto& notifications = workspace ? workspace->providers().notifications : nullptr) {
+        host(notifications->longLookBannerWindow(), kBannerLongLookRequester, false);
+        host(std::dynamic_pointer_cast<KSWindow>(notifications->visibleNotificationCenterWindow()),
+             kNotificationCenterRequester, false);
+    }
     const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
     if (controlCenter && controlCenter->isVisible())
         host(controlCenter->_controlCenterWindow(), kControlCenterRequester, false);

@@ -4,9 +4,10 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSMainSwitcherViewController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -49,8 +50,9 @@ void KSUIAnimationSwitcherDismissToRemoteAlert::_prepareAnimation() {
 void KSUIAnimationSwitcherDismissToRemoteAlert::startAnimation() {
     const auto item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(kRemoteAlertDisplayItemType,
                                                                           _alert->serviceBundleIdentifier());
-    if (const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists()) {
-        notificationCenter->dismissAnimated(true);
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    if (const auto& notifications = workspace ? workspace->providers().notifications : nullptr) {
+        notifications->dismissNotificationCenterAnimated(true);
     }
     _dismissBannerForReason(true, kBannerDismissalReason);
     std::weak_ptr<KSUIAnimationSwitcherDismissToRemoteAlert> weakSelf =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/KSFeatureNotifications.h"
+
 #include "foundation/Object.h"
 #include "graphics/InterfaceOrientation.h"
 
@@ -10,11 +12,6 @@
 #include <string_view>
 
 class RunLoopObserver;
-
-// Posted (object: the manager) when the user's rotation lock changes; never
-// for override changes.
-inline constexpr std::string_view KSOrientationLockChangedNotification =
-    "KSOrientationLockChangedNotification";
 
 // The device's rotation lock. The user's lock (which survives restarts) and
 // any number of named override reasons combine into one effective lock; the

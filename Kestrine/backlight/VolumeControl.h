@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backlight/KSVolumeButtonRepeater.h"
+#include "base/KSVolumeButtonRepeater.h"
 #include "base/KSVolumeEventHandling.h"
 
 #include "foundation/Object.h"

@@ -4,9 +4,10 @@
 
 // The news one feature area posts for others that follow it without
 // including the poster's area: search's visibility, the notification centre's
-// coming and the requests to it, the home screen's downloads, the assistant,
-// the car connection, Wi-Fi as the data interface and the aggregate lock state. All are posted
-// in-process on the default centre. Main thread only.
+// coming and going and the requests to it, the home screen's downloads, the
+// assistant, the car connection, Wi-Fi as the data interface, the aggregate
+// lock state, the lock screen's locks and the user's rotation lock. All are
+// posted in-process on the default centre. Main thread only.
 
 // Posted by search when it has presented or dismissed; the user info is
 // whether it shows now (a boolean). No object.
@@ -17,6 +18,10 @@ inline constexpr std::string_view KSSearchControllerVisibilityDidChangeNotificat
 // come down.
 inline constexpr std::string_view KSNotificationCenterControllerWillPresentNotification =
     "KSNotificationCenterControllerWillPresent";
+// Posted by the notification centre's controller (its object) once it has gone
+// up.
+inline constexpr std::string_view KSNotificationCenterControllerDidDismissNotification =
+    "KSNotificationCenterControllerDidDismissNotification";
 // Posted (no object) by a part of the shell that needs the notification centre
 // out of the way: the notification centre, when there is one, closes, animated.
 inline constexpr std::string_view KSNotificationCenterDismissRequestNotification =
@@ -45,8 +50,18 @@ inline constexpr std::string_view KSAggregateLockStateDidChangeNotification =
     "KSAggregateLockStateDidChangeNotification";
 inline constexpr std::string_view KSAggregateLockStateKey = "KSAggregateLockStateKey";
 
+// Posted by the lock screen manager (no object) before and after every lock
+// through the lock path.
+inline constexpr std::string_view KSLockScreenUIWillLockNotification = "KSLockScreenUIWillLockNotification";
+inline constexpr std::string_view KSLockScreenUIDidLockNotification = "KSLockScreenUIDidLockNotification";
+
 // Posted in process, on the main queue and without an object, by the shell's
 // Wi-Fi manager when Wi-Fi may have become, or stopped being, the primary
 // network interface; telephony then reads again what carries the data.
 inline constexpr std::string_view KSWifiManagerPrimaryInterfaceMayHaveChangedNotification =
     "KSWifiManagerPrimaryInterfaceMayHaveChangedNotification";
+
+// Posted by the orientation lock manager (its object) when the user's rotation
+// lock changes; never for override changes.
+inline constexpr std::string_view KSOrientationLockChangedNotification =
+    "KSOrientationLockChangedNotification";

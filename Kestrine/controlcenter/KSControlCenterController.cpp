@@ -20,9 +20,6 @@
 #include "base/KSWindowHost.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerViewController.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenViewControllerBase.h"
-#include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
 #include "workspace/KSFullScreenAlert.h"
@@ -65,19 +62,19 @@ Logger& gestureLog() {
     return KSLogSystemGestureControlCenter();
 }
 
+// What the control centre asks of the shell above it (none before the shell starts).
+const std::shared_ptr<KSControlCenterPresentationHost>& presentationHost() {
+    return KSShellServices::current().controlCenter().controlCenterPresentationHost();
+}
+
 bool isAppSwitcherShowing() {
-    const auto& host = KSShellServices::current().controlCenter().controlCenterPresentationHost();
+    const auto& host = presentationHost();
     return host && host->isAppSwitcherShowing();
 }
 
-std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() {
-    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    return manager ? manager->lockScreenViewController() : nullptr;
-}
-
 bool lockScreenManagerSaysUILocked() {
-    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    return manager && manager->isUILocked();
+    const auto& host = presentationHost();
+    return host && host->isUILocked();
 }
 
 } // namespace
@@ -306,8 +303,8 @@ void KSControlCenterController::_clearCoveredContentSnapshot() {
 // --- The lock
 
 std::shared_ptr<KSFoyerViewController> KSControlCenterController::_foyer() const {
-    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    return manager ? manager->foyerViewController() : nullptr;
+    const auto& host = presentationHost();
+    return host ? host->foyerViewController() : nullptr;
 }
 
 void KSControlCenterController::_tellFoyerBehaviorChanged() {
@@ -362,14 +359,14 @@ bool KSControlCenterController::allowShowTransition() const {
         gestureLog().info(format, reason.empty() ? std::string("(unknown reason)") : reason);
         return false;
     };
-    const auto& host = KSShellServices::current().controlCenter().controlCenterPresentationHost();
+    const auto& host = presentationHost();
     if (const auto policy = host ? host->mainDisplayPolicy() : nullptr) {
         std::string explanation;
         if (!policy(false, &explanation)) {
             return refuse("Not allowing transition because: %@", explanation);
         }
         explanation.clear();
-        if (KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState() &&
+        if (host->hasAnyLockState() &&
             !policy(true, &explanation)) {
             return refuse("Not allowing transition while locked because: %@", explanation);
         }
@@ -397,8 +394,7 @@ bool KSControlCenterController::allowShowTransition() const {
             return false;
         }
     }
-    if (const auto& host = KSShellServices::current().controlCenter().controlCenterPresentationHost();
-        host && host->isTypingActive()) {
+    if (const auto& host = presentationHost(); host && host->isTypingActive()) {
         gestureLog().info("Not allowing transition because kbd says typing is active.");
         return false;
     }
@@ -414,8 +410,8 @@ bool KSControlCenterController::allowShowTransitionSystemGesture() const {
         return false;
     }
     if (lockScreenManagerSaysUILocked()) {
-        const auto lockScreen = lockScreenViewController();
-        if (!lockScreen || !lockScreen->isSystemGesturePermittedForPresentingController(this)) {
+        const auto& host = presentationHost();
+        if (!host || !host->lockScreenPermitsSystemGestureForPresentingController(this)) {
             gestureLog().info("Not allowing show gesture because we are UI-locked and the lock screen view "
                               "controller doesn't permit it.");
             return false;
@@ -449,7 +445,7 @@ void KSControlCenterController::_beginPresentation() {
     _window->setHidden(false);
     _tellFoyerBehaviorChanged();
     _feedbackBehavior->userInteractionStarted();
-    if (const auto& host = KSShellServices::current().controlCenter().controlCenterPresentationHost()) {
+    if (const auto& host = presentationHost()) {
         host->showWindow(_window);
     }
     if (_presented || _transitioning) {

@@ -16,8 +16,6 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconSearchPresentation.h"
 #include "homescreen/KSRootFolderController.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenViewControllerBase.h"
 #include "settings/KSControlCenterSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -75,8 +73,13 @@ std::shared_ptr<KSControlCenterSettings> settings() {
     return KSShellServices::current().settings().prototypeController()->rootSettings()->controlCenterSettings();
 }
 
+// What the control centre asks of the shell above it (none before the shell starts).
+const std::shared_ptr<KSControlCenterPresentationHost>& presentationHost() {
+    return KSShellServices::current().controlCenter().controlCenterPresentationHost();
+}
+
 bool isAppSwitcherShowing() {
-    const auto& host = KSShellServices::current().controlCenter().controlCenterPresentationHost();
+    const auto& host = presentationHost();
     return host && host->isAppSwitcherShowing();
 }
 
@@ -166,11 +169,9 @@ bool KSControlCenterController::gestureRecognizerShouldBegin(const std::shared_p
             KSSystemGestureTypeShowControlCenter);
     const bool ccAllows = allowShowTransitionSystemGesture();
     bool lockScreenAllows = true;
-    if (const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
-        manager && manager->isUILocked()) {
-        const auto& lockScreen = manager->lockScreenViewController();
+    if (const auto& host = presentationHost(); host && host->isUILocked()) {
         lockScreenAllows =
-            !lockScreen || lockScreen->allowSystemGestureAtLocation(recognizer->locationInView(recognizer->view()));
+            host->lockScreenAllowsSystemGestureAtLocation(recognizer->locationInView(recognizer->view()));
     }
     const bool withinActiveZone =
         !isGrabberVisible() || _controlCenterGestureRecognizer->isLocationWithinGrabberActiveZone();
@@ -625,9 +626,8 @@ void KSControlCenterController::_cleanupAnimator() {
 }
 
 void KSControlCenterController::_setLockHUDHidden(bool hidden) {
-    const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    if (const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr) {
-        lockScreen->setLockHUDAndBottomGrabberHiddenForRequester(hidden, std::string(kRevealReason));
+    if (const auto& host = presentationHost()) {
+        host->setLockHUDAndBottomGrabberHiddenForRequester(hidden, std::string(kRevealReason));
     }
 }
 

@@ -3,13 +3,12 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterPresentationHost.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "lock/KSLockScreenManager.h"
 #include "workspace/KSLockScreenUnlockRequest.h"
-#include "lock/KSLockStateAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSPrototypeController.h"
@@ -28,9 +27,24 @@
 
 namespace {
 
+// What the control centre asks of the shell above it (none before the shell starts).
+const std::shared_ptr<KSControlCenterPresentationHost>& presentationHost() {
+    return KSShellServices::current().controlCenter().controlCenterPresentationHost();
+}
+
 bool isPasscodeLocked() {
-    return (KSShellServices::current().lock().lockStateAggregator()->lockState() &
-            KSLockStateAggregator::kPasscodeLocked) != 0;
+    const auto& host = presentationHost();
+    return host && host->lockStateHasPasscodeLock();
+}
+
+// The lock screen manager is asked to unlock for the request (a failure without the shell).
+void unlockWithRequestCompletion(const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+                                 const std::function<void(bool unlocked)>& completion) {
+    if (const auto& host = presentationHost()) {
+        host->unlockWithRequestCompletion(request, completion);
+    } else if (completion) {
+        completion(false);
+    }
 }
 
 std::shared_ptr<const KSLockScreenUnlockRequest> unlockRequest(std::string_view name, std::int32_t intent) {
@@ -78,7 +92,7 @@ void KSControlCenterSystemAgent::activateAppWithDisplayIDURLUnlockIfNecessary(co
         return;
     }
     dismissAnimatedCompletion(true, [launch = std::move(launch)] {
-        KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(
+        unlockWithRequestCompletion(
             unlockRequest(kAppLaunchUnlockName, KSLockScreenUnlockRequest::AuthenticateAndDismiss), launch);
     });
 }
@@ -91,7 +105,7 @@ void KSControlCenterSystemAgent::promptForUnlockIfNecessary(std::function<void(b
         return;
     }
     dismissAnimatedCompletion(true, [completion = std::move(completion)] {
-        KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(
+        unlockWithRequestCompletion(
             unlockRequest(kAuthenticatedUIUnlockName, KSLockScreenUnlockRequest::AuthenticateOnly),
             [completion](bool unlocked) {
                 const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
@@ -225,8 +239,8 @@ std::string KSControlCenterSystemAgent::frontmostApplicationDisplayID() const {
 }
 
 bool KSControlCenterSystemAgent::isUILocked() const {
-    return (KSShellServices::current().lock().lockStateAggregator()->lockState() &
-            KSLockStateAggregator::kUILocked) != 0;
+    const auto& host = presentationHost();
+    return host && host->lockStateHasUILock();
 }
 
 std::shared_ptr<KSAppStatusBarSettingsAssertion> KSControlCenterSystemAgent::hideStatusBarAssertion() const {

@@ -58,6 +58,8 @@
 #include "lock/KSLockScreenOverlaysHost.h"
 #include "lock/KSLockScreenPolicyHost.h"
 #include "lock/KSLockScreenPreviewView.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSLockStateAggregator.h"
 #include "lock/KSScreenFadeAnimationController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
@@ -655,6 +657,53 @@ public:
     void showWindow(const std::shared_ptr<TKWindow>& window) override {
         KSShellServices::current().scenes().windowHidingManager()->setAlphaForWindow(1, window);
     }
+
+    bool isUILocked() override {
+        const auto manager = lockScreenManager();
+        return manager && manager->isUILocked();
+    }
+
+    bool hasAnyLockState() override { return lockState() != 0; }
+    bool lockStateHasPasscodeLock() override { return (lockState() & KSLockStateAggregator::kPasscodeLocked) != 0; }
+    bool lockStateHasUILock() override { return (lockState() & KSLockStateAggregator::kUILocked) != 0; }
+
+    std::shared_ptr<KSFoyerViewController> foyerViewController() override {
+        const auto manager = lockScreenManager();
+        return manager ? manager->foyerViewController() : nullptr;
+    }
+
+    bool lockScreenPermitsSystemGestureForPresentingController(const Object* presenting) override {
+        const auto lockScreen = lockScreenViewController();
+        return lockScreen && lockScreen->isSystemGesturePermittedForPresentingController(presenting);
+    }
+
+    bool lockScreenAllowsSystemGestureAtLocation(const Point& location) override {
+        const auto lockScreen = lockScreenViewController();
+        return !lockScreen || lockScreen->allowSystemGestureAtLocation(location);
+    }
+
+    void setLockHUDAndBottomGrabberHiddenForRequester(bool hidden, const std::string& requester) override {
+        if (const auto lockScreen = lockScreenViewController()) {
+            lockScreen->setLockHUDAndBottomGrabberHiddenForRequester(hidden, requester);
+        }
+    }
+
+    void unlockWithRequestCompletion(const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+                                     const std::function<void(bool unlocked)>& completion) override {
+        KSShellServices::current().lock().lockScreenManager()->unlockWithRequestCompletion(request, completion);
+    }
+
+private:
+    // The lock screen manager and its view controller as they are now (none made).
+    static std::shared_ptr<KSLockScreenManager> lockScreenManager() {
+        return KSShellServices::current().lock().lockScreenManagerIfExists();
+    }
+    static std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() {
+        const auto manager = lockScreenManager();
+        return manager ? manager->lockScreenViewController() : nullptr;
+    }
+    // The aggregate lock state, its aggregator made on first use.
+    static std::uint64_t lockState() { return KSShellServices::current().lock().lockStateAggregator()->lockState(); }
 };
 
 class KSShellLockScreenPolicyHost final : public KSLockScreenPolicyHost {

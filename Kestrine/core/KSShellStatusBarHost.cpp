@@ -6,6 +6,11 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "assistant/KSVoiceControlController.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSLiquidDetectionManager.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSThermalController.h"
+#include "backlight/VolumeControl.h"
 #include "base/KSShellServices.h"
 #include "car/KSCorvidScreenManager.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
@@ -98,4 +103,58 @@ void KSShellStatusBarHost::activateLowPowerAlertForAccessory(const std::string& 
                                                              std::int64_t batteryLevel) {
     KSShellServices::current().alerts().alertItemsController()->activateAlertItem(
         std::make_shared<KSBluetoothAccessoryLowPowerAlertItem>(accessoryName, batteryLevel));
+}
+
+bool KSShellStatusBarHost::isOrientationUserLocked() {
+    const auto manager = KSShellServices::current().backlight().orientationLockManagerIfExists();
+    return manager && manager->isUserLocked();
+}
+
+namespace {
+
+// The thermal controller, made on first use.
+std::shared_ptr<KSThermalController> thermalController() {
+    return KSShellServices::current().backlight().thermalController();
+}
+
+// The volume control, made on first use.
+std::shared_ptr<VolumeControl> volumeControl() { return KSShellServices::current().backlight().volumeControl(); }
+
+} // namespace
+
+std::int64_t KSShellStatusBarHost::thermalLevel() { return thermalController()->level(); }
+
+bool KSShellStatusBarHost::isThermalInSunlight() { return thermalController()->isInSunlight(); }
+
+bool KSShellStatusBarHost::showsLiquidDetectionIcon() { return KSLiquidDetectionManager::showStatusBarIcon(); }
+
+void KSShellStatusBarHost::resetIdleTimer() {
+    KSShellServices::current().backlight().backlightController()->resetIdleTimer();
+}
+
+void KSShellStatusBarHost::resetIdleTimerIfMade() {
+    if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
+        backlight->resetIdleTimer();
+    }
+}
+
+void KSShellStatusBarHost::resetLockScreenIdleTimer() {
+    KSShellServices::current().backlight().backlightController()->resetLockScreenIdleTimer();
+}
+
+void KSShellStatusBarHost::setVolumeHUDCategoryAlwaysHidden(const std::string& category, bool hidden) {
+    const auto volume = volumeControl();
+    if (hidden) {
+        volume->addAlwaysHiddenCategory(category);
+    } else {
+        volume->removeAlwaysHiddenCategory(category);
+    }
+}
+
+float KSShellStatusBarHost::volumeStepUp() { return volumeControl()->volumeStepUp(); }
+
+float KSShellStatusBarHost::volumeStepDown() { return volumeControl()->volumeStepDown(); }
+
+void KSShellStatusBarHost::sendEUVolumeLimitAcknowledgementIfNecessary() {
+    volumeControl()->sendEUVolumeLimitAcknowledgementIfNecessary();
 }

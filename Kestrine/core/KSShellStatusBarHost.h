@@ -6,7 +6,11 @@
 // manager, the main workspace's alerts, the user session, the placeholder
 // controller, the home screen's UI controller, the car screen manager, the main display's scene manager and
 // the assistant, each as it is now (none made); it tells voice control (made
-// on first use) and raises alerts through the alert items controller.
+// on first use) and raises alerts through the alert items controller. The
+// backlight's readings and controls are its services' (the orientation lock
+// and liquid detection as they are now; the thermal controller, the backlight
+// controller and the volume control made on first use, but for the idle
+// timer's reset said to need its controller made).
 class KSShellStatusBarHost final : public KSStatusBarHost {
 public:
     std::optional<bool> lockScreenShowsStatusBarTime() override;
@@ -23,4 +27,15 @@ public:
     void bluetoothDeviceEndedVoiceControl(const std::optional<BluetoothDevice>& device) override;
     void activateLowPowerAlertForAccessory(const std::string& accessoryName,
                                            std::int64_t batteryLevel) override;
+    bool isOrientationUserLocked() override;
+    std::int64_t thermalLevel() override;
+    bool isThermalInSunlight() override;
+    bool showsLiquidDetectionIcon() override;
+    void resetIdleTimer() override;
+    void resetIdleTimerIfMade() override;
+    void resetLockScreenIdleTimer() override;
+    void setVolumeHUDCategoryAlwaysHidden(const std::string& category, bool hidden) override;
+    float volumeStepUp() override;
+    float volumeStepDown() override;
+    void sendEUVolumeLimitAcknowledgementIfNecessary() override;
 };

@@ -4,10 +4,23 @@
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconSearchPresentation.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSUIAnimationHomeScreenZoomApp.h"
 #include "homescreen/KSUIController.h"
 
 #include <utility>
+
+namespace {
+
+// The root list's view, once the icons and their root folder are made.
+std::shared_ptr<KSRootFolderView> rootFolderViewOf(const std::shared_ptr<KSIconController>& icons) {
+    const auto& rootController = icons ? icons->_rootFolderController() : nullptr;
+    return rootController ? rootController->rootFolderView() : nullptr;
+}
+
+} // namespace
 
 std::shared_ptr<KSUIAnimationZoomApp>
 KSHomeScreenWorkspaceSide::makeZoomAnimation(std::shared_ptr<KSWorkspaceTransitionRequest> request,
@@ -101,4 +114,24 @@ bool KSHomeScreenWorkspaceSide::isAppSwitcherShowing() const {
 float KSHomeScreenWorkspaceSide::batteryCapacity() const {
     const auto ui = _services.homeScreen().uiControllerIfExists();
     return ui ? ui->batteryCapacity() : 0.0F;
+}
+
+bool KSHomeScreenWorkspaceSide::hasTodayPage() const {
+    const auto root = rootFolderViewOf(_services.homeScreen().iconControllerIfExists());
+    return root && root->_minusPageCount() != 0;
+}
+
+void KSHomeScreenWorkspaceSide::scrollToTodayPage(std::function<void(bool shown)> completion) {
+    const auto icons = _services.homeScreen().iconControllerIfExists();
+    const auto root = rootFolderViewOf(icons);
+    if (!root) {
+        completion(false);
+        return;
+    }
+    icons->searchPresentation().dismissTopEdgeQuesa(false);
+    const std::weak_ptr<KSRootFolderView> weakRoot = root;
+    root->setCurrentPageIndexAnimatedCompletion(-1, true, [weakRoot, completion = std::move(completion)] {
+        const auto view = weakRoot.lock();
+        completion(view && view->currentPageIndex() == -1);
+    });
 }

@@ -30,6 +30,8 @@ public:
     void clearSwitchAppList() override;
     bool isAppSwitcherShowing() const override;
     float batteryCapacity() const override;
+    bool hasTodayPage() const override;
+    void scrollToTodayPage(std::function<void(bool shown)> completion) override;
 
 private:
     KSShellServices& _services;

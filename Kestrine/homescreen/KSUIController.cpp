@@ -36,13 +36,11 @@
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrineui/KSUISound.h"
-#include "lock/KSDeviceLockOutController.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSLockScreenViewControllerBase.h"
-#include "lock/KSUserAuthenticationController.h"
 #include "power/PowerSource.h"
 #include "rearward/RWSDisplayServices.h"
 #include "rearward/RWSHIDEvent.h"
@@ -69,6 +67,7 @@
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "workspace/KSApplicationActivityHost.h"
 #include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSPresentationHost.h"
 #include "workspace/KSRestartHost.h"
@@ -149,9 +148,14 @@ BatteryReading readBattery(const Value& status) {
     return reading;
 }
 
+// The lock screen as the main workspace reaches it (none before the workspace is made).
+std::shared_ptr<KSLockScreenTransactionProvider> lockScreenProvider() {
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    return workspace ? workspace->providers().lockScreen : nullptr;
+}
+
 bool uiIsLockedOrLockedOut() {
-    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    if (lockManager && lockManager->isUILocked()) {
+    if (const auto lockScreen = lockScreenProvider(); lockScreen && lockScreen->isUILockedIfMade()) {
         return true;
     }
     const auto& access = KSShellServices::current().workspace().deviceAccessHost();
@@ -210,10 +214,9 @@ void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected
     }
     _isConnectedToUnsupportedChargingAccessory = connected;
     if (connected && KSWorkspaceIsSystemBootComplete()) {
-        const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
-        if (lockManager && lockManager->isUILocked()) {
-            lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::ChargingAccessory,
-                                                       {.turnOnScreenFirst = true});
+        const auto lockScreen = lockScreenProvider();
+        if (lockScreen && lockScreen->isUILockedIfMade()) {
+            lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::ChargingAccessory, {.turnOnScreenFirst = true});
         } else {
             KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
                 KSBacklightChangeSourceForUnlockSource(KSUnlockSource::ChargingAccessory));
@@ -371,10 +374,8 @@ void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockS
     if (access && access->caseIsEnabledAndLatched()) {
         return;
     }
-    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    if (lockManager && lockManager->isUILocked()) {
-        lockManager->unlockUIFromSourceWithOptions(source,
-                                                   {.turnOnScreenFirst = true, .startFadeInAnimation = true});
+    if (const auto lockScreen = lockScreenProvider(); lockScreen && lockScreen->isUILockedIfMade()) {
+        lockScreen->unlockUIFromSourceWithOptions(source, {.turnOnScreenFirst = true, .startFadeInAnimation = true});
         return;
     }
     KSShellServices::current().backlight().backlightController()->resetIdleTimerAndUndimForSource(
@@ -471,9 +472,11 @@ void KSUIController::restoreContent() {
 void KSUIController::restoreContentUpdatingStatusBar(bool updateStatusBar) {
     KS_ASSERT_MAIN_THREAD();
     if (uiIsLockedOrLockedOut()) {
-        KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(
-            KSLockSource::ResetOrRestore,
-            {.lockAutomatically = true, .useScreenOffMode = false, .forceLock = true});
+        if (const auto lockScreen = lockScreenProvider()) {
+            lockScreen->lockUIFromSourceWithOptions(
+                KSLockSource::ResetOrRestore,
+                {.lockAutomatically = true, .useScreenOffMode = false, .forceLock = true});
+        }
         return;
     }
     if (shellIsExiting()) {
@@ -742,8 +745,9 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         }
         return true;
     }
-    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    if (lockManager && lockManager->isInLostMode() && !foreground.empty() && foreground.front()->info()->behavesAsCaller()) {
+    const auto lockScreen = lockScreenProvider();
+    if (lockScreen && lockScreen->isInLostModeIfMade() && !foreground.empty() &&
+        foreground.front()->info()->behavesAsCaller()) {
         KSLogHome().info("%{public}@ result: ignoring because we're in lost mode and have a foreground app that "
                          "behaves like phone",
                          kHandleButtonEventMethod);
@@ -888,9 +892,8 @@ std::shared_ptr<KSVolumeEventHandling> KSUIController::_handlerForVolumePress() 
         return display;
     }
     _lastVolumeDownToControl = true;
-    const auto lockScreen = std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(alert);
-    const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    if (lockScreen && lockManager && lockManager->isUILocked() && lockScreen->isShowingMediaControls()) {
+    const auto lockScreen = lockScreenProvider();
+    if (alert && lockScreen && lockScreen->isLockScreenShowingMediaControlsIfMade(*alert)) {
         return KSShellServices::current().statusBar().mediaController();
     }
     return KSShellServices::current().backlight().volumeControl();

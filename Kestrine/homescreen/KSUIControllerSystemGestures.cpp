@@ -17,7 +17,6 @@
 #include "homescreen/KSIconController.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
-#include "lock/KSLockStateAggregator.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -34,6 +33,7 @@
 #include "switcher/KSSwitcherSlideUpSystemGestureRecognizer.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSActivationSource.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSMultitaskingWorkspaceProvider.h"
@@ -61,6 +61,14 @@
 #include "welkin/WKWorkspaceEventQueue.h"
 
 namespace {
+
+// The device's aggregate lock state as the main workspace's lock screen reads
+// it (0 before the workspace is made).
+std::uint64_t aggregateLockState() {
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    const auto& lockScreen = workspace ? workspace->providers().lockScreen : nullptr;
+    return lockScreen ? lockScreen->lockState() : 0;
+}
 
 constexpr std::string_view kScrunchEventLabel = "KSScrunchAppGesture";
 // Deactivate the side application, and no animation of the request's own: the pinch animates.
@@ -402,7 +410,7 @@ bool KSUIController::_scrunchSystemGestureShouldBegin(TKGestureRecognizer&) {
         log.info("Not allowing the scrunch because the app switcher is showing");
         return false;
     }
-    if (const auto lockState = KSShellServices::current().lock().lockStateAggregator()->lockState()) {
+    if (const auto lockState = aggregateLockState()) {
         log.info("Not allowing the scrunch because we have a lock state: %lu", lockState);
         return false;
     }
@@ -475,7 +483,7 @@ bool KSUIController::_switchAppSystemGestureShouldBegin(TKGestureRecognizer&) {
         log.info("Not allowing the switch app gesture because no system gestures are allowed");
         return false;
     }
-    if (const auto lockState = KSShellServices::current().lock().lockStateAggregator()->lockState()) {
+    if (const auto lockState = aggregateLockState()) {
         log.info("Not allowing the switch app gesture because we have lock state: %lu", lockState);
         return false;
     }

@@ -12,6 +12,7 @@ public:
         return self._switchToHomeScreenWallpaperAnimated(animated);
     }
     static decltype(auto) hideKeyboard(KSUIController& self) { return self._hideKeyboard(); }
+    static decltype(auto) handlerForVolumePress(KSUIController& self) { return self._handlerForVolumePress(); }
     static decltype(auto)
     handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(KSUIController& self, bool tellTopAlert,
                                                              bool* displayWasSuspendedOut) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "cover/KSWallpaperColorProvider.h"
@@ -45,9 +46,6 @@ class KSWorkspaceTransitionRequest;
 class Notification;
 class RWSHIDEvent;
 
-// Posted (no object) before and after every lock through the lock path.
-inline constexpr std::string_view KSLockScreenUIWillLockNotification = "KSLockScreenUIWillLockNotification";
-inline constexpr std::string_view KSLockScreenUIDidLockNotification = "KSLockScreenUIDidLockNotification";
 // Posted (no object) by the lock screen when it dims.
 inline constexpr std::string_view KSLockScreenDimmedNotification = "KSLockScreenDimmedNotification";
 // The keyboards are held off under this reason from a lock over two or more

@@ -54,6 +54,22 @@ bool KSLockScreenWorkspaceTransactionProvider::hasAnyLockState() const {
     return KSShellServices::current().lock().lockStateAggregator()->hasAnyLockState();
 }
 
+std::uint64_t KSLockScreenWorkspaceTransactionProvider::lockState() const {
+    return KSShellServices::current().lock().lockStateAggregator()->lockState();
+}
+
+bool KSLockScreenWorkspaceTransactionProvider::isInLostModeIfMade() const {
+    const auto locks = KSShellServices::current().lock().lockScreenManagerIfExists();
+    return locks && locks->isInLostMode();
+}
+
+bool KSLockScreenWorkspaceTransactionProvider::isLockScreenShowingMediaControlsIfMade(
+    const KSFullScreenAlert& alert) const {
+    const auto* lockScreen = dynamic_cast<const KSLockScreenViewControllerBase*>(&alert);
+    const auto locks = KSShellServices::current().lock().lockScreenManagerIfExists();
+    return lockScreen && locks && locks->isUILocked() && lockScreen->isShowingMediaControls();
+}
+
 void KSLockScreenWorkspaceTransactionProvider::lockUIFromSourceWithOptions(KSLockSource source,
                                                                            const KSUILockOptions& options) {
     lockScreenManager()->lockUIFromSourceWithOptions(source, options);

@@ -13,6 +13,9 @@ public:
     bool isUILockedIfMade() const override;
     bool isLockScreenInScreenOffModeIfMade() const override;
     bool hasAnyLockState() const override;
+    std::uint64_t lockState() const override;
+    bool isInLostModeIfMade() const override;
+    bool isLockScreenShowingMediaControlsIfMade(const KSFullScreenAlert& alert) const override;
 
     void lockUIFromSourceWithOptions(KSLockSource source, const KSUILockOptions& options) override;
     bool unlockUIFromSourceWithOptions(KSUnlockSource source, const KSUIUnlockOptions& options) override;

@@ -3,6 +3,7 @@
 #include "notifications/KSNotificationCenterViewControllerDelegate.h"
 
 #include "banners/KSBulletinWindowClient.h"
+#include "base/KSFeatureNotifications.h"
 #include "workspace/KSReachabilityObserver.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 #include "lock/KSLockScreenActionProvider.h"
@@ -45,8 +46,6 @@ inline constexpr std::string_view KSNotificationCenterControllerMayDismissNotifi
     "KSNotificationCenterControllerMayDismiss";
 inline constexpr std::string_view KSNotificationCenterControllerWillDismissNotification =
     "KSNotificationCenterControllerWillDismiss";
-inline constexpr std::string_view KSNotificationCenterControllerDidDismissNotification =
-    "KSNotificationCenterControllerDidDismissNotification";
 // System-wide, when the sheet has come down.
 inline constexpr std::string_view KSNotificationCenterDidPresentSystemNotification =
     "KSNotificationCenterDidPresent";

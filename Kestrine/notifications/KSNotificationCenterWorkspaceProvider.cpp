@@ -3,11 +3,28 @@
 #include "base/KSShellServices.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "workspace/KSPresentationHost.h"
 
+namespace {
+
+// The notification centre's controller, when made.
+std::shared_ptr<KSNotificationCenterController> notificationCenterIfMade() {
+    return KSShellServices::current().notifications().notificationCenterControllerIfExists();
+}
+
+// The banners' destination of the presentation host's dispatcher, when there is one.
+std::shared_ptr<KSNotificationBannerDestination> bannerDestination() {
+    const auto& host = KSShellServices::current().workspace().presentationHost();
+    const auto& dispatcher = host ? host->notificationDispatcher() : nullptr;
+    return dispatcher ? dispatcher->bannerDestination() : nullptr;
+}
+
+} // namespace
+
 bool KSNotificationCenterWorkspaceProvider::isNotificationCenterVisible() const {
-    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+    const auto notificationCenter = notificationCenterIfMade();
     return notificationCenter && notificationCenter->isVisible();
 }
 
@@ -21,15 +38,29 @@ void KSNotificationCenterWorkspaceProvider::presentNotificationCenter() {
 }
 
 void KSNotificationCenterWorkspaceProvider::dismissNotificationCenterIfVisible() {
-    if (const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
-        notificationCenter && notificationCenter->isVisible()) {
+    if (const auto notificationCenter = notificationCenterIfMade(); notificationCenter && notificationCenter->isVisible()) {
         notificationCenter->dismissAnimated(true);
     }
 }
 
+void KSNotificationCenterWorkspaceProvider::dismissNotificationCenterAnimated(bool animated) {
+    if (const auto notificationCenter = notificationCenterIfMade()) {
+        notificationCenter->dismissAnimated(animated);
+    }
+}
+
+std::shared_ptr<TKWindow> KSNotificationCenterWorkspaceProvider::visibleNotificationCenterWindow() const {
+    const auto notificationCenter = notificationCenterIfMade();
+    return notificationCenter && notificationCenter->isVisible() ? notificationCenter->window() : nullptr;
+}
+
 bool KSNotificationCenterWorkspaceProvider::isPresentingBannerInLongLook() const {
-    const auto& host = KSShellServices::current().workspace().presentationHost();
-    const auto& dispatcher = host ? host->notificationDispatcher() : nullptr;
-    const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
+    const auto banners = bannerDestination();
     return banners && banners->isPresentingBannerInLongLook();
+}
+
+std::shared_ptr<TKWindow> KSNotificationCenterWorkspaceProvider::longLookBannerWindow() const {
+    const auto banners = bannerDestination();
+    return banners && banners->isPresentingBannerInLongLook() && !banners->isDismissingBanner() ? banners->bannerWindow()
+                                                                                                : nullptr;
 }

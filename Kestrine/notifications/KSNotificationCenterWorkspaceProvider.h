@@ -11,5 +11,8 @@ public:
     bool isNotificationCenterVisibleOnceMade() override;
     void presentNotificationCenter() override;
     void dismissNotificationCenterIfVisible() override;
+    void dismissNotificationCenterAnimated(bool animated) override;
+    std::shared_ptr<TKWindow> visibleNotificationCenterWindow() const override;
     bool isPresentingBannerInLongLook() const override;
+    std::shared_ptr<TKWindow> longLookBannerWindow() const override;
 };

@@ -6,8 +6,6 @@
 #include "audio/AudioRoutes.h"
 #include "audio/AudioSystemController.h"
 #include "audio/NowPlayingService.h"
-#include "backlight/KSBacklightController.h"
-#include "backlight/VolumeControl.h"
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
@@ -416,7 +414,7 @@ void KSMediaController::_offerNowPlayingInfoForProcess(std::optional<Value::Dict
     }
     const auto& host = statusBarHost();
     if (host && host->isOnAC()) {
-        KSShellServices::current().backlight().backlightController()->resetIdleTimer();
+        host->resetIdleTimer();
     }
 }
 
@@ -437,8 +435,8 @@ void KSMediaController::_nowPlayingAppIsPlayingDidChange(const NowPlayingState& 
     setPlaying(state.applicationIsPlaying);
     if (changed) {
         setApplicationNowPlayingWithAudio(_lastNowPlayingAppPID, _playing);
-        if (const auto backlight = KSShellServices::current().backlight().backlightControllerIfExists()) {
-            backlight->resetIdleTimer();
+        if (const auto& host = statusBarHost()) {
+            host->resetIdleTimerIfMade();
         }
     }
 }
@@ -494,11 +492,8 @@ void KSMediaController::setSuppressHUD(bool suppress) {
         return;
     }
     _suppressHUD = suppress;
-    const auto volume = KSShellServices::current().backlight().volumeControl();
-    if (suppress) {
-        volume->addAlwaysHiddenCategory(kMediaCategory);
-    } else {
-        volume->removeAlwaysHiddenCategory(kMediaCategory);
+    if (const auto& host = statusBarHost()) {
+        host->setVolumeHUDCategoryAlwaysHidden(std::string(kMediaCategory), suppress);
     }
 }
 
@@ -621,20 +616,28 @@ void KSMediaController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEven
     const bool lockedAtPress = host && host->isUILocked();
     _volumeButtons.handleVolumeEvent(*event);
     if (lockedAtPress) {
-        KSShellServices::current().backlight().backlightController()->resetLockScreenIdleTimer();
+        if (const auto& statusBar = statusBarHost()) {
+            statusBar->resetLockScreenIdleTimer();
+        }
     }
 }
 
 KSVolumeButtonRepeater::Steps KSMediaController::_volumeButtonSteps() {
     // The steps are the volume control's; the repeater is this controller's
     // own, so it never outlives it.
-    return {
-        [this] { _changeVolumeBy(KSShellServices::current().backlight().volumeControl()->volumeStepUp()); },
-        [this](bool wholeVolume) {
-            _changeVolumeBy(
-                -(wholeVolume ? volume() : KSShellServices::current().backlight().volumeControl()->volumeStepDown()));
-        },
-        [] { KSShellServices::current().backlight().volumeControl()->sendEUVolumeLimitAcknowledgementIfNecessary(); }};
+    return {[this] {
+                const auto& host = statusBarHost();
+                _changeVolumeBy(host ? host->volumeStepUp() : 0);
+            },
+            [this](bool wholeVolume) {
+                const auto& host = statusBarHost();
+                _changeVolumeBy(-(wholeVolume ? volume() : host ? host->volumeStepDown() : 0));
+            },
+            [] {
+                if (const auto& host = statusBarHost()) {
+                    host->sendEUVolumeLimitAcknowledgementIfNecessary();
+                }
+            }};
 }
 
 void KSMediaController::_changeVolumeBy(float delta) {

@@ -14,7 +14,6 @@
 #include "statusbar/KSStatusBarDataFields.h"
 #include "statusbar/KSWiFiManager.h"
 
-#include "backlight/KSOrientationLockManager.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "notifications/KSQuietModeStateAggregator.h"

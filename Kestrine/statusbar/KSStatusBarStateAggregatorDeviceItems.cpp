@@ -10,9 +10,6 @@
 #include "statusbar/KSStatusBarHost.h"
 
 #include "applications/KSApplication.h"
-#include "backlight/KSLiquidDetectionManager.h"
-#include "backlight/KSOrientationLockManager.h"
-#include "backlight/KSThermalController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "notifications/KSQuietModeStateAggregator.h"
@@ -54,6 +51,11 @@ constexpr std::uint8_t kThermalSunlightMode = 1 << 0;
 // The Bluetooth device types that count as headphones.
 constexpr std::int32_t kHeadphonesType = 16;
 constexpr std::int32_t kHeadsetType = 20;
+
+// What the status bar asks of the shell above it (none before the shell starts).
+const std::shared_ptr<KSStatusBarHost>& statusBarHost() {
+    return KSShellServices::current().statusBar().statusBarHost();
+}
 
 // The screen sharing and the ringer are the media controller's.
 std::shared_ptr<KSMediaController> mediaController() {
@@ -107,7 +109,7 @@ bool KSStatusBarStateAggregator::_shouldShowPersonName() const {
     if (_overridePersonName) {
         return true;
     }
-    const auto& host = KSShellServices::current().statusBar().statusBarHost();
+    const auto& host = statusBarHost();
     const auto& session = KSShellServices::current().base().loginSessionState();
     return host && host->signedInUserDisplayName() && !(session && session->isLoginSession());
 }
@@ -115,7 +117,7 @@ bool KSStatusBarStateAggregator::_shouldShowPersonName() const {
 void KSStatusBarStateAggregator::_updatePersonNameItem() {
     std::optional<std::string> name = _overridePersonName;
     if (!name && _shouldShowPersonName()) {
-        name = KSShellServices::current().statusBar().statusBarHost()->signedInUserDisplayName();
+        name = statusBarHost()->signedInUserDisplayName();
     }
     if (name == _personName) {
         return;
@@ -234,7 +236,7 @@ void KSStatusBarStateAggregator::_updateScreenMirroringItem() {
 }
 
 void KSStatusBarStateAggregator::_updateRoadlinkItem() {
-    const auto& host = KSShellServices::current().statusBar().statusBarHost();
+    const auto& host = statusBarHost();
     _setItemEnabled(22, host && host->shouldShowRoadlinkStatusBarItem());
 }
 
@@ -243,8 +245,8 @@ void KSStatusBarStateAggregator::_updateAlarmItem() {
 }
 
 void KSStatusBarStateAggregator::_updateRotationLockItem() {
-    const auto manager = KSShellServices::current().backlight().orientationLockManagerIfExists();
-    _setItemEnabled(18, manager && manager->isUserLocked());
+    const auto& host = statusBarHost();
+    _setItemEnabled(18, host && host->isOrientationUserLocked());
 }
 
 void KSStatusBarStateAggregator::_updateSilentItem() {
@@ -252,7 +254,7 @@ void KSStatusBarStateAggregator::_updateSilentItem() {
 }
 
 void KSStatusBarStateAggregator::_updateAssistantItem() {
-    const auto& host = KSShellServices::current().statusBar().statusBarHost();
+    const auto& host = statusBarHost();
     const bool hidden = host && host->isAssistantRunningHidden();
     _setItemEnabled(21, hidden);
     if (hidden == _applyingAssistantStyle) {
@@ -312,7 +314,7 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
                 identifier = application->bundleIdentifier();
             } else {
                 // Downloads of placeholders use the network too.
-                const auto& host = KSShellServices::current().statusBar().statusBarHost();
+                const auto& host = statusBarHost();
                 enabled = _showsActivityIndicatorOnHomeScreen ||
                           (host && host->areApplicationDownloadsUsingNetwork());
             }
@@ -340,9 +342,9 @@ void KSStatusBarStateAggregator::noteThermalConditionsDidChange() {
 }
 
 void KSStatusBarStateAggregator::_updateThermalColorItem() {
-    const auto thermal = KSShellServices::current().backlight().thermalController();
-    const std::int32_t color = thermalColorForLevel(thermal->level());
-    const bool sunlight = color != 0 && thermal->isInSunlight();
+    const auto& host = statusBarHost();
+    const std::int32_t color = thermalColorForLevel(host ? host->thermalLevel() : 0);
+    const bool sunlight = color != 0 && host->isThermalInSunlight();
     _setItemEnabled(27, color != 0);
     const bool sunlightChanged = KSSetStatusBarDataFlag(_data.activityFlags, kThermalSunlightMode, sunlight);
     if (color != _data.thermalColor || sunlightChanged) {
@@ -360,5 +362,6 @@ void KSStatusBarStateAggregator::_updateLockItem() {
 }
 
 void KSStatusBarStateAggregator::_updateLiquidDetectionItem() {
-    _setItemEnabled(32, KSLiquidDetectionManager::showStatusBarIcon());
+    const auto& host = statusBarHost();
+    _setItemEnabled(32, host && host->showsLiquidDetectionIcon());
 }

@@ -2,11 +2,9 @@
 
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSIconController.h"
-#include "homescreen/KSIconSearchPresentation.h"
-#include "homescreen/KSRootFolderController.h"
-#include "homescreen/KSRootFolderView.h"
-#include "lock/KSLockScreenManager.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
+#include "workspace/KSLockScreenTransactionProvider.h"
+#include "workspace/KSMainWorkspace.h"
 
 void KSTodayWidgetDevstudioDebuggingUtility::launchTodayViewFromCurrentContextWithCompletion(
     bool todayViewVisible, Completion completion) {
@@ -19,19 +17,14 @@ void KSTodayWidgetDevstudioDebuggingUtility::launchTodayViewFromCurrentContextWi
         finish(true);
         return;
     }
-    const auto lock = KSShellServices::current().lock().lockScreenManagerIfExists();
-    const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists();
-    const auto rootController = icons ? icons->_rootFolderController() : nullptr;
-    const auto root = rootController ? rootController->rootFolderView() : nullptr;
-    if ((lock && lock->isUILocked()) || !root || root->_minusPageCount() == 0) {
+    // The home screen and the lock screen as the main workspace reaches them.
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    const auto& lockScreen = workspace ? workspace->providers().lockScreen : nullptr;
+    const auto& homeScreen = workspace ? workspace->providers().homeScreen : nullptr;
+    if ((lockScreen && lockScreen->isUILockedIfMade()) || !homeScreen || !homeScreen->hasTodayPage()) {
         KSLogCommon().info("Can't show the today view for widget debugging from here");
         finish(false);
         return;
     }
-    icons->searchPresentation().dismissTopEdgeQuesa(false);
-    const std::weak_ptr<KSRootFolderView> weakRoot = root;
-    root->setCurrentPageIndexAnimatedCompletion(-1, true, [weakRoot, finish] {
-        const auto view = weakRoot.lock();
-        finish(view && view->currentPageIndex() == -1);
-    });
+    homeScreen->scrollToTodayPage(finish);
 }

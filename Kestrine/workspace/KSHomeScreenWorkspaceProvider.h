@@ -59,4 +59,10 @@ public:
     virtual void clearSwitchAppList() = 0;
     virtual bool isAppSwitcherShowing() const = 0;
     virtual float batteryCapacity() const = 0;
+
+    // The today page, for a widget being debugged: whether the root list is
+    // there and has one, and the way to it (search over the home screen goes,
+    // then the pages scroll to it; the completion hears whether it shows).
+    virtual bool hasTodayPage() const = 0;
+    virtual void scrollToTodayPage(std::function<void(bool shown)> completion) = 0;
 };

@@ -44,6 +44,15 @@ public:
     virtual bool isLockScreenInScreenOffModeIfMade() const = 0;
     // The device's aggregate lock state holds any lock.
     virtual bool hasAnyLockState() const = 0;
+    // The aggregate lock state's bits (1 the UI locked, 2 the passcode locked,
+    // 4 blocked; 0 without a lock).
+    virtual std::uint64_t lockState() const = 0;
+    // The lock screen manager holds the device in lost mode; false while there
+    // is no lock screen manager (none is made).
+    virtual bool isInLostModeIfMade() const = 0;
+    // The UI is locked and `alert` is a lock screen showing its media
+    // controls; false while there is no lock screen manager (none is made).
+    virtual bool isLockScreenShowingMediaControlsIfMade(const KSFullScreenAlert& alert) const = 0;
 
     // The lock screen manager's locks and unlocks.
     virtual void lockUIFromSourceWithOptions(KSLockSource source, const KSUILockOptions& options) = 0;

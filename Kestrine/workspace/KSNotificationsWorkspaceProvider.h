@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+class TKWindow;
+
 // What the main workspace asks of the notification centre and the banners.
 // The notifications area implements it (`KSNotificationCenterWorkspaceProvider`)
 // and the shell hands it to the workspace as it makes it. Main thread only.
@@ -15,6 +19,13 @@ public:
     virtual void presentNotificationCenter() = 0;
     // The notification centre, when made and visible, goes up, animated.
     virtual void dismissNotificationCenterIfVisible() = 0;
+    // The notification centre, when made, is told to go up (animated or not).
+    virtual void dismissNotificationCenterAnimated(bool animated) = 0;
+    // The notification centre's window while it is made and visible; none otherwise.
+    virtual std::shared_ptr<TKWindow> visibleNotificationCenterWindow() const = 0;
     // A banner is presented in its long look.
     virtual bool isPresentingBannerInLongLook() const = 0;
+    // The banners' window while a banner shows in its long look and is not
+    // being dismissed; none otherwise.
+    virtual std::shared_ptr<TKWindow> longLookBannerWindow() const = 0;
 };

@@ -12,7 +12,7 @@
 #include "statusbar/KSMediaController.h"
 
 #include "audio/AudioSystemController.h"
-#include "backlight/KSVolumeButtonRepeater.h"
+#include "base/KSVolumeButtonRepeater.h"
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSHIDEvent.h"

@@ -756,3 +756,44 @@ TEST(KSControlCenterInLandscapeTests, EveryModuleFitsThePanelsLandscapeHeightOnT
     RunLoop::advance(0.5);
     EXPECT_TRUE(KSShellServices::current().statusBar().mediaController()->isRingerMuted());
 }
+
+namespace {
+
+// Over the locked screen the show gesture is the lock screen's to allow: the
+// cover lets the panel come up (it knows the panel for the presenter it is),
+// the older lock screen keeps it down. The panel's agent tells its modules the
+// UI is locked. Both come back with the unlock.
+void expectTheLockScreenToDecideTheShowGesture(bool cover) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(cover)));
+    RunLoop::advance(1.1);
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
+    ASSERT_TRUE(controlCenter);
+    const auto agent = controlCenter->systemAgent();
+    ASSERT_TRUE(agent);
+    EXPECT_TRUE(controlCenter->allowShowTransitionSystemGesture());
+    EXPECT_FALSE(agent->isUILocked());
+
+    const auto manager = KSShellServices::current().lock().lockScreenManager();
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    EXPECT_EQ(controlCenter->allowShowTransitionSystemGesture(), cover);
+    EXPECT_TRUE(agent->isUILocked());
+
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {});
+    RunLoop::advance(1);
+    ASSERT_FALSE(manager->isUILocked());
+    EXPECT_TRUE(controlCenter->allowShowTransitionSystemGesture());
+    EXPECT_FALSE(agent->isUILocked());
+}
+
+TEST(KSControlCenterOverTheLockScreenTests, TheCoverLetsTheShowGestureThrough) {
+    expectTheLockScreenToDecideTheShowGesture(true);
+}
+
+TEST(KSControlCenterOverTheLockScreenTests, TheOlderLockScreenKeepsThePanelDown) {
+    expectTheLockScreenToDecideTheShowGesture(false);
+}
+
+} // namespace

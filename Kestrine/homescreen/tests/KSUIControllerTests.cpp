@@ -9,6 +9,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSHUDController.h"
+#include "backlight/VolumeControl.h"
 #include "base/KSVolumeEventHandling.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
@@ -27,6 +28,7 @@
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "update/KSSetupManager.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -575,4 +577,38 @@ TEST(KSUIControllerFolderTests, RestoringTheContentClosesAnOpenFolderOnlyForAnIc
     controller->restoreContent();
     RunLoop::advance(2);
     EXPECT_FALSE(icons->hasOpenFolder());
+}
+
+// The volume presses go to the media volume while the locked cover shows the
+// media controls of what plays; unlocked, and while locked with nothing
+// playing, they are the volume control's.
+TEST(KSUIControllerVolumeOnTheLockScreenTests, TheLockedCoversMediaControlsTakeThePresses) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+    const auto ui = KSShellServices::current().homeScreen().uiController();
+    const std::shared_ptr<KSVolumeEventHandling> media = KSShellServices::current().statusBar().mediaController();
+    const std::shared_ptr<KSVolumeEventHandling> volume = KSShellServices::current().backlight().volumeControl();
+    const auto lockAndLight = [&shell] {
+        shell.perform("press lock");
+        RunLoop::advance(1);
+        shell.perform("press home");
+        RunLoop::advance(2);
+        ASSERT_TRUE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
+    };
+    lockAndLight();
+    EXPECT_EQ(KSUIControllerTestApi::handlerForVolumePress(*ui), volume) << "nothing plays";
+
+    KSShellServices::current().lock().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton,
+                                                                                         {});
+    RunLoop::advance(1);
+    ASSERT_FALSE(KSShellServices::current().lock().lockScreenManager()->isUILocked());
+    const auto music = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.Music");
+    ASSERT_TRUE(music);
+    ASSERT_TRUE(KSTestLaunch(music));
+    RunLoop::advance(5);
+    shell.perform("now-playing com.orvane.Music");
+    EXPECT_EQ(KSUIControllerTestApi::handlerForVolumePress(*ui), volume) << "unlocked";
+    lockAndLight();
+    EXPECT_EQ(KSUIControllerTestApi::handlerForVolumePress(*ui), media);
 }

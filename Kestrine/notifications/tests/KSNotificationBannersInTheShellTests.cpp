@@ -24,6 +24,8 @@
 #include "search/KSIsolationTankWindow.h"
 #include "search/KSMultiplexedHostView.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -53,6 +55,13 @@ TKPixel bannerPlacePixel() {
 }
 
 bool isBannerPlate(const TKPixel& pixel) { return pixel.red > 235 && pixel.green > 235 && pixel.blue > 235; }
+
+// A finger pulls the banner down into its long look.
+void pullIntoLongLook(NCNotificationShortLookViewController& banner) {
+    banner.touchesBeganWithEvent({std::make_shared<TKTouch>(Point{60, 40}, TKTouchType::Direct, 1)}, nullptr);
+    banner.touchesEndedWithEvent({std::make_shared<TKTouch>(Point{60, 90}, TKTouchType::Direct, 1)}, nullptr);
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+}
 
 } // namespace
 
@@ -150,11 +159,7 @@ TEST(KSNotificationBannersInTheShell, TheCoverTakesTheBannersBehaviourOnlyWhileI
     EXPECT_EQ(idleTimerDuration(), before) << "a short look leaves the cover as it was";
 
     // Pulled down by the user into its long look.
-    banner->touchesBeganWithEvent({std::make_shared<TKTouch>(Point{60, 40}, TKTouchType::Direct, 1)},
-                                  nullptr);
-    banner->touchesEndedWithEvent({std::make_shared<TKTouch>(Point{60, 90}, TKTouchType::Direct, 1)},
-                                  nullptr);
-    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    pullIntoLongLook(*banner);
     ASSERT_TRUE(banners->isPresentingBannerInLongLook());
     EXPECT_EQ(banners->participantState(), KSFoyerParticipantState::Active);
     EXPECT_EQ(idleTimerDuration(), KSFoyerIdleTimerDuration::UserAction)
@@ -164,6 +169,35 @@ TEST(KSNotificationBannersInTheShell, TheCoverTakesTheBannersBehaviourOnlyWhileI
     RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
     EXPECT_FALSE(banners->isPresentingBanner());
     EXPECT_EQ(idleTimerDuration(), before) << "and of its end";
+}
+
+// The main workspace reaches the banners' window only while a banner shows in
+// its long look and is not going away: an alert coming up then hosts it.
+TEST(KSNotificationBannersInTheShell, TheWorkspaceReachesTheBannersWindowOnlyInTheLongLook) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto banners = shell.application()->notificationDispatcher()->bannerDestination();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    ASSERT_TRUE(workspace);
+    const auto& notifications = workspace->providers().notifications;
+    ASSERT_TRUE(notifications);
+    EXPECT_FALSE(notifications->longLookBannerWindow());
+
+    auto request = KSNotificationsTestRequest("call back", {NCNotificationDestinationBanner});
+    banners->postNotificationRequest(NCNotificationRequest::withMutableRequest(std::move(request)));
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    const auto banner = banners->presentedBanner();
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(notifications->longLookBannerWindow()) << "a short look";
+
+    pullIntoLongLook(*banner);
+    ASSERT_TRUE(banners->isPresentingBannerInLongLook());
+    EXPECT_EQ(notifications->longLookBannerWindow(), banners->bannerWindow());
+
+    banners->_dismissPresentedBannerAnimated(true);
+    EXPECT_FALSE(notifications->longLookBannerWindow()) << "going away";
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    EXPECT_FALSE(notifications->longLookBannerWindow());
 }
 
 // The application in front holds back the banners (and so the alerts) that

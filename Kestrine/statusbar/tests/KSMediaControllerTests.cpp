@@ -9,8 +9,9 @@
 #include "testsupport/KSTestShell.h"
 
 #include "audio/AudioSystemController.h"
-#include "backlight/KSVolumeButtonRepeater.h"
+#include "base/KSVolumeButtonRepeater.h"
 #include "backlight/VolumeControl.h"
+#include "backlight/VolumeControlTestApi.h"
 #include "dispatch/RunLoop.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDUsage.h"
@@ -434,4 +435,18 @@ TEST(KSMediaControllerTests, ARouteWithoutVolumeControlTakesNoMediaSteps) {
     EXPECT_EQ(audio->volumeForCategory("Audio/Video"), AudioSystemController::kInitialVolume);
     audio->setCurrentRouteHasVolumeControl(true);
     EXPECT_TRUE(KSShellServices::current().statusBar().mediaController()->volumeControlIsAvailable());
+}
+
+// Suppressing the HUD keeps the volume HUD away for the media volume alone,
+// until the suppression ends.
+TEST(KSMediaControllerTests, SuppressingTheHUDHidesItForTheMediaVolumeOnly) {
+    const auto media = KSShellServices::current().statusBar().mediaController();
+    const auto volume = KSShellServices::current().backlight().volumeControl();
+    const std::string mediaCategory = AudioSystemController::kMediaVolumeCategory;
+    media->setSuppressHUD(true);
+    EXPECT_TRUE(media->suppressHUD());
+    EXPECT_TRUE(VolumeControlTestApi::isCategoryAlwaysHidden(*volume, mediaCategory));
+    EXPECT_FALSE(VolumeControlTestApi::isCategoryAlwaysHidden(*volume, "Ringtone"));
+    media->setSuppressHUD(false);
+    EXPECT_FALSE(VolumeControlTestApi::isCategoryAlwaysHidden(*volume, mediaCategory));
 }

@@ -1,4 +1,4 @@
-#include "backlight/KSVolumeButtonRepeater.h"
+#include "base/KSVolumeButtonRepeater.h"
 
 #include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
