@@ -10,7 +10,7 @@ KSAnimationProviders KSAnimationProviders::ofMainWorkspace() {
 
 void KSAnimationProviders::adopt(KSAnimationProviders given) {
     // A field added to the record is adopted here too: the count below says when one is not.
-    static_assert(sizeof(KSAnimationProviders) == 6 * sizeof(std::shared_ptr<void>),
+    static_assert(sizeof(KSAnimationProviders) == 7 * sizeof(std::shared_ptr<void>),
                   "every provider of the record is adopted below");
     KSAdoptProvider(notificationCenter, given.notificationCenter);
     KSAdoptProvider(controlCenter, given.controlCenter);
@@ -18,4 +18,5 @@ void KSAnimationProviders::adopt(KSAnimationProviders given) {
     KSAdoptProvider(commandTab, given.commandTab);
     KSAdoptProvider(banners, given.banners);
     KSAdoptProvider(homeScreen, given.homeScreen);
+    KSAdoptProvider(motionEffects, given.motionEffects);
 }

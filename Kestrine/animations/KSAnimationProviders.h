@@ -6,6 +6,7 @@
 class KSDismissableOverlay;
 class KSTransitionBanners;
 class KSTransitionHomeScreen;
+class TKMotionEffects;
 
 // Takes a provider offered into the one held, unless the offer is empty:
 // how the provider records join those given later.
@@ -26,6 +27,9 @@ struct KSAnimationProviders {
     std::shared_ptr<KSDismissableOverlay> commandTab;
     std::shared_ptr<KSTransitionBanners> banners;
     std::shared_ptr<KSTransitionHomeScreen> homeScreen;
+    // The views that shift with the device's tilt: held still and re-centred
+    // while a main-screen transition runs.
+    std::shared_ptr<TKMotionEffects> motionEffects;
 
     // Those of the main workspace; none while there is no workspace.
     static KSAnimationProviders ofMainWorkspace();

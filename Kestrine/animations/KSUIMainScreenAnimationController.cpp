@@ -9,12 +9,19 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceApplication.h"
 
+#include "toolkit/TKMotionEffects.h"
+#include "toolkit/TKView.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr std::int64_t kDismissReasonFromBanner = 1;
 constexpr std::int64_t kDismissReasonTransition = 3;
+// The motion effects are held still for the transition under this reason and
+// re-centred over this long as it starts.
+constexpr const char* kMotionEffectsSuspensionReason = "Main screen transaction animation";
+constexpr TimeInterval kMotionEffectsRecenterDuration = 0.25;
 
 std::shared_ptr<KSWorkspaceApplication>
 primaryOrAny(const std::vector<std::shared_ptr<KSWorkspaceApplication>>& applications) {
@@ -64,6 +71,11 @@ void KSUIMainScreenAnimationController::__startAnimation() {
     if (_shouldDismissBanner()) {
         _dismissBannerAnimated(true);
     }
+    if (const auto motionEffects = KSAnimationProviders::ofMainWorkspace().motionEffects) {
+        motionEffects->suspendForReason(kMotionEffectsSuspensionReason);
+        TKView::animateWithDurationAnimations(kMotionEffectsRecenterDuration,
+                                             [motionEffects] { motionEffects->recenter(); });
+    }
 }
 
 void KSUIMainScreenAnimationController::_dismissBannerAnimated(bool animated) {
@@ -87,6 +99,9 @@ void KSUIMainScreenAnimationController::_dismissBannerForReason(bool animated, s
 }
 
 void KSUIMainScreenAnimationController::_cleanupAnimation() {
+    if (const auto motionEffects = KSAnimationProviders::ofMainWorkspace().motionEffects) {
+        motionEffects->endSuspensionForReason(kMotionEffectsSuspensionReason);
+    }
     if (const auto banners = KSAnimationProviders::ofMainWorkspace().banners) {
         banners->setBulletinWindowBusyForReason(false, _animationIdentifier());
     }

@@ -118,6 +118,7 @@
 #include "tidings/TDServer.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKAlertController.h"
+#include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKWindow.h"
@@ -205,6 +206,7 @@ KSAnimationProviders KSShellAnimationProviders(KSShellServices& services) {
             .existingUIController = [&services] { return services.homeScreen().uiControllerIfExists(); },
             .uiController = [&services] { return services.homeScreen().uiController(); },
             .existingIconController = [&services] { return services.homeScreen().iconControllerIfExists(); }}),
+        .motionEffects = TKMotionEffects::sharedInstance(),
     };
 }
 

@@ -168,12 +168,13 @@ void addAssertionRequests(KSServicesRequestTable& services, KSServicesRequestTab
             KSLogCommon().info("Disabling dynamic wallpapers and parallax for assertion with reason=%@", reason);
             KSShellServices::current().wallpaper().wallpaperController()->suspendWallpaperAnimationForReason(
                 holderReason);
-            TKMotionEffects::sharedInstance()->suspendForReason(holderReason);
-            watchPortUntilDeath(port, [reason, holderReason] {
+            const auto motionEffects = TKMotionEffects::sharedInstance();
+            motionEffects->suspendForReason(holderReason);
+            watchPortUntilDeath(port, [reason, holderReason, motionEffects] {
                 KSLogCommon().info("Re-enabling dynamic wallpapers and parallax for assertion with reason=%@", reason);
                 KSShellServices::current().wallpaper().wallpaperController()->resumeWallpaperAnimationForReason(
                     holderReason);
-                TKMotionEffects::sharedInstance()->endSuspensionForReason(holderReason);
+                motionEffects->endSuspensionForReason(holderReason);
             });
         });
         return KSSReturnSuccess;

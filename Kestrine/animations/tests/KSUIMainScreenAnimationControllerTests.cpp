@@ -30,6 +30,7 @@
 #include "foundation/NotificationCenter.h"
 #include "lock/KSLockStateAggregator.h"
 #include "tidings/TDBulletin.h"
+#include "toolkit/TKMotionEffects.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
 #include "usernotifications/NCNotificationDispatcher.h"
@@ -93,7 +94,7 @@ protected:
 
 } // namespace
 
-TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpaperWhileItRunsAndGivesThemBack) {
+TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowWallpaperAndMotionEffectsWhileItRunsAndGivesThemBack) {
     struct Case {
         bool willAnimate;
         bool holdsWallpaper;
@@ -108,10 +109,14 @@ TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpape
         const auto bulletins = KSShellServices::current().banners().bulletinWindowController();
         const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
 
+        const auto motionEffects = TKMotionEffects::sharedInstance();
+        const int recentred = motionEffects->recenterCount();
         animation->begin();
         EXPECT_EQ(bulletins->busyReasons(), std::set<std::string>{reason});
         EXPECT_EQ(wallpaper->isWallpaperRequired(), test.holdsWallpaper);
         EXPECT_EQ(wallpaper->isColorSamplingSuspended(), test.holdsWallpaper);
+        EXPECT_TRUE(motionEffects->isSuspendedForReason("Main screen transaction animation"));
+        EXPECT_EQ(motionEffects->recenterCount(), recentred + 1);
 
         animation->_noteAnimationDidFinish();
         RunLoop::runUntilIdle();
@@ -119,6 +124,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpape
         EXPECT_FALSE(bulletins->isBusy());
         EXPECT_FALSE(wallpaper->isWallpaperRequired());
         EXPECT_FALSE(wallpaper->isColorSamplingSuspended());
+        EXPECT_FALSE(motionEffects->isSuspendedForReason("Main screen transaction animation"));
         EXPECT_EQ(KSShellServices::current().homeScreen().iconController()->launching().highlightedIcon(), nullptr);
     }
 }
