@@ -23,7 +23,7 @@
 #include "settings/KSNotificationCenterSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "switcher/KSAppSuggestionContinuation.h"
+#include "workspace/KSAppSuggestionContinuation.h"
 #include "switcher/KSAppSuggestionManager.h"
 #include "testing/KSPellisTestSuggestions.h"
 #include "workspace/KSActivationSource.h"

@@ -3,7 +3,7 @@
 #include "applications/KSBestAppSuggestion.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
-#include "switcher/KSAppSuggestionContinuation.h"
+#include "workspace/KSAppSuggestionContinuation.h"
 #include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSPellisDisplayItem.h"
 
