@@ -1,6 +1,5 @@
 #include "lock/KSScreenFadeAnimationController.h"
 
-#include "assistant/KSAssistantController.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
@@ -20,7 +19,9 @@
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -306,7 +307,8 @@ void KSScreenFadeAnimationController::dropFakeDateView() {
 }
 
 void KSScreenFadeAnimationController::_assistantVisibilityDidChange() {
-    if (!KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen)) {
+    const auto assistant = KSWorkspaceAssistantIfMade();
+    if (!(assistant && assistant->isAssistantVisibleOnMainScreen())) {
         return;
     }
     _finalTimeAlpha = 0;

@@ -27,6 +27,16 @@ void KSNotificationCenterWorkspaceProvider::dismissNotificationCenterIfVisible()
     }
 }
 
+double KSNotificationCenterWorkspaceProvider::notificationCenterTransitionDuration() const {
+    return KSNotificationCenterController::kTransitionAnimationDuration;
+}
+
+void KSNotificationCenterWorkspaceProvider::dismissNotificationCenterWithStepper(std::function<void(double)> stepper,
+                                                                                 std::function<void()> completion) {
+    KSShellServices::current().notifications().notificationCenterController()->dismissAnimatedFromCurrentStateWithStepperCompletion(
+        true, false, std::move(stepper), std::move(completion));
+}
+
 bool KSNotificationCenterWorkspaceProvider::isPresentingBannerInLongLook() const {
     const auto& host = KSShellServices::current().workspace().presentationHost();
     const auto& dispatcher = host ? host->notificationDispatcher() : nullptr;

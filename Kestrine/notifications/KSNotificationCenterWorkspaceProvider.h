@@ -11,5 +11,8 @@ public:
     bool isNotificationCenterVisibleOnceMade() override;
     void presentNotificationCenter() override;
     void dismissNotificationCenterIfVisible() override;
+    double notificationCenterTransitionDuration() const override;
+    void dismissNotificationCenterWithStepper(std::function<void(double)> stepper,
+                                              std::function<void()> completion) override;
     bool isPresentingBannerInLongLook() const override;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
-// What the main workspace asks of the notification centre and the banners.
+#include <functional>
+
+// What the main workspace, and the lock screen through it, ask of the
+// notification centre and the banners.
 // The notifications area implements it (`KSNotificationCenterWorkspaceProvider`)
 // and the shell hands it to the workspace as it makes it. Main thread only.
 class KSNotificationsWorkspaceProvider {
@@ -15,6 +18,14 @@ public:
     virtual void presentNotificationCenter() = 0;
     // The notification centre, when made and visible, goes up, animated.
     virtual void dismissNotificationCenterIfVisible() = 0;
+    // The time the notification centre takes to come down or go up, animated.
+    virtual double notificationCenterTransitionDuration() const = 0;
+    // The notification centre goes up, animated, from where its sheet stands
+    // (made when it is not yet); the stepper hears each move of the sheet's
+    // top edge and the completion runs once it is up (at once when nothing is
+    // visible).
+    virtual void dismissNotificationCenterWithStepper(std::function<void(double)> stepper,
+                                                      std::function<void()> completion) = 0;
     // A banner is presented in its long look.
     virtual bool isPresentingBannerInLongLook() const = 0;
 };
