@@ -50,3 +50,7 @@ inline constexpr std::string_view KSAggregateLockStateKey = "KSAggregateLockStat
 // network interface; telephony then reads again what carries the data.
 inline constexpr std::string_view KSWifiManagerPrimaryInterfaceMayHaveChangedNotification =
     "KSWifiManagerPrimaryInterfaceMayHaveChangedNotification";
+
+// Posted in process, without an object, by the older lock screen (its notification list, or the lock screen as
+// it goes) when the bulletins it listed have been seen; the banners' controllers mark them read.
+inline constexpr const char* KSMarkLockedBulletinsAsReadNotification = "KSMarkLockedBulletinsAsReadNotification";
