@@ -51,6 +51,7 @@ inline constexpr std::string_view KSAggregateLockStateKey = "KSAggregateLockStat
 inline constexpr std::string_view KSWifiManagerPrimaryInterfaceMayHaveChangedNotification =
     "KSWifiManagerPrimaryInterfaceMayHaveChangedNotification";
 
-// Posted in process, without an object, by the older lock screen (its notification list, or the lock screen as
-// it goes) when the bulletins it listed have been seen; the banners' controllers mark them read.
-inline constexpr const char* KSMarkLockedBulletinsAsReadNotification = "KSMarkLockedBulletinsAsReadNotification";
+// Posted in process, without an object, by the older lock screen (its notification list, or the lock screen
+// as it goes) when the bulletins it listed have been seen; the banners' controllers mark them read.
+inline constexpr const char* KSMarkLockedBulletinsAsReadNotification =
+    "KSMarkLockedBulletinsAsReadNotification";

@@ -14,6 +14,8 @@ class KSLockScreenSuggestionFeedback {
 public:
     virtual ~KSLockScreenSuggestionFeedback() = default;
 
-    virtual void lockScreenIsActivatingSuggestion(const std::shared_ptr<const KSBestAppSuggestion>& suggestion) = 0;
-    virtual void lockScreenIsNotActivatingSuggestion(const std::shared_ptr<const KSBestAppSuggestion>& suggestion) = 0;
+    virtual void
+    lockScreenIsActivatingSuggestion(const std::shared_ptr<const KSBestAppSuggestion>& suggestion) = 0;
+    virtual void
+    lockScreenIsNotActivatingSuggestion(const std::shared_ptr<const KSBestAppSuggestion>& suggestion) = 0;
 };

@@ -1,6 +1,5 @@
 #include "lock/KSLiftToWakeManager.h"
 
-#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
@@ -10,6 +9,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -81,7 +81,8 @@ void KSLiftToWakeManager::liftToWakeControllerDidObserveTransition(KSLiftToWakeC
     }
     if (const auto assistant = KSWorkspaceAssistantIfMade()) {
         std::string explanation;
-        if (!assistant->mainDisplayPolicyAllowsCapability(KSPolicyAggregatorCapability::LiftToWake, &explanation)
+        if (!assistant
+                 ->mainDisplayPolicyAllowsCapability(KSPolicyAggregatorCapability::LiftToWake, &explanation)
                  .value_or(true)) {
             KSLogLiftToWake().info("Ignoring transition - policy aggregator denied with with reason: %@", explanation);
             _ignoredTransition(transition);

@@ -1603,10 +1603,10 @@ bool KSLockScreenManager::_shouldUnlockUIOnKeyDownEvent() const {
     const auto sheets = KSShellServices::current().scenes().sheetControllerIfExists();
     const auto& host = KSShellServices::current().workspace().presentationHost();
     const auto modalAlerts = host ? host->modalAlertPresentationCoordinator() : nullptr;
-    if ((overlays && overlays->isShowingModalBanner()) || (notificationCenter && notificationCenter->isNotificationCenterVisible()) ||
+    if ((overlays && overlays->isShowingModalBanner()) ||
+        (notificationCenter && notificationCenter->isNotificationCenterVisible()) ||
         (controlCenter && controlCenter->isVisible()) || (sheets && sheets->applicationForTopSheet()) ||
-        !_isUILocked || (modalAlerts && modalAlerts->isShowingSystemModalAlert()) ||
-        assistantIsVisible()) {
+        !_isUILocked || (modalAlerts && modalAlerts->isShowingSystemModalAlert()) || assistantIsVisible()) {
         return false;
     }
     return _lockScreenViewController->shouldUnlockUIOnKeyDownEvent();

@@ -34,7 +34,8 @@ lockScreenOf(const std::shared_ptr<KSWorkspaceAlert>& entity) {
 }
 
 // The notification centre as the request's workspace sees it.
-std::shared_ptr<KSNotificationsWorkspaceProvider> notificationCenterOf(const KSWorkspaceTransitionRequest& request) {
+std::shared_ptr<KSNotificationsWorkspaceProvider>
+notificationCenterOf(const KSWorkspaceTransitionRequest& request) {
     const auto workspace = request.workspace();
     return workspace ? workspace->providers().notifications : nullptr;
 }
@@ -152,19 +153,20 @@ void KSUILockscreenSlideAnimationController::startAnimation() {
     _setGrabbersHiddenForNotificationCenterSlide(true);
     const auto notificationCenter = notificationCenterOf(*workspaceTransitionRequest());
     slide->performTransitionWithAnimator(
-        _transitionStyle,
-        [finishedSliding, notificationCenter](const KSLockScreenClippedSlideController::Stepper& stepper,
-                                              const KSLockScreenClippedSlideController::Completion& completion) {
+        _transitionStyle, [finishedSliding, notificationCenter](
+                              const KSLockScreenClippedSlideController::Stepper& stepper,
+                              const KSLockScreenClippedSlideController::Completion& completion) {
             if (!stepper || !notificationCenter) {
                 finishedSliding();
                 completion(true);
                 return;
             }
             DispatchQueue::main()->async([notificationCenter, stepper, completion, finishedSliding] {
-                notificationCenter->dismissNotificationCenterWithStepper(stepper, [completion, finishedSliding] {
-                    finishedSliding();
-                    completion(true);
-                });
+                notificationCenter->dismissNotificationCenterWithStepper(stepper,
+                                                                         [completion, finishedSliding] {
+                                                                             finishedSliding();
+                                                                             completion(true);
+                                                                         });
             });
         });
 }

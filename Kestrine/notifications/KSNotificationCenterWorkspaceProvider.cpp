@@ -31,10 +31,13 @@ double KSNotificationCenterWorkspaceProvider::notificationCenterTransitionDurati
     return KSNotificationCenterController::kTransitionAnimationDuration;
 }
 
-void KSNotificationCenterWorkspaceProvider::dismissNotificationCenterWithStepper(std::function<void(double)> stepper,
-                                                                                 std::function<void()> completion) {
-    KSShellServices::current().notifications().notificationCenterController()->dismissAnimatedFromCurrentStateWithStepperCompletion(
-        true, false, std::move(stepper), std::move(completion));
+void KSNotificationCenterWorkspaceProvider::dismissNotificationCenterWithStepper(
+    std::function<void(double)> stepper, std::function<void()> completion) {
+    KSShellServices::current()
+        .notifications()
+        .notificationCenterController()
+        ->dismissAnimatedFromCurrentStateWithStepperCompletion(true, false, std::move(stepper),
+                                                               std::move(completion));
 }
 
 bool KSNotificationCenterWorkspaceProvider::isPresentingBannerInLongLook() const {

@@ -58,10 +58,12 @@ public:
     noteNotActivatingForAppSuggestionFromSource(const std::shared_ptr<const KSBestAppSuggestion>& suggestion,
                                                 Source source);
     // The same, from the lock screen.
-    void lockScreenIsActivatingSuggestion(const std::shared_ptr<const KSBestAppSuggestion>& suggestion) override {
+    void
+    lockScreenIsActivatingSuggestion(const std::shared_ptr<const KSBestAppSuggestion>& suggestion) override {
         noteActivatingForAppSuggestionFromSource(suggestion, Source::LockScreen);
     }
-    void lockScreenIsNotActivatingSuggestion(const std::shared_ptr<const KSBestAppSuggestion>& suggestion) override {
+    void lockScreenIsNotActivatingSuggestion(
+        const std::shared_ptr<const KSBestAppSuggestion>& suggestion) override {
         noteNotActivatingForAppSuggestionFromSource(suggestion, Source::LockScreen);
     }
 

@@ -99,8 +99,9 @@ bool KSUserSessionController::canLogout() const {
     // Asked each time: the main display's policy reaches back into the shell.
     const auto assistant = KSWorkspaceAssistantIfMade();
     const auto allowed =
-        assistant ? assistant->mainDisplayPolicyAllowsCapability(KSPolicyAggregatorCapability::Logout, nullptr)
-                  : std::nullopt;
+        assistant
+            ? assistant->mainDisplayPolicyAllowsCapability(KSPolicyAggregatorCapability::Logout, nullptr)
+            : std::nullopt;
     return allowed.value_or(false) && !_loggingOut && isMultiUserSupported() && !isLoginSession();
 }
 
