@@ -53,10 +53,6 @@ bool KSAssistantWorkspaceStateProvider::isAssistantVisible() const {
     return KSAssistantController::isAssistantVisible();
 }
 
-bool KSAssistantWorkspaceStateProvider::isAssistantVisibleOnMainScreen() const {
-    return KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen);
-}
-
 std::shared_ptr<KSFAuthenticationAssertion> KSAssistantWorkspaceStateProvider::takeAuthenticationAssertion() {
     const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists();
     return assistant ? assistant->transferOwnershipOfAuthenticationAssertion() : nullptr;

@@ -15,7 +15,6 @@ public:
     screenTimeTrackingControllerForAlertManager(const std::shared_ptr<KSFullScreenAlertManager>& alertManager) override;
     KSMainAlertAssistantOverlay mainAlertOverlay() const override;
     bool isAssistantVisible() const override;
-    bool isAssistantVisibleOnMainScreen() const override;
     std::shared_ptr<KSFAuthenticationAssertion> takeAuthenticationAssertion() override;
     bool policyAllowsTransitionRequest(const KSWorkspaceTransitionRequest& request) override;
     std::optional<bool> mainDisplayPolicyAllowsCapability(KSPolicyAggregatorCapability capability,

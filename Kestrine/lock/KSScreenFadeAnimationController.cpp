@@ -1,5 +1,6 @@
 #include "lock/KSScreenFadeAnimationController.h"
 
+#include "assistant/KSAssistantController.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
@@ -19,9 +20,7 @@
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
-#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -307,8 +306,7 @@ void KSScreenFadeAnimationController::dropFakeDateView() {
 }
 
 void KSScreenFadeAnimationController::_assistantVisibilityDidChange() {
-    const auto assistant = KSWorkspaceAssistantIfMade();
-    if (!(assistant && assistant->isAssistantVisibleOnMainScreen())) {
+    if (!KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen)) {
         return;
     }
     _finalTimeAlpha = 0;

@@ -51,10 +51,8 @@ public:
     // The assistant as the main screen's alert manager sees it: whether it
     // shows, and its window while its plug-in does.
     virtual KSMainAlertAssistantOverlay mainAlertOverlay() const = 0;
-    // A view of the assistant is up, on the main screen or the car's; one is
-    // up on the main screen.
+    // A view of the assistant is up, on the main screen or the car's.
     virtual bool isAssistantVisible() const = 0;
-    virtual bool isAssistantVisibleOnMainScreen() const = 0;
     // The assertion with which the assistant keeps the device unlocked,
     // handed over to the caller: none while the assistant is not made or
     // holds none.
