@@ -9,6 +9,7 @@
 #include "assistant/KSPolicyAggregator.h"
 #include "assistant/KSScreenTimeTrackingController.h"
 #include "base/KSShellServices.h"
+#include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -57,11 +58,32 @@ KSMainAlertAssistantOverlay KSAssistantWorkspaceStateProvider::mainAlertOverlay(
     return KSAssistantController::mainAlertOverlay();
 }
 
+bool KSAssistantWorkspaceStateProvider::isAssistantVisible() const {
+    return KSAssistantController::isAssistantVisible();
+}
+
+std::shared_ptr<KSFAuthenticationAssertion> KSAssistantWorkspaceStateProvider::takeAuthenticationAssertion() {
+    const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists();
+    return assistant ? assistant->transferOwnershipOfAuthenticationAssertion() : nullptr;
+}
+
 bool KSAssistantWorkspaceStateProvider::policyAllowsTransitionRequest(const KSWorkspaceTransitionRequest& request) {
     const auto sceneManager =
         KSShellServices::current().scenes().sceneManagerCoordinator()->sceneManagerForDisplay(request.display());
     const auto policyAggregator = sceneManager ? sceneManager->policyAggregator() : nullptr;
     return policyAggregator && policyAggregator->allowsTransitionRequest(request);
+}
+
+std::optional<bool>
+KSAssistantWorkspaceStateProvider::mainDisplayPolicyAllowsCapability(KSPolicyAggregatorCapability capability,
+                                                                     std::string* explanation) {
+    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
+    const auto sceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
+    const auto policyAggregator = sceneManager ? sceneManager->policyAggregator() : nullptr;
+    if (!policyAggregator) {
+        return std::nullopt;
+    }
+    return policyAggregator->allowsCapabilityExplanation(capability, explanation);
 }
 
 std::string KSAssistantWorkspaceStateProvider::daemonHandlersStateDescription() const {

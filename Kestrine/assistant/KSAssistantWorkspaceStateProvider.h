@@ -14,7 +14,11 @@ public:
     std::shared_ptr<KSScreenTimeTrackingController>
     screenTimeTrackingControllerForAlertManager(const std::shared_ptr<KSFullScreenAlertManager>& alertManager) override;
     KSMainAlertAssistantOverlay mainAlertOverlay() const override;
+    bool isAssistantVisible() const override;
+    std::shared_ptr<KSFAuthenticationAssertion> takeAuthenticationAssertion() override;
     bool policyAllowsTransitionRequest(const KSWorkspaceTransitionRequest& request) override;
+    std::optional<bool> mainDisplayPolicyAllowsCapability(KSPolicyAggregatorCapability capability,
+                                                          std::string* explanation) override;
     std::string daemonHandlersStateDescription() const override;
     bool assistantUnlockedDevice() const override;
     void dismissAssistantViewForLaunch() override;

@@ -2,6 +2,7 @@
 
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSPolicyAggregatorCapability.h"
 
 #include "foundation/Object.h"
 
@@ -26,33 +27,6 @@ class WKSDisplay;
 // have changed with them.
 inline constexpr std::string_view KSPolicyAggregatorCapabilitiesChangedNotification =
     "KSPolicyAggregatorCapabilitiesChangedNotification";
-
-// The features the shell asks about before it lets them act.
-enum class KSPolicyAggregatorCapability : std::int64_t {
-    SuggestedApplication = 1,
-    LockScreenBulletin = 2,
-    UnlockToPluginSpecifiedApplication = 3,
-    AssistantEnabled = 4,
-    Assistant = 5,
-    SendMediaCommand = 6,
-    SystemGesture = 7,
-    VoiceControl = 8,
-    Quesa = 9,
-    LockScreenCameraSupported = 10,
-    LockScreenCamera = 11,
-    NotificationCenter = 12,
-    ControlCenter = 13,
-    Logout = 14,
-    LoginWindow = 15,
-    HomeScreenEditing = 16,
-    Screenshot = 17,
-    CommandTab = 18,
-    LockScreenControlCenter = 19,
-    LockScreenNotificationCenter = 20,
-    LockScreenTodayView = 21,
-    TodayView = 22,
-    LiftToWake = 23,
-};
 
 // The capability policy of one display: whether a feature may be used right
 // now, and whether a workspace transition may run. Every answer is worked out

@@ -20,10 +20,9 @@
 #include "base/KSTracePointSink.h"
 #include "base/KSWindowHost.h"
 #include "homescreen/KSIconListView.h"
-#include "legacylock/KSLockScreenView.h"
-#include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -1024,21 +1023,14 @@ std::shared_ptr<KSBannerContainerViewController> KSBannerController::_newBannerC
 }
 
 void KSBannerController::_updateLockScreenForBannerVisible(bool visible) {
+    // Only the older lock screen makes room for a modal banner and holds its slide to unlock meanwhile.
     const auto manager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    const auto legacy =
-        manager ? std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController())
-                : nullptr;
-    if (!legacy) {
+    const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+    if (!lockScreen) {
         return;
     }
-    legacy->noteModalBannerIsVisible(visible);
-    if (const auto view = legacy->lockScreenViewIfLoaded()) {
-        if (visible) {
-            view->slideToUnlock().stopAnimating();
-        } else {
-            view->slideToUnlock().startAnimating();
-        }
-    }
+    lockScreen->noteModalBannerIsVisible(visible);
+    lockScreen->setSlideToUnlockAnimating(!visible);
 }
 
 // --- Gestures

@@ -7,9 +7,9 @@
 #include "banners/KSBulletinBannerItem.h"
 #include "banners/KSDefaultBannerView.h"
 #include "base/KSDefaults.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "legacylock/KSLockScreenNotificationListController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "legacylock/KSNotificationDateLabel.h"
+#include "base/KSNotificationDateLabel.h"
 
 #include "foundation/Date.h"
 #include "graphics/Geometry.h"

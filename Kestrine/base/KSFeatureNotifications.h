@@ -65,3 +65,8 @@ inline constexpr std::string_view KSWifiManagerPrimaryInterfaceMayHaveChangedNot
 // lock changes; never for override changes.
 inline constexpr std::string_view KSOrientationLockChangedNotification =
     "KSOrientationLockChangedNotification";
+
+// Posted in process, without an object, by the older lock screen (its notification list, or the lock screen
+// as it goes) when the bulletins it listed have been seen; the banners' controllers mark them read.
+inline constexpr const char* KSMarkLockedBulletinsAsReadNotification =
+    "KSMarkLockedBulletinsAsReadNotification";

@@ -6,6 +6,7 @@ class KSAppSuggestionManager;
 class KSAppSwitcherModel;
 class KSAppSwitcherServiceManager;
 class KSKeyboardAppPicker;
+class KSLockScreenSuggestionFeedback;
 class KSMainSwitcherGestureCoordinator;
 class KSMainSwitcherViewController;
 
@@ -21,6 +22,9 @@ public:
     std::shared_ptr<KSAppSuggestionManager> appSuggestionManagerIfExists() const {
         return _existing(_appSuggestionManager);
     }
+    // The same manager, as the older lock screen tells it of its suggestions
+    // (defined in switcher/, so this header only names the interface).
+    std::shared_ptr<KSLockScreenSuggestionFeedback> lockScreenSuggestionFeedback();
     std::shared_ptr<KSAppSwitcherModel> appSwitcherModel();
     std::shared_ptr<KSAppSwitcherModel> appSwitcherModelIfExists() const {
         return _existing(_appSwitcherModel);

@@ -2,8 +2,8 @@
 
 #include "car/KSCorvidBannerItem.h"
 
+#include "base/KSNotificationDateLabel.h"
 #include "kestrineui/KSUIBannerView.h"
-#include "legacylock/KSNotificationDateLabel.h"
 
 #include "foundation/Date.h"
 #include "toolkit/TKView.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSFeatureNotifications.h"
 #include "legacylock/KSLockScreenNotificationBannerItem.h"
 #include "legacylock/KSLockScreenNotificationListDelegate.h"
 #include "legacylock/KSLockScreenNotificationViewDelegate.h"
@@ -29,10 +30,6 @@ class KSLockOverlayStylePropertiesFactory;
 class KSLockScreenNotificationListView;
 class KSLockScreenBounceAnimator;
 class KSLockScreenNotificationCell;
-
-// Posted in process when the list's bulletins have been seen on the lock screen.
-inline constexpr const char* KSMarkLockedBulletinsAsReadNotification =
-    "KSMarkLockedBulletinsAsReadNotification";
 
 // The model and controller of the legacy lock screen's notification list.
 // It keeps one sorted list of items (bulletins, system alerts shown on the

@@ -14,6 +14,7 @@
 #include "cover/KSSlideUpSuggestionRoads.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenSlideUpToAppWorkspaceTransaction.h"
+#include "legacylock/KSLockScreenSuggestionFeedback.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -35,9 +36,8 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
-#include "switcher/KSAppSuggestionContinuation.h"
-#include "switcher/KSAppSuggestionManager.h"
 #include "workspace/KSActivityContinuationAction.h"
+#include "workspace/KSAppSuggestionContinuation.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlert.h"
@@ -131,8 +131,8 @@ void setDisplayModeOfWrapper(const std::shared_ptr<TKView>& view, KSAppViewDispl
 }
 
 // What the lock screen did with a suggestion is the suggestion manager's to hear.
-std::shared_ptr<KSAppSuggestionManager> suggestionManager() {
-    return KSShellServices::current().switcher().appSuggestionManager();
+std::shared_ptr<KSLockScreenSuggestionFeedback> suggestionFeedback() {
+    return KSShellServices::current().switcher().lockScreenSuggestionFeedback();
 }
 
 } // namespace
@@ -1056,8 +1056,7 @@ void KSLockScreenSlideUpToAppController::deactivate() {
 void KSLockScreenSlideUpToAppController::_noteSuggestionNotActivated() {
     // The suggestion was offered and passed over.
     if (_targetAppInfo && !_appSuggestionWasInvoked) {
-        suggestionManager()->noteNotActivatingForAppSuggestionFromSource(_targetAppInfo,
-                                                                         KSAppSuggestionManager::Source::LockScreen);
+        suggestionFeedback()->lockScreenIsNotActivatingSuggestion(_targetAppInfo);
     }
 }
 
@@ -1124,8 +1123,7 @@ void KSLockScreenSlideUpToAppController::finalizeGesture() {
                 const auto activity = PLSUserActivity::fetchUserActivityWithUUID(self->_targetAppInfo->uniqueIdentifier());
                 self->activateAppWithAppInfoAndURLAnimated(self->_targetApp, nullptr,
                                                             activity ? activity->webpageURL() : std::nullopt, animated);
-                suggestionManager()->noteActivatingForAppSuggestionFromSource(
-                    self->_targetAppInfo, KSAppSuggestionManager::Source::LockScreen);
+                suggestionFeedback()->lockScreenIsActivatingSuggestion(self->_targetAppInfo);
             }
         };
     }
@@ -1282,7 +1280,7 @@ void KSLockScreenSlideUpToAppController::activateAppWithAppInfoAndURLAnimated(
                 true, workspace->transactionForTransitionRequestDeactivatingAlerts(request));
         }
     }
-    suggestionManager()->noteActivatingForAppSuggestionFromSource(info, KSAppSuggestionManager::Source::LockScreen);
+    suggestionFeedback()->lockScreenIsActivatingSuggestion(info);
 }
 
 // MARK: - The passcode page

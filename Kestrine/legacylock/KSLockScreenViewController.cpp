@@ -1520,6 +1520,16 @@ void KSLockScreenViewController::noteModalBannerIsVisible(bool visible) {
     _removeModalBannerOverlay(false);
 }
 
+void KSLockScreenViewController::setSlideToUnlockAnimating(bool animating) {
+    if (const auto view = lockScreenViewIfLoaded()) {
+        if (animating) {
+            view->slideToUnlock().startAnimating();
+        } else {
+            view->slideToUnlock().stopAnimating();
+        }
+    }
+}
+
 void KSLockScreenViewController::_addOrRemoveModalBannerOverlay(bool animated) {
     const auto banners = KSShellServices::current().banners().bannerControllerIfExists();
     if (!banners || !banners->isShowingModalBanner()) {

@@ -239,6 +239,7 @@ public:
     void removeOverlay();
     const std::vector<std::shared_ptr<KSLockOverlayContext>>& prioritizedOverlays() const { return _prioritizedOverlays; }
     void noteModalBannerIsVisible(bool visible) override;
+    void setSlideToUnlockAnimating(bool animating) override;
     // The blocked overlay, then the temperature one, each animated.
     void noteDeviceBlockedStatusUpdated() override;
     bool isShowingOverheatUI() const override { return _thermalWarningController != nullptr; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "legacylock/KSNotificationDateLabel.h"
+#include "base/KSNotificationDateLabel.h"
 
 #include "toolkit/TKLabel.h"
 

@@ -1,7 +1,5 @@
 #include "lock/KSLiftToWakeManager.h"
 
-#include "assistant/KSPolicyAggregator.h"
-#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
@@ -10,9 +8,10 @@
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "scenes/KSMainDisplaySceneManager.h"
-#include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
+#include "workspace/KSBacklightChangeSource.h"
 #include "workspace/KSUILockOptions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/NotificationCenter.h"
 #include "rearward/RWSHIDServicesProximity.h"
@@ -63,14 +62,6 @@ std::shared_ptr<KSBacklightController> KSLiftToWakeManager::_backlightController
                                         : KSShellServices::current().backlight().backlightController();
 }
 
-std::shared_ptr<KSPolicyAggregator> KSLiftToWakeManager::_policyAggregator() const {
-    if (_accessorPolicyAggregator) {
-        return _accessorPolicyAggregator;
-    }
-    const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
-    return sceneManager ? sceneManager->policyAggregator() : nullptr;
-}
-
 void KSLiftToWakeManager::_backlightWillTurnOn(const Notification& notification) {
     const KSBacklightChangeSource source =
         notification.userInfo()[std::string(KSBacklightChangeSourceKey)].integerValue();
@@ -88,9 +79,11 @@ void KSLiftToWakeManager::liftToWakeControllerDidObserveTransition(KSLiftToWakeC
         _ignoredTransition(transition);
         return;
     }
-    if (const auto aggregator = _policyAggregator()) {
+    if (const auto assistant = KSWorkspaceAssistantIfMade()) {
         std::string explanation;
-        if (!aggregator->allowsCapabilityExplanation(KSPolicyAggregatorCapability::LiftToWake, &explanation)) {
+        if (!assistant
+                 ->mainDisplayPolicyAllowsCapability(KSPolicyAggregatorCapability::LiftToWake, &explanation)
+                 .value_or(true)) {
             KSLogLiftToWake().info("Ignoring transition - policy aggregator denied with with reason: %@", explanation);
             _ignoredTransition(transition);
             return;

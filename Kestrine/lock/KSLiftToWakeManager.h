@@ -10,7 +10,6 @@
 
 class KSBacklightController;
 class KSLockScreenManager;
-class KSPolicyAggregator;
 class Notification;
 
 // Acts on lift to wake: a raise while locked asks the lock manager to unlock
@@ -32,13 +31,9 @@ public:
     bool gestureWokeScreen() const { return _gestureWokeScreen; }
     bool significantUserInteractionOccuredSinceWake() const { return _significantUserInteractionOccuredSinceWake; }
 
-    // Stand-ins for the shared backlight controller and the main display's
-    // policy aggregator; nil uses the shared ones.
+    // A stand-in for the shared backlight controller; nil uses the shared one.
     void setBacklightController(std::shared_ptr<KSBacklightController> controller) {
         _accessorBacklightController = std::move(controller);
-    }
-    void setPolicyAggregator(std::shared_ptr<KSPolicyAggregator> aggregator) {
-        _accessorPolicyAggregator = std::move(aggregator);
     }
 
     std::string description() const override;
@@ -57,7 +52,6 @@ private:
 
     std::shared_ptr<KSLockScreenManager> _lockScreenManager() const;
     std::shared_ptr<KSBacklightController> _backlightController() const;
-    std::shared_ptr<KSPolicyAggregator> _policyAggregator() const;
 
     void _backlightWillTurnOn(const Notification& notification);
     void _ignoredTransition(KSLiftToWakeTransition) {}
@@ -66,7 +60,6 @@ private:
 
     std::shared_ptr<KSLiftToWakeController> _liftToWakeController;
     std::shared_ptr<KSBacklightController> _accessorBacklightController;
-    std::shared_ptr<KSPolicyAggregator> _accessorPolicyAggregator;
     bool _gestureWokeScreen = false;
     bool _significantUserInteractionOccuredSinceWake = false;
 };

@@ -13,7 +13,6 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSDeactivationSettings.h"
-#include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSSoundController.h"
@@ -47,7 +46,6 @@
 #include "lock/KSPictureInPictureUnderLock.h"
 #include "lock/KSScreenFadeAnimationController.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSSheetController.h"
 #include "settings/KSLockScreenSettings.h"
@@ -61,8 +59,10 @@
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSLockScreenUnlockRequest.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSPresentationHost.h"
 #include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -131,6 +131,12 @@ constexpr const char* kLockScreenNotTopMostReason = "LockScreenNotTopMost";
 constexpr std::uint32_t kStatusBarActionsForScreenOn = 9;
 // The launch alerts that show again after every unlock.
 constexpr std::uint32_t kLaunchAlertsShownOncePerUnlock = 3;
+
+// A view of the assistant is up (as the main workspace sees it), over the lock screen or the car's screen.
+bool assistantIsVisible() {
+    const auto assistant = KSWorkspaceAssistantIfMade();
+    return assistant && assistant->isAssistantVisible();
+}
 
 // Around the manager's creation.
 constexpr std::uint32_t kTracePointManagerCreationBegin = 0x2B842FD8;
@@ -647,7 +653,7 @@ bool KSLockScreenManager::isLockScreenActive() const {
 }
 
 bool KSLockScreenManager::isLockScreenVisible() const {
-    return isLockScreenActive() && !KSAssistantController::isAssistantVisible();
+    return isLockScreenActive() && !assistantIsVisible();
 }
 
 std::shared_ptr<KSFoyerViewController> KSLockScreenManager::foyerViewController() const {
@@ -1524,9 +1530,10 @@ void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<co
     if (feedback->jiggleLock()) {
         TKStatusBar::applicationStatusBar().jiggleLockIcon();
     }
-    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+    const auto notificationCenter = KSWorkspaceNotificationsIfMade();
     const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
-    if (feedback->showPasscode() && isLockScreenVisible() && !(notificationCenter && notificationCenter->isVisible()) &&
+    if (feedback->showPasscode() && isLockScreenVisible() &&
+        !(notificationCenter && notificationCenter->isNotificationCenterVisible()) &&
         !(controlCenter && controlCenter->isVisible())) {
         setPasscodeVisibleAnimated(true, screenIsOn());
     }
@@ -1591,15 +1598,15 @@ bool KSLockScreenManager::_shouldUnlockUIOnKeyDownEvent() const {
         return false;
     }
     const auto& overlays = KSShellServices::current().lock().lockScreenOverlaysHost();
-    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+    const auto notificationCenter = KSWorkspaceNotificationsIfMade();
     const auto controlCenter = KSShellServices::current().controlCenter().controlCenterControllerIfExists();
     const auto sheets = KSShellServices::current().scenes().sheetControllerIfExists();
     const auto& host = KSShellServices::current().workspace().presentationHost();
     const auto modalAlerts = host ? host->modalAlertPresentationCoordinator() : nullptr;
-    if ((overlays && overlays->isShowingModalBanner()) || (notificationCenter && notificationCenter->isVisible()) ||
+    if ((overlays && overlays->isShowingModalBanner()) ||
+        (notificationCenter && notificationCenter->isNotificationCenterVisible()) ||
         (controlCenter && controlCenter->isVisible()) || (sheets && sheets->applicationForTopSheet()) ||
-        !_isUILocked || (modalAlerts && modalAlerts->isShowingSystemModalAlert()) ||
-        KSAssistantController::isAssistantVisible()) {
+        !_isUILocked || (modalAlerts && modalAlerts->isShowingSystemModalAlert()) || assistantIsVisible()) {
         return false;
     }
     return _lockScreenViewController->shouldUnlockUIOnKeyDownEvent();

@@ -6,7 +6,6 @@
 #include "animations/KSDismissOverlaysAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
-#include "assistant/KSAssistantController.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 #include "cover/KSFoyerViewController.h"
@@ -21,9 +20,11 @@
 #include "lock/KSPictureInPictureUnderLock.h"
 #include "lock/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 #include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutRole.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -92,8 +93,8 @@ KSLockScreenToAppsWorkspaceTransaction::KSLockScreenToAppsWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSAlertToAppsWorkspaceTransaction(preparedRequest(request)),
       _lockScreenViewController(lockScreenToDeactivate(*request, kOnlyTheLockScreen)) {
-    if (const auto assistant = KSShellServices::current().assistant().assistantControllerIfExists()) {
-        _veskaAuthenticationAssertion = assistant->transferOwnershipOfAuthenticationAssertion();
+    if (const auto workspace = request->workspace()) {
+        _veskaAuthenticationAssertion = workspace->providers().assistant->takeAuthenticationAssertion();
     }
 }
 
@@ -255,10 +256,10 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
 
 std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction::_animationToApplications() {
     const auto applications = activatingApplications();
-    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterControllerIfExists();
+    const auto workspace = transitionRequest()->workspace();
     const bool fromOverlay =
         anyHasActivationSetting(applications, kKSAppActivationSettingFromCC) ||
-        (notificationCenter && notificationCenter->isVisible() &&
+        (workspace && workspace->providers().notifications->isNotificationCenterVisible() &&
          anyHasActivationSetting(applications, kKSAppActivationSettingFromBulletinList));
     setDeactivateAfterNextLaunch(true);
     _updateStatusBarForLockTeardown = false;

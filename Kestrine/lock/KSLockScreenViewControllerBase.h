@@ -197,6 +197,8 @@ public:
     virtual bool isShowingMediaControls() const { return false; }
     virtual void setShowingMediaControls(bool) {}
     virtual void shakeSlideToUnlockTextWithCustomText(const std::string&) {}
+    // The slide-to-unlock text glints, or stands still (while a modal banner is up).
+    virtual void setSlideToUnlockAnimating(bool) {}
     virtual void didCompleteTransitionOutOfLockScreen() {}
     // Whether the controller shows the device's overheating screen.
     virtual bool isShowingOverheatUI() const { return false; }

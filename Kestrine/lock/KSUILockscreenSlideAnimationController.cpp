@@ -9,8 +9,9 @@
 #include "legacylock/KSLockScreenClippedSlideController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -30,6 +31,13 @@ namespace {
 std::shared_ptr<KSLockScreenViewControllerBase>
 lockScreenOf(const std::shared_ptr<KSWorkspaceAlert>& entity) {
     return entity ? std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(entity->alert()) : nullptr;
+}
+
+// The notification centre as the request's workspace sees it.
+std::shared_ptr<KSNotificationsWorkspaceProvider>
+notificationCenterOf(const KSWorkspaceTransitionRequest& request) {
+    const auto workspace = request.workspace();
+    return workspace ? workspace->providers().notifications : nullptr;
 }
 
 } // namespace
@@ -92,7 +100,9 @@ KSUILockscreenSlideAnimationController::_animationProgressDependencies() const {
 void KSUILockscreenSlideAnimationController::_prepareAnimation() {
     _animationDuration = kDefaultAnimationDuration;
     if (_fromNC) {
-        _animationDuration = KSNotificationCenterController::kTransitionAnimationDuration;
+        if (const auto notificationCenter = notificationCenterOf(*workspaceTransitionRequest())) {
+            _animationDuration = notificationCenter->notificationCenterTransitionDuration();
+        }
     } else if (const auto leaving = deactivatingApp()) {
         const Value asked = leaving->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDuration);
         if (const auto duration = asked.isNumber() ? asked.asDouble() : std::nullopt) {
@@ -141,23 +151,22 @@ void KSUILockscreenSlideAnimationController::startAnimation() {
     }
     // The notification centre goes up and the lock screen's edge goes with it.
     _setGrabbersHiddenForNotificationCenterSlide(true);
+    const auto notificationCenter = notificationCenterOf(*workspaceTransitionRequest());
     slide->performTransitionWithAnimator(
-        _transitionStyle,
-        [finishedSliding](const KSLockScreenClippedSlideController::Stepper& stepper,
-                          const KSLockScreenClippedSlideController::Completion& completion) {
-            if (!stepper) {
+        _transitionStyle, [finishedSliding, notificationCenter](
+                              const KSLockScreenClippedSlideController::Stepper& stepper,
+                              const KSLockScreenClippedSlideController::Completion& completion) {
+            if (!stepper || !notificationCenter) {
                 finishedSliding();
                 completion(true);
                 return;
             }
-            DispatchQueue::main()->async([stepper, completion, finishedSliding] {
-                KSShellServices::current()
-                    .notifications().notificationCenterController()
-                    ->dismissAnimatedFromCurrentStateWithStepperCompletion(true, false, stepper,
-                                                                           [completion, finishedSliding] {
-                                                                               finishedSliding();
-                                                                               completion(true);
-                                                                           });
+            DispatchQueue::main()->async([notificationCenter, stepper, completion, finishedSliding] {
+                notificationCenter->dismissNotificationCenterWithStepper(stepper,
+                                                                         [completion, finishedSliding] {
+                                                                             finishedSliding();
+                                                                             completion(true);
+                                                                         });
             });
         });
 }

@@ -54,6 +54,19 @@ std::shared_ptr<TKWindow> KSNotificationCenterWorkspaceProvider::visibleNotifica
     return notificationCenter && notificationCenter->isVisible() ? notificationCenter->window() : nullptr;
 }
 
+double KSNotificationCenterWorkspaceProvider::notificationCenterTransitionDuration() const {
+    return KSNotificationCenterController::kTransitionAnimationDuration;
+}
+
+void KSNotificationCenterWorkspaceProvider::dismissNotificationCenterWithStepper(
+    std::function<void(double)> stepper, std::function<void()> completion) {
+    KSShellServices::current()
+        .notifications()
+        .notificationCenterController()
+        ->dismissAnimatedFromCurrentStateWithStepperCompletion(true, false, std::move(stepper),
+                                                               std::move(completion));
+}
+
 bool KSNotificationCenterWorkspaceProvider::isPresentingBannerInLongLook() const {
     const auto banners = bannerDestination();
     return banners && banners->isPresentingBannerInLongLook();

@@ -13,6 +13,9 @@ public:
     void dismissNotificationCenterIfVisible() override;
     void dismissNotificationCenterAnimated(bool animated) override;
     std::shared_ptr<TKWindow> visibleNotificationCenterWindow() const override;
+    double notificationCenterTransitionDuration() const override;
+    void dismissNotificationCenterWithStepper(std::function<void(double)> stepper,
+                                              std::function<void()> completion) override;
     bool isPresentingBannerInLongLook() const override;
     std::shared_ptr<TKWindow> longLookBannerWindow() const override;
 };

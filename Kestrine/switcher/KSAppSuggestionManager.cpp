@@ -82,6 +82,10 @@ std::shared_ptr<KSAppSuggestionManager> KSSwitcherServices::appSuggestionManager
     return _made(_appSuggestionManager, &KSAppSuggestionManager::create);
 }
 
+std::shared_ptr<KSLockScreenSuggestionFeedback> KSSwitcherServices::lockScreenSuggestionFeedback() {
+    return appSuggestionManager();
+}
+
 KSAppSuggestionManager::~KSAppSuggestionManager() {
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (_userEventToken)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "legacylock/KSLockScreenSuggestionFeedback.h"
+
 #include "pellis/PLSBestAppSuggestionManager.h"
 
 #include "foundation/Object.h"
@@ -26,7 +28,9 @@ class Notification;
 // "KSSuggestedAppChangedNotification". Whoever shows the winner says whether
 // the owner opened it, and the manager tells the source. A registry
 // singleton; main thread only.
-class KSAppSuggestionManager final : public Object, public PLSBestAppSuggestionManagerDelegate {
+class KSAppSuggestionManager final : public Object,
+                                     public PLSBestAppSuggestionManagerDelegate,
+                                     public KSLockScreenSuggestionFeedback {
 public:
     static constexpr std::string_view kSuggestedAppChangedNotification = "KSSuggestedAppChangedNotification";
     static constexpr std::string_view kNewSuggestedAppKey = "KSNewSuggestedAppKey";
@@ -53,6 +57,15 @@ public:
     void
     noteNotActivatingForAppSuggestionFromSource(const std::shared_ptr<const KSBestAppSuggestion>& suggestion,
                                                 Source source);
+    // The same, from the lock screen.
+    void
+    lockScreenIsActivatingSuggestion(const std::shared_ptr<const KSBestAppSuggestion>& suggestion) override {
+        noteActivatingForAppSuggestionFromSource(suggestion, Source::LockScreen);
+    }
+    void lockScreenIsNotActivatingSuggestion(
+        const std::shared_ptr<const KSBestAppSuggestion>& suggestion) override {
+        noteNotActivatingForAppSuggestionFromSource(suggestion, Source::LockScreen);
+    }
 
     bool isListeningForPellisSuggestion() const { return _isListeningForPellisSuggestion; }
     bool isListeningForAugurCenterSuggestion() const { return _isListeningForAugurCenterSuggestion; }

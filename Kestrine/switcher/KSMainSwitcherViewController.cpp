@@ -3,9 +3,9 @@
 #include "applications/KSBestAppSuggestion.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
-#include "switcher/KSAppSuggestionContinuation.h"
 #include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSPellisDisplayItem.h"
+#include "workspace/KSAppSuggestionContinuation.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"

@@ -2,7 +2,6 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
@@ -13,13 +12,13 @@
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSDisplayItem.h"
-#include "scenes/KSSceneManager.h"
-#include "scenes/KSSceneManagerCoordinator.h"
 #include "switcher/KSAppSwitcherModel.h"
 #include "update/KSLogoutProgressAlertViewController.h"
+#include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSRestartHost.h"
 #include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -96,20 +95,14 @@ const std::shared_ptr<UMUser>& KSUserSessionController::user() {
     return _user;
 }
 
-std::shared_ptr<KSPolicyAggregator> KSUserSessionController::policyAggregator() const {
-    if (_policyAggregator) {
-        return _policyAggregator;
-    }
-    // Asked each time, not kept: the scene manager's aggregator reaches back into the shell.
-    const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
-    const auto manager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
-    return manager ? manager->policyAggregator() : nullptr;
-}
-
 bool KSUserSessionController::canLogout() const {
-    const auto policy = policyAggregator();
-    return policy && policy->allowsCapability(KSPolicyAggregatorCapability::Logout) && !_loggingOut &&
-           isMultiUserSupported() && !isLoginSession();
+    // Asked each time: the main display's policy reaches back into the shell.
+    const auto assistant = KSWorkspaceAssistantIfMade();
+    const auto allowed =
+        assistant
+            ? assistant->mainDisplayPolicyAllowsCapability(KSPolicyAggregatorCapability::Logout, nullptr)
+            : std::nullopt;
+    return allowed.value_or(false) && !_loggingOut && isMultiUserSupported() && !isLoginSession();
 }
 
 void KSUserSessionController::setLoggingOut(bool loggingOut) {

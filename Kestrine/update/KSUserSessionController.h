@@ -19,7 +19,6 @@
 
 class KSApplication;
 class KSLogoutProgressAlertViewController;
-class KSPolicyAggregator;
 class UMUserSwitchBlockingTask;
 
 // Why a logout was refused or failed.
@@ -79,10 +78,6 @@ public:
     void logout() { logoutWithCompletion(nullptr); }
     void logoutWithCompletion(LogoutCompletion completion);
     void disableCurrentUser();
-    std::shared_ptr<KSPolicyAggregator> policyAggregator() const;
-    void _setPolicyAggregator(std::shared_ptr<KSPolicyAggregator> aggregator) {
-        _policyAggregator = std::move(aggregator);
-    }
     const std::shared_ptr<KSLogoutProgressAlertViewController>& progressAlert() const { return _progressAlert; }
     const Value& debugBlockingTasks() const { return _debugBlockingTasks; }
     std::optional<Value> debugBlockingTasksForLogoutProgressAlertViewController(
@@ -111,7 +106,6 @@ private:
     std::string _currentUserFamilyName;
     std::shared_ptr<UMUserManager> _userManager;
     std::shared_ptr<UMUser> _user;
-    std::shared_ptr<KSPolicyAggregator> _policyAggregator;
     std::shared_ptr<KSLogoutProgressAlertViewController> _progressAlert;
     std::vector<std::shared_ptr<KSApplication>> _displayApplications;
     std::set<std::shared_ptr<KSApplication>> _terminatingApplications;

@@ -525,6 +525,16 @@ KSBacklightWorkspaceProvider& KSWorkspaceBacklight() {
     return *KSShellServices::current().workspace().mainWorkspace()->providers().backlight;
 }
 
+KSNotificationsWorkspaceProvider* KSWorkspaceNotificationsIfMade() {
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    return workspace ? workspace->providers().notifications.get() : nullptr;
+}
+
+KSAssistantWorkspaceProvider* KSWorkspaceAssistantIfMade() {
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    return workspace ? workspace->providers().assistant.get() : nullptr;
+}
+
 bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application) {
     const auto corvid = KSWorkspaceCorvid();
     return !corvid || corvid->lacksSupportForApplication(application);

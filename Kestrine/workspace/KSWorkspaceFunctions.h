@@ -17,10 +17,12 @@
 class KSActivationSettings;
 
 class KSApplication;
+class KSAssistantWorkspaceProvider;
 class KSBacklightWorkspaceProvider;
 class KSCorvidWorkspaceProvider;
 class KSLockScreenTransactionProvider;
 class KSMainWorkspaceTransitionRequest;
+class KSNotificationsWorkspaceProvider;
 class WKSDisplay;
 
 // The main workspace's services for applications, as plain functions that
@@ -135,6 +137,12 @@ KSLockScreenTransactionProvider& KSWorkspaceLockScreen();
 // The backlight and the orientation lock as the main workspace sees them (its
 // provider; the workspace is made when there is none yet).
 KSBacklightWorkspaceProvider& KSWorkspaceBacklight();
+// The notification centre and the banners as the main workspace sees them
+// (its provider), or nullptr while there is no main workspace.
+KSNotificationsWorkspaceProvider* KSWorkspaceNotificationsIfMade();
+// The assistant as the main workspace sees it (its provider), or nullptr
+// while there is no main workspace.
+KSAssistantWorkspaceProvider* KSWorkspaceAssistantIfMade();
 // true unless the car screen in use is a paired vehicle whose policy supports the application.
 bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application);
 // The scene host holds a termination assertion for the application.

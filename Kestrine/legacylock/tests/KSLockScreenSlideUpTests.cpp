@@ -26,7 +26,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSFakeStatusBarView.h"
-#include "switcher/KSAppSuggestionContinuation.h"
+#include "workspace/KSAppSuggestionContinuation.h"
 #include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

@@ -219,6 +219,20 @@ TEST_F(KSAppSuggestionManagerTests, OpeningOrLeavingASuggestionTellsItsSource) {
     EXPECT_EQ(told[1].metadata[AGRFeedbackLaunchSourceKey].integerValue(), 4);
 }
 
+// The older lock screen's slide-up reaches the same manager through the switcher's group, and what it says
+// counts as said from the lock screen.
+TEST_F(KSAppSuggestionManagerTests, TheLockScreensFeedbackReachesTheManagerAsFromTheLockScreen) {
+    const auto feedback = KSShellServices::current().switcher().lockScreenSuggestionFeedback();
+    ASSERT_EQ(feedback.get(), static_cast<KSLockScreenSuggestionFeedback*>(manager.get()));
+    const auto handedOver = std::make_shared<KSJXBestAppSuggestion>(handOver(kMaps));
+    feedback->lockScreenIsActivatingSuggestion(handedOver);
+    feedback->lockScreenIsNotActivatingSuggestion(handedOver);
+    const auto& told = manager->pellisSuggestionManager()->feedback();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].interactionType, 0x20000000u) << "opened from the lock screen, not from the switcher";
+    EXPECT_EQ(told[1].kind, PLSBestAppSuggestionManager::Feedback::Kind::Cancelled);
+}
+
 TEST(KSAppSuggestionKindsTests, ReasonBitsAndDetailsSayWhyAnApplicationIsPredicted) {
     struct Case {
         std::uint64_t reason;

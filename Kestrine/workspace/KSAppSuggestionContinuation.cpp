@@ -1,4 +1,4 @@
-#include "switcher/KSAppSuggestionContinuation.h"
+#include "workspace/KSAppSuggestionContinuation.h"
 
 #include "applications/KSBestAppSuggestion.h"
 #include "workspace/KSActivityContinuationAction.h"
