@@ -837,44 +837,6 @@ void plusDarker(const std::uint8_t* source, std::uint8_t* destination) {
 
 } // namespace
 
-namespace {
-
-int& quickReductionsInForce() {
-    thread_local int count = 0;
-    return count;
-}
-
-int& imagesComingToRest() {
-    thread_local int count = 0;
-    return count;
-}
-
-} // namespace
-
-TKQuickReduction::TKQuickReduction() {
-    ++quickReductionsInForce();
-}
-
-TKQuickReduction::~TKQuickReduction() {
-    --quickReductionsInForce();
-}
-
-bool TKQuickReduction::isInForce() {
-    return quickReductionsInForce() > 0;
-}
-
-TKImageComingToRest::TKImageComingToRest() {
-    ++imagesComingToRest();
-}
-
-TKImageComingToRest::~TKImageComingToRest() {
-    --imagesComingToRest();
-}
-
-bool TKImageComingToRest::isInForce() {
-    return imagesComingToRest() > 0;
-}
-
 void TKResampledImages::letGoOfAll() {
     ResampledImages::shared().letGoOfAll();
 }

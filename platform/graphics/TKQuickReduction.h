@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/TKThreadScope.h"
+
 // While one lives, an image that a graphics context of this thread draws at
 // less than three quarters of its size is filtered from the two by two of its
 // pixels nearest each pixel drawn, as an image nearer its own size always is,
@@ -8,13 +10,4 @@
 // deck), where a copy at the size shown would serve one frame only: filtering
 // it whole costs several times as much as the rest of the frame, and what the
 // two by two leave out of its finest detail is not seen while it moves.
-class TKQuickReduction final {
-public:
-    TKQuickReduction();
-    ~TKQuickReduction();
-    TKQuickReduction(const TKQuickReduction&) = delete;
-    TKQuickReduction& operator=(const TKQuickReduction&) = delete;
-
-    // Whether one lives on this thread.
-    static bool isInForce();
-};
+using TKQuickReduction = TKThreadScope<struct TKQuickReductionTag>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/TKThreadScope.h"
+
 #include <cstddef>
 
 // The copies the graphics contexts keep of images as they land on their
@@ -23,13 +25,4 @@ public:
 // has its copy made at this drawing, not only at its second drawing so in the
 // same place: for an image that has come to rest after moving (a card of the
 // switcher settling), which the frames after draw there again.
-class TKImageComingToRest final {
-public:
-    TKImageComingToRest();
-    ~TKImageComingToRest();
-    TKImageComingToRest(const TKImageComingToRest&) = delete;
-    TKImageComingToRest& operator=(const TKImageComingToRest&) = delete;
-
-    // Whether one lives on this thread.
-    static bool isInForce();
-};
+using TKImageComingToRest = TKThreadScope<struct TKImageComingToRestTag>;
