@@ -322,12 +322,20 @@ void KSNotificationBannerDestination::_postNotificationRequest(const NCNotificat
         });
         return;
     }
-    _readyForNotificationRequests = false;
     if (_longLookDestination->shouldReceiveNotificationRequest(request)) {
+        _readyForNotificationRequests = false;
         _longLookDestination->postNotificationRequest(request, _viewControllerForPresentation(), true,
                                                       std::move(completion));
         return;
     }
+    // The expanded banner takes the request in, as its conversation goes on.
+    if (const auto banner = presentedBanner(); banner && _isPresentingBannerInLongLook()) {
+        NCLogDispatch().log("Forwarding notification %{public}@ to long look banner %{public}@", digestOf(request),
+                            banner->className());
+        banner->didReceiveNotificationRequest(request);
+        return;
+    }
+    _readyForNotificationRequests = false;
     // Requests are refused from here until the banner is presented.
     _bannerPresentationSemaphore = std::make_shared<DispatchSemaphore>(0);
     const auto banner = _notificationViewControllerForRequest(request);
@@ -467,8 +475,8 @@ void KSNotificationBannerDestination::modifyNotificationRequest(const NCNotifica
 void KSNotificationBannerDestination::withdrawNotificationRequest(const NCNotificationRequestRef& request) {
     // An ordinary banner stays up until its timers end it.
     if (_longLookDestination->canWithdrawNotificationRequest(request) ||
-        (!_longLookDestination->isPresentingBanner() && _isPresentingStickyBanner() &&
-         _presentedBannerMatchesNotificationRequest(request))) {
+        (!_longLookDestination->isPresentingBanner() && !_isPresentingBannerInLongLook() &&
+         _isPresentingStickyBanner() && _presentedBannerMatchesNotificationRequest(request))) {
         NCLogDispatch().debug("Withdrawing notification %{public}@ from banner", digestOf(request));
         _dismissPresentedBannerAnimated(true);
     }
@@ -476,7 +484,7 @@ void KSNotificationBannerDestination::withdrawNotificationRequest(const NCNotifi
 
 void KSNotificationBannerDestination::prepareDestinationToReceiveCriticalNotificationRequest(
     const NCNotificationRequestRef&) {
-    if (_isPresentingStickyBanner()) {
+    if (_isPresentingBannerInLongLook() || _isPresentingStickyBanner()) {
         _dismissPresentedBannerAnimated(true);
     }
 }
@@ -497,6 +505,16 @@ void KSNotificationBannerDestination::_setReadyForNotificationRequests() {
             });
     } else {
         delegate->destinationDidBecomeReadyToReceiveNotifications(*this);
+    }
+}
+
+void KSNotificationBannerDestination::_setReadyForNotificationRequestsCoalescingWith(
+    const NCNotificationRequestRef& request) {
+    NCLogDispatch().log("Destination %{public}@ is now ready to receive notifications coalescing with %{public}@",
+                        className(), digestOf(request));
+    _readyForNotificationRequests = true;
+    if (const auto delegate = this->delegate().lock()) {
+        delegate->destinationDidBecomeReadyToReceiveNotificationsCoalescedWith(*this, request);
     }
 }
 
@@ -652,7 +670,7 @@ bool KSNotificationBannerDestination::handleHomeButtonPress() {
         _longLookDestination->dismissPresentedBannerAnimated(true);
         return true;
     }
-    if (_isPresentingStickyBanner()) {
+    if (_isPresentingBannerInLongLook() || _isPresentingStickyBanner()) {
         _dismissPresentedBannerAnimated(true);
         return true;
     }
@@ -848,7 +866,7 @@ void KSNotificationBannerDestination::notificationViewControllerDidPresentLongLo
             }
         });
     if (!_longLookDestination->isPresentingBanner() && NCNotificationContentExtensions::isSupported()) {
-        _setReadyForNotificationRequests();
+        _setReadyForNotificationRequestsCoalescingWith(banner.notificationRequest());
     } else if (isContentSuppressedForNotificationRequest(banner.notificationRequest())) {
         banner.reloadStaticContentProvider();
     }

@@ -86,7 +86,7 @@ public:
     void postNotificationRequest(const NCNotificationRequestRef& request) override;
     void modifyNotificationRequest(const NCNotificationRequestRef& request) override;
     void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
-    // Clears the way for a critical request: a sticky banner goes.
+    // Clears the way for a critical request: a sticky or expanded banner goes.
     void prepareDestinationToReceiveCriticalNotificationRequest(const NCNotificationRequestRef& request);
 
     // Each with the expanded banners of requests that open expanded.
@@ -119,8 +119,8 @@ public:
     void _dismissPresentedBannerAnimated(bool animated);
     // What the extension shows in the expanded banner; none when nothing.
     const std::shared_ptr<KSNotificationExtensionContent>& extensionContent() const { return _extensionContent; }
-    // A sticky banner is dismissed and the press used; an ordinary one is
-    // left to its timers.
+    // A sticky or expanded banner is dismissed and the press used; an
+    // ordinary one is left to its timers.
     bool handleHomeButtonPress() override;
 
     std::shared_ptr<KSSetupManager> setupManager() const { return _setupManager.lock(); }
@@ -245,6 +245,8 @@ private:
     void _executeAction(const NCNotificationActionRef& action, const NCNotificationRequestRef& request,
                         const Value& parameters, const std::function<void(bool)>& completion);
     void _setReadyForNotificationRequests();
+    // Ready for what coalesces with `request` only: the expanded banner takes it in.
+    void _setReadyForNotificationRequestsCoalescingWith(const NCNotificationRequestRef& request);
     void _updateMotionGestureObservation();
     void _setupTimers();
     void _resetPresentTimer();

@@ -30,6 +30,19 @@ public:
     // others stay held.
     virtual void destinationDidBecomeReadyToReceiveNotificationsPassingTest(
         NCNotificationDestination& destination, const std::function<bool(const NCNotificationRequestRef&)>& test) = 0;
+    // The same, for held requests that coalesce with `request`: those of its
+    // section and thread (an expanded conversation takes its next messages).
+    void destinationDidBecomeReadyToReceiveNotificationsCoalescedWith(NCNotificationDestination& destination,
+                                                                      const NCNotificationRequestRef& request) {
+        if (!request) {
+            return;
+        }
+        destinationDidBecomeReadyToReceiveNotificationsPassingTest(
+            destination, [section = request->sectionIdentifier(),
+                          thread = request->threadIdentifier()](const NCNotificationRequestRef& held) {
+                return held && held->sectionIdentifier() == section && held->threadIdentifier() == thread;
+            });
+    }
     // The destination begins to show the request to the user (a banner comes
     // up): it alerts now, unless `suppressAlerts`.
     virtual void destinationWillPresentNotificationRequest(NCNotificationDestination& destination,

@@ -106,14 +106,22 @@ void NCNotificationShortLookViewController::updateContent() {
     if (!_plate || !_notificationRequest) {
         return;
     }
-    _displayedContent = _notificationRequest->content();
+    const auto& shown = _lastReceivedNotificationRequest ? _lastReceivedNotificationRequest : _notificationRequest;
+    _displayedContent = shown->content();
     if (const auto delegate = this->delegate()) {
-        if (auto replacement =
-                delegate->notificationViewControllerStaticContentForNotificationRequest(*this, _notificationRequest)) {
+        if (auto replacement = delegate->notificationViewControllerStaticContentForNotificationRequest(*this, shown)) {
             _displayedContent = std::move(*replacement);
         }
     }
     _plate->setContent(_displayedContent);
+}
+
+void NCNotificationShortLookViewController::didReceiveNotificationRequest(const NCNotificationRequestRef& request) {
+    if (!request) {
+        return;
+    }
+    _lastReceivedNotificationRequest = request;
+    updateContent();
 }
 
 void NCNotificationShortLookViewController::prepareToBePresented() {

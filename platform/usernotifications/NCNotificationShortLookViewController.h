@@ -104,6 +104,11 @@ public:
     void updateContent();
     // Asks the delegate again whether the preview is hidden.
     void reloadStaticContentProvider() { updateContent(); }
+    // A request handed to the expanded banner while it is open (the next
+    // message of its conversation): the plate shows the newest one's texts;
+    // the banner's own request, its actions and its matching stay.
+    void didReceiveNotificationRequest(const NCNotificationRequestRef& request);
+    const NCNotificationRequestRef& lastReceivedNotificationRequest() const { return _lastReceivedNotificationRequest; }
     // The texts on the plate.
     const NCNotificationContent& displayedContent() const { return _displayedContent; }
     // Asked of the delegate as the view loads.
@@ -163,6 +168,7 @@ private:
     double _touchOffset(const TKTouchSet& touches) const;
 
     NCNotificationRequestRef _notificationRequest;
+    NCNotificationRequestRef _lastReceivedNotificationRequest;
     std::weak_ptr<NCNotificationViewControllerDelegate> _delegate;
     std::shared_ptr<Transition> _transition;
     NCNotificationActionRef _presentationSourceAction;

@@ -708,3 +708,103 @@ TEST_F(KSNotificationBannerDestinationTests, AFirmPressExpandsTheBannerIntoItsEx
     EXPECT_EQ(spy->calls, (std::vector<std::string>{"clear a", "will dismiss a", "did dismiss a"}));
     EXPECT_FALSE(destination->isPresentingBanner());
 }
+
+namespace {
+
+// The banner up, pulled down into its long look.
+std::shared_ptr<NCNotificationShortLookViewController> expand(KSNotificationBannerDestination& destination) {
+    const auto banner = destination.presentedBanner();
+    if (banner) {
+        banner->presentLongLookAnimated(true);
+        RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    }
+    return banner;
+}
+
+NCNotificationRequestRef threadRequest(const std::string& identifier, const std::string& thread, bool sticky = false) {
+    auto mutableRequest = KSNotificationsTestRequest(identifier, {NCNotificationDestinationBanner});
+    mutableRequest.content.title = identifier;
+    mutableRequest.threadIdentifier = thread;
+    mutableRequest.options.dismissAutomatically = !sticky;
+    return NCNotificationRequest::withMutableRequest(std::move(mutableRequest));
+}
+
+} // namespace
+
+TEST_F(KSNotificationBannerDestinationTests, AnExpandedBannerTakesTheNextRequestInRatherThanBeingReplaced) {
+    post(request("a"));
+    finishTransition();
+    const auto banner = expand(*destination);
+    ASSERT_TRUE(destination->isPresentingBannerInLongLook());
+
+    ASSERT_TRUE(destination->canReceiveNotificationRequest(request("b")));
+    destination->postNotificationRequest(request("b"));
+    RunLoop::runUntilIdle();
+    finishTransition();
+    EXPECT_EQ(destination->presentedBanner(), banner) << "no new banner over the expanded one";
+    EXPECT_TRUE(destination->isPresentingBannerInLongLook());
+    EXPECT_EQ(banner->notificationRequest()->notificationIdentifier(), "a") << "its own request stays";
+    ASSERT_TRUE(banner->lastReceivedNotificationRequest());
+    EXPECT_EQ(banner->lastReceivedNotificationRequest()->notificationIdentifier(), "b");
+    EXPECT_EQ(banner->displayedContent().title, "b") << "the plate shows the newest message";
+}
+
+TEST_F(KSNotificationBannerDestinationTests, AnExpandedBannerOutlivesItsWithdrawalButGoesForTheHomeButtonOrACriticalRequest) {
+    struct Case {
+        const char* name;
+        bool sticky;
+        std::function<bool(KSNotificationBannerDestination&)> act;
+        bool dismissed;
+        bool pressUsed;
+    };
+    const std::vector<Case> cases = {
+        {"sticky, withdrawn", true,
+         [](KSNotificationBannerDestination& d) {
+             d.withdrawNotificationRequest(request("a", true));
+             return false;
+         },
+         false, false},
+        {"ordinary, home button", false, [](KSNotificationBannerDestination& d) { return d.handleHomeButtonPress(); },
+         true, true},
+        {"ordinary, critical request", false,
+         [](KSNotificationBannerDestination& d) {
+             d.prepareDestinationToReceiveCriticalNotificationRequest(request("critical"));
+             return false;
+         },
+         true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        post(request("a", c.sticky));
+        finishTransition();
+        expand(*destination);
+        ASSERT_TRUE(destination->isPresentingBannerInLongLook());
+        EXPECT_EQ(c.act(*destination), c.pressUsed);
+        finishTransition();
+        EXPECT_EQ(destination->isPresentingBanner(), !c.dismissed);
+        destination->_dismissPresentedBannerAnimated(false);
+        finishTransition();
+        RunLoop::advance(KSNotificationBannerDestination::kPresentDelay + 0.1);
+    }
+}
+
+TEST_F(KSNotificationBannerDestinationTests, WithContentExtensionsAnExpandedBannerIsReadyOnlyForItsOwnConversation) {
+    NCNotificationContentExtensions::setSupported(true);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { NCNotificationContentExtensions::setSupported(false); });
+    post(threadRequest("a", "bob"));
+    finishTransition();
+    post(threadRequest("b", "bob"));
+    post(threadRequest("c", "carol"));
+    ASSERT_EQ(shown(), "a") << "both held: not ready yet";
+
+    const auto banner = expand(*destination);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(shown(), "a");
+    ASSERT_TRUE(banner->lastReceivedNotificationRequest()) << "the same conversation's request comes in";
+    EXPECT_EQ(banner->lastReceivedNotificationRequest()->notificationIdentifier(), "b");
+
+    destination->_dismissPresentedBannerAnimated(true);
+    finishTransition();
+    RunLoop::advance(KSNotificationBannerDestination::kPresentDelay + 0.1);
+    EXPECT_EQ(shown(), "c") << "the other conversation's request waited for the expanded banner to go";
+}
