@@ -8,11 +8,13 @@
 #include "notifications/KSNotificationCenterController.h"
 
 #include "dispatch/RunLoop.h"
-#include "dispatch/RunLoopTimer.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUINotificationNames.h"
+#include "power/PersistentTimer.h"
 #include "usernotifications/NCNotificationDestination.h"
 #include "usernotifications/NCNotificationDispatcher.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -135,21 +137,25 @@ void KSNCAlertingController::_scheduleRealertsForNotificationRequest(const NCNot
     std::weak_ptr<KSNCAlertingController> weak = sharedFromThis<KSNCAlertingController>();
     for (unsigned i = 1; i <= request->options().realertCount; ++i) {
         // Each counted from now; a timer that fires removes itself.
-        auto timer = RunLoopTimer::withTimeInterval(i * kRealertInterval, false, [weak](RunLoopTimer& fired) {
-            if (auto strong = weak.lock()) {
-                auto found = std::find_if(strong->_realertTimers.begin(), strong->_realertTimers.end(),
-                                          [&](const auto& timer) { return timer.get() == &fired; });
-                if (found != strong->_realertTimers.end()) {
-                    strong->_realertTimerFired(*found);
+        auto timer = std::make_shared<PersistentTimer>(
+            Date::now().dateByAddingTimeInterval(i * kRealertInterval),
+            fmt::format("com.orvane.kestrine.alertingcontroller.realert-{}", i),
+            PersistentTimer::Options{.wakesSystem = true, .userVisible = true, .minimumEarlyFireProportion = 1.0},
+            [weak](PersistentTimer& fired) {
+                if (auto strong = weak.lock()) {
+                    auto found = std::find_if(strong->_realertTimers.begin(), strong->_realertTimers.end(),
+                                              [&](const auto& timer) { return timer.get() == &fired; });
+                    if (found != strong->_realertTimers.end()) {
+                        strong->_realertTimerFired(*found);
+                    }
                 }
-            }
-        });
-        RunLoop::main().addTimerForMode(timer, RunLoopMode::Common);
+            });
+        timer->scheduleInRunLoop(RunLoop::main());
         _realertTimers.insert(timer);
     }
 }
 
-void KSNCAlertingController::_realertTimerFired(const std::shared_ptr<RunLoopTimer>& timer) {
+void KSNCAlertingController::_realertTimerFired(const std::shared_ptr<PersistentTimer>& timer) {
     auto keep = timer;
     if (_shouldRealert() && _activeRequestWithRealerts) {
         _alertNowForNotificationRequest(_activeRequestWithRealerts);

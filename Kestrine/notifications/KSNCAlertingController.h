@@ -14,11 +14,12 @@ class KSLockScreenManager;
 class KSNCScreenController;
 class KSNCSoundController;
 class KSNotificationCenterController;
-class RunLoopTimer;
+class PersistentTimer;
 
 // Decides when a notification request alerts (plays its sound, then wakes the
 // screen) and re-alerts the newest alerting request every 120 s, up to its
-// re-alert count, while the device stays UI-locked and not lost. A button
+// re-alert count, while the device stays UI-locked and not lost (on the wall
+// clock: a device asleep past a re-alert's date re-alerts as it wakes). A button
 // press, a volume change, unlocking or the notification centre coming up end
 // the re-alerts. The outside dispatcher's alerting controller; main thread.
 class KSNCAlertingController final : public Object, public NCNotificationAlerting {
@@ -39,7 +40,7 @@ public:
     void killRealerts();
 
     const NCNotificationRequestRef& activeRequestWithRealerts() const { return _activeRequestWithRealerts; }
-    const std::set<std::shared_ptr<RunLoopTimer>>& realertTimers() const { return _realertTimers; }
+    const std::set<std::shared_ptr<PersistentTimer>>& realertTimers() const { return _realertTimers; }
 
     KSNCAlertingController() = default;
 
@@ -48,7 +49,7 @@ private:
     static bool _activeAlertDestinationsInRequestDestinations(const std::set<std::string>& destinations);
     bool _shouldRealert() const;
     void _scheduleRealertsForNotificationRequest(const NCNotificationRequestRef& request);
-    void _realertTimerFired(const std::shared_ptr<RunLoopTimer>& timer);
+    void _realertTimerFired(const std::shared_ptr<PersistentTimer>& timer);
     void _killRealertsForNotificationRequest(const NCNotificationRequestRef& request);
     void _lockStateChanged();
 
@@ -58,5 +59,5 @@ private:
     std::weak_ptr<KSLockScreenManager> _lockScreenManager;
     std::weak_ptr<KSNotificationCenterController> _notificationCenterController;
     NCNotificationRequestRef _activeRequestWithRealerts;
-    std::set<std::shared_ptr<RunLoopTimer>> _realertTimers;
+    std::set<std::shared_ptr<PersistentTimer>> _realertTimers;
 };

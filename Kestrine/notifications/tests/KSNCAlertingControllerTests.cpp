@@ -11,6 +11,8 @@
 #include "audio/SystemSoundServices.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
+#include "power/SystemPower.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "usernotifications/NCNotificationDestination.h"
 
@@ -136,4 +138,21 @@ TEST_F(KSNCAlertingControllerTests, TheCentreComingUpEndsReAlerts) {
     NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterControllerDidPresentNotification));
     EXPECT_EQ(controller->activeRequestWithRealerts(), nullptr);
     EXPECT_TRUE(controller->realertTimers().empty());
+}
+
+TEST_F(KSNCAlertingControllerTests, ADeviceAsleepPastAReAlertReAlertsAsItWakes) {
+    KSNotificationsTestLockUI();
+    postTo(request("a", 2), {});
+    advanceTo(10);
+    const auto before = sounds();
+    // Asleep with the screen off: the run loop's time stands still.
+    TestEnvironment::clock().sleep(140);
+    SystemPower::sharedInstance()->sendMessage(kSystemPowerMessageSystemHasPoweredOn);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(sounds(), before + 1) << "the first re-alert's date passed while asleep";
+    EXPECT_EQ(controller->realertTimers().size(), 1u);
+    RunLoop::advance(89.5);
+    EXPECT_EQ(sounds(), before + 1);
+    RunLoop::advance(1);
+    EXPECT_EQ(sounds(), before + 2) << "the second at 240 s of wall-clock time";
 }
