@@ -102,8 +102,12 @@ std::shared_ptr<KSBulletinWindowController> bulletinWindowController() {
     return KSShellServices::current().banners().bulletinWindowController();
 }
 
+std::shared_ptr<KSBannerController> bannerController() {
+    return KSShellServices::current().banners().bannerControllerIfExists();
+}
+
 bool bannerIsShowing() {
-    const auto banners = KSShellServices::current().banners().bannerControllerIfExists();
+    const auto banners = bannerController();
     return banners && banners->isShowingBanner();
 }
 
@@ -469,7 +473,9 @@ void KSNotificationCenterController::_handleActionContextRequiringAuthentication
 
 bool KSNotificationCenterController::handleMenuButtonTap() {
     hideGrabberAnimatedCompletion(true, nullptr);
-    if (!isVisible()) {
+    // A banner coming or going over the sheet keeps it.
+    const auto banners = bannerController();
+    if (!isVisible() || (banners && banners->isShowingBanner() && banners->isTransitioningBanner())) {
         return false;
     }
     dismissAnimated(true);

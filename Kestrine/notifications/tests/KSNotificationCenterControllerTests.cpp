@@ -53,6 +53,17 @@ protected:
             std::string(KSNotificationCenterController::kBusyForHideShowListReason));
     }
 
+    // The sheet up, and a banner coming over it from a source of its own.
+    std::shared_ptr<banners_testing::Source> bannerOverTheSheet(KSBannerController& banners) {
+        auto source = std::make_shared<banners_testing::Source>();
+        RunLoop::advance(KSBannerController::kEnableDelay);
+        banners.registerSource(source);
+        controller->presentAnimatedCompletion(false, nullptr);
+        source->add("mail");
+        banners.signalSource(source);
+        return source;
+    }
+
     std::shared_ptr<KSNotificationCenterController> controller =
         KSShellServices::current().notifications().notificationCenterController();
     std::vector<std::shared_ptr<Object>> tokens;
@@ -138,12 +149,7 @@ TEST_F(KSNotificationCenterControllerTests, ADismissalWhileTheSheetComesDownTake
 
 TEST_F(KSNotificationCenterControllerTests, TheSheetGoesUpOnceTheBannerOverItHasGone) {
     const auto banners = KSShellServices::current().banners().bannerController();
-    const auto source = std::make_shared<banners_testing::Source>();
-    RunLoop::advance(KSBannerController::kEnableDelay);
-    banners->registerSource(source);
-    controller->presentAnimatedCompletion(false, nullptr);
-    source->add("mail");
-    banners->signalSource(source);
+    const auto source = bannerOverTheSheet(*banners);
     RunLoop::advance(0.4);
     ASSERT_TRUE(banners->isShowingBanner());
     posted.clear();
@@ -157,6 +163,23 @@ TEST_F(KSNotificationCenterControllerTests, TheSheetGoesUpOnceTheBannerOverItHas
     EXPECT_FALSE(posted.empty()) << "the banner has gone: the sheet goes up";
     RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration + 0.05);
     EXPECT_TRUE(dismissed);
+    EXPECT_FALSE(controller->isVisible());
+    banners->unregisterSource(source);
+}
+
+TEST_F(KSNotificationCenterControllerTests, TheHomeButtonLeavesTheSheetWhileABannerComesOverIt) {
+    const auto banners = KSShellServices::current().banners().bannerController();
+    const auto source = bannerOverTheSheet(*banners);
+    ASSERT_TRUE(banners->isShowingBanner());
+    ASSERT_TRUE(banners->isTransitioningBanner());
+    EXPECT_FALSE(controller->handleMenuButtonTap()) << "the banner is still coming";
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->isVisible());
+
+    ASSERT_TRUE(banners->isShowingBanner());
+    ASSERT_FALSE(banners->isTransitioningBanner());
+    EXPECT_TRUE(controller->handleMenuButtonTap()) << "a banner at rest does not hold the sheet";
+    RunLoop::advance(1);
     EXPECT_FALSE(controller->isVisible());
     banners->unregisterSource(source);
 }
