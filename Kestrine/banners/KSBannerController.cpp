@@ -12,6 +12,7 @@
 #include "base/KSShellServices.h"
 
 #include "alerts/KSAlert.h"
+#include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSUIPluginManager.h"
 #include "backlight/KSBacklightController.h"
@@ -687,9 +688,13 @@ void KSBannerController::assistantViewWillDisappear(const std::shared_ptr<KSAssi
     if (!isShowingBanner()) {
         return;
     }
+    // What comes back as the assistant goes: the alert's orientation, else the
+    // front application's, else the shell's.
     TKInterfaceOrientation next;
     if (const auto alert = KSAlert::fromWorkspace(KSWorkspaceActiveAlert())) {
         next = alert->preferredInterfaceOrientationForPresentation();
+    } else if (const auto application = KSWorkspaceFrontmostApplication()) {
+        next = static_cast<TKInterfaceOrientation>(application->statusBar().statusBarOrientation());
     } else {
         const auto& host = KSShellServices::current().base().windowHost();
         next = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;

@@ -8,6 +8,12 @@
 #include "banners/KSBulletinWindowNotifications.h"
 
 #include "banners/tests/KSBannerTesting.h"
+#include "applications/KSApplication.h"
+#include "applications/KSStateSettings.h"
+#include "assistant/KSAssistantController.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
 #include "harness/TestEnvironment.h"
 
 #include "dispatch/RunLoop.h"
@@ -395,4 +401,41 @@ TEST_F(KSBannerControllerTests, ADismissalOfABannerWhoseViewIsNotMadeYetStillRun
     bool completed = false;
     controller->dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(true, 6, true, [&] { completed = true; });
     EXPECT_TRUE(completed) << "whoever waits for the dismissal goes on";
+}
+
+TEST(KSBannerControllerAssistantTests, ABannerGoesWithTheAssistantWhenTheFrontApplicationComesBackTurned) {
+    KSTestShell shell;
+    const auto application = KSWorkspaceTestingApplications::startInFront(shell, "com.example.notes");
+    ASSERT_EQ(KSWorkspaceFrontmostApplication(), application);
+
+    const auto controller = KSShellServices::current().banners().bannerController();
+    const auto source = std::make_shared<Source>();
+    RunLoop::advance(KSBannerController::kEnableDelay);
+    controller->registerSource(source);
+    const auto showBanner = [&] {
+        RunLoop::advance(KSBannerController::kReplaceInterval);
+        source->add("a");
+        controller->signalSource(source);
+        RunLoop::advance(0.4);
+        ASSERT_TRUE(controller->isShowingBanner());
+    };
+    struct Case {
+        const char* name;
+        TKInterfaceOrientation application;
+        bool dismissed;
+    };
+    for (const auto& c : std::vector<Case>{{"upright, as the banner", TKInterfaceOrientation::Portrait, false},
+                                           {"turned", TKInterfaceOrientation::LandscapeRight, true}}) {
+        SCOPED_TRACE(c.name);
+        application->setObjectForStateSetting(Value(static_cast<std::int64_t>(c.application)),
+                                              kKSStateSettingStatusBarOrientation);
+        showBanner();
+        controller->assistantViewWillDisappear(nullptr, KSAssistantViewTypeMainScreen);
+        RunLoop::advance(0.4);
+        EXPECT_EQ(controller->isShowingBanner(), !c.dismissed);
+        controller->assistantViewDidDisappear(nullptr, KSAssistantViewTypeMainScreen);
+        controller->dismissBannerWithAnimationReason(false, 1);
+        RunLoop::advance(KSBannerController::kEnableDelay);
+    }
+    controller->unregisterSource(source);
 }

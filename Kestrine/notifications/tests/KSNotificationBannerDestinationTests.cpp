@@ -165,14 +165,8 @@ TEST_F(KSNotificationBannerDestinationTests, ABannersPlateHidesWhatIsBehindIt) {
 }
 
 TEST_F(KSNotificationBannerDestinationTests, TheFrontApplicationsStatusBarIsForcedHiddenWhileABannerIsUp) {
-    const std::string notes = "com.example.notes";
     KSTestShell shell;
-    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {notes});
-    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
-    const auto application = registry->applicationWithBundleIdentifier(notes);
-    ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(
-        KSWorkspaceApplication::entityForApplication(application), 0)));
-    RunLoop::advance(5);
+    const auto application = KSWorkspaceTestingApplications::startInFront(shell, "com.example.notes");
     ASSERT_EQ(KSWorkspaceForegroundPrimaryApplication(), application);
     ASSERT_NE(application->scenes().mainScene(), nullptr);
 

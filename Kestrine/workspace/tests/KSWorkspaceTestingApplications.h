@@ -4,6 +4,10 @@
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceApplication.h"
+
+#include "dispatch/RunLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,18 @@ installAndStartWorkspace(KSTestShell& shell, const std::vector<std::string>& bun
         applications.push_back(KSTestDevice::application(bundleIdentifier));
     }
     return installProfilesAndStartWorkspace(shell, std::move(applications));
+}
+
+// Boots the workspace holding one plain application and brings it to the
+// front, as the person would open it. Answers the application.
+inline std::shared_ptr<KSApplication> startInFront(KSTestShell& shell, const std::string& bundleIdentifier) {
+    const auto registry = installAndStartWorkspace(shell, {bundleIdentifier});
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    const auto application = registry->applicationWithBundleIdentifier(bundleIdentifier);
+    EXPECT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(
+        KSWorkspaceApplication::entityForApplication(application), 0)));
+    RunLoop::advance(5);
+    return application;
 }
 
 } // namespace KSWorkspaceTestingApplications
