@@ -1439,7 +1439,11 @@ void KSNotificationCenterController::handleGrabberPress(TKGestureRecognizer& rec
     case TKGestureRecognizerState::Ended:
         if (_transitionState == 0 && _presentedState == 2) {
             _setChevronStateAnimated(-1);
-            dismissAnimated(true);
+            // A banner coming or going over the sheet keeps it.
+            const auto banners = bannerController();
+            if (!(banners && banners->isTransitioningBanner())) {
+                dismissAnimated(true);
+            }
         }
         break;
     default:

@@ -19,7 +19,9 @@
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -179,6 +181,33 @@ TEST_F(KSNotificationCenterControllerTests, TheHomeButtonLeavesTheSheetWhileABan
     ASSERT_TRUE(banners->isShowingBanner());
     ASSERT_FALSE(banners->isTransitioningBanner());
     EXPECT_TRUE(controller->handleMenuButtonTap()) << "a banner at rest does not hold the sheet";
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->isVisible());
+    banners->unregisterSource(source);
+}
+
+TEST_F(KSNotificationCenterControllerTests, APressOnTheGrabberOnlyTurnsTheChevronWhileABannerComesOverTheSheet) {
+    const auto banners = KSShellServices::current().banners().bannerController();
+    const auto source = bannerOverTheSheet(*banners);
+    ASSERT_TRUE(banners->isTransitioningBanner());
+    const auto sheet = controller->viewController();
+    const Rect strip = sheet->grabberContentRect();
+    const Point grabber = sheet->view()->convertPointToView({strip.midX(), strip.midY()}, nullptr);
+    const auto press = [&] {
+        const auto events = TKEventDispatcher::sharedInstance();
+        const auto touch = events->touchDown(grabber, TKScreen::mainScreen(), TKTouchType::Direct);
+        RunLoop::runUntilIdle();
+        events->touchUp(touch);
+        RunLoop::runUntilIdle();
+    };
+    press();
+    EXPECT_EQ(sheet->grabberView()->state(), -1);
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->isVisible()) << "the banner was still coming";
+    EXPECT_TRUE(banners->isShowingBanner());
+
+    ASSERT_FALSE(banners->isTransitioningBanner());
+    press();
     RunLoop::advance(1);
     EXPECT_FALSE(controller->isVisible());
     banners->unregisterSource(source);
