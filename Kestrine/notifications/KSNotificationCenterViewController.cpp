@@ -1,5 +1,6 @@
 #include "notifications/KSNotificationCenterViewController.h"
 
+#include "base/KSGraphicsQuality.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 #include "notifications/KSNCNotificationDispatcher.h"
@@ -47,6 +48,13 @@ namespace {
 constexpr const char* kWillAppearNotification = "KSNotificationCenterWillAppearNotification";
 constexpr const char* kDidDisappearNotification = "KSNotificationCenterDidDisappearNotification";
 constexpr double kGrabberWhite = 0.52;
+// The chevron of the tab shown alone, over the tab's own background.
+constexpr double kSoloGrabberWhite = 0.75;
+constexpr long kLowestGraphicsQuality = 10;
+// How the chevron and the tint blend with what lies behind them.
+constexpr std::int64_t kOverlayBlendOver = 1;
+constexpr std::int64_t kOverlayBlendDarker = 2;
+constexpr std::int64_t kOverlayBlendLighter = 3;
 constexpr double kTintAlpha = 0.35f;
 // The search field's bottom stays this far above the hairline.
 constexpr double kSearchFieldGap = 4;
@@ -258,6 +266,7 @@ void KSNotificationCenterViewController::_loadGrabberContentView() {
     _grabberView = _newGrabberView();
     _grabberContentView->addSubview(_grabberView);
     _placeGrabberChevronInTab();
+    _darkenGrabberAtLowestGraphicsQuality();
     _configureGrabberForSoloMode(_grabberEnabled);
     // The tab sits in the bottom strip, over the sheet's background.
     _containerView->addSubview(_grabberContentView);
@@ -273,9 +282,16 @@ void KSNotificationCenterViewController::_placeGrabberChevronInTab() {
 
 std::shared_ptr<KSUIChevronView> KSNotificationCenterViewController::_newGrabberView() const {
     auto chevron = std::make_shared<KSUIChevronView>(colorForElement(kElementGrabber));
+    // Over the full blur the chevron lightens what lies behind it, unless
+    // the contrast is enhanced: as the hairline does.
+    const bool lightens =
+        KSNotificationSeparatorView::separatorViewModeForCurrentState() == KSNotificationSeparatorView::kModeBlendedOverBackdrop;
+    chevron->_setDrawsAsBackdropOverlayWithBlendMode(lightens ? kOverlayBlendLighter : 0);
     chevron->setAutoresizingMask(TKViewAutoresizingFlexibleLeftMargin |
                                  TKViewAutoresizingFlexibleRightMargin);
+    chevron->setAlpha(1);
     chevron->sizeToFit();
+    chevron->setState(0);
     return chevron;
 }
 
@@ -314,7 +330,16 @@ void KSNotificationCenterViewController::authenticationStateChanged() {
     _updateGrabberAndPageControlForMode(layout->currentMode());
 }
 
+void KSNotificationCenterViewController::_darkenGrabberAtLowestGraphicsQuality() const {
+    if (_grabberView && KSGraphicsQuality() == kLowestGraphicsQuality) {
+        _grabberView->_setDrawsAsBackdropOverlayWithBlendMode(kOverlayBlendDarker);
+    }
+}
+
 void KSNotificationCenterViewController::_configureGrabberForSoloMode(bool solo) {
+    if (_grabberView && _grabberView->_drawsAsBackdropOverlay()) {
+        _grabberView->setColor(TKColor::withWhiteAlpha(solo ? kSoloGrabberWhite : kGrabberWhite, 1));
+    }
     for (const auto& background : {_grabberBackgroundView, _grabberTintView}) {
         if (background) {
             background->setHidden(!solo);
@@ -527,6 +552,7 @@ std::shared_ptr<TKView> KSNotificationCenterViewController::_newBackgroundView()
     backdrop->transitionToSettings(
         TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleLightBlur));
     backdrop->setAutoresizingMask(kFlexibleSize);
+    _darkenGrabberAtLowestGraphicsQuality();
     return backdrop;
 }
 
@@ -536,7 +562,10 @@ std::shared_ptr<TKView> KSNotificationCenterViewController::_newTintView() const
     }
     auto tint = std::make_shared<TKView>(_containerView->bounds());
     tint->setBackgroundColor(TKColor::withWhiteAlpha(0, kTintAlpha));
+    tint->_setDrawsAsBackdropOverlayWithBlendMode(kOverlayBlendOver);
     tint->setAutoresizingMask(kFlexibleSize);
+    // The tint blends with the blur itself, not with the container's group.
+    _containerView->layer()->setAllowsGroupBlending(false);
     return tint;
 }
 

@@ -255,6 +255,8 @@ private:
     void _loadStatusBar();
     void _loadSearchBackdropView();
     void _configureGrabberForSoloMode(bool solo);
+    // At the lowest graphics quality the chevron darkens what lies behind it.
+    void _darkenGrabberAtLowestGraphicsQuality() const;
     std::shared_ptr<KSUIChevronView> _newGrabberView() const;
     void _updateContrastSettingsForGrabberView();
     void _backgroundContrastDidChange();

@@ -18,7 +18,7 @@ std::int64_t KSNotificationSeparatorView::separatorViewModeForCurrentState() {
     if (TKAccessibilitySettings::sharedInstance()->isEnhanceBackgroundContrastEnabled()) {
         return 2;
     }
-    return KSGraphicsQuality() == kFullGraphicsQuality ? 1 : 0;
+    return KSGraphicsQuality() == kFullGraphicsQuality ? kModeBlendedOverBackdrop : 0;
 }
 
 std::shared_ptr<KSNotificationSeparatorView> KSNotificationSeparatorView::separatorForCurrentState() {
@@ -50,7 +50,7 @@ std::shared_ptr<const TKColor> KSNotificationSeparatorView::color() const {
 }
 
 std::int64_t KSNotificationSeparatorView::blendMode() const {
-    return separatorViewModeForCurrentState() == 1 ? 3 : 0;
+    return separatorViewModeForCurrentState() == kModeBlendedOverBackdrop ? 3 : 0;
 }
 
 void KSNotificationSeparatorView::updateForCurrentState() {

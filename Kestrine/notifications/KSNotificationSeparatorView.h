@@ -16,6 +16,7 @@ public:
     // 0 translucent white, 1 grey blended over the backdrop (full graphics
     // quality), 2 opaque white (enhanced contrast).
     static std::int64_t separatorViewModeForCurrentState();
+    static constexpr std::int64_t kModeBlendedOverBackdrop = 1;
     // Exactly one pixel of the main screen high.
     static std::shared_ptr<KSNotificationSeparatorView> separatorForCurrentState();
     static std::shared_ptr<KSNotificationSeparatorView> separatorWithScreenScaleMode(double scale,

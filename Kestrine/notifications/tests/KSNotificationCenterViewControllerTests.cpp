@@ -7,6 +7,7 @@
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "kestrineuiservices/KSUIChevronView.h"
+#include "simulator/SimulatedDevice.h"
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKBackdropView.h"
@@ -198,6 +199,40 @@ TEST_F(KSNotificationCenterViewControllerTests, TheBackgroundIsRebuiltAtTheNextA
     EXPECT_TRUE(backgroundViews().empty());
     controller->setShowsBackground(true);
     EXPECT_EQ(backgroundViews().size(), 1u);
+}
+
+TEST(KSNotificationCenterViewControllerOverlayTests, TheChevronAndTheTintBlendWithWhatLiesBehindThemByGraphicsQuality) {
+    struct Case {
+        std::int64_t quality;
+        bool enhancedContrast;
+        std::int64_t chevronBlend;
+    };
+    const auto device = SimulatedDevice::sharedInstance();
+    const auto saved = *device->profile();
+    const auto accessibility = TKAccessibilitySettings::sharedInstance();
+    for (const Case& c : {Case{100, false, 3}, Case{100, true, 0}, Case{10, false, 2}, Case{50, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << "quality " << c.quality << ", contrast " << c.enhancedContrast);
+        DeviceProfile profile = saved;
+        profile.capabilities.set("graphics-quality", Value(c.quality));
+        device->setProfile(std::move(profile));
+        accessibility->setEnhanceBackgroundContrastEnabled(c.enhancedContrast);
+        const auto controller = std::make_shared<KSNotificationCenterViewController>();
+        controller->view();
+        const auto chevron = controller->grabberView();
+        EXPECT_EQ(chevron->_backdropOverlayBlendMode(), c.chevronBlend);
+        EXPECT_EQ(chevron->state(), 0);
+        ASSERT_TRUE(controller->tintView());
+        EXPECT_EQ(controller->tintView()->_backdropOverlayBlendMode(), 1);
+        EXPECT_FALSE(controller->containerView()->layer()->allowsGroupBlending());
+
+        // The tab shown alone lights its chevron, when it blends.
+        controller->setGrabberViewEnabled(true);
+        EXPECT_DOUBLE_EQ(chevron->color()->white(), c.chevronBlend != 0 ? 0.75 : 0.52);
+        controller->setGrabberViewEnabled(false);
+        EXPECT_DOUBLE_EQ(chevron->color()->white(), 0.52);
+    }
+    accessibility->setEnhanceBackgroundContrastEnabled(false);
+    device->setProfile(saved);
 }
 
 TEST_F(KSNotificationCenterViewControllerTests, AnEnabledGrabberIsLockedUntilTheLockIsDisabled) {
