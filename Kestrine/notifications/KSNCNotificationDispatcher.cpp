@@ -152,7 +152,8 @@ void KSNCNotificationDispatcher::_setupNewDestinationsForDispatcher(
     _bannerDestination->setQuietModeStateAggregator(_quietModeStateAggregator);
     _dispatcherDelegate->setBannerDestination(_bannerDestination);
 
-    _notificationCenterDestination = KSNotificationCenterDestination::make(_lockStateAggregator);
+    _notificationCenterDestination =
+        KSNotificationCenterDestination::make(_lockStateAggregator, _notificationCenterController);
     if (_foyerDestination) {
         _foyerDestination->setAlertingController(_alertingController);
     }

@@ -2,6 +2,9 @@
 
 #include "base/KSShellServices.h"
 #include "notifications/KSNCAlertingController.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationCenterViewController.h"
+#include "notifications/KSNotificationCenterWithSearchViewController.h"
 
 #include "backlight/KSBacklightController.h"
 #include "lock/KSLockStateAggregator.h"
@@ -10,9 +13,11 @@
 #include "usernotifications/NCNotificationDispatcher.h"
 
 std::shared_ptr<KSNotificationCenterDestination>
-KSNotificationCenterDestination::make(std::weak_ptr<KSLockStateAggregator> lockStateAggregator) {
+KSNotificationCenterDestination::make(std::weak_ptr<KSLockStateAggregator> lockStateAggregator,
+                                      std::weak_ptr<KSNotificationCenterController> notificationCenterController) {
     auto destination = std::make_shared<KSNotificationCenterDestination>();
     destination->_lockStateAggregator = std::move(lockStateAggregator);
+    destination->_notificationCenterController = std::move(notificationCenterController);
     destination->_notificationListViewController = std::make_shared<NCNotificationListViewController>();
     destination->_notificationListViewController->setDestinationDelegate(destination);
     destination->_notificationListViewController->setUserInteractionDelegate(destination);
@@ -179,6 +184,12 @@ void KSNotificationCenterDestination::_noteSignificantUserInteraction() {
 void KSNotificationCenterDestination::notificationListViewControllerDidSignificantUserInteraction(
     NCNotificationListViewController&) {
     _noteSignificantUserInteraction();
+    // What the user did may have moved the list under the search header.
+    const auto notificationCenter = _notificationCenterController.lock();
+    const auto sheet = notificationCenter ? notificationCenter->viewController() : nullptr;
+    if (const auto search = sheet ? sheet->notificationCenterWithSearchViewController() : nullptr) {
+        search->updateClippingLineVisibility();
+    }
 }
 
 void KSNotificationCenterDestination::notificationListViewControllerDidBeginSignificantUserInteraction(

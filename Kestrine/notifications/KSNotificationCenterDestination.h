@@ -11,6 +11,7 @@
 #include <string>
 
 class KSLockStateAggregator;
+class KSNotificationCenterController;
 
 // The pull-down notification centre as a notification destination: it keeps
 // every request in its notification list, which the notification centre
@@ -30,9 +31,12 @@ public:
     static constexpr const char* kIdleTimerDisabledReason = "NotificationCenterUserInteraction";
 
     // Makes the list and its container and observes the lock state, read
-    // from `lockStateAggregator` (not held: the shell owns it).
+    // from `lockStateAggregator`; the hairline under the search header of
+    // `notificationCenterController`'s sheet follows the user's interactions
+    // with the list (neither held: the shell owns them).
     static std::shared_ptr<KSNotificationCenterDestination>
-    make(std::weak_ptr<KSLockStateAggregator> lockStateAggregator);
+    make(std::weak_ptr<KSLockStateAggregator> lockStateAggregator,
+         std::weak_ptr<KSNotificationCenterController> notificationCenterController);
     ~KSNotificationCenterDestination() override;
 
     std::string identifier() const override { return NCNotificationDestinationNotificationCenter; }
@@ -92,6 +96,7 @@ private:
     void _noteSignificantUserInteraction();
 
     std::weak_ptr<KSLockStateAggregator> _lockStateAggregator;
+    std::weak_ptr<KSNotificationCenterController> _notificationCenterController;
     std::weak_ptr<KSNCAlertingController> _alertingController;
     std::shared_ptr<NCNotificationListViewController> _notificationListViewController;
     std::shared_ptr<NCNotificationListContainerViewController> _notificationsContainerViewController;

@@ -9,12 +9,19 @@
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationCenterViewController.h"
+#include "notifications/KSNotificationCenterWithSearchViewController.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraNavigationController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "searchui/QSUISearchNavigationBar.h"
+#include "toolkit/TKScrollView.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
 #include "usernotifications/NCNotificationDispatcher.h"
@@ -54,7 +61,8 @@ protected:
     }
     std::shared_ptr<NCNotificationDispatcher> library = std::make_shared<NCNotificationDispatcher>(nullptr);
     std::shared_ptr<KSNotificationCenterDestination> destination =
-        KSNotificationCenterDestination::make(KSShellServices::current().lock().lockStateAggregator());
+        KSNotificationCenterDestination::make(KSShellServices::current().lock().lockStateAggregator(),
+                                              KSShellServices::current().notifications().notificationCenterController());
 };
 
 // Runs the default action it belongs to.
@@ -203,4 +211,27 @@ TEST_F(KSNotificationCenterDestinationTests, TouchingTheListHoldsTheIdleTimerOff
     list()->touchesBeganWithEvent({below}, nullptr);
     list()->touchesEndedWithEvent({below}, nullptr);
     EXPECT_EQ(runner->runs, 1) << "no row there";
+}
+
+TEST_F(KSNotificationCenterDestinationTests, ATouchThatMovedTheListUnderTheSearchHeaderShowsItsHairline) {
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
+    KSShellServices::current().search().searchEtceteraIsolatedViewController()->_setNotificationViewController(
+        destination->notificationsContainerViewController());
+    notificationCenter->presentAnimatedCompletion(false, nullptr);
+    RunLoop::runUntilIdle();
+    const auto search = notificationCenter->viewController()->notificationCenterWithSearchViewController();
+    ASSERT_TRUE(search && search->navigationController());
+    search->navigationController()->setShouldAllowVisibleSeparator(true);
+    const auto bar = search->navigationController()->searchNavigationBar();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(search->notificationListViewController(), list());
+    search->updateClippingLineVisibility();
+    ASSERT_FALSE(bar->isSeparatorVisible());
+
+    // The list moved under the header by what the touch did (a row expanded, a section cleared).
+    list()->collectionView()->setContentOffset({0, 40});
+    destination->notificationListViewControllerDidSignificantUserInteraction(*list());
+    EXPECT_TRUE(bar->isSeparatorVisible());
+    notificationCenter->dismissAnimated(false);
+    RunLoop::runUntilIdle();
 }
