@@ -892,7 +892,8 @@ void KSNotificationCenterController::_endTransitionWithVelocityCompletion(const 
         }
         _setChevronStateAnimated(-1);
     } else {
-        _setChevronStateAnimated(1);
+        // Going back up: a lent chevron lies flat for its lender.
+        _setChevronStateAnimated(_borrowedGrabberView ? 0 : 1);
     }
 
     const Rect frame = _viewController->contentFrame();

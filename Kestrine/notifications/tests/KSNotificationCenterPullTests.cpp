@@ -7,7 +7,10 @@
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 
+#include "base/KSFeatureNotifications.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "toolkit/TKHapticEngine.h"
 #include "toolkit/TKMotionEffects.h"
@@ -188,4 +191,31 @@ TEST_F(KSNotificationCenterPullTests, AShowOfTheSheetHoldsMotionEffectsAndMakesI
     controller->endTransitionWithVelocityWasCancelledCompletion({0, -300}, true, nullptr);
     EXPECT_FALSE(controller->feedbackBehavior()->isInteracting());
     RunLoop::advance(3);
+}
+
+TEST_F(KSNotificationCenterPullTests, APullLetGoUpwardsLaysALentChevronFlatAndTurnsTheOwnOneDown) {
+    for (const bool lent : {false, true}) {
+        SCOPED_TRACE(lent ? "lent chevron" : "own chevron");
+        std::shared_ptr<Object> token;
+        if (lent) {
+            // The lender registers its chevron as the sheet is about to come down, as the older lock screen does.
+            token = NotificationCenter::defaultCenter()->addObserverForName(
+                std::string(KSNotificationCenterControllerWillPresentNotification), nullptr, nullptr,
+                [this](const Notification&) {
+                    controller->registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
+                        std::make_shared<KSUIChevronView>(TKColor::whiteColor()), [] {}, [] {},
+                        [](const std::shared_ptr<KSUIChevronView>&) {});
+                });
+        }
+        pullTo(300);
+        if (token) {
+            NotificationCenter::defaultCenter()->removeObserver(token);
+        }
+        release({0, -300});
+        EXPECT_EQ(controller->viewController()->grabberView()->state(), lent ? 0 : 1);
+        RunLoop::advance(3);
+        EXPECT_FALSE(controller->isVisible());
+        controller->unregisterSharedGrabberView();
+        ends = 0;
+    }
 }
