@@ -2,6 +2,7 @@
 
 #include "base/KSShellServices.h"
 #include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSWorkspaceStatusBarUpdating.h"
 
 #include <memory>
 
@@ -11,4 +12,9 @@
 // The shell's interface orientation.
 inline const std::shared_ptr<KSInterfaceOrientationHost>& KSAlertOrientationHost() {
     return KSShellServices::current().workspace().interfaceOrientationHost();
+}
+
+// The status bar's time item.
+inline const std::shared_ptr<KSWorkspaceStatusBarUpdating>& KSAlertStatusBarUpdating() {
+    return KSShellServices::current().workspace().workspaceStatusBarUpdating();
 }

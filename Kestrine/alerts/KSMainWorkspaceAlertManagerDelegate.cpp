@@ -37,7 +37,7 @@ namespace {
 constexpr std::int64_t kAlertWallpaperStylePriority = 11;
 
 void updateStatusBarTimeEnabled() {
-    if (const auto& statusBar = KSShellServices::current().workspace().workspaceStatusBarUpdating()) {
+    if (const auto& statusBar = KSAlertStatusBarUpdating()) {
         statusBar->updateTimeEnabled();
     }
 }

@@ -9,9 +9,11 @@
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "base/KSShellServices.h"
 #include "applications/KSDeactivationSettings.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
@@ -24,6 +26,9 @@
 #include "kestrineui/KSUIFullscreenAlertController.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKStatusBar.h"
 #include "welkin/WKDisplayManager.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +65,10 @@ public:
     std::vector<bool> visibilities;
     Completion completion;
     bool wants = true;
+    bool wantsTime = true;
+    std::shared_ptr<const TKLegibilitySettings> legibility;
+    bool wantsTimeInStatusBar() const override { return wantsTime; }
+    std::shared_ptr<const TKLegibilitySettings> legibilitySettings() const override { return legibility; }
     void setVisibleAnimatedCompletion(bool visible, bool, Completion done) override {
         visibilities.push_back(visible);
         completion = std::move(done);
@@ -312,6 +321,40 @@ TEST_F(KSAlertTransitionAnimationTests, ASelfAnimatingAlertEndsTheAnimationOnThe
     EXPECT_FALSE(animation->isFinishedAnimating());
     RunLoop::runUntilIdle();
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+// The status bar turns to the alert that shows itself: its colour and, with a
+// cross-fade, its time; an alert that hides itself leaves the bar in the
+// default colour and its time as it was.
+TEST_F(KSAlertTransitionAnimationTests, ASelfAnimatingAlertTakesTheStatusBarWithIt) {
+    const auto stateProvider = KSShellServices::current().statusBar().mainStatusBarStateProvider();
+    auto& statusBar = TKStatusBar::applicationStatusBar();
+    const auto alert = std::make_shared<SelfAnimatingAlert>();
+    alert->legibility = std::make_shared<TKLegibilitySettings>(1, nullptr);
+    alert->wantsTime = false;
+    stateProvider->enableTime(true);
+
+    setAlerts(alert, nullptr);
+    const auto show = std::make_shared<KSUIAnimationForAlertAnimationProvider>(request, alert, true);
+    show->begin();
+    RunLoop::runUntilIdle();
+    ASSERT_NE(statusBar.foregroundColor(), nullptr);
+    EXPECT_TRUE(statusBar.foregroundColor()->isEqual(*TKColor::whiteColor()));
+    EXPECT_TRUE(statusBar.lastForegroundColorChangeAnimated());
+    EXPECT_FALSE(stateProvider->isTimeEnabled());
+    alert->completion(true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(show->animationState(), KSUIAnimationControllerState::CleanedUp);
+
+    setAlerts(nullptr, alert);
+    const auto hide = std::make_shared<KSUIAnimationForAlertAnimationProvider>(request, alert, false);
+    hide->begin();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(statusBar.foregroundColor(), nullptr);
+    EXPECT_FALSE(stateProvider->isTimeEnabled());
+    alert->completion(true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(hide->animationState(), KSUIAnimationControllerState::CleanedUp);
 }
 
 TEST_F(KSAlertTransitionAnimationTests, TheFadeBetweenAlertsBringsTheNewDisplayInAndOpensATranslucentAlertsTunnel) {
