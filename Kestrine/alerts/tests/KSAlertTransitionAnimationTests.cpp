@@ -13,6 +13,7 @@
 #include "applications/KSDeactivationSettings.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
@@ -29,6 +30,7 @@
 #include "graphics/TKColor.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "welkin/WKDisplayManager.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +250,43 @@ TEST_F(KSAlertTransitionAnimationTests, TheFadesOutOfAnAlertAreTimedByItsDeactiv
         EXPECT_EQ(display->alpha(), 0);
         EXPECT_FALSE(alert->isWallpaperTunnelActive());
     }
+}
+
+// The fake status bar stands in for the alert's bar as the fade starts and
+// crosses over to the lock screen's, without the time; clean-up takes it away.
+TEST(KSAlertTransitionAnimationInTheShellTests, TheFadeToTheLockScreenCrossesTheStatusBarOverToTheLockScreens) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    RunLoop::advance(5);
+    const auto request =
+        KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+    const auto stateProvider = KSShellServices::current().statusBar().mainStatusBarStateProvider();
+    stateProvider->enableTime(true);
+    const auto alert = std::make_shared<KSTestAlert>("leaving");
+    alert->setDisplay(alert->alertDisplayViewWithSize({10, 10}));
+    const auto lockScreen = std::make_shared<KSLockScreenViewControllerBase>();
+    lockScreen->setView(std::make_shared<TKView>());
+    request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(lockScreen));
+        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(alert));
+    });
+    const auto animation = std::make_shared<KSUIAnimationFadeAlertToLockscreen>(request);
+    animation->begin();
+    RunLoop::runUntilIdle();
+    const auto bar = std::dynamic_pointer_cast<KSFakeStatusBarView>(KSAlertAnimationFakeStatusBarView());
+    EXPECT_NE(bar, nullptr);
+    if (bar) {
+        EXPECT_EQ(bar->alpha(), 1);
+        EXPECT_NE(bar->superview(), nullptr);
+        EXPECT_TRUE(bar->styleRequest() && *bar->styleRequest() == *lockScreen->statusBarStyleRequest());
+    }
+    EXPECT_FALSE(stateProvider->isTimeEnabled());
+
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    if (bar) EXPECT_EQ(bar->superview(), nullptr);
+    stateProvider->enableTime(true);
 }
 
 TEST_F(KSAlertTransitionAnimationTests, TheFadeToTheLockScreenReadsItsTimingWhenItStartsAndLeavesTheLockScreenShown) {
