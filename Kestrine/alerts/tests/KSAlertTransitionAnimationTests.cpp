@@ -9,25 +9,32 @@
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
 #include "alerts/tests/KSAlertTesting.h"
-#include "base/KSShellServices.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "applications/KSDeactivationSettings.h"
+#include "base/KSShellServices.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "scenes/KSLayoutRole.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKColor.h"
 #include "kestrineui/KSUIFullscreenAlertController.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
-#include "graphics/TKColor.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
@@ -254,6 +261,59 @@ TEST_F(KSAlertTransitionAnimationTests, TheFadesOutOfAnAlertAreTimedByItsDeactiv
 
 // The fake status bar stands in for the alert's bar as the fade starts and
 // crosses over to the lock screen's, without the time; clean-up takes it away.
+// While an application leaves, the zooms show the fake status bar crossing
+// over: down to an alert, from the leaving application's style to the home
+// screen's; up from an alert, from the home screen's to the style of the
+// application coming up. Clean-up takes the bar away.
+TEST(KSAlertTransitionAnimationInTheShellTests, TheZoomsCrossTheStatusBarBetweenTheApplicationAndTheHomeScreen) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    RunLoop::advance(5);
+    const auto registry = KSShellServices::current().applications().applicationController();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    const auto ui = KSAlertAnimationUIController();
+    ASSERT_NE(ui, nullptr);
+    const auto maps = registry->applicationWithBundleIdentifier("com.orvane.maps");
+    ASSERT_TRUE(KSTestLaunch(maps));
+    RunLoop::advance(5);
+    const auto messages = registry->applicationWithBundleIdentifier("com.orvane.messages");
+    for (const bool up : {false, true}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        // Down: Maps leaves for the home screen. Up: Maps comes back as Messages leaves.
+        const auto request = up ? workspace->createRequestForApplicationActivationOptions(
+                                      KSWorkspaceApplication::entityForApplication(maps), 0)
+                                : workspace->createRequestWithOptions(0);
+        request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+            context.setPreviousEntityForLayoutRole(KSWorkspaceApplication::entityForApplication(up ? messages : maps),
+                                                   KSLayoutRole::Primary);
+            if (up) {
+                context.setApplicationForLayoutRole(KSWorkspaceApplication::entityForApplication(maps),
+                                                    KSLayoutRole::Primary);
+            }
+        });
+        std::shared_ptr<KSUIMainScreenAnimationController> animation;
+        if (up) {
+            animation = std::make_shared<KSUIAnimationZoomUpAppsFromAlert>(request);
+        } else {
+            animation = std::make_shared<KSUIAnimationZoomDownAppsToAlert>(request);
+        }
+        ASSERT_FALSE(animation->deactivatingApps().empty());
+        animation->begin();
+        const auto bar = std::dynamic_pointer_cast<KSFakeStatusBarView>(KSAlertAnimationFakeStatusBarView());
+        EXPECT_NE(bar, nullptr);
+        const auto target = up ? maps->statusBar().effectiveStatusBarStyleRequest()
+                               : ui->fakeStatusBarStyleRequestForStyle(KSAlertAnimationHomeScreenStatusBarStyle());
+        if (bar) {
+            EXPECT_NE(bar->superview(), nullptr);
+            EXPECT_TRUE(bar->styleRequest() && target && *bar->styleRequest() == *target);
+        }
+        RunLoop::advance(2);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+        if (bar) EXPECT_EQ(bar->superview(), nullptr);
+    }
+}
+
 TEST(KSAlertTransitionAnimationInTheShellTests, TheFadeToTheLockScreenCrossesTheStatusBarOverToTheLockScreens) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
