@@ -259,8 +259,6 @@ TEST_F(KSAlertTransitionAnimationTests, TheFadesOutOfAnAlertAreTimedByItsDeactiv
     }
 }
 
-// The fake status bar stands in for the alert's bar as the fade starts and
-// crosses over to the lock screen's, without the time; clean-up takes it away.
 // While an application leaves, the zooms show the fake status bar crossing
 // over: down to an alert, from the leaving application's style to the home
 // screen's; up from an alert, from the home screen's to the style of the
@@ -314,38 +312,51 @@ TEST(KSAlertTransitionAnimationInTheShellTests, TheZoomsCrossTheStatusBarBetween
     }
 }
 
-TEST(KSAlertTransitionAnimationInTheShellTests, TheFadeToTheLockScreenCrossesTheStatusBarOverToTheLockScreens) {
+// Between the lock screen and a full-screen alert the fake status bar stands
+// in for the bar of what goes and crosses over to the style of what comes;
+// going to the lock screen also hides the time. Clean-up takes the bar away.
+TEST(KSAlertTransitionAnimationInTheShellTests, TheFadesBetweenTheLockScreenAndAnAlertCrossTheStatusBarOver) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     RunLoop::advance(5);
-    const auto request =
-        KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     const auto stateProvider = KSShellServices::current().statusBar().mainStatusBarStateProvider();
-    stateProvider->enableTime(true);
-    const auto alert = std::make_shared<KSTestAlert>("leaving");
-    alert->setDisplay(alert->alertDisplayViewWithSize({10, 10}));
-    const auto lockScreen = std::make_shared<KSLockScreenViewControllerBase>();
-    lockScreen->setView(std::make_shared<TKView>());
-    request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
-        context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(lockScreen));
-        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(alert));
-    });
-    const auto animation = std::make_shared<KSUIAnimationFadeAlertToLockscreen>(request);
-    animation->begin();
-    RunLoop::runUntilIdle();
-    const auto bar = std::dynamic_pointer_cast<KSFakeStatusBarView>(KSAlertAnimationFakeStatusBarView());
-    EXPECT_NE(bar, nullptr);
-    if (bar) {
-        EXPECT_EQ(bar->alpha(), 1);
-        EXPECT_NE(bar->superview(), nullptr);
-        EXPECT_TRUE(bar->styleRequest() && *bar->styleRequest() == *lockScreen->statusBarStyleRequest());
-    }
-    EXPECT_FALSE(stateProvider->isTimeEnabled());
+    for (const bool toLockScreen : {false, true}) {
+        SCOPED_TRACE(toLockScreen ? "to the lock screen" : "to the alert");
+        stateProvider->enableTime(true);
+        const auto request =
+            KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+        const auto adapter = KSUIFullscreenAlertAdapter::withAlertController(std::make_shared<PluginController>());
+        adapter->setDisplay(adapter->alertDisplayViewWithSize({10, 10}));
+        const auto lockScreen = std::make_shared<KSLockScreenViewControllerBase>();
+        lockScreen->setView(std::make_shared<TKView>());
+        request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(
+                toLockScreen ? std::static_pointer_cast<KSAlert>(lockScreen) : adapter));
+            context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(
+                toLockScreen ? std::static_pointer_cast<KSAlert>(adapter) : lockScreen));
+        });
+        std::shared_ptr<KSUIMainScreenAnimationController> animation;
+        if (toLockScreen) {
+            animation = std::make_shared<KSUIAnimationFadeAlertToLockscreen>(request);
+        } else {
+            animation = std::make_shared<KSUIAnimationFadeLockscreenToAlert>(request);
+        }
+        animation->begin();
+        const auto bar = std::dynamic_pointer_cast<KSFakeStatusBarView>(KSAlertAnimationFakeStatusBarView());
+        EXPECT_NE(bar, nullptr);
+        const auto target = toLockScreen ? lockScreen->statusBarStyleRequest() : adapter->effectiveStatusBarStyleRequest();
+        if (bar) {
+            EXPECT_EQ(bar->alpha(), 1);
+            EXPECT_NE(bar->superview(), nullptr);
+            EXPECT_TRUE(bar->styleRequest() && target && *bar->styleRequest() == *target);
+        }
+        EXPECT_EQ(stateProvider->isTimeEnabled(), !toLockScreen);
 
-    RunLoop::advance(2);
-    RunLoop::runUntilIdle();
-    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
-    if (bar) EXPECT_EQ(bar->superview(), nullptr);
+        RunLoop::advance(2);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+        if (bar) EXPECT_EQ(bar->superview(), nullptr);
+    }
     stateProvider->enableTime(true);
 }
 
