@@ -16,6 +16,7 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationLifecycle.h"
+#include "applications/KSApplicationScenes.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
@@ -45,6 +46,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSMutableSceneSettings.h"
 
@@ -113,6 +115,8 @@ KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction(
           _alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch)) {}
 
 KSAlertToAppsWorkspaceTransaction::~KSAlertToAppsWorkspaceTransaction() {
+    // Also when this transaction never took the alert down.
+    _stopNoAnimateContextOverlapHosting();
     _stopObservingAlertAnimation();
     if (_autoPiPTransaction) {
         _autoPiPTransaction->setCompletionBlock(nullptr);
@@ -248,18 +252,19 @@ void KSAlertToAppsWorkspaceTransaction::_deactivateAlertIfNecessary() {
     }
     _addedAlertChange = true;
     addChildTransaction(_alertChangeTransaction);
-    // The in-call screen floats now: it is no longer the call's screen on top.
-    if (_automaticallyPippingInCallAlert) {
-        if (const auto& calls = KSShellServices::current().workspace().workspaceInCallAlerts()) {
-            calls->noteActivatedInCallAlert(nullptr);
-        }
-    }
+    _stopNoAnimateContextOverlapHosting();
     // The applications coming up set the shell's orientation.
     const auto& context = transitionRequest()->applicationContext();
     const auto layout = context ? context->layoutState() : nullptr;
     if (const auto& orientation = _orientationHost(); !_goingToKestrine && orientation && layout) {
         orientation->noteInterfaceOrientationChanged(layout->interfaceOrientation(), 0, true,
                                                      "AlertToApps deactivating alert");
+    }
+    // The in-call screen floats now: it is no longer the call's screen on top.
+    if (_automaticallyPippingInCallAlert) {
+        if (const auto& calls = KSShellServices::current().workspace().workspaceInCallAlerts()) {
+            calls->noteActivatedInCallAlert(nullptr);
+        }
     }
 }
 
@@ -516,6 +521,15 @@ void KSAlertToAppsWorkspaceTransaction::_removeIgnoreOcclusionsReasonFromScenes(
                 [&reason](WKSMutableSceneSettings& settings) { settings.removeIgnoreOcclusionReason(reason); });
         }
     });
+}
+
+void KSAlertToAppsWorkspaceTransaction::_stopNoAnimateContextOverlapHosting() const {
+    for (const auto& application : activatingApplications()) {
+        const auto& record = application->application();
+        if (const auto scene = record ? record->scenes().mainScene() : nullptr) {
+            scene->hostManager()->disableHostingForRequester(kNoAnimateContextOverlapRequester);
+        }
+    }
 }
 
 void KSAlertToAppsWorkspaceTransaction::_didComplete() {

@@ -21,6 +21,9 @@ class KSAlertToAppsWorkspaceTransaction : public KSToAppsWorkspaceTransaction, p
 public:
     static constexpr const char* kExistingAlertAnimationMilestone = "ExistingAlertAnimationInProgress";
     static constexpr const char* kUnscatterWithoutControllerMilestone = "unscatterWithoutController";
+    // The requester under which the activating applications' contexts may be
+    // hosted while the alert still covers them without an animation.
+    static constexpr const char* kNoAnimateContextOverlapRequester = "AlertNoAnimateContextOverlapReason";
 
     // The request's alert context must name an alert to deactivate.
     explicit KSAlertToAppsWorkspaceTransaction(std::shared_ptr<KSMainWorkspaceTransitionRequest> request);
@@ -79,6 +82,9 @@ private:
     // The animation home for this alert, before the shell turns for it.
     std::shared_ptr<KSUIAnimationController> _animationToKestrineForAlert();
     void _removeIgnoreOcclusionsReasonFromScenes() const;
+    // Ends the hosting of each activating application's main scene under
+    // kNoAnimateContextOverlapRequester.
+    void _stopNoAnimateContextOverlapHosting() const;
     void _stopObservingAlertAnimation();
 
     const std::shared_ptr<KSWorkspaceAlert> _alert;

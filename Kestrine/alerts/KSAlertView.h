@@ -31,11 +31,13 @@ public:
     virtual void setShouldAnimateIn(bool animateIn) { _shouldAnimateIn = animateIn; }
     bool shouldAnimateIn() const { return _shouldAnimateIn; }
     virtual bool isAnimatingOut() const { return false; }
-    virtual void layoutForInterfaceOrientation(TKInterfaceOrientation /*orientation*/) {}
+    // The base has the shell turn the mirrored displays with it; subclasses
+    // lay themselves out and call it.
+    virtual void layoutForInterfaceOrientation(TKInterfaceOrientation orientation);
 
-    // Rotation, passed on by the alert.
-    virtual void willRotateToInterfaceOrientationDuration(TKInterfaceOrientation /*orientation*/,
-                                                          TimeInterval /*duration*/) {}
+    // Rotation, passed on by the alert. The base tells the shell that the
+    // alert turns, which the shell passes on while the alert is the active one.
+    virtual void willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation, TimeInterval duration);
     virtual void willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
                                                                    TimeInterval /*duration*/) {
         layoutForInterfaceOrientation(orientation);

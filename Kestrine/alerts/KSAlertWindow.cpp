@@ -1,5 +1,6 @@
 #include "alerts/KSAlertWindow.h"
 
+#include "alerts/KSAlertWorkspaceHosts.h"
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertView.h"
 #include "alerts/KSAlertWindowDelegate.h"
@@ -128,7 +129,7 @@ void KSAlertWindow::noteInterfaceOrientationChangingToAnimatedWithActivatingAler
         orientation, animated && application ? application->windowRotationDuration() : 0, false);
     // The window keeps the screen's frame; the content turns inside it and
     // takes the turned size, so the alerts lay out for the new orientation.
-    const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
+    const auto& host = KSAlertOrientationHost();
     if (!host || !_alertWindowController->isViewLoaded()) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
+#include "animations/KSDismissableOverlay.h"
 #include "base/KSShellServices.h"
 #include "lock/KSLockScreenActionContextFactory.h"
 #include "lock/KSLockScreenManager.h"
@@ -10,10 +11,6 @@
 #include "workspace/KSUILockOptions.h"
 
 #include "foundation/Value.h"
-
-namespace {
-// An unlock asked for by a system alert.
-} // namespace
 
 KSLockedModalAlertItemPresenter::KSLockedModalAlertItemPresenter(
     std::shared_ptr<KSSharedModalAlertItemPresenter> sharedModalAlertItemPresenter)
@@ -27,9 +24,16 @@ void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared
         lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::Notification, {.turnOnScreenFirst = true});
     }
     _modalAlertPresenter->presentAlertItemIsLockedAnimated(alertItem, lockManager->isUILocked(), animated);
-    if (alertItem->dismissesOverlaysOnLockScreen()) {
-        const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
-        if (const auto& notifications = workspace ? workspace->providers().notifications : nullptr) {
+    const auto workspace = alertItem->dismissesOverlaysOnLockScreen()
+                               ? KSShellServices::current().workspace().mainWorkspaceIfExists()
+                               : nullptr;
+    if (workspace) {
+        // The control centre goes first, then the notification centre.
+        if (const auto& controlCenter = workspace->providers().animations.controlCenter;
+            controlCenter && controlCenter->isShowing()) {
+            controlCenter->dismissAnimatedWithCompletion(nullptr);
+        }
+        if (const auto& notifications = workspace->providers().notifications) {
             notifications->dismissNotificationCenterIfVisible();
         }
     }

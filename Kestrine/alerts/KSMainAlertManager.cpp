@@ -1,5 +1,6 @@
 #include "alerts/KSMainAlertManager.h"
 
+#include "alerts/KSAlertWorkspaceHosts.h"
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSMainWorkspaceAlertManagerDelegate.h"
@@ -30,11 +31,6 @@
 namespace {
 
 constexpr const char* kOrientationLockReason = "KSAlertManager";
-
-// The shell's interface orientation, once the shell has registered it.
-const std::shared_ptr<KSInterfaceOrientationHost>& orientationHost() {
-    return KSShellServices::current().workspace().interfaceOrientationHost();
-}
 
 } // namespace
 
@@ -204,7 +200,7 @@ void KSMainAlertManager::disablePortraitOrientationLockIfPossibleForAlert(
 }
 
 void KSMainAlertManager::_enablePortraitOrientationLock() {
-    if (const auto& orientation = orientationHost()) {
+    if (const auto& orientation = KSAlertOrientationHost()) {
         orientation->noteInterfaceOrientationChanged(TKInterfaceOrientation::Portrait, 0, true,
                                                      "KSMainAlertManager is locking orientation");
         if (const auto home = KSShellServices::current().homeScreen().uiControllerIfExists())
@@ -223,7 +219,7 @@ void KSMainAlertManager::_enablePortraitOrientationLock() {
 void KSMainAlertManager::_disablePortraitOrientationLock() {
     _orientationLockAssertion->invalidate();
     _orientationLockAssertion = nullptr;
-    if (const auto& host = orientationHost())
+    if (const auto& host = KSAlertOrientationHost())
         host->updateNativeOrientation("KSMainAlertManager is unlocking orientation");
 }
 

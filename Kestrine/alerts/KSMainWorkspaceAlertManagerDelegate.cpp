@@ -3,6 +3,7 @@
 // rest of the shell.
 #include "alerts/KSMainWorkspaceAlertManagerDelegate.h"
 
+#include "alerts/KSAlertWorkspaceHosts.h"
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr std::int64_t kAlertWallpaperStylePriority = 11;
 
 void updateStatusBarTimeEnabled() {
-    if (const auto& statusBar = KSShellServices::current().workspace().workspaceStatusBarUpdating()) {
+    if (const auto& statusBar = KSAlertStatusBarUpdating()) {
         statusBar->updateTimeEnabled();
     }
 }
@@ -54,11 +55,6 @@ void logAlert(const char* method, const std::shared_ptr<KSAlert>& alert) {
 bool homeScreenRotates() {
     const auto& models = KSShellServices::current().icons().modelsHost();
     return models && models->homeScreenRotationStyle() != 0;
-}
-
-// The shell's interface orientation, once the shell has registered it.
-const std::shared_ptr<KSInterfaceOrientationHost>& orientationHost() {
-    return KSShellServices::current().workspace().interfaceOrientationHost();
 }
 
 } // namespace
@@ -124,7 +120,7 @@ void KSMainWorkspaceAlertManagerDelegate::alertManagerWillActivateAlertOverAlert
         items->setForceAlertsToPendForReason(true, alert->reasonForPendingAlerts());
         items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
     }
-    const auto& orientation = orientationHost();
+    const auto& orientation = KSAlertOrientationHost();
     if (!orientation) {
         return;
     }
@@ -158,7 +154,7 @@ void KSMainWorkspaceAlertManagerDelegate::alertManagerDidActivateAlertOverAlerts
     if (!alert->managesOwnStatusBarAtActivation()) {
         updateStatusBarTimeEnabled();
     }
-    const auto& orientation = orientationHost();
+    const auto& orientation = KSAlertOrientationHost();
     if (orientation && manager && manager->alertWindow()) {
         orientation->noteInterfaceOrientationChanged(manager->alertWindow()->interfaceOrientation(), 0, false,
                                                      "Workspace did activate alert");
@@ -237,7 +233,7 @@ void KSMainWorkspaceAlertManagerDelegate::
 
 void KSMainWorkspaceAlertManagerDelegate::alertManagerTopAlertDidChangeOrientationEventsEnabled(
     const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>&) {
-    if (const auto& host = orientationHost()) {
+    if (const auto& host = KSAlertOrientationHost()) {
         host->updateOrientationDetectionSettings();
     }
 }

@@ -1,5 +1,6 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 
+#include "alerts/KSAlertWorkspaceHosts.h"
 #include "alerts/KSAlertImpersonation.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSRemoteAlertAdapterDelegate.h"
@@ -324,9 +325,8 @@ void KSRemoteAlertAdapter::_setStatusBarOrientationIfHomeScreenDoesNotRotate(TKI
                                                                              bool animated) {
     if (KSHomeScreenRotationStyle() != 0)
         return;
-    const auto& host = KSShellServices::current().workspace().interfaceOrientationHost();
+    const auto& host = KSAlertOrientationHost();
     if (const auto window = host ? host->statusBarWindow() : nullptr) {
-
         window->setOrientationAnimationParameters(
             orientation, animated ? std::optional(TKStatusBarAnimationParameters::defaultParameters()) : std::nullopt);
     }

@@ -3,6 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertView.h"
+#include "alerts/KSAlertWorkspaceHosts.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "workspace/KSWorkspaceAlert.h"
@@ -51,7 +52,13 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeAlertToLockscreen::a
     return SWAnimationSettings::settingsWithDurationDelay(animationDuration(), animationDelay());
 }
 
-void KSUIAnimationFadeAlertToLockscreen::_prepareAnimation() { _statusBarHiding.begin(_animationIdentifier()); }
+void KSUIAnimationFadeAlertToLockscreen::_prepareAnimation() {
+    _statusBarHiding.begin(_animationIdentifier());
+    // The fake status bar starts in the style of the alert that goes away.
+    const auto alert = _deactivatingAlert ? KSAlert::fromWorkspace(_deactivatingAlert->alert()) : nullptr;
+    if (alert) KSAlertAnimationConfigureFakeStatusBar(alert->statusBarStyleRequest());
+    KSAlertAnimationSetFakeStatusBarVisible(false);
+}
 
 void KSUIAnimationFadeAlertToLockscreen::startAnimation() {
     const TimeInterval duration = animationDuration();
@@ -78,6 +85,12 @@ void KSUIAnimationFadeAlertToLockscreen::startAnimation() {
         display->dismiss();
         freezeAlpha.invalidate();
     }
+    // The bar crosses over to the lock screen's style, without the time.
+    KSAlertAnimationSetFakeStatusBarVisible(true);
+    if (const auto& statusBar = KSAlertStatusBarUpdating()) {
+        statusBar->crossfadeTimeEnabled(false, duration);
+    }
+    KSAlertAnimationRestyleFakeStatusBar(_lockScreenViewController->statusBarStyleRequest(), duration);
     KSAlertAnimationHandOffAlertItems();
 }
 
@@ -89,6 +102,7 @@ void KSUIAnimationFadeAlertToLockscreen::_unhideLockScreen() const {
 
 void KSUIAnimationFadeAlertToLockscreen::_cleanupAnimation() {
     _unhideLockScreen();
+    KSAlertAnimationRemoveFakeStatusBar();
     _statusBarHiding.end();
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }

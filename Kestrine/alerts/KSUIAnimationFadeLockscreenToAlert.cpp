@@ -34,6 +34,9 @@ void KSUIAnimationFadeLockscreenToAlert::_prepareAnimation() {
     _alertIsTransparent = alert()->hasTranslucentBackground();
     _watchAlertAnimatingItself();
     _statusBarHiding.begin(_animationIdentifier());
+    // The fake status bar starts in the lock screen's style.
+    KSAlertAnimationConfigureFakeStatusBar(_lockScreenViewController->effectiveStatusBarStyleRequest());
+    KSAlertAnimationSetFakeStatusBarVisible(false);
 }
 
 void KSUIAnimationFadeLockscreenToAlert::startAnimation() {
@@ -63,6 +66,9 @@ void KSUIAnimationFadeLockscreenToAlert::startAnimation() {
             },
             std::move(fadeFinished));
     }
+    // It crosses over to the alert's style.
+    KSAlertAnimationSetFakeStatusBarVisible(true);
+    KSAlertAnimationRestyleFakeStatusBar(alert()->effectiveStatusBarStyleRequest(), animationDuration());
     KSAlertAnimationHandOffAlertItems();
 }
 
@@ -71,6 +77,7 @@ void KSUIAnimationFadeLockscreenToAlert::_cleanupAnimation() {
     if (_needsLockScreenAlphaRestoredOnCompletion && lockScreenView) {
         lockScreenView->setAlpha(1);
     }
+    KSAlertAnimationRemoveFakeStatusBar();
     _statusBarHiding.end();
     KSUIPluginAlertFadeInAnimationController::_cleanupAnimation();
 }

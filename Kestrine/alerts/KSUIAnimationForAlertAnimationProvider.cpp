@@ -1,11 +1,16 @@
 #include "alerts/KSUIAnimationForAlertAnimationProvider.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/KSAlertTransitionAnimationSupport.h"
+#include "alerts/KSAlertWorkspaceHosts.h"
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarAnimationParameters.h"
 
 namespace {
 
@@ -31,4 +36,22 @@ void KSUIAnimationForAlertAnimationProvider::startAnimation() {
             // The alert may answer from any thread; the animation ends on the main queue.
             DispatchQueue::main()->async([completion, finished] { completion(finished); });
         });
+    _animateStatusBar();
+}
+
+void KSUIAnimationForAlertAnimationProvider::_animateStatusBar() {
+    // The status bar takes the colours of the alert coming in, or the
+    // default ones when the alert goes away.
+    const auto incoming = KSAlertAnimationAlertToActivate(*transitionRequest());
+    auto legibility = incoming ? incoming->legibilitySettings() : nullptr;
+    if (!legibility) {
+        legibility = std::make_shared<TKLegibilitySettings>(0, nullptr);
+    }
+    const auto parameters = TKStatusBarAnimationParameters::defaultParameters();
+    TKStatusBar::applicationStatusBar().setForegroundColor(legibility->primaryColor(), parameters.duration > 0);
+    if (incoming) {
+        if (const auto& statusBar = KSAlertStatusBarUpdating()) {
+            statusBar->crossfadeTimeEnabled(incoming->wantsTimeInStatusBar(), parameters.duration);
+        }
+    }
 }

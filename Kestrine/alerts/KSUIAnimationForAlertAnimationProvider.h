@@ -9,7 +9,8 @@ class SWAnimationSettings;
 
 // A transition in which an alert that animates itself shows or hides: the
 // animation asks the alert to reach the visibility and finishes, or fails,
-// as the alert reports. Main thread only.
+// as the alert reports, while the status bar turns to the alert coming in.
+// Main thread only.
 class KSUIAnimationForAlertAnimationProvider final : public KSUIMainScreenAnimationController {
 public:
     static constexpr double kDuration = 0.5;
@@ -28,6 +29,10 @@ protected:
     void startAnimation() override;
 
 private:
+    // The application's status bar takes the colour of the alert coming in
+    // (the default colour when none comes), and its time follows that alert.
+    void _animateStatusBar();
+
     const std::shared_ptr<KSAlert> _alert;
     const bool _visible;
 };

@@ -2,7 +2,12 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertView.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationStatusBar.h"
+#include "scenes/KSLayoutRole.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "sillwork/SWAnimationSettings.h"
@@ -28,6 +33,19 @@ std::shared_ptr<KSWindowSelfHostWrapper> hostApplicationsInContainer(const std::
     return wrapper;
 }
 
+// The primary application of the request, before the transition or after it.
+std::shared_ptr<KSWorkspaceApplication> primaryApplication(const KSWorkspaceTransitionRequest& request, bool previous) {
+    const auto& context = request.applicationContext();
+    if (!context) return nullptr;
+    return previous ? context->previousApplicationForLayoutRole(KSLayoutRole::Primary)
+                    : context->applicationForLayoutRole(KSLayoutRole::Primary);
+}
+
+std::shared_ptr<const TKStatusBarStyleRequest> statusBarStyleRequestOf(const std::shared_ptr<KSWorkspaceApplication>& entity) {
+    const auto& application = entity ? entity->application() : nullptr;
+    return application ? application->statusBar().effectiveStatusBarStyleRequest() : nullptr;
+}
+
 void stopHosting(std::shared_ptr<KSWindowSelfHostWrapper>& wrapper) {
     if (wrapper) {
         wrapper->stopHosting();
@@ -38,7 +56,8 @@ void stopHosting(std::shared_ptr<KSWindowSelfHostWrapper>& wrapper) {
 } // namespace
 
 KSUIAnimationZoomDownAppsToAlert::KSUIAnimationZoomDownAppsToAlert(std::shared_ptr<KSWorkspaceTransitionRequest> request)
-    : KSUIMainScreenAnimationController(std::move(request)) {}
+    : KSUIMainScreenAnimationController(std::move(request)),
+      _primaryApp(primaryApplication(*transitionRequest(), true)) {}
 
 TimeInterval KSUIAnimationZoomDownAppsToAlert::animationDuration() const { return KSAlertAnimationDeviceDuration(); }
 
@@ -51,6 +70,7 @@ void KSUIAnimationZoomDownAppsToAlert::_prepareAnimation() {
         hostApplicationsInContainer(containerView(), kHostRequester, AffineTransform::identity(), 1);
     if (!deactivatingApps().empty()) {
         _statusBarHiding.begin(_animationIdentifier());
+        KSAlertAnimationConfigureFakeStatusBar(statusBarStyleRequestOf(_primaryApp));
     }
 }
 
@@ -67,6 +87,7 @@ void KSUIAnimationZoomDownAppsToAlert::startAnimation() {
         [weakSelf] {
             if (const auto self = weakSelf.lock()) self->_animationFinished();
         });
+    KSAlertAnimationRestyleFakeStatusBarForStyle(KSAlertAnimationHomeScreenStatusBarStyle(), animationDuration());
     KSAlertAnimationHandOffAlertItems();
 }
 
@@ -75,6 +96,7 @@ void KSUIAnimationZoomDownAppsToAlert::_animationFinished() {
 }
 
 void KSUIAnimationZoomDownAppsToAlert::_cleanupAnimation() {
+    KSAlertAnimationRemoveFakeStatusBar();
     _statusBarHiding.end();
     stopHosting(_appContextHostWrapper);
     KSUIMainScreenAnimationController::_cleanupAnimation();
@@ -82,7 +104,8 @@ void KSUIAnimationZoomDownAppsToAlert::_cleanupAnimation() {
 
 KSUIAnimationZoomUpAppsFromAlert::KSUIAnimationZoomUpAppsFromAlert(std::shared_ptr<KSWorkspaceTransitionRequest> request)
     : KSUIMainScreenAnimationController(std::move(request)),
-      _alert(KSAlertAnimationAlertToDeactivate(*transitionRequest())) {}
+      _alert(KSAlertAnimationAlertToDeactivate(*transitionRequest())),
+      _primaryApp(primaryApplication(*transitionRequest(), false)) {}
 
 std::shared_ptr<const SWAnimationSettings> KSUIAnimationZoomUpAppsFromAlert::animationSettings() const {
     return SWAnimationSettings::settingsWithDurationDelay(animationDuration(), animationDelay());
@@ -92,6 +115,7 @@ void KSUIAnimationZoomUpAppsFromAlert::_prepareAnimation() {
     _appContextHostWrapper = hostApplicationsInContainer(containerView(), kHostRequester, kZoomed, 0);
     if (!deactivatingApps().empty()) {
         _statusBarHiding.begin(_animationIdentifier());
+        KSAlertAnimationConfigureFakeStatusBarForStyle(KSAlertAnimationHomeScreenStatusBarStyle());
     }
 }
 
@@ -111,9 +135,11 @@ void KSUIAnimationZoomUpAppsFromAlert::startAnimation() {
         [weakSelf](bool) {
             if (const auto self = weakSelf.lock()) self->_noteAnimationDidFinish();
         });
+    KSAlertAnimationRestyleFakeStatusBar(statusBarStyleRequestOf(_primaryApp), animationDuration());
 }
 
 void KSUIAnimationZoomUpAppsFromAlert::_cleanupAnimation() {
+    KSAlertAnimationRemoveFakeStatusBar();
     _statusBarHiding.end();
     stopHosting(_appContextHostWrapper);
     KSUIMainScreenAnimationController::_cleanupAnimation();

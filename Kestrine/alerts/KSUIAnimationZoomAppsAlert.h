@@ -7,11 +7,14 @@
 
 class KSAlert;
 class KSWindowSelfHostWrapper;
+class KSWorkspaceApplication;
 class SWAnimationSettings;
 
 // The applications shrink to half size and fade away while a full-screen
 // alert comes over them, shown through a hosted copy of their window; the
-// overlays are dismissed once the zoom is over. Main thread only.
+// overlays are dismissed once the zoom is over. When applications leave,
+// the fake status bar crosses from the application's style to the home
+// screen's. Main thread only.
 class KSUIAnimationZoomDownAppsToAlert final : public KSUIMainScreenAnimationController {
 public:
     static constexpr const char* kHostRequester = "KSZoomDownAppsToAlertRequester";
@@ -34,13 +37,17 @@ protected:
 private:
     void _animationFinished();
 
+    // The application in front before the transition.
+    const std::shared_ptr<KSWorkspaceApplication> _primaryApp;
     std::shared_ptr<KSWindowSelfHostWrapper> _appContextHostWrapper;
     KSAlertAnimationStatusBarHiding _statusBarHiding;
 };
 
 // The applications grow back from half size and fade in after a delay while
 // a full-screen alert goes away; the alert's display view is told to
-// dismiss as the zoom starts. No overlays are dismissed. Main thread only.
+// dismiss as the zoom starts. No overlays are dismissed. When applications
+// leave, the fake status bar crosses from the home screen's style to the
+// application's coming up. Main thread only.
 class KSUIAnimationZoomUpAppsFromAlert final : public KSUIMainScreenAnimationController {
 public:
     static constexpr const char* kHostRequester = "KSZoomUpAppsFromAlertRequester";
@@ -62,6 +69,8 @@ protected:
 
 private:
     const std::shared_ptr<KSAlert> _alert;
+    // The application in front after the transition.
+    const std::shared_ptr<KSWorkspaceApplication> _primaryApp;
     std::shared_ptr<KSWindowSelfHostWrapper> _appContextHostWrapper;
     KSAlertAnimationStatusBarHiding _statusBarHiding;
 };

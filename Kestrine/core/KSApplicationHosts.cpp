@@ -144,6 +144,13 @@ public:
         return std::nullopt;
     }
 
+    void noteAlertWillChangeInterfaceOrientation(const std::shared_ptr<KSFullScreenAlert>& alert,
+                                                 TKInterfaceOrientation orientation, double duration) override {
+        tell([&](Kestrine& app) {
+            app.orientation().noteAlertWillChangeInterfaceOrientationDuration(alert, orientation, duration);
+        });
+    }
+
     void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<WKSDisplay>& display) override {
         tell([&](Kestrine& app) { app.orientation().noteSceneLayoutDidUpdateOnDisplay(display); });
     }

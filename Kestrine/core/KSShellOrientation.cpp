@@ -1,7 +1,6 @@
 #include "core/KSShellOrientation.h"
 
 #include "alerts/KSAlert.h"
-#include "alerts/KSAlertView.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationHosting.h"
 #include "backlight/KSBacklightController.h"
@@ -252,9 +251,8 @@ void KSShellOrientation::setExpectsFaceContactInLandscape(bool expects, bool inL
     }
 }
 
-void KSShellOrientation::noteAlertViewWillChangeInterfaceOrientationDuration(
-    const std::shared_ptr<KSAlertView>& alertView, TKInterfaceOrientation orientation, double duration) {
-    const auto alert = alertView ? alertView->alert() : nullptr;
+void KSShellOrientation::noteAlertWillChangeInterfaceOrientationDuration(
+    const std::shared_ptr<KSFullScreenAlert>& alert, TKInterfaceOrientation orientation, double duration) {
     if (!alert || alert != KSWorkspaceActiveAlert()) {
         return;
     }

@@ -11,7 +11,7 @@
 #include <vector>
 
 class Kestrine;
-class KSAlertView;
+class KSFullScreenAlert;
 class KSDisableActiveInterfaceOrientationChangeAssertion;
 class KSMainDisplayInterfaceOrientationAggregator;
 class KSTransientActiveInterfaceOrientationRequester;
@@ -102,11 +102,10 @@ public:
         noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, duration,
                                                                                      true, false, logMessage);
     }
-    // An alert view turns: while its alert is the active one, observers and
+    // An alert's view turns: while the alert is the active one, observers and
     // the platform hear the turn, but the shell's own orientation stays.
-    void noteAlertViewWillChangeInterfaceOrientationDuration(const std::shared_ptr<KSAlertView>& alertView,
-                                                             TKInterfaceOrientation orientation,
-                                                             double duration);
+    void noteAlertWillChangeInterfaceOrientationDuration(const std::shared_ptr<KSFullScreenAlert>& alert,
+                                                         TKInterfaceOrientation orientation, double duration);
     void updateMirroredDisplayOrientationWithLogMessage(const std::string& logMessage);
 
     // The interface orientation the device is held in: portrait during setup

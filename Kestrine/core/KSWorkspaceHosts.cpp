@@ -41,14 +41,20 @@ public:
 
 class KSShellWorkspaceStatusBarUpdating final : public KSWorkspaceStatusBarUpdating {
 public:
-    void updateTimeEnabled() override {
-        KSShellServices::current().statusBar().mainStatusBarStateProvider()->updateTimeEnabled();
+    void updateTimeEnabled() override { stateProvider().updateTimeEnabled(); }
+    void crossfadeTimeEnabled(bool enabled, double duration) override {
+        stateProvider().enableTimeCrossfadeCrossfadeDuration(enabled, true, duration);
     }
     void willTransitionToShell() override {
         KSShellServices::current().statusBar().appStatusBarManager()->willTransitionToKestrine();
     }
     void didTransitionFromShell() override {
         KSShellServices::current().statusBar().appStatusBarManager()->didTransitionFromKestrine();
+    }
+
+private:
+    static KSMainStatusBarStateProvider& stateProvider() {
+        return *KSShellServices::current().statusBar().mainStatusBarStateProvider();
     }
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 class KSDisableActiveInterfaceOrientationChangeAssertion;
+class KSFullScreenAlert;
 class TKStatusBarWindow;
 class TKView;
 class WKSDisplay;
@@ -55,6 +56,11 @@ public:
     virtual void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation) = 0;
     // The orientation a plug-in on screen holds the shell in; none when none does.
     virtual std::optional<TKInterfaceOrientation> pluginInterfaceOrientationOverride() = 0;
+    // The display view of `alert` turns: while it is the active alert, the
+    // active-orientation observers and the platform hear of the turn; the
+    // shell's own orientation stays.
+    virtual void noteAlertWillChangeInterfaceOrientation(const std::shared_ptr<KSFullScreenAlert>& alert,
+                                                         TKInterfaceOrientation orientation, double duration) = 0;
     // The scene layout of `display` changed.
     virtual void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<WKSDisplay>& display) = 0;
     // While one is held the active orientation does not change. false when there

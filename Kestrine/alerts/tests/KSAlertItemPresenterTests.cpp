@@ -8,8 +8,10 @@
 #include "alerts/KSUnlockedAlertItemPresenter.h"
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "base/KSShellServices.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -194,4 +196,37 @@ TEST_F(KSAlertItemPresenterTests, DiskSpaceAlertOffersItsButtonsOnlyWhenUnlocked
     item->alertController()->_performAction(item->alertController()->actions().front());
     settle();
     EXPECT_FALSE(controller->hasAlertOfClass<KSDiskSpaceAlertItem>());
+}
+
+namespace {
+
+class OverlayDismissingAlertItem final : public KSTestAlertItem {
+public:
+    bool dismissesOverlays = true;
+    bool dismissesOverlaysOnLockScreen() const override { return dismissesOverlays; }
+};
+
+} // namespace
+
+// An item shown over the lock screen that asks for it takes the control
+// centre down with it; any other item leaves it up.
+TEST(KSLockedModalAlertItemPresenterInTheShellTests, AnItemThatAsksTakesTheControlCentreDown) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    RunLoop::advance(5);
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
+    const auto presenter = KSShellServices::current().alerts().alertItemsController()->lockScreenModalAlertItemPresenter();
+    ASSERT_NE(presenter, nullptr);
+    for (const bool dismissesOverlays : {false, true}) {
+        controlCenter->presentAnimated(false);
+        RunLoop::advance(1);
+        ASSERT_TRUE(controlCenter->isVisible());
+        const auto item = std::make_shared<OverlayDismissingAlertItem>();
+        item->dismissesOverlays = dismissesOverlays;
+        presenter->presentAlertItemAnimated(item, false);
+        RunLoop::advance(1);
+        EXPECT_EQ(controlCenter->isVisible(), !dismissesOverlays) << dismissesOverlays;
+        presenter->dismissAlertItemAnimated(item, false);
+        RunLoop::advance(1);
+    }
 }

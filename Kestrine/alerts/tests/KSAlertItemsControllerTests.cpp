@@ -2,13 +2,17 @@
 #include "base/KSShellServices.h"
 
 #include "alerts/KSAlertItemsControllerObserver.h"
+#include "alerts/KSAlertItemsSessionHost.h"
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "dispatch/DeadNameSource.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -259,4 +263,76 @@ TEST_F(KSAlertItemsControllerTests, SuppressionAssertionHoldsItemsUntilTheClient
     EXPECT_FALSE(controller->forceAlertsToPend());
     EXPECT_EQ(unlocked->shown, Items{alert});
     EXPECT_FALSE(SendRights::isValid(port));
+}
+
+namespace {
+
+class SetupSessionHost final : public KSAlertItemsSessionHost {
+public:
+    bool inSetup = true;
+    bool isInSetupMode() override { return inSetup; }
+    std::function<bool()> loginSessionQuery() override {
+        return [] { return false; };
+    }
+};
+
+class CaseCoverHost final : public KSDeviceAccessHost {
+public:
+    bool latched = true;
+    std::shared_ptr<KSFUserAuthenticationController> authenticationController() override { return nullptr; }
+    std::shared_ptr<KSFLockOutController> lockOutController() override { return nullptr; }
+    std::shared_ptr<KSUserSessionController> userSessionController() override { return nullptr; }
+    bool caseIsEnabledAndLatched() override { return latched; }
+    bool shouldNeverLock() override { return false; }
+    void wipeDeviceNowWithReason(const std::string&) override {}
+};
+
+} // namespace
+
+// Setup refuses what may neither show nor wait in it, holds back what may
+// wait, and its end shows what waited, once no reason holds items back.
+TEST_F(KSAlertItemsControllerTests, SetupRefusesHoldsOrShowsEachItemAsItAllows) {
+    auto& alerts = KSShellServices::current().alerts();
+    const auto previous = alerts.alertItemsSessionHost();
+    const auto setup = std::make_shared<SetupSessionHost>();
+    alerts.setAlertItemsSessionHost(setup);
+    const auto refused = item();
+    const auto waiting = item([](KSTestAlertItem& made) { made.setPendInSetupIfNotAllowed(true); });
+    const auto allowed = item([](KSTestAlertItem& made) { made.setAllowInSetup(true); });
+    for (const auto& alert : {refused, waiting, allowed}) {
+        controller->activateAlertItem(alert);
+    }
+    EXPECT_EQ(refused->notices, Notices{"didFailToActivate"});
+    EXPECT_TRUE(logged("Alert cannot show while we're in Setup."));
+    EXPECT_TRUE(logged("Restricted because we're in Setup."));
+    EXPECT_EQ(unlocked->shown, Items{allowed});
+
+    setup->inSetup = false;
+    controller->setForceAlertsToPendForReason(true, "Test");
+    NotificationCenter::defaultCenter()->post(std::string(KSSetupGreetelCompletedNotification), nullptr);
+    EXPECT_EQ(unlocked->shown, Items{allowed});
+    controller->setForceAlertsToPendForReason(false, "Test");
+    EXPECT_EQ(unlocked->shown, (Items{allowed, waiting}));
+    EXPECT_EQ(refused->notices, Notices{"didFailToActivate"});
+    alerts.setAlertItemsSessionHost(previous);
+}
+
+// A closed case cover holds every item back, and each pass plays the
+// presentation sound of each item it holds back.
+TEST_F(KSAlertItemsControllerTests, AClosedCaseCoverHoldsItemsBackAndPlaysTheirSound) {
+    auto& workspace = KSShellServices::current().workspace();
+    const auto previous = workspace.deviceAccessHost();
+    const auto cover = std::make_shared<CaseCoverHost>();
+    workspace.setDeviceAccessHost(cover);
+    const auto alert = item();
+    controller->activateAlertItem(alert);
+    controller->activatePendedAlertsIfNecessary();
+    EXPECT_TRUE(unlocked->shown.empty());
+    EXPECT_TRUE(logged("Restricted while the snugfold is on."));
+    EXPECT_EQ(alert->notices, (Notices{"playPresentationSound", "playPresentationSound"}));
+
+    cover->latched = false;
+    controller->activatePendedAlertsIfNecessary();
+    EXPECT_EQ(unlocked->shown, Items{alert});
+    workspace.setDeviceAccessHost(previous);
 }

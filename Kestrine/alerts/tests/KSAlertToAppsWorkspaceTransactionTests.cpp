@@ -7,6 +7,7 @@
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationScenes.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSStateSettings.h"
 #include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
@@ -31,6 +32,8 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "kestrineui/KSUIFullscreenAlertController.h"
 #include "welkin/WKProcessManager.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
 
 #include <gtest/gtest.h>
 
@@ -349,6 +352,42 @@ TEST_F(KSAlertToAppsWorkspaceTransactionTests, AnAlertAlreadyAnimatingOutIsWaite
     EXPECT_TRUE(transaction->isComplete());
     EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
     EXPECT_TRUE(notesIsOnScreen());
+}
+
+// The applications' contexts may be hosted under the no-animation requester
+// while the alert still covers them: that ends as the alert goes, and as the
+// transaction goes, also one that never took the alert down.
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, TheApplicationsNoAnimationHostingEndsWithTheAlertAndTheTransaction) {
+    const auto notes = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kNotes));
+    ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(notes, 0)));
+    RunLoop::advance(5);
+    ASSERT_TRUE(notesIsOnScreen());
+    const auto scene = registry->applicationWithBundleIdentifier(kNotes)->scenes().mainScene();
+    ASSERT_NE(scene, nullptr);
+    const auto& hosting = scene->hostManager();
+    const std::string requester = KSAlertToAppsWorkspaceTransaction::kNoAnimateContextOverlapRequester;
+    bringAlertUp();
+
+    hosting->enableHostingForRequesterPriority(requester, 0);
+    auto transaction = activateNotes();
+    ASSERT_NE(transaction, nullptr);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(workspace->alertManager()->allAlerts().empty());
+    EXPECT_FALSE(hosting->isHostingEnabledForRequester(requester));
+    RunLoop::advance(5);
+    ASSERT_TRUE(transaction->isComplete());
+    transaction.reset();
+
+    bringAlertUp();
+    auto request = workspace->createRequestForApplicationActivationOptions(notes, 0);
+    request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(adapter));
+    });
+    auto unstarted = std::make_shared<KSAlertToAppsWorkspaceTransaction>(request);
+    hosting->enableHostingForRequesterPriority(requester, 0);
+    unstarted.reset();
+    EXPECT_FALSE(hosting->isHostingEnabledForRequester(requester));
+    EXPECT_TRUE(workspace->alertManager()->containsAlert(adapter));
 }
 
 TEST_F(KSAlertToAppsWorkspaceTransactionTests, ARequestWithoutAnAlertToTakeDownIsAProgrammingError) {

@@ -9,21 +9,35 @@
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "applications/KSDeactivationSettings.h"
+#include "base/KSShellServices.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "scenes/KSLayoutRole.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSFakeStatusBarView.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKColor.h"
 #include "kestrineui/KSUIFullscreenAlertController.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "welkin/WKDisplayManager.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +74,10 @@ public:
     std::vector<bool> visibilities;
     Completion completion;
     bool wants = true;
+    bool wantsTime = true;
+    std::shared_ptr<const TKLegibilitySettings> legibility;
+    bool wantsTimeInStatusBar() const override { return wantsTime; }
+    std::shared_ptr<const TKLegibilitySettings> legibilitySettings() const override { return legibility; }
     void setVisibleAnimatedCompletion(bool visible, bool, Completion done) override {
         visibilities.push_back(visible);
         completion = std::move(done);
@@ -241,6 +259,107 @@ TEST_F(KSAlertTransitionAnimationTests, TheFadesOutOfAnAlertAreTimedByItsDeactiv
     }
 }
 
+// While an application leaves, the zooms show the fake status bar crossing
+// over: down to an alert, from the leaving application's style to the home
+// screen's; up from an alert, from the home screen's to the style of the
+// application coming up. Clean-up takes the bar away.
+TEST(KSAlertTransitionAnimationInTheShellTests, TheZoomsCrossTheStatusBarBetweenTheApplicationAndTheHomeScreen) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    RunLoop::advance(5);
+    const auto registry = KSShellServices::current().applications().applicationController();
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    const auto ui = KSAlertAnimationUIController();
+    ASSERT_NE(ui, nullptr);
+    const auto maps = registry->applicationWithBundleIdentifier("com.orvane.maps");
+    ASSERT_TRUE(KSTestLaunch(maps));
+    RunLoop::advance(5);
+    const auto messages = registry->applicationWithBundleIdentifier("com.orvane.messages");
+    for (const bool up : {false, true}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        // Down: Maps leaves for the home screen. Up: Maps comes back as Messages leaves.
+        const auto request = up ? workspace->createRequestForApplicationActivationOptions(
+                                      KSWorkspaceApplication::entityForApplication(maps), 0)
+                                : workspace->createRequestWithOptions(0);
+        request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+            context.setPreviousEntityForLayoutRole(KSWorkspaceApplication::entityForApplication(up ? messages : maps),
+                                                   KSLayoutRole::Primary);
+            if (up) {
+                context.setApplicationForLayoutRole(KSWorkspaceApplication::entityForApplication(maps),
+                                                    KSLayoutRole::Primary);
+            }
+        });
+        std::shared_ptr<KSUIMainScreenAnimationController> animation;
+        if (up) {
+            animation = std::make_shared<KSUIAnimationZoomUpAppsFromAlert>(request);
+        } else {
+            animation = std::make_shared<KSUIAnimationZoomDownAppsToAlert>(request);
+        }
+        ASSERT_FALSE(animation->deactivatingApps().empty());
+        animation->begin();
+        const auto bar = std::dynamic_pointer_cast<KSFakeStatusBarView>(KSAlertAnimationFakeStatusBarView());
+        EXPECT_NE(bar, nullptr);
+        const auto target = up ? maps->statusBar().effectiveStatusBarStyleRequest()
+                               : ui->fakeStatusBarStyleRequestForStyle(KSAlertAnimationHomeScreenStatusBarStyle());
+        if (bar) {
+            EXPECT_NE(bar->superview(), nullptr);
+            EXPECT_TRUE(bar->styleRequest() && target && *bar->styleRequest() == *target);
+        }
+        RunLoop::advance(2);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+        if (bar) EXPECT_EQ(bar->superview(), nullptr);
+    }
+}
+
+// Between the lock screen and a full-screen alert the fake status bar stands
+// in for the bar of what goes and crosses over to the style of what comes;
+// going to the lock screen also hides the time. Clean-up takes the bar away.
+TEST(KSAlertTransitionAnimationInTheShellTests, TheFadesBetweenTheLockScreenAndAnAlertCrossTheStatusBarOver) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    RunLoop::advance(5);
+    const auto stateProvider = KSShellServices::current().statusBar().mainStatusBarStateProvider();
+    for (const bool toLockScreen : {false, true}) {
+        SCOPED_TRACE(toLockScreen ? "to the lock screen" : "to the alert");
+        stateProvider->enableTime(true);
+        const auto request =
+            KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+        const auto adapter = KSUIFullscreenAlertAdapter::withAlertController(std::make_shared<PluginController>());
+        adapter->setDisplay(adapter->alertDisplayViewWithSize({10, 10}));
+        const auto lockScreen = std::make_shared<KSLockScreenViewControllerBase>();
+        lockScreen->setView(std::make_shared<TKView>());
+        request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(
+                toLockScreen ? std::static_pointer_cast<KSAlert>(lockScreen) : adapter));
+            context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(
+                toLockScreen ? std::static_pointer_cast<KSAlert>(adapter) : lockScreen));
+        });
+        std::shared_ptr<KSUIMainScreenAnimationController> animation;
+        if (toLockScreen) {
+            animation = std::make_shared<KSUIAnimationFadeAlertToLockscreen>(request);
+        } else {
+            animation = std::make_shared<KSUIAnimationFadeLockscreenToAlert>(request);
+        }
+        animation->begin();
+        const auto bar = std::dynamic_pointer_cast<KSFakeStatusBarView>(KSAlertAnimationFakeStatusBarView());
+        EXPECT_NE(bar, nullptr);
+        const auto target = toLockScreen ? lockScreen->statusBarStyleRequest() : adapter->effectiveStatusBarStyleRequest();
+        if (bar) {
+            EXPECT_EQ(bar->alpha(), 1);
+            EXPECT_NE(bar->superview(), nullptr);
+            EXPECT_TRUE(bar->styleRequest() && target && *bar->styleRequest() == *target);
+        }
+        EXPECT_EQ(stateProvider->isTimeEnabled(), !toLockScreen);
+
+        RunLoop::advance(2);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+        if (bar) EXPECT_EQ(bar->superview(), nullptr);
+    }
+    stateProvider->enableTime(true);
+}
+
 TEST_F(KSAlertTransitionAnimationTests, TheFadeToTheLockScreenReadsItsTimingWhenItStartsAndLeavesTheLockScreenShown) {
     const auto alert = std::make_shared<KSTestAlert>("leaving");
     const auto display = recordingDisplay(alert);
@@ -312,6 +431,40 @@ TEST_F(KSAlertTransitionAnimationTests, ASelfAnimatingAlertEndsTheAnimationOnThe
     EXPECT_FALSE(animation->isFinishedAnimating());
     RunLoop::runUntilIdle();
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+// The status bar turns to the alert that shows itself: its colour and, with a
+// cross-fade, its time; an alert that hides itself leaves the bar in the
+// default colour and its time as it was.
+TEST_F(KSAlertTransitionAnimationTests, ASelfAnimatingAlertTakesTheStatusBarWithIt) {
+    const auto stateProvider = KSShellServices::current().statusBar().mainStatusBarStateProvider();
+    auto& statusBar = TKStatusBar::applicationStatusBar();
+    const auto alert = std::make_shared<SelfAnimatingAlert>();
+    alert->legibility = std::make_shared<TKLegibilitySettings>(1, nullptr);
+    alert->wantsTime = false;
+    stateProvider->enableTime(true);
+
+    setAlerts(alert, nullptr);
+    const auto show = std::make_shared<KSUIAnimationForAlertAnimationProvider>(request, alert, true);
+    show->begin();
+    RunLoop::runUntilIdle();
+    ASSERT_NE(statusBar.foregroundColor(), nullptr);
+    EXPECT_TRUE(statusBar.foregroundColor()->isEqual(*TKColor::whiteColor()));
+    EXPECT_TRUE(statusBar.lastForegroundColorChangeAnimated());
+    EXPECT_FALSE(stateProvider->isTimeEnabled());
+    alert->completion(true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(show->animationState(), KSUIAnimationControllerState::CleanedUp);
+
+    setAlerts(nullptr, alert);
+    const auto hide = std::make_shared<KSUIAnimationForAlertAnimationProvider>(request, alert, false);
+    hide->begin();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(statusBar.foregroundColor(), nullptr);
+    EXPECT_FALSE(stateProvider->isTimeEnabled());
+    alert->completion(true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(hide->animationState(), KSUIAnimationControllerState::CleanedUp);
 }
 
 TEST_F(KSAlertTransitionAnimationTests, TheFadeBetweenAlertsBringsTheNewDisplayInAndOpensATranslucentAlertsTunnel) {

@@ -5,6 +5,8 @@
 #include "controlcenter/KSControlCenterController.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
 #include "base/KSIgnoredForAutorotationSecureWindow.h"
+#include "base/KSWindowHost.h"
+#include "kestrineui/KSUIActiveOrientationObserver.h"
 #include "kestrineui/KSUIAppIconFirmpressController.h"
 #include "kestrineui/KSUIFirmpressGestureRecognizer.h"
 #include "testsupport/KSTestShell.h"
@@ -83,4 +85,47 @@ TEST(KSMainAlertManagerInTheShellTests, AnAlertOverAFirmPressMenuHostsItsWindowU
     EXPECT_TRUE(menuWindow->isUserInteractionEnabled());
     EXPECT_EQ(menuWindow->alpha(), 1) << "the menu draws on the screen again";
     menu->dismissAnimatedWithCompletionHandler(false, nullptr);
+}
+
+namespace {
+
+class RecordingOrientationObserver final : public KSUIActiveOrientationObserver {
+public:
+    std::vector<TKInterfaceOrientation> willChange;
+    void activeInterfaceOrientationWillChangeToOrientation(TKInterfaceOrientation orientation) override {
+        willChange.push_back(orientation);
+    }
+    void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        TKInterfaceOrientation, double, TKInterfaceOrientation) override {}
+};
+
+} // namespace
+
+// The active alert's view turning tells the shell's orientation observers of
+// the turn; a view of an alert that is not the active one tells nobody. Laying
+// out for an orientation turns the mirrored displays with it.
+TEST(KSMainAlertManagerInTheShellTests, TheActiveAlertsViewTurningIsHeardAndItsLayoutTurnsTheMirroredDisplays) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto manager = KSShellServices::current().workspace().mainWorkspace()->alertManager();
+    const auto alert = std::make_shared<KSTestAlert>("alert");
+    manager->activate(alert);
+    RunLoop::advance(0.5);
+    ASSERT_EQ(manager->activeAlert(), alert);
+    const auto observer = std::make_shared<RecordingOrientationObserver>();
+    const auto& windows = KSShellServices::current().base().windowHost();
+    windows->addActiveOrientationObserver(observer);
+
+    const auto elsewhere = std::make_shared<KSTestAlert>("elsewhere");
+    const auto elsewhereView = elsewhere->alertDisplayViewWithSize(Size{320, 480});
+    elsewhere->setDisplay(elsewhereView);
+    elsewhere->willRotateToInterfaceOrientationDuration(TKInterfaceOrientation::LandscapeRight, 0.3);
+    EXPECT_TRUE(observer->willChange.empty());
+    alert->willRotateToInterfaceOrientationDuration(TKInterfaceOrientation::LandscapeLeft, 0.3);
+    EXPECT_EQ(observer->willChange, std::vector<TKInterfaceOrientation>{TKInterfaceOrientation::LandscapeLeft});
+
+    alert->display()->layoutForInterfaceOrientation(TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("'AlertView laying out in LandscapeLeft'").empty());
+    windows->removeActiveOrientationObserver(observer.get());
+    manager->deactivate(alert);
 }

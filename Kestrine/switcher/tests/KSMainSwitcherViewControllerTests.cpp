@@ -243,6 +243,7 @@ TEST_F(KSMainSwitcherViewControllerTests, AToggleBringsTheDeckUpOverTheApplicati
 class StatusBarCalls final : public KSWorkspaceStatusBarUpdating {
 public:
     void updateTimeEnabled() override {}
+    void crossfadeTimeEnabled(bool, double) override {}
     void willTransitionToShell() override { calls.emplace_back("shown"); }
     void didTransitionFromShell() override { calls.emplace_back("hidden"); }
     std::vector<std::string> calls;

@@ -427,6 +427,8 @@ public:
     std::shared_ptr<TKStatusBarWindow> statusBarWindow() override { return nullptr; }
     void rotateViewToOrientation(const std::shared_ptr<TKView>&, TKInterfaceOrientation) override {}
     std::optional<TKInterfaceOrientation> pluginInterfaceOrientationOverride() override { return std::nullopt; }
+    void noteAlertWillChangeInterfaceOrientation(const std::shared_ptr<KSFullScreenAlert>&, TKInterfaceOrientation,
+                                                 double) override {}
     void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<WKSDisplay>&) override {}
     bool addDisableActiveInterfaceOrientationChangeAssertion(
         const KSDisableActiveInterfaceOrientationChangeAssertion*) override {
