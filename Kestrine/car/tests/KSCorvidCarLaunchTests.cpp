@@ -99,6 +99,18 @@ void tapCarIcon(const KSCorvidScreenController& screen, const std::string& bundl
     screen.iconController()->tapIcon(icon);
 }
 
+// An unlocked phone's car with the voice assistant up over its launcher:
+// Messages answers on the car through it.
+std::shared_ptr<KSCorvidScreenController> attachCarWithTheAssistantUp(KSTestShell& shell) {
+    const auto screen = attachCar(shell, false);
+    if (!screen) {
+        return nullptr;
+    }
+    tapCarIcon(*screen, "com.orvane.messages");
+    RunLoop::advance(2);
+    return screen->veskaState() == 2 ? screen : nullptr;
+}
+
 // The device's assistant shows what takes the taps while it is up: the
 // screen under it dimmed, and the word "Listening".
 void expectListeningPanelIn(const std::shared_ptr<KSAssistantWindow>& window) {
@@ -190,11 +202,8 @@ TEST(KSCorvidCarPhoneLaunchTests, APhoneLaunchCancelsTheCarsTouchesOnlyForWhatTh
 // it down again, so the launcher's icons open what they show.
 TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMessagingApplicationBroughtUp) {
     KSTestShell shell;
-    const auto screen = attachCar(shell, false);
+    const auto screen = attachCarWithTheAssistantUp(shell);
     ASSERT_NE(screen, nullptr);
-    tapCarIcon(*screen, "com.orvane.messages");
-    RunLoop::advance(2);
-    ASSERT_EQ(screen->veskaState(), 2) << "presented";
     expectListeningPanelIn(screen->assistantWindow());
 
     shell.perform("touch 22 454 --display car");
@@ -215,11 +224,8 @@ TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMes
 // the application comes up on it.
 TEST(KSCorvidCarAssistantLaunchTests, AnApplicationTheCarsAssistantOpensKeepsTheCarsScreenBorrowedForTenSeconds) {
     KSTestShell shell;
-    const auto screen = attachCar(shell, false);
+    const auto screen = attachCarWithTheAssistantUp(shell);
     ASSERT_NE(screen, nullptr);
-    tapCarIcon(*screen, "com.orvane.messages");
-    RunLoop::advance(2);
-    ASSERT_EQ(screen->veskaState(), 2) << "presented";
     const auto car = RLCarDevice::currentCarDevice();
     ASSERT_NE(car, nullptr);
     const auto assistant = KSShellServices::current().assistant().assistantController();
