@@ -420,8 +420,10 @@ void KSCorvidScreenController::_buildHomeScreen() {
     _iconController->setFakeIconOperationController(_fakeIconOperationController);
     _iconWindow->setRootViewController(_iconController);
     _iconWindow->setHidden(false);
-    _statusBarWindow = makeWindow<KSCorvidStatusBarWindow>(
-        _configuration, _screen, KSCarWindowLayout::FullScreen, TKWindowLevelNormal + 5, "CorvidStatusBar");
+    _statusBarWindow = KSCorvidStatusBarWindow::withScreenLayoutStrategyDebugNameConfiguration(
+        _screen, KSCarWindowLayoutStrategy::strategyWithConfigurationLayout(_configuration, KSCarWindowLayout::FullScreen),
+        "CorvidStatusBar", _configuration);
+    _statusBarWindow->setWindowLevel(TKWindowLevelNormal + 5);
     _statusBarViewController = std::make_shared<KSCorvidStatusBarViewController>(_configuration, self);
     _statusBarViewController->setStatusBarStyleDelegate(self);
     _statusBarWindow->setRootViewController(_statusBarViewController);
