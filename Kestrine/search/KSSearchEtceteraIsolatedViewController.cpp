@@ -816,8 +816,10 @@ std::vector<std::shared_ptr<TKScrollView>> KSSearchEtceteraIsolatedViewControlle
             }
         }
     } else if (currentMode() == KSSearchEtceteraViewControllerModeNotifications) {
-        if (const auto list = std::dynamic_pointer_cast<NCNotificationListViewController>(_notificationChild);
-            list && list->collectionView()) {
+        // The notifications page shows the list through its container.
+        const auto container = std::dynamic_pointer_cast<NCNotificationListContainerViewController>(_notificationChild);
+        const auto& list = container ? container->notificationListViewController() : nullptr;
+        if (list && list->collectionView()) {
             scrollViews.push_back(list->collectionView());
         }
     }
@@ -979,7 +981,15 @@ void KSSearchEtceteraIsolatedViewController::_setNotificationViewController(
             page->setNotificationsView(nullptr);
             page->setNotificationListInsetMargins({});
         },
-        [&] { page->setNotificationsView(child->view()); });
+        [&] {
+            page->setNotificationsView(child->view());
+            // The list's plates may stand out past its own bounds.
+            const auto container = std::dynamic_pointer_cast<NCNotificationListContainerViewController>(child);
+            if (const auto& list = container ? container->notificationListViewController() : nullptr;
+                list && list->collectionView()) {
+                list->collectionView()->setClipsToBounds(false);
+            }
+        });
 }
 
 void KSSearchEtceteraIsolatedViewController::_updateTodayViewAppearanceForCurrentStyle() {
