@@ -40,6 +40,7 @@
 #include "sillwork/SWDescriptionBuilder.h"
 #include "toolkit/TKAlertController.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKSMutableSceneSettings.h"
@@ -57,6 +58,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Holds the car's alert hosting while the car screen waits for its connection.
+constexpr const char* kLockOutAlertHostingRequester = "corvidLockOut";
 
 // The car's own identifier for the element that stands for its own screen.
 constexpr std::string_view kOEMScreenLayoutElementIdentifier = "com.orvane.Kestrine.roadlink.oem";
@@ -322,6 +326,9 @@ void KSCorvidScreenController::_noteConnectSetupCompleted() {
     }
     const auto previous = state();
     _screenState = ScreenConnected;
+    if (const auto alertHosting = _alertManager ? _alertManager->contextHostManager() : nullptr) {
+        alertHosting->disableHostingForRequester(kLockOutAlertHostingRequester);
+    }
     if (_notificationController) {
         _notificationController->setSuspendedForReason(false, kLockOutSuspensionReason);
     }
@@ -384,6 +391,8 @@ void KSCorvidScreenController::_updateLockOutMode() {
         _tearDownAndInvalidate(false);
         _takeFocus(kLockOutFocusPriority, kLockOutFocusReason, _lockOutWindow, kClientIdentifier, ::getpid());
     }
+    // The car's windows come or go in one frame.
+    TKWindow::synchronizeDrawing();
     if (state() != oldState) {
         _didChangeFromState(oldState);
     }
@@ -420,8 +429,10 @@ void KSCorvidScreenController::_buildHomeScreen() {
     _iconController->setFakeIconOperationController(_fakeIconOperationController);
     _iconWindow->setRootViewController(_iconController);
     _iconWindow->setHidden(false);
-    _statusBarWindow = makeWindow<KSCorvidStatusBarWindow>(
-        _configuration, _screen, KSCarWindowLayout::FullScreen, TKWindowLevelNormal + 5, "CorvidStatusBar");
+    _statusBarWindow = KSCorvidStatusBarWindow::withScreenLayoutStrategyDebugNameConfiguration(
+        _screen, KSCarWindowLayoutStrategy::strategyWithConfigurationLayout(_configuration, KSCarWindowLayout::FullScreen),
+        "CorvidStatusBar", _configuration);
+    _statusBarWindow->setWindowLevel(TKWindowLevelNormal + 5);
     _statusBarViewController = std::make_shared<KSCorvidStatusBarViewController>(_configuration, self);
     _statusBarViewController->setStatusBarStyleDelegate(self);
     _statusBarWindow->setRootViewController(_statusBarViewController);
@@ -446,6 +457,11 @@ void KSCorvidScreenController::_buildHomeScreen() {
 
     _screenState = ScreenWaitingForConnect;
     _hideWindowsForSetup(true);
+    // Until the car has connected, the car's alerts are hosted by the lock-out
+    // and shown in no view.
+    if (const auto alertHosting = _alertManager->contextHostManager()) {
+        alertHosting->enableHostingForRequesterPriority(kLockOutAlertHostingRequester, 0);
+    }
     presenter->setSuspendedForReason(true, kLockOutSuspensionReason);
     if (const auto delegate = _delegate.lock()) {
         delegate->corvidScreenControllerWantsRelockUI(self);

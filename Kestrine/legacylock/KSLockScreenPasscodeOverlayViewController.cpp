@@ -3,6 +3,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockOverlayView.h"
+#include "lock/KSUIPasscodeViewWithLockScreenStyle.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
 #include "workspace/KSDeviceAccessHost.h"
@@ -31,21 +32,30 @@ void KSLockScreenPasscodeOverlayViewController::loadView() {
     setView(view);
 }
 
-std::shared_ptr<KSUIPasscodeLockView> KSLockScreenPasscodeOverlayViewController::_newPasscodeView() {
+std::shared_ptr<KSUIPasscodeLockView> KSLockScreenPasscodeOverlayViewController::passcodeView() const {
+    return _passcodeView ? _passcodeView->passcodeView() : nullptr;
+}
+
+// The entry in the lock screen's style, without its blur: the overlay's own
+// view darkens the screen behind it.
+std::shared_ptr<KSUIPasscodeViewWithLockScreenStyle> KSLockScreenPasscodeOverlayViewController::_newPasscodeView() {
     const auto screen = TKScreen::mainScreen();
-    auto passcode = KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle();
-    passcode->setFrame(screen ? screen->bounds() : Rect{});
+    auto view = KSUIPasscodeViewWithLockScreenStyle::withFrameIncludeBlurPasscodeViewGenerator(
+        screen ? screen->bounds() : Rect{}, false,
+        [] { return KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle(); });
+    const auto& passcode = view->passcodeView();
     passcode->setDelegate(std::dynamic_pointer_cast<KSUIPasscodeLockViewDelegate>(shared_from_this()));
     passcode->setBackgroundLegibilitySettingsProvider(
         std::make_shared<KSWallpaperLegibilitySettingsProvider>(kLockVariant));
-    passcode->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
-    return passcode;
+    view->setBlurEnabled(false);
+    view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    return view;
 }
 
 void KSLockScreenPasscodeOverlayViewController::viewWillAppear(bool animated) {
     KSLockOverlayViewController::viewWillAppear(animated);
-    if (_passcodeView)
-        _passcodeView->becomeFirstResponder();
+    if (const auto passcode = passcodeView())
+        passcode->becomeFirstResponder();
 }
 
 void KSLockScreenPasscodeOverlayViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
@@ -93,8 +103,8 @@ void KSLockScreenPasscodeOverlayViewController::_passcodeLockViewPasscodeEntered
         };
         const auto request =
             viaTessel ? KSFAuthenticationRequest::forTesselWithSource(kShellSource, handler)
-                      : KSFAuthenticationRequest::forPasscode(self->_passcodeView ? self->_passcodeView->passcode()
-                                                                                  : std::string(),
+                      : KSFAuthenticationRequest::forPasscode(self->passcodeView() ? self->passcodeView()->passcode()
+                                                                                   : std::string(),
                                                               kShellSource, handler);
         self->_attemptingUnlock = false;
         auth->processAuthenticationRequest(request);
@@ -102,8 +112,8 @@ void KSLockScreenPasscodeOverlayViewController::_passcodeLockViewPasscodeEntered
 }
 
 void KSLockScreenPasscodeOverlayViewController::_succeeded() {
-    if (_passcodeView)
-        _passcodeView->reset();
+    if (const auto passcode = passcodeView())
+        passcode->reset();
     // The passcode answers for the action alone: the device stays locked even
     // while something else sustains the authentication.
     if (const auto auth = authenticationController())
@@ -114,8 +124,8 @@ void KSLockScreenPasscodeOverlayViewController::_succeeded() {
 }
 
 void KSLockScreenPasscodeOverlayViewController::_invalidOrFail() {
-    if (_passcodeView)
-        _passcodeView->resetForFailedPasscode();
+    if (const auto passcode = passcodeView())
+        passcode->resetForFailedPasscode();
     _attemptingUnlock = false;
 }
 

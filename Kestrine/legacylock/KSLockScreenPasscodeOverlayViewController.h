@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class KSUIPasscodeViewWithLockScreenStyle;
+
 // Asks for the passcode over the older lock screen before a notification
 // action goes ahead. A good passcode proves who the user is for that action
 // only: the authentication is revoked at once, so the device stays locked.
@@ -26,7 +28,11 @@ public:
 
     const Completion& completionBlock() const { return _completionBlock; }
     void setCompletionBlock(Completion completion) { _completionBlock = std::move(completion); }
-    const std::shared_ptr<KSUIPasscodeLockView>& passcodeView() const { return _passcodeView; }
+    // The entry in the lock screen's style, and its keypad.
+    const std::shared_ptr<KSUIPasscodeViewWithLockScreenStyle>& passcodeViewWithLockScreenStyle() const {
+        return _passcodeView;
+    }
+    std::shared_ptr<KSUIPasscodeLockView> passcodeView() const;
     bool isAttemptingUnlock() const { return _attemptingUnlock; }
 
     void loadView() override;
@@ -40,12 +46,12 @@ public:
     void passcodeLockViewEmergencyCallButtonPressed(KSUIPasscodeLockView&) override {}
 
 private:
-    std::shared_ptr<KSUIPasscodeLockView> _newPasscodeView();
+    std::shared_ptr<KSUIPasscodeViewWithLockScreenStyle> _newPasscodeView();
     void _passcodeLockViewPasscodeEnteredViaTessel(bool viaTessel);
     void _succeeded();
     void _invalidOrFail();
 
-    std::shared_ptr<KSUIPasscodeLockView> _passcodeView;
+    std::shared_ptr<KSUIPasscodeViewWithLockScreenStyle> _passcodeView;
     bool _attemptingUnlock = false;
     Completion _completionBlock;
 };

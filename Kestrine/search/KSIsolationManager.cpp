@@ -106,3 +106,26 @@ void KSIsolationManager::removeHIDEventDeferralWithSourceIdentifierForReasonRemo
         removal();
     }
 }
+
+SWDescriptionBuilder KSIsolationManager::succinctDescriptionBuilder() const { return SWDescriptionBuilder(this); }
+
+SWDescriptionBuilder KSIsolationManager::descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const {
+    SWDescriptionBuilder builder = succinctDescriptionBuilder();
+    builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
+        Value::Dictionary tanks;
+        for (const auto& [identifier, tank] : _identifiersToViewControllers) {
+            tanks[identifier] = Value(std::static_pointer_cast<Object>(tank));
+        }
+        builder.appendDictionarySectionWithNameSkipIfEmpty(tanks, "identifiersToViewControllers", true);
+        Value::Dictionary requesters;
+        for (const auto& [identifier, members] : _identifiersToRequesters) {
+            std::string joined;
+            for (const auto& requester : members) {
+                joined += (joined.empty() ? "" : "; ") + requester;
+            }
+            requesters[identifier] = Value(joined);
+        }
+        builder.appendDictionarySectionWithNameSkipIfEmpty(requesters, "identifiersToRequesters", true);
+    });
+    return builder;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "sillwork/SWDescriptionProviding.h"
 
 #include <functional>
 #include <map>
@@ -16,7 +17,7 @@ class TKViewController;
 // requesters (hosts) that borrow it. A registration lasts while at least one
 // requester is registered for it. It also keeps, per host context, the
 // reasons for which that context's hardware events go to a tank. Main thread only.
-class KSIsolationManager final : public Object {
+class KSIsolationManager final : public Object, public SWDescriptionProviding {
 public:
     using Action = std::function<void()>;
 
@@ -53,6 +54,12 @@ public:
     void removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(const std::string& sourceIdentifier,
                                                                      const std::string& reason,
                                                                      const Action& removal);
+
+    // The tanks by identifier and the requesters of each ("a; b"), each
+    // section left out while empty.
+    std::string description() const override { return descriptionWithMultilinePrefix({}); }
+    SWDescriptionBuilder succinctDescriptionBuilder() const override;
+    SWDescriptionBuilder descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
 private:
     std::map<std::string, std::shared_ptr<KSIsolationTankController>> _identifiersToViewControllers;

@@ -21,6 +21,7 @@
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneManager.h"
@@ -31,10 +32,13 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKDrawingFence.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKTextSelectionNotifications.h"
+#include "toolkit/TKViewControllerTransitioning.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 
@@ -409,19 +413,52 @@ void KSIsolationTankController::viewWillTransitionToSizeWithTransitionCoordinato
     _isolationWindow->_setRotatableViewOrientationDurationForce(orientation, 0, true);
     _isolationWindow->_placeOverScreenInInterfaceOrientationWithDuration(0);
     const Rect frame{Point{0, 0}, size};
-    if (_scene && _scene->isValid()) {
-        const bool portrait = orientation == TKInterfaceOrientation::Portrait;
-        const Rect sceneFrame = portrait ? frame : TKScreen::mainScreen()->bounds();
-        _scene->updateSettingsWithBlock([sceneFrame, orientation](WKSMutableSceneSettings& settings) {
-            settings.setFrame(sceneFrame);
-            settings.setInterfaceOrientation(orientation);
-        });
-    }
-    view()->setFrame(frame);
-    _isolatedViewController->view()->setFrame(frame);
-    _isolatedViewController->view()->layoutIfNeeded();
+    const bool portrait = orientation == TKInterfaceOrientation::Portrait;
+    const Rect sceneFrame = portrait ? frame : TKScreen::mainScreen()->bounds();
+    // The scene and the tank take the new size alongside the host's change: a
+    // change that animates hands the scene its duration and the turn's drawing
+    // fence, so that the application's drawing and the tank's stay in step.
+    const std::optional<double> duration =
+        coordinator ? std::optional<double>(coordinator->transitionDuration()) : std::nullopt;
+    const std::weak_ptr<WKScene> weakScene = _scene;
+    const std::weak_ptr<TKView> weakView = view();
+    const std::weak_ptr<TKViewController> weakIsolated = _isolatedViewController;
+    const std::weak_ptr<KSIsolationTankWindow> weakWindow = _isolationWindow;
+    const auto resize = [weakScene, weakView, weakIsolated, weakWindow, frame, sceneFrame, orientation, duration] {
+        if (const auto scene = weakScene.lock(); scene && scene->isValid()) {
+            const auto apply = [sceneFrame, orientation](WKSMutableSceneSettings& settings) {
+                settings.setFrame(sceneFrame);
+                settings.setInterfaceOrientation(orientation);
+            };
+            if (duration) {
+                scene->updateSettingsWithTransitionBlock([apply, duration](WKSMutableSceneSettings& settings) {
+                    apply(settings);
+                    auto context = std::make_shared<WKSSceneTransitionContext>();
+                    context->setAnimationSettings(SWAnimationSettings::settingsWithDuration(*duration));
+                    context->setAnimationFence(TKDrawingFence::systemAnimationFenceCreatingIfNecessary(true));
+                    return context;
+                });
+            } else {
+                scene->updateSettingsWithBlock(apply);
+            }
+        }
+        if (const auto tankView = weakView.lock()) {
+            tankView->setFrame(frame);
+        }
+        if (const auto isolated = weakIsolated.lock()) {
+            isolated->view()->setFrame(frame);
+            isolated->view()->layoutIfNeeded();
+        }
+        if (const auto window = weakWindow.lock()) {
+            window->synchronizeDrawing();
+        }
+    };
     _isolatedViewController->viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
-    _isolationWindow->synchronizeDrawing();
+    if (!coordinator ||
+        !coordinator->animateAlongsideTransitionCompletion(
+            [resize](const TKViewControllerTransitionCoordinator&) { resize(); }, nullptr)) {
+        resize();
+    }
 }
 
 // --- Hardware-event deferral

@@ -127,8 +127,8 @@ void KSSearchEtceteraDateViewController::_updateDateLabel() {
     _dateLabel->setText(_useMultiLineDate ? cache->formatDateAsMultiLineDayOfWeekMonthDayStyle(date)
                                           : cache->formatDateAsDayOfWeekMonthDayStyle(date));
     _dateLabel->setNumberOfLines(_useMultiLineDate ? 2 : 1);
-    // The shell lays out left to right: the header hugs the trailing edge.
-    _dateLabel->setTextAlignment(TKTextAlignment::Right);
+    // The header hugs the trailing edge: the left one in a right-to-left layout.
+    _dateLabel->setTextAlignment(_laysOutRightToLeft() ? TKTextAlignment::Left : TKTextAlignment::Right);
     _dateLabel->setLineBreakMode(TKLineBreakMode::TruncatingTail);
     if (_alternateDateLabel) {
         _alternateDateLabel->setDate(date);
@@ -156,8 +156,15 @@ void KSSearchEtceteraDateViewController::_layoutDateLabel() {
     const double below = _alternateDateLabel ? -lunarFont->descender() : -font->descender();
     _containerView->setFrame(Rect{{0, (height - (total - above - below)) / 2 - above}, {width, total}});
     const double dateWidth = std::min(dateSize.width, width);
-    _dateLabel->setFrame(Rect{{width - dateWidth, 0}, {dateWidth, dateSize.height}});
+    const bool rightToLeft = _laysOutRightToLeft();
+    _dateLabel->setFrame(Rect{{rightToLeft ? 0 : width - dateWidth, 0}, {dateWidth, dateSize.height}});
     if (_alternateDateLabel) {
-        _alternateDateLabel->setFrame(Rect{{width - alternateSize.width, gap + _dateLabel->frame().maxY()}, alternateSize});
+        _alternateDateLabel->setFrame(Rect{{rightToLeft ? 0 : width - alternateSize.width, gap + _dateLabel->frame().maxY()},
+                                           alternateSize});
     }
+}
+
+bool KSSearchEtceteraDateViewController::_laysOutRightToLeft() const {
+    const auto loaded = viewIfLoaded();
+    return loaded && loaded->_shouldReverseLayoutDirection();
 }

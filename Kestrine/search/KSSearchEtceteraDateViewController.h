@@ -58,6 +58,7 @@ private:
     void _startObserving();
     void _updateDateLabel();
     void _layoutDateLabel();
+    bool _laysOutRightToLeft() const;
 
     std::shared_ptr<TKView> _containerView;
     std::shared_ptr<KSUILegibilityLabel> _dateLabel;

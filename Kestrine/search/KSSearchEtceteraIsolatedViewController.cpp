@@ -22,6 +22,7 @@
 #include "search/KSSearchEtceteraPercentDrivenInteractiveTransition.h"
 #include "search/KSSearchEtceteraSearchLayoutContentView.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
+#include "search/KSSearchEtceteraTransitionUtilities.h"
 #include "search/KSWidgetController.h"
 #include "workspace/KSViewControllerTransitionContext.h"
 
@@ -31,12 +32,15 @@
 #include "foundation/SingletonRegistry.h"
 #include "foundation/Value.h"
 #include "searchui/QSUISearchNavigationBar.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "searchui/QSUISearchViewController.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKViewControllerTransitioning.h"
 #include "toolkit/TKWindow.h"
 #include "usernotifications/NCNotificationListViewController.h"
 #include "widgets/WGWeatherWidgetViewController.h"
@@ -816,8 +820,10 @@ std::vector<std::shared_ptr<TKScrollView>> KSSearchEtceteraIsolatedViewControlle
             }
         }
     } else if (currentMode() == KSSearchEtceteraViewControllerModeNotifications) {
-        if (const auto list = std::dynamic_pointer_cast<NCNotificationListViewController>(_notificationChild);
-            list && list->collectionView()) {
+        // The notifications page shows the list through its container.
+        const auto container = std::dynamic_pointer_cast<NCNotificationListContainerViewController>(_notificationChild);
+        const auto& list = container ? container->notificationListViewController() : nullptr;
+        if (list && list->collectionView()) {
             scrollViews.push_back(list->collectionView());
         }
     }
@@ -853,6 +859,36 @@ void KSSearchEtceteraIsolatedViewController::_createMultiplexedChildViewControll
     }
     _setDateViewController(KSSearchEtceteraDateViewController::withController());
     _updateAlternateDateLabel();
+}
+
+void KSSearchEtceteraIsolatedViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) {
+    TKViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    const bool multiLine = KSSearchEtceteraMetrics::shouldUseMultiLineDateViewForStyle(_currentStyle);
+    if (!_dateChild || multiLine == _dateChild->useMultiLineDate()) {
+        return;
+    }
+    // The old form fades out over the new one.
+    const auto label = _dateChild->isViewLoaded() ? _dateChild->dateLabel() : nullptr;
+    const auto superview = label ? label->superview() : nullptr;
+    std::shared_ptr<TKView> previous;
+    if (superview && label->window()) {
+        previous = KSSearchEtceteraSnapshotViewOfView(label);
+        previous->setFrame(label->frame());
+        superview->addSubview(previous);
+    }
+    _dateChild->setUseMultiLineDate(multiLine);
+    if (!previous) {
+        return;
+    }
+    label->setAlpha(0);
+    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        SWUIAnimationFactory::factoryWithDuration(coordinator ? coordinator->transitionDuration() : 0),
+        [previous, label] {
+            previous->setAlpha(0);
+            label->setAlpha(1);
+        },
+        [previous](bool) { previous->removeFromSuperview(); });
 }
 
 void KSSearchEtceteraIsolatedViewController::_updateAlternateDateLabel() {
@@ -979,7 +1015,15 @@ void KSSearchEtceteraIsolatedViewController::_setNotificationViewController(
             page->setNotificationsView(nullptr);
             page->setNotificationListInsetMargins({});
         },
-        [&] { page->setNotificationsView(child->view()); });
+        [&] {
+            page->setNotificationsView(child->view());
+            // The list's plates may stand out past its own bounds.
+            const auto container = std::dynamic_pointer_cast<NCNotificationListContainerViewController>(child);
+            if (const auto& list = container ? container->notificationListViewController() : nullptr;
+                list && list->collectionView()) {
+                list->collectionView()->setClipsToBounds(false);
+            }
+        });
 }
 
 void KSSearchEtceteraIsolatedViewController::_updateTodayViewAppearanceForCurrentStyle() {

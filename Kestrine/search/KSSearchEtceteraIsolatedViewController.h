@@ -155,6 +155,10 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+    // A change of size that changes the date header's form (two lines or
+    // one) cross-dissolves the header to it over the change's duration.
+    void viewWillTransitionToSizeWithTransitionCoordinator(
+        const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
     // Follows where the tank window shows: observes its rectangle notice from the new window.
     void _viewDidMoveToWindow() override;
 

@@ -33,6 +33,7 @@
 #include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKWebClip.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -286,15 +287,22 @@ void KSSyncController::_restoreTimerFired() {
     }
 }
 
+// An unreadable process list counts as the agent not running.
 bool KSSyncController::_isBackupAgentRunning() {
     const auto table = SWProcessTable::sharedInstance();
-    for (const pid_t pid : table->allPIDs()) {
-        const auto process = pid > 0 ? table->processForPID(pid) : std::nullopt;
-        if (process && process->processName.find(KSBackupAgentProcessName) != std::string::npos) {
-            return true;
-        }
+    const auto size = table->processListSize();
+    if (!size) {
+        KSLogCommon().error("KS RESTORE: Error obtaining process list size");
+        return false;
     }
-    return false;
+    const auto list = table->processList(*size);
+    if (!list) {
+        KSLogCommon().error("KS RESTORE: Error obtaining process list");
+        return false;
+    }
+    return std::any_of(list->begin(), list->end(), [](const SWProcessTable::ProcessListEntry& entry) {
+        return entry.pid > 0 && entry.shortCommandName.find(KSBackupAgentProcessName) != std::string::npos;
+    });
 }
 
 void KSSyncController::_reboot(const std::string& reason, double delay) {

@@ -25,4 +25,7 @@ public:
                                                       std::int64_t variant) {
         return self._fakeBlurViewCountForVariant(variant);
     }
+    static const std::set<std::string>& requireWallpaperReasons(const KSWallpaperController& self) {
+        return self._requireWallpaperReasons;
+    }
 };

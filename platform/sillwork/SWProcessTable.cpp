@@ -5,6 +5,8 @@
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
 
+#include <algorithm>
+
 namespace {
 
 Logger& SWLogProcessTable() {
@@ -92,6 +94,35 @@ std::vector<pid_t> SWProcessTable::allPIDs() const {
         pids.push_back(pid);
     }
     return pids;
+}
+
+std::optional<std::size_t> SWProcessTable::processListSize() const {
+    std::lock_guard lock(_mutex);
+    if (_refusedProcessListRead == ProcessListRead::Size) {
+        return std::nullopt;
+    }
+    return _entries.size();
+}
+
+std::optional<std::vector<SWProcessTable::ProcessListEntry>> SWProcessTable::processList(std::size_t capacity) const {
+    std::lock_guard lock(_mutex);
+    if (_refusedProcessListRead == ProcessListRead::List) {
+        return std::nullopt;
+    }
+    std::vector<ProcessListEntry> list;
+    list.reserve(std::min(capacity, _entries.size()));
+    for (const auto& [pid, entry] : _entries) {
+        if (list.size() == capacity) {
+            break;
+        }
+        list.push_back({pid, entry.process.processName});
+    }
+    return list;
+}
+
+void SWProcessTable::setRefusedProcessListRead(std::optional<ProcessListRead> read) {
+    std::lock_guard lock(_mutex);
+    _refusedProcessListRead = read;
 }
 
 std::optional<SWProcessTable::Process> SWProcessTable::processForPID(pid_t pid) const {

@@ -70,6 +70,20 @@ public:
     // Every pid the table holds, in ascending order.
     std::vector<pid_t> allPIDs() const;
     std::optional<std::uint32_t> versionForPID(pid_t pid) const;
+
+    // The kernel's list of every process, read as a kernel gives it: its size
+    // first, then the list for that many entries (pid and short command name,
+    // ascending by pid). Either read can fail: the simulated device refuses
+    // the read set with setRefusedProcessListRead (none by default).
+    enum class ProcessListRead { Size, List };
+    struct ProcessListEntry {
+        pid_t pid;
+        std::string shortCommandName;
+    };
+    std::optional<std::size_t> processListSize() const;
+    // At most `capacity` entries: a list grown since its size was read is cut.
+    std::optional<std::vector<ProcessListEntry>> processList(std::size_t capacity) const;
+    void setRefusedProcessListRead(std::optional<ProcessListRead> read);
     // The process the token names: its pid, at the token's version.
     std::optional<Process> processForAuditToken(const SWAuditToken::Words& auditToken) const;
 
@@ -87,4 +101,5 @@ private:
     std::map<pid_t, SWPeerCredentials> _admissions;
     std::uint32_t _lastVersion = 0;
     pid_t _nextAdmittedPID = kFirstAdmittedPID;
+    std::optional<ProcessListRead> _refusedProcessListRead;
 };

@@ -3,6 +3,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKFocusContainerGuide.h"
 #include "toolkit/TKFocusGuide.h"
+#include "toolkit/TKLinearFocusOrdering.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKView.h"
@@ -253,6 +254,13 @@ bool TKFocusSystem::moveFocusInHeading(TKFocusHeading heading) {
     });
     if (at == stops.end())
         return false;
+    // A window that reverses its linear focus turns next and previous around.
+    if (const auto* ordering = dynamic_cast<const TKLinearFocusOrdering*>(current->window().get());
+        ordering && ordering->_reversesLinearFocusWrapping()) {
+        heading = heading == TKFocusHeading::Next       ? TKFocusHeading::Previous
+                  : heading == TKFocusHeading::Previous ? TKFocusHeading::Next
+                                                        : heading;
+    }
     switch (heading) {
     case TKFocusHeading::Next:
         if (at + 1 == stops.end())

@@ -17,6 +17,8 @@
 #include "settings/KSPrototypeController.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "testsupport/KSTestLaunch.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperControllerTestApi.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -329,6 +331,31 @@ TEST_F(KSAssistantControllerTests, AHomePressTakesTheAssistantDown) {
     EXPECT_FALSE(controller->isPluginVisible());
     EXPECT_FALSE(KSAssistantController::isAssistantVisible());
     EXPECT_FALSE(plugin->handledButtonTapFromSource(1)) << "a tap while it is down is not the plug-in's";
+}
+
+// On the lock screen the assistant's arrival needs the wallpaper under it
+// until its appearance animation has ended; elsewhere it asks for nothing.
+TEST_F(KSAssistantControllerTests, OnTheLockScreenTheWallpaperIsRequiredUntilTheAppearanceAnimationEnds) {
+    for (const bool locked : {false, true}) {
+        if (locked) {
+            KSShellServices::current().lock().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                               {});
+            RunLoop::advance(2);
+        }
+        const auto wallpaper = KSShellServices::current().wallpaper().wallpaperController();
+        const auto requiredByTheAssistant = [&wallpaper] {
+            return KSWallpaperControllerTestApi::requireWallpaperReasons(*wallpaper).contains("Veska");
+        };
+        ASSERT_TRUE(KSShellServices::current().assistant().uiPluginManager()->handleActivationEventEventSourceWithContext(
+            KSUIPluginActivationEventHomeButton, 1, nullptr));
+        RunLoop::advance(0.2);
+        EXPECT_EQ(requiredByTheAssistant(), locked) << "during the appearance, locked " << locked;
+        RunLoop::advance(1);
+        ASSERT_TRUE(controller->isPluginVisible());
+        EXPECT_FALSE(requiredByTheAssistant()) << "after it, locked " << locked;
+        controller->dismissAssistantViewIfNecessary(KSAssistantViewTypeBoth);
+        RunLoop::advance(2);
+    }
 }
 
 TEST_F(KSAssistantControllerTests, ACarEventWithoutACarScreenCompletesLaterWithNothingShown) {

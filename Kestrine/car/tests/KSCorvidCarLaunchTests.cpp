@@ -22,7 +22,9 @@
 #include "foundation/LogCapture.h"
 #include "foundation/FileManager.h"
 #include "foundation/ResourceDirectory.h"
+#include "harness/TestEnvironment.h"
 #include "rearward/RWSHistory.h"
+#include "roadlink/RLCarDevice.h"
 #include "sillwork/SWPluginManager.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKLabel.h"
@@ -95,6 +97,18 @@ void tapCarIcon(const KSCorvidScreenController& screen, const std::string& bundl
     const auto icon = screen.iconController()->leafIconForIdentifier(bundleIdentifier);
     ASSERT_NE(icon, nullptr) << bundleIdentifier;
     screen.iconController()->tapIcon(icon);
+}
+
+// An unlocked phone's car with the voice assistant up over its launcher:
+// Messages answers on the car through it.
+std::shared_ptr<KSCorvidScreenController> attachCarWithTheAssistantUp(KSTestShell& shell) {
+    const auto screen = attachCar(shell, false);
+    if (!screen) {
+        return nullptr;
+    }
+    tapCarIcon(*screen, "com.orvane.messages");
+    RunLoop::advance(2);
+    return screen->veskaState() == 2 ? screen : nullptr;
 }
 
 // The device's assistant shows what takes the taps while it is up: the
@@ -188,11 +202,8 @@ TEST(KSCorvidCarPhoneLaunchTests, APhoneLaunchCancelsTheCarsTouchesOnlyForWhatTh
 // it down again, so the launcher's icons open what they show.
 TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMessagingApplicationBroughtUp) {
     KSTestShell shell;
-    const auto screen = attachCar(shell, false);
+    const auto screen = attachCarWithTheAssistantUp(shell);
     ASSERT_NE(screen, nullptr);
-    tapCarIcon(*screen, "com.orvane.messages");
-    RunLoop::advance(2);
-    ASSERT_EQ(screen->veskaState(), 2) << "presented";
     expectListeningPanelIn(screen->assistantWindow());
 
     shell.perform("touch 22 454 --display car");
@@ -206,6 +217,31 @@ TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMes
     EXPECT_EQ(screen->actualTopDisplay(),
               KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
                   "com.orvane.maps"));
+}
+
+// An application the assistant opens from the car keeps the car's screen
+// borrowed for ten seconds, so the car does not take its screen back while
+// the application comes up on it.
+TEST(KSCorvidCarAssistantLaunchTests, AnApplicationTheCarsAssistantOpensKeepsTheCarsScreenBorrowedForTenSeconds) {
+    KSTestShell shell;
+    const auto screen = attachCarWithTheAssistantUp(shell);
+    ASSERT_NE(screen, nullptr);
+    const auto car = RLCarDevice::currentCarDevice();
+    ASSERT_NE(car, nullptr);
+    const auto assistant = KSShellServices::current().assistant().assistantController();
+    const auto held = car->borrowCount();
+    const auto logged = [](std::string_view text) { return TestEnvironment::logs().recordsContaining(text).size(); };
+
+    ASSERT_TRUE(assistant->uiPluginLaunchApplicationWithBundleIDOpenURLAllowDismissal(
+        assistant->pluginController(), std::string("com.orvane.maps"), std::nullopt, true));
+    EXPECT_EQ(car->borrowCount(), held + 1);
+    EXPECT_EQ(logged("uiPlugin launchApp: corvidScreen: borrow: "), 1u);
+    RunLoop::advance(9.9);
+    EXPECT_EQ(logged("launchApp: corvidScreen: borrow release: "), 0u);
+    const auto before = car->borrowCount();
+    RunLoop::advance(0.2);
+    EXPECT_EQ(logged("launchApp: corvidScreen: borrow release: "), 1u);
+    EXPECT_EQ(car->borrowCount(), before - 1);
 }
 
 // Without a car, holding home brings the assistant up on the phone.

@@ -1,6 +1,7 @@
 #include "base/KSShellServices.h"
 #include "car/tests/KSCorvidTesting.h"
 
+#include "alerts/KSAlertManager.h"
 #include "assistant/KSAssistantWindow.h"
 #include "car/KSCorvidAnimationWindow.h"
 #include "car/KSCorvidIconWindow.h"
@@ -23,6 +24,7 @@
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKDisplayLayoutTransition.h"
+#include "welkin/WKSceneHostManager.h"
 
 #include <gtest/gtest.h>
 
@@ -126,11 +128,16 @@ TEST(KSCorvidScreenControllerTests, UnlockingThePhoneBuildsTheHomeScreenAndTheCo
     // Kept hidden until the connect transaction begins.
     EXPECT_TRUE(controller->iconWindow()->isHidden());
     EXPECT_TRUE(controller->statusBarWindow()->isHidden());
+    // Until then the lock-out holds the car's alert hosting, so no alert shows.
+    const auto alertHosting = controller->alertManager()->contextHostManager();
+    ASSERT_NE(alertHosting, nullptr);
+    EXPECT_TRUE(alertHosting->isHostingEnabledForRequester("corvidLockOut"));
 
     controller->_noteConnectSetupCompleted();
     EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Active);
     EXPECT_FALSE(controller->iconWindow()->isHidden());
     EXPECT_FALSE(controller->statusBarWindow()->isHidden());
+    EXPECT_FALSE(alertHosting->isHostingEnabledForRequester("corvidLockOut"));
     EXPECT_THROW(controller->_noteConnectSetupCompleted(), InternalInconsistencyException);
 
     // Locking the phone locks the car out again.

@@ -217,4 +217,33 @@ TEST(KSCorvidStatusBarTests, FakeBarsTakeTheStyleAfterOverridesAndOnlyTheBarTake
               statusBar->statusBarView());
 }
 
+// The knob turns through the bar's buttons against their reading order on a
+// left-hand-drive car, and with it on a right-hand-drive one; a window laid
+// out right to left turns each the other way.
+TEST(KSCorvidStatusBarTests, TheKnobRunsThroughTheBarAgainstItsReadingOrderOnALeftHandDriveCar) {
+    const struct {
+        bool rightHandDrive;
+        bool rightToLeft;
+        bool reverses;
+    } cases[] = {
+        {false, false, true},
+        {false, true, false},
+        {true, false, false},
+        {true, true, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(::testing::Message() << "right-hand drive " << each.rightHandDrive << ", right to left "
+                                          << each.rightToLeft);
+        RLCarDevice::Description car;
+        car.rightHandDrive = each.rightHandDrive;
+        const auto controller = activeCar(car);
+        const auto& window = controller->statusBarWindow();
+        window->setSemanticContentAttribute(each.rightToLeft ? TKSemanticContentAttribute::ForceRightToLeft
+                                                             : TKSemanticContentAttribute::ForceLeftToRight);
+        EXPECT_EQ(static_cast<const TKLinearFocusOrdering&>(*window)._reversesLinearFocusWrapping(), each.reverses);
+        RLSimulatedCar::unplug();
+        RunLoop::runUntilIdle();
+    }
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/LogCapture.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 
@@ -113,6 +114,47 @@ TEST_F(KSHomeScreenIconTest, TheTargetIconGrowsAboutTheOnePointThatCarriesItsCen
     animator->cleanup();
     EXPECT_EQ(animator->targetIconPositioningView(), nullptr);
     EXPECT_THROW(KSScaleIconZoomAnimator(controller, nullptr), InternalInconsistencyException);
+}
+
+// A zoom watches the page it animates: another icon leaving the page changes
+// nothing, the zoom's own icon leaving it (or the model laying out again)
+// abandons the zoom, whose caller hears NO.
+TEST_F(KSHomeScreenIconTest, AZoomIsAbandonedWhenItsOwnIconLeavesThePageOrTheModelLaysOut) {
+    const struct {
+        const char* change;
+        bool abandoned;
+        const char* reason;
+    } cases[] = {
+        {"remove b", false, nullptr},
+        {"remove a", true, "Critical node identifier removed: "},
+        {"layout", true, "Icon model relayout"},
+    };
+    for (const auto& each : cases) {
+        SetUp();
+        auto animator = std::make_shared<KSScaleIconZoomAnimator>(controller, icon("a"));
+        animator->setSettings(KSScaleZoomSettings::withDefaultValues());
+        animator->prepare();
+        animator->setFraction(0);
+        std::vector<bool> completions;
+        animator->animateToFraction(1, 0, [&](bool finished) { completions.push_back(finished); });
+        const auto sink = LogCapture::begin();
+        const auto page = fixture->model->rootFolder()->listAtIndex(0);
+        if (std::string(each.change) == "layout") {
+            fixture->model->layout();
+        } else {
+            page->removeIcon(icon(std::string(each.change).substr(7)).get());
+        }
+        EXPECT_EQ(animator->invalidated(), each.abandoned) << each.change;
+        if (each.reason) {
+            EXPECT_EQ(sink->recordsContaining(std::string("Invalidated icon zoom animation for reason: ") + each.reason).size(),
+                      1u)
+                << each.change;
+        }
+        LogCapture::end();
+        RunLoop::advance(5);
+        EXPECT_EQ(completions, std::vector<bool>{!each.abandoned}) << each.change;
+        if (!each.abandoned) animator->cleanup();
+    }
 }
 
 TEST_F(KSHomeScreenIconTest, TheCrossfadeZoomKeepsTheZoomedIconInsideTheApplicationFrame) {

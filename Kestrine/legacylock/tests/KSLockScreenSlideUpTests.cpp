@@ -31,9 +31,11 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceTransaction.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 #include "base/KSNotifications.h"
 #include "pellis/PLSUserActivity.h"
+#include "sillwork/SWTransaction.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "foundation/NotificationCenter.h"
 
@@ -723,6 +725,76 @@ TEST_F(KSLockScreenSlideUpToAppWorkspaceTransactionTests, ASuccessfulSlideRunsTh
     RunLoop::advance(10);
     EXPECT_TRUE(launch->isComplete());
     EXPECT_TRUE(transaction->isComplete());
+}
+
+// A web page handed over from another device: the suggestion names no
+// application activity to go on, only the page's address.
+class HandedOverWebPage final : public KSBestAppSuggestion {
+public:
+    std::string uniqueIdentifier() const override { return "E27B4C19-3F5A-4D8E-A60C-91B2D7F48A35"; }
+    std::string bundleIdentifier() const override { return kNotes; }
+    std::string activityType() const override { return "com.example.notes.browsing"; }
+    bool isOpenURLSuggestion() const override { return true; }
+};
+
+// The launch request the workspace is running, or the one a running slide-up
+// transaction runs as its child.
+std::shared_ptr<const KSLaunchIntent> runningLaunchIntent(const std::shared_ptr<KSMainWorkspace>& workspace) {
+    std::vector<std::shared_ptr<SWTransaction>> transactions{workspace->currentTransaction()};
+    for (std::size_t index = 0; index < transactions.size(); ++index) {
+        const auto transaction = std::dynamic_pointer_cast<KSWorkspaceTransaction>(transactions[index]);
+        if (!transaction) {
+            continue;
+        }
+        const auto request = std::dynamic_pointer_cast<KSMainWorkspaceTransitionRequest>(transaction->transitionRequest());
+        if (request && request->launchIntent()) {
+            return request->launchIntent();
+        }
+        const auto children = transaction->childTransactions();
+        transactions.insert(transactions.end(), children.begin(), children.end());
+    }
+    return nullptr;
+}
+
+TEST(KSLockScreenSlideUpOpenURLTests, AHandedOverWebPageOpensAtItsAddressWithoutAnActivity) {
+    KSTestShell shell;
+    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes});
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    RunLoop::runUntilIdle();
+    const auto window = std::make_shared<TKWindow>();
+    window->setFrame(TKScreen::mainScreen()->bounds());
+    window->setHidden(false);
+    const auto lockScreenView = KSLockScreenView::withFrame(window->bounds());
+    window->addSubview(lockScreenView);
+    const auto delegate = std::make_shared<RecordingSlideUpDelegate>();
+    const auto presenting = std::make_shared<RecordingPresentingDelegate>();
+    const auto controller = KSLockScreenSlideUpToAppController::create();
+    controller->setDelegate(delegate);
+    controller->setPresentingDelegate(presenting);
+    controller->setGrabberViewImage(smallImage());
+    const auto suggestion = std::make_shared<HandedOverWebPage>();
+    PLSUserActivity::receiveUserActivity(std::make_shared<PLSUserActivity>(
+        suggestion->uniqueIdentifier(), suggestion->activityType(), Value(), "https://example.com/notes/7"));
+    controller->setTargetAppWithAppSuggestion(registry->applicationWithBundleIdentifier(kNotes), suggestion);
+    controller->setLockScreenViewForce(lockScreenView, true);
+    const double height = lockScreenView->bounds().size.height;
+
+    std::shared_ptr<const KSLaunchIntent> intent;
+    controller->beginPresentationWithTouchLocationPresentationBegunHandler({200, height - 10}, nullptr);
+    controller->endTransitionWithVelocityWasCancelledCompletion({0, -2000}, false, nullptr);
+    for (int step = 0; step < 150 && !intent; ++step) {
+        RunLoop::advance(0.1);
+        intent = runningLaunchIntent(workspace);
+    }
+    ASSERT_NE(intent, nullptr) << "the slide opens Notes";
+    EXPECT_EQ(intent->bundleIdentifier, kNotes);
+    EXPECT_EQ(intent->url, std::optional<std::string>("https://example.com/notes/7"));
+    EXPECT_TRUE(intent->actions.empty()) << "no activity goes on";
+    EXPECT_EQ(delegate->launches, std::vector<bool>{false}) << "without a passcode, not animated";
+    RunLoop::advance(10);
+    controller->deactivate();
+    window->setHidden(true);
 }
 
 } // namespace

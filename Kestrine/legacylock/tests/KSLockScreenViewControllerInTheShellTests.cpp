@@ -36,6 +36,7 @@
 #include "lock/KSLockScreenActionManager.h"
 #include "lock/KSLockScreenActionProvider.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSUIPasscodeViewWithLockScreenStyle.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "testsupport/KSTestShell.h"
@@ -702,6 +703,17 @@ TEST_F(KSLockScreenPasscodeStyleTests, ANotificationActionsPasscodePromptTakesTh
         const auto overlay = controller->passcodeOverlayViewController();
         ASSERT_TRUE(overlay);
         EXPECT_EQ(overlay->passcodeView()->style(), style);
+        // The keypad sits in the lock screen's styled entry, without its blur
+        // (the overlay darkens the screen), and offers no emergency call.
+        const auto entry = overlay->passcodeViewWithLockScreenStyle();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->superview(), overlay->view());
+        EXPECT_EQ(overlay->view()->subviews().back(), entry) << "over the overlay's own underlay";
+        EXPECT_EQ(entry->passcodeView()->superview(), entry);
+        EXPECT_EQ(entry->backgroundView(), nullptr);
+        EXPECT_EQ(entry->frame(), TKScreen::mainScreen()->bounds());
+        EXPECT_EQ(entry->autoresizingMask(), TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+        EXPECT_FALSE(overlay->passcodeView()->showsEmergencyCallButton());
         overlay->passcodeView()->pressCancelButton();
         RunLoop::advance(1);
         EXPECT_TRUE(answered);

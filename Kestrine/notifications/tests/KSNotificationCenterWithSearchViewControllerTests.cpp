@@ -9,6 +9,7 @@
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraIsolatedViewControllerTestApi.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraNavigationController.h"
 
@@ -123,6 +124,16 @@ private:
     Look _afterWill;
     Look _afterChanging;
 };
+
+// The notifications page holds the list in its container: a tap on the
+// status bar scrolls that list, and the list draws past its bounds.
+TEST_F(KSNotificationCenterWithSearchTests, AStatusBarTapOnTheNotificationsPageScrollsTheListInItsContainer) {
+    ASSERT_EQ(shared->currentMode(), kNotifications);
+    ASSERT_NE(list->collectionView(), nullptr);
+    EXPECT_EQ(KSSearchEtceteraIsolatedViewControllerTestApi::scrollViewsForStatusBarTap(*shared),
+              std::vector<std::shared_ptr<TKScrollView>>{list->collectionView()});
+    EXPECT_FALSE(list->collectionView()->clipsToBounds());
+}
 
 TEST_F(KSNotificationCenterWithSearchTests, TheSheetShowsTheSharedContentInTheNotificationCentreStyle) {
     ASSERT_TRUE(host);

@@ -90,6 +90,21 @@ TEST(KSIsolationManagerTests, ARegistrationLastsWhileARequesterBorrowsIt) {
     EXPECT_EQ(removals, 1);
 }
 
+TEST(KSIsolationManagerTests, TheDescriptionNamesTheTanksAndTheirRequesters) {
+    const auto manager = std::make_shared<KSIsolationManager>();
+    EXPECT_EQ(manager->description().find("identifiersTo"), std::string::npos) << "empty sections are left out";
+    manager->registerViewControllerForIsolationIdentifier(std::make_shared<TKViewController>(), kIdentifier);
+    manager->registerRequesterForIsolationIdentifier("cover", kIdentifier);
+    manager->registerRequesterForIsolationIdentifier("home", kIdentifier);
+    const std::string description = manager->description();
+    EXPECT_NE(description.find("identifiersToViewControllers"), std::string::npos) << description;
+    EXPECT_NE(description.find("<KSIsolationTankController"), std::string::npos) << description;
+    EXPECT_NE(description.find("identifiersToRequesters"), std::string::npos) << description;
+    EXPECT_NE(description.find("cover; home"), std::string::npos) << description;
+    manager->unregisterRequesterForIsolationIdentifier("cover", kIdentifier);
+    manager->unregisterRequesterForIsolationIdentifier("home", kIdentifier);
+}
+
 TEST(KSIsolationManagerTests, AManagerGoneWhileAHostStillBorrowsFreesItsTank) {
     std::weak_ptr<KSIsolationTankController> tank;
     std::weak_ptr<KSIsolationTankWindow> window;

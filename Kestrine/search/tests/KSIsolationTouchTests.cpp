@@ -6,13 +6,20 @@
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSTouchInjector.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKSSceneTransitionContext.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSceneManagerObserver.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKTextSelectionNotifications.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKViewControllerTransitioning.h"
 #include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +144,83 @@ protected:
     }
     const std::shared_ptr<RWSTouchInjector> fingers = RWSTouchInjector::sharedInstance();
 };
+
+// A change of the host's size that runs what is registered alongside it
+// only when asked to, over `duration` seconds.
+class HostResize final : public TKViewControllerTransitionCoordinator {
+public:
+    explicit HostResize(double duration) : _duration(duration) {}
+    bool isAnimated() const override { return _duration > 0; }
+    TimeInterval transitionDuration() const override { return _duration; }
+    bool isCancelled() const override { return false; }
+    bool animateAlongsideTransitionCompletion(Block animation, Block) override {
+        alongside.push_back(std::move(animation));
+        return true;
+    }
+    void runAlongside() const {
+        for (const auto& block : alongside) {
+            if (block) {
+                block(*this);
+            }
+        }
+    }
+    std::vector<Block> alongside;
+
+private:
+    const double _duration;
+};
+
+// The transition contexts the tank's scene is updated with.
+class SceneUpdates final : public WKSceneManagerObserver {
+public:
+    void sceneManagerWillUpdateSceneWithSettingsTransitionContext(
+        const std::shared_ptr<WKSceneManager>&, const std::shared_ptr<WKScene>& scene,
+        const std::shared_ptr<const WKSSceneSettings>& settings,
+        const std::shared_ptr<WKSSceneTransitionContext>& context) override {
+        if (scene->identifier() == sceneIdentifier) {
+            frames.push_back(settings->frame());
+            contexts.push_back(context);
+        }
+    }
+    std::string sceneIdentifier;
+    std::vector<Rect> frames;
+    std::vector<std::shared_ptr<WKSSceneTransitionContext>> contexts;
+};
+
+// The active host's change of size reaches the tank's scene and content
+// alongside the host's own change: over its duration and with the turn's
+// drawing fence when it animates, at once when nothing coordinates it.
+TEST_F(KSIsolationTouchTests, TheActiveHostsNewSizeReachesTheSceneAlongsideItsChangeWithItsDurationAndAFence) {
+    const auto host = std::make_shared<Host>();
+    const auto window = show(host);
+    const auto tank = host->hostingDelegate();
+    const auto updates = std::make_shared<SceneUpdates>();
+    ASSERT_NE(tank->isolationWindow()->scene(), nullptr);
+    updates->sceneIdentifier = tank->isolationWindow()->scene()->identifier();
+    WKSceneManager::sharedInstance()->addObserver(updates);
+    const auto content = contentOf(host);
+
+    const auto resize = std::make_shared<HostResize>(0.4);
+    tank->viewWillTransitionToSizeWithTransitionCoordinatorForRequester({375, 500}, resize, host->contextHostRequester());
+    EXPECT_TRUE(updates->frames.empty()) << "nothing until the change runs";
+    ASSERT_EQ(resize->alongside.size(), 1u);
+    resize->runAlongside();
+    ASSERT_EQ(updates->frames.size(), 1u);
+    EXPECT_EQ(updates->frames[0], (Rect{{0, 0}, {375, 500}}));
+    ASSERT_NE(updates->contexts[0], nullptr);
+    ASSERT_NE(updates->contexts[0]->animationSettings(), nullptr);
+    EXPECT_DOUBLE_EQ(updates->contexts[0]->animationSettings()->duration(), 0.4);
+    EXPECT_NE(updates->contexts[0]->animationFence(), nullptr);
+    EXPECT_EQ(content->view()->frame(), (Rect{{0, 0}, {375, 500}}));
+
+    tank->viewWillTransitionToSizeWithTransitionCoordinatorForRequester({375, 400}, nullptr, host->contextHostRequester());
+    ASSERT_EQ(updates->frames.size(), 2u);
+    EXPECT_EQ(updates->frames[1], (Rect{{0, 0}, {375, 400}}));
+    EXPECT_EQ(content->view()->frame(), (Rect{{0, 0}, {375, 400}}));
+
+    tank->viewWillTransitionToSizeWithTransitionCoordinatorForRequester({100, 100}, nullptr, "not hosting");
+    EXPECT_EQ(updates->frames.size(), 2u) << "only the active host resizes the tank";
+}
 
 TEST_F(KSIsolationTouchTests, ATouchOnTheActiveHostReachesTheIsolatedContentAndTheHost) {
     const auto host = std::make_shared<Host>();

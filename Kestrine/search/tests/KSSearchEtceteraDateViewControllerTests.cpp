@@ -103,6 +103,29 @@ TEST(KSSearchEtceteraDateViewControllerTests, TextIsCentredFromCapTopToBaseline)
     EXPECT_NEAR(label.origin.x + label.size.width, 300, 1e-9);
 }
 
+// The header stands against the trailing edge, which is the left one in a
+// right-to-left layout.
+TEST(KSSearchEtceteraDateViewControllerTests, TheHeaderHugsTheTrailingEdgeInEitherDirection) {
+    const struct {
+        TKSemanticContentAttribute direction;
+        TKTextAlignment alignment;
+        bool atTheLeft;
+    } cases[] = {
+        {TKSemanticContentAttribute::ForceLeftToRight, TKTextAlignment::Right, false},
+        {TKSemanticContentAttribute::ForceRightToLeft, TKTextAlignment::Left, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.atTheLeft ? "right to left" : "left to right");
+        const auto header = loadedHeader();
+        header->view()->setSemanticContentAttribute(each.direction);
+        header->setUseMultiLineDate(false);
+        header->view()->layoutIfNeeded();
+        EXPECT_EQ(header->dateLabel()->textAlignment(), each.alignment);
+        const Rect label = header->dateLabel()->frame();
+        EXPECT_NEAR(each.atTheLeft ? label.origin.x : label.maxX(), each.atTheLeft ? 0 : 300, 1e-9);
+    }
+}
+
 TEST(KSSearchEtceteraDateViewControllerTests, LegibilityReachesTheLabel) {
     const auto header = loadedHeader();
     const auto dark = std::make_shared<const TKLegibilitySettings>(1, nullptr);

@@ -13,10 +13,13 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "searchui/QSUISearchNavigationBar.h"
 #include "searchui/QSUISearchViewController.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKViewControllerTransitioning.h"
 #include "toolkit/TKWindow.h"
 #include "search/KSSearchEtceteraTodayListController.h"
 #include "toolkit/TKLabel.h"
@@ -256,6 +259,45 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheDateHeaderSitsOnTheTodayP
     EXPECT_EQ(date->legibilitySettings(), host->legibility);
     EXPECT_EQ(search->legibilitySettings(), host->legibility);
     EXPECT_EQ(controller->_weatherViewController(), nullptr) << "a phone has no weather widget";
+}
+
+// A change of size that calls for the other form of the date (the phone
+// turned) takes the header to it, the old form fading out over the new one
+// for the change's duration.
+namespace {
+class SizeChange final : public TKViewControllerTransitionCoordinator {
+public:
+    bool isAnimated() const override { return true; }
+    TimeInterval transitionDuration() const override { return 0.3; }
+    bool isCancelled() const override { return false; }
+    bool animateAlongsideTransitionCompletion(Block, Block) override { return true; }
+};
+} // namespace
+
+TEST_F(KSSearchEtceteraIsolatedViewControllerTests, ASizeChangeCrossDissolvesTheDateHeaderToTheFormTheStyleWants) {
+    const auto date = controller->_dateViewController();
+    ASSERT_NE(date, nullptr);
+    const bool wanted = KSSearchEtceteraMetrics::shouldUseMultiLineDateViewForStyle(KSSearchEtceteraStyleHomeScreenToday);
+    date->setUseMultiLineDate(!wanted);
+    const auto label = date->dateLabel();
+    const auto before = label->superview()->subviews().size();
+    const Rect oldFrame = label->frame();
+    controller->viewWillTransitionToSizeWithTransitionCoordinator({375, 667}, std::make_shared<SizeChange>());
+    EXPECT_EQ(date->useMultiLineDate(), wanted);
+    ASSERT_EQ(label->superview()->subviews().size(), before + 1) << "the old form over the new";
+    const auto previous = label->superview()->subviews().back();
+    EXPECT_EQ(previous->frame(), oldFrame) << "where the old form stood";
+    EXPECT_NE(label->frame(), oldFrame) << "the new form is laid out anew";
+    RunLoop::advance(0.15);
+    EXPECT_GT(previous->layer()->presentationLayer()->opacity(), 0);
+    EXPECT_LT(previous->layer()->presentationLayer()->opacity(), 1);
+    RunLoop::advance(0.3);
+    EXPECT_EQ(previous->superview(), nullptr);
+    EXPECT_EQ(label->alpha(), 1);
+
+    // The form the style wants already: nothing changes.
+    controller->viewWillTransitionToSizeWithTransitionCoordinator({375, 667}, std::make_shared<SizeChange>());
+    EXPECT_EQ(label->superview()->subviews().size(), before);
 }
 
 TEST(KSSearchEtceteraTabletTodayTests, ATabletsTodayPageShowsTheWeatherWidgetBesideTheDate) {

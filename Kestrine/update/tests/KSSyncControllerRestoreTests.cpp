@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +127,40 @@ TEST_F(KSSyncControllerRestoreTests, AnAgentMissingOnOneTickIsForgivenButOnTwoTh
     shell.perform("advance 1.5");
     EXPECT_EQ(exitStatuses, std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Reboot)});
 }
+
+// A process list that cannot be read (its size, or the list itself) counts
+// as the agent gone: logged, and on two ticks in a row the restore fails
+// though the agent still runs.
+class KSSyncControllerUnreadableProcessListTests
+    : public KSSyncControllerRestoreTests,
+      public ::testing::WithParamInterface<std::pair<SWProcessTable::ProcessListRead, const char*>> {
+protected:
+    void TearDown() override {
+        SWProcessTable::sharedInstance()->setRefusedProcessListRead(std::nullopt);
+        KSSyncControllerRestoreTests::TearDown();
+    }
+};
+
+TEST_P(KSSyncControllerUnreadableProcessListTests, CountsAsTheAgentGone) {
+    const auto [refused, logged] = GetParam();
+    postRestoreStarted();
+    shell.perform("advance 0.1");
+    ASSERT_EQ(sync->restoreState(), 1);
+    SWProcessTable::sharedInstance()->setRefusedProcessListRead(refused);
+    shell.perform("advance 5");
+    EXPECT_EQ(sync->restoreTimerState(), 1);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Error, logged));
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("KS RESTORE: Error obtaining process list").size(), 1u);
+    shell.perform("advance 5");
+    EXPECT_EQ(sync->restoreTimerState(), 2);
+    EXPECT_EQ(sync->restoreState(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(, KSSyncControllerUnreadableProcessListTests,
+                         ::testing::Values(std::pair{SWProcessTable::ProcessListRead::Size,
+                                                     "KS RESTORE: Error obtaining process list size"},
+                                           std::pair{SWProcessTable::ProcessListRead::List,
+                                                     "KS RESTORE: Error obtaining process list"}));
 
 TEST_F(KSSyncControllerRestoreTests, AResetPostedAsStartedBeginsWithoutAProgressBarAndOnlyOnce) {
     ASSERT_EQ(sync->resetState(), 0);

@@ -62,6 +62,31 @@ TEST_F(SWAuditTokenTests, AnswersFromTheProcessTable) {
     EXPECT_NE(token->description().find("bundleID = com.orvane.clock"), std::string::npos);
 }
 
+// The kernel's list is read in two steps, either of which can be refused;
+// a list grown since its size was read is cut to that size.
+TEST_F(SWAuditTokenTests, TheProcessListIsReadBySizeThenListAndEitherReadCanFail) {
+    ASSERT_NE(table->addProcessWithPID(212, clock()), 0u);
+    ASSERT_NE(table->addProcessWithPID(213, clock()), 0u);
+    const auto size = table->processListSize();
+    ASSERT_TRUE(size.has_value());
+    const auto list = table->processList(*size);
+    ASSERT_TRUE(list.has_value());
+    ASSERT_EQ(list->size(), *size);
+    EXPECT_EQ(list->back().pid, 213);
+    EXPECT_EQ(list->back().shortCommandName, "Clock");
+    EXPECT_EQ(table->processList(1)->size(), 1u);
+
+    table->setRefusedProcessListRead(SWProcessTable::ProcessListRead::Size);
+    EXPECT_FALSE(table->processListSize().has_value());
+    EXPECT_TRUE(table->processList(*size).has_value());
+    table->setRefusedProcessListRead(SWProcessTable::ProcessListRead::List);
+    EXPECT_TRUE(table->processListSize().has_value());
+    EXPECT_FALSE(table->processList(*size).has_value());
+    table->setRefusedProcessListRead(std::nullopt);
+    table->removeProcessWithPID(212);
+    table->removeProcessWithPID(213);
+}
+
 TEST_F(SWAuditTokenTests, AProcessTheTableDoesNotHoldIsNobody) {
     table->addProcessWithPID(212, clock());
     // Whatever else the words claim, only the pid and its version count.

@@ -3,6 +3,7 @@
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKFocusContainerGuide.h"
 #include "toolkit/TKFocusGuide.h"
+#include "toolkit/TKLinearFocusOrdering.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKView.h"
@@ -96,6 +97,34 @@ TEST_F(TKFocusSystemTests, AFocusWindowGivesTheFocusToItsFirstItemAndTheKnobTurn
     EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Previous));
     EXPECT_EQ(focus->focusedView(), tiles[4]);
     EXPECT_EQ(tiles[5]->heard, (std::vector<bool>{true, false}));
+}
+
+// A window whose items read against its knob: the rotation runs backwards
+// through the reading order, and the nudges are the same.
+class ReversingWindow final : public TKWindow, public TKLinearFocusOrdering {
+public:
+    using TKWindow::TKWindow;
+    bool _reversesLinearFocusWrapping() const override { return true; }
+};
+
+TEST_F(TKFocusSystemTests, InAWindowThatReversesItsLinearFocusTheKnobTurnsAgainstTheReadingOrder) {
+    const auto reversing = std::make_shared<ReversingWindow>(Rect::make(0, 0, 800, 480));
+    reversing->setHidden(false);
+    std::vector<std::shared_ptr<Tile>> row;
+    for (int column = 0; column < 3; ++column) {
+        row.push_back(std::make_shared<Tile>(Rect::make(100 + 200 * column, 60, 100, 100)));
+        reversing->addSubview(row.back());
+    }
+    focus->setFocusWindow(reversing);
+    focus->updateFocusIfNeeded();
+    ASSERT_EQ(focus->focusedView(), row[0]);
+    EXPECT_FALSE(focus->moveFocusInHeading(TKFocusHeading::Next)) << "the first item is the knob's last";
+    EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Previous));
+    EXPECT_EQ(focus->focusedView(), row[1]);
+    EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Next));
+    EXPECT_EQ(focus->focusedView(), row[0]);
+    EXPECT_TRUE(focus->moveFocusInHeading(TKFocusHeading::Right));
+    EXPECT_EQ(focus->focusedView(), row[1]);
 }
 
 TEST_F(TKFocusSystemTests, NudgesGoToTheNearestItemThatWayAndSkipItemsThatCannotTakeFocus) {
