@@ -8,8 +8,8 @@
 #include "alerts/KSUnlockedAlertItemPresenter.h"
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "base/KSShellServices.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
