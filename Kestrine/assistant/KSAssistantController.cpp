@@ -15,10 +15,10 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
-#include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -407,9 +407,8 @@ void KSAssistantController::_viewDidAppearWithType(KSAssistantViewType viewType)
 
 void KSAssistantController::_viewDidDisappearWithType(KSAssistantViewType viewType) {
     if (const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
-        if (const auto foyer = lockManager->foyerViewController()) {
-            foyer->outsideParties().unregisterExternalBehaviorProvider(
-                sharedFromThis<KSAssistantController>());
+        if (const auto foyer = lockManager->foyerOutsideParties()) {
+            foyer->unregisterExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
         }
         lockManager->setBiometricAutoUnlockingDisabledForReason(false, "KSAssistantController-" +
                                                                            std::to_string(viewType));

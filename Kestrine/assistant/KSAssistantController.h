@@ -2,7 +2,7 @@
 
 #include "assistant/KSAssistantObserver.h"
 #include "assistant/KSUIPluginHost.h"
-#include "cover/KSFoyerExternalBehaviorProviding.h"
+#include "workspace/KSFoyerExternalBehaviorProviding.h"
 
 #include "foundation/ObserverList.h"
 #include "graphics/Geometry.h"

@@ -15,7 +15,6 @@
 #include "base/KSFeatureNotifications.h"
 #include "base/KSWindowHost.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -23,6 +22,7 @@
 #include "settings/KSPrototypeController.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
 #include "workspace/KSPresentationHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -519,8 +519,8 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
     alertItems->setForceAlertsToPendForReason(true, kVeskaReason);
     alertItems->moveActiveUnlockedAlertsToPendingWithAnimation(animated);
     if (const auto lockManager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
-        if (const auto foyer = lockManager->foyerViewController()) {
-            foyer->outsideParties().registerExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
+        if (const auto foyer = lockManager->foyerOutsideParties()) {
+            foyer->registerExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
         }
     }
     _notifyObservers(&KSAssistantObserver::assistantViewWillAppear, KSAssistantViewTypeMainScreen);

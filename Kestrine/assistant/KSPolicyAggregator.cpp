@@ -10,8 +10,6 @@
 #include "assistant/KSVoiceDisabledBundles.h"
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerViewPresenting.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -23,6 +21,8 @@
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
 #include "workspace/KSPresentationHost.h"
 #include "workspace/KSRestartHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -99,8 +99,7 @@ bool coverRestrictsVeska() {
     if (!lockScreenManager->isUILocked()) {
         return false;
     }
-    const auto cover =
-        std::dynamic_pointer_cast<KSFoyerViewPresenting>(lockScreenManager->lockScreenViewController());
+    const auto cover = lockScreenManager->foyerOutsideParties();
     const auto behavior = cover ? cover->activeBehavior() : nullptr;
     return behavior && behavior->areRestrictedCapabilities(KSFoyerCapabilityVeska);
 }

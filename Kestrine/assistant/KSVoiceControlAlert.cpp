@@ -8,11 +8,11 @@
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
 #include "base/KSShellServices.h"
-#include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "audio/AudioInputRoutes.h"
@@ -292,15 +292,15 @@ KSVoiceControlAlert::~KSVoiceControlAlert() {
 
 void KSVoiceControlAlert::_tellCover(bool registering) {
     const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists();
-    const auto foyer = lockScreen ? lockScreen->foyerViewController() : nullptr;
+    const auto foyer = lockScreen ? lockScreen->foyerOutsideParties() : nullptr;
     if (!foyer) {
         return;
     }
     const auto self = sharedFromThis<KSVoiceControlAlert>();
     if (registering) {
-        foyer->outsideParties().registerExternalBehaviorProvider(self);
+        foyer->registerExternalBehaviorProvider(self);
     } else {
-        foyer->outsideParties().unregisterExternalBehaviorProvider(self);
+        foyer->unregisterExternalBehaviorProvider(self);
     }
 }
 
@@ -421,9 +421,8 @@ void KSVoiceControlAlert::activate() {
     KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(true,
                                                                                          kRotationLockReason);
     if (const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists()) {
-        if (const auto foyer = lockScreen->foyerViewController()) {
-            foyer->outsideParties().externalBehaviorProviderBehaviorChanged(
-                sharedFromThis<KSVoiceControlAlert>());
+        if (const auto foyer = lockScreen->foyerOutsideParties()) {
+            foyer->externalBehaviorProviderBehaviorChanged(sharedFromThis<KSVoiceControlAlert>());
         }
     }
     KSAlert::activate();
@@ -435,8 +434,8 @@ void KSVoiceControlAlert::deactivate() {
     KSShellServices::current().backlight().orientationLockManager()->setLockOverrideEnabledForReason(false,
                                                                                          kRotationLockReason);
     if (const auto lockScreen = KSShellServices::current().lock().lockScreenManagerIfExists()) {
-        if (const auto foyer = lockScreen->foyerViewController()) {
-            foyer->outsideParties().externalBehaviorProviderBehaviorChanged(keepAlive);
+        if (const auto foyer = lockScreen->foyerOutsideParties()) {
+            foyer->externalBehaviorProviderBehaviorChanged(keepAlive);
         }
     }
     KSAlert::deactivate();

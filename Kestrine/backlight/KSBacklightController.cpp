@@ -12,10 +12,6 @@
 #include "base/KSProximity.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "cover/KSFoyerAction.h"
-#include "cover/KSFoyerActionHandling.h"
-#include "cover/KSFoyerEvent.h"
-#include "cover/KSFoyerViewController.h"
 #include "icons/KSModelsHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -24,6 +20,10 @@
 #include "telephony/KSTelephonyManager.h"
 #include "telephony/KSTelephonyScreenNotifications.h"
 #include "workspace/KSBannerPresenter.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerActionHandling.h"
+#include "workspace/KSFoyerEvent.h"
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSRestartHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -201,8 +201,8 @@ KSBacklightController::~KSBacklightController() {
 
 void KSBacklightController::_startObserving() {
     if (const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists()) {
-        if (const auto foyer = lockScreenManager->foyerViewController()) {
-            foyer->outsideParties().registerExternalEventHandler(sharedFromThis<KSBacklightController>());
+        if (const auto foyer = lockScreenManager->foyerOutsideParties()) {
+            foyer->registerExternalEventHandler(sharedFromThis<KSBacklightController>());
             _useFoyer = true;
         }
     }

@@ -2,10 +2,10 @@
 
 #include "base/KSNotifications.h"
 
-#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSPocketStateMonitor.h"
-#include "cover/KSFoyerExternalEventHandling.h"
 #include "foundation/Object.h"
+#include "workspace/KSBacklightChangeSource.h"
+#include "workspace/KSFoyerExternalEventHandling.h"
 #include "workspace/KSLockSource.h"
 
 #include <functional>

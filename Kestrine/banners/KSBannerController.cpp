@@ -21,10 +21,10 @@
 #include "base/KSTracePointSink.h"
 #include "base/KSWindowHost.h"
 #include "homescreen/KSIconListView.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
+#include "workspace/KSLockScreenActionContext.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

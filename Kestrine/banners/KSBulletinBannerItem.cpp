@@ -9,8 +9,8 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionContextFactory.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "backlight/KSSoundController.h"
 #include "foundation/NumberFormatter.h"

@@ -6,8 +6,8 @@
 
 #include "controlcenterui/CCUIControlCenterObserver.h"
 #include "controlcenterui/CCUIControlCenterViewControllerDelegate.h"
-#include "cover/KSFoyerExternalBehaviorProviding.h"
 #include "cover/KSFoyerExternalPresentationProviding.h"
+#include "workspace/KSFoyerExternalBehaviorProviding.h"
 
 #include "foundation/ObserverList.h"
 #include "graphics/Geometry.h"

@@ -1,13 +1,13 @@
 #include "cover/KSFoyerActionPerformer.h"
 
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerIdleTimer.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
-#include "lock/KSLockScreenActionContext.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSLockScreenActionContext.h"
 #include "workspace/KSLockScreenUnlockRequest.h"
 
 KSFoyerActionPerformer::KSFoyerActionPerformer(KSFoyerViewController& foyer) : _foyer(foyer) {}

@@ -1,6 +1,6 @@
 #include "cover/KSFoyerAppearance.h"
 
-#include "cover/KSFoyerValueNames.h"
+#include "workspace/KSFoyerValueNames.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"

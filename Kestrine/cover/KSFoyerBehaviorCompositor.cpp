@@ -3,7 +3,6 @@
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerIdleTimerEventPublisher.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
@@ -12,6 +11,7 @@
 #include "cover/KSFoyerParticipantRecords.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
+#include "workspace/KSFoyerAction.h"
 
 #include "assistant/KSPolicyAggregator.h"
 #include "base/KSLog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cover/KSFoyerBehavior.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include <cstdint>
 #include <memory>

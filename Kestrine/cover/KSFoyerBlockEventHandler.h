@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cover/KSFoyerEventHandling.h"
+#include "workspace/KSFoyerEventHandling.h"
 
 #include "foundation/Object.h"
 

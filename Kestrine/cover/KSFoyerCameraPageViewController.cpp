@@ -2,11 +2,11 @@
 
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerComponent.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerPageViewBase.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "applications/KSApplicationController.h"
 #include "assistant/KSPolicyAggregator.h"

@@ -2,8 +2,8 @@
 
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerComponent.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerRegion.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"

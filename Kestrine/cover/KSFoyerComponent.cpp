@@ -1,6 +1,6 @@
 #include "cover/KSFoyerComponent.h"
 
-#include "cover/KSFoyerValueNames.h"
+#include "workspace/KSFoyerValueNames.h"
 
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWGeometry.h"

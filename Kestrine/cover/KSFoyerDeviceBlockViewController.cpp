@@ -1,8 +1,8 @@
 #include "cover/KSFoyerDeviceBlockViewController.h"
 
 #include "base/KSDeviceClass.h"
-#include "cover/KSFoyerAction.h"
-#include "cover/KSFoyerBehavior.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include "icons/KSIconStrings.h"
 

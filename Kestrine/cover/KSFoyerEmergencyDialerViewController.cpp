@@ -2,9 +2,9 @@
 
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerComponent.h"
-#include "cover/KSFoyerEvent.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "base/KSLog.h"
 #include "telephony/KSTelephonyManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cover/KSFoyerParticipating.h"
 #include "cover/KSFoyerPresentationProviding.h"
+#include "workspace/KSFoyerParticipating.h"
 
 // An outside party that registers with the cover's root controller as a
 // presentation provider (the control centre, with an Overlay region over its

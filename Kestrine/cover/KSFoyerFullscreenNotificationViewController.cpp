@@ -1,9 +1,9 @@
 #include "cover/KSFoyerFullscreenNotificationViewController.h"
 
-#include "cover/KSFoyerAction.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"

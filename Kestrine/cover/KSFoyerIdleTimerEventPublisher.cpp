@@ -1,8 +1,8 @@
 #include "cover/KSFoyerIdleTimerEventPublisher.h"
 
 #include "cover/KSDeferredWorkBuilder.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerIdleTimerFactory.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "base/KSLog.h"
 

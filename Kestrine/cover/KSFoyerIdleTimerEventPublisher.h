@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cover/KSFoyerEventHandling.h"
-#include "cover/KSFoyerIdleBehaviorProviding.h"
+#include "workspace/KSFoyerEventHandling.h"
+#include "workspace/KSFoyerIdleBehaviorProviding.h"
 
 #include "backlight/KSIdleTimer.h"
 

@@ -3,7 +3,7 @@
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "cover/KSDeferredWorkBuilder.h"
-#include "cover/KSFoyerBehavior.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include "backlight/KSAutomaticIdleTimer.h"
 #include "backlight/KSBacklightController.h"

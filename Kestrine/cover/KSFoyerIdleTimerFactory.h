@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cover/KSFoyerIdleBehaviorProviding.h"
+#include "workspace/KSFoyerIdleBehaviorProviding.h"
 
 #include "foundation/Object.h"
 

@@ -1,11 +1,11 @@
 #include "cover/KSFoyerLayers.h"
 
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerHostedAppViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerSlidingPresentationViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
+#include "workspace/KSFoyerAction.h"
 
 #include "applications/KSApplicationHosting.h"
 #include "workspace/KSWorkspaceApplication.h"

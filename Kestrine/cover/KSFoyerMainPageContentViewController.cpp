@@ -1,11 +1,8 @@
 #include "cover/KSFoyerMainPageContentViewController.h"
 
 #include "base/KSShellServices.h"
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerComponent.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerMainPageView.h"
 #include "cover/KSFoyerNowPlayingController.h"
 #include "cover/KSFoyerStatusTextView.h"
@@ -19,6 +16,9 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSMediaController.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Locale.h"

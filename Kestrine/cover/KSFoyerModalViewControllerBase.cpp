@@ -1,8 +1,8 @@
 #include "cover/KSFoyerModalViewControllerBase.h"
 
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerComponent.h"
+#include "workspace/KSFoyerBehavior.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cover/KSFoyerParticipating.h"
+#include "workspace/KSFoyerParticipating.h"
 
 #include "notifications/KSNotificationExtensionVisibilityProviding.h"
 

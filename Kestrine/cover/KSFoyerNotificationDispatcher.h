@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerNotificationDestination.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include "notifications/KSAlertingNotificationDestination.h"
 

@@ -1,10 +1,10 @@
 #include "cover/KSFoyerNowPlayingController.h"
 
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerPresentation.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "sillwork/SWChildViewControllers.h"

@@ -130,6 +130,10 @@ KSFoyerOutsideParties::activeExternalEventHandlers() const {
     return handlers;
 }
 
+std::shared_ptr<const KSFoyerBehavior> KSFoyerOutsideParties::activeBehavior() const {
+    return _foyer.activeBehavior();
+}
+
 void KSFoyerOutsideParties::notifyObserversOfActiveBehavior() {
     for (const auto& observer : liveParties(_observers)) {
         observer->foyerControllerDidChangeActiveBehavior(_foyer, _foyer.activeBehavior());

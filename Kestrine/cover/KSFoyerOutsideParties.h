@@ -1,16 +1,17 @@
 #pragma once
 
-#include "cover/KSFoyerExternalBehaviorProviding.h"
-#include "cover/KSFoyerExternalEventHandling.h"
 #include "cover/KSFoyerExternalPresentationProviding.h"
 #include "cover/KSFoyerPresentation.h"
+#include "workspace/KSFoyerExternalBehaviorProviding.h"
+#include "workspace/KSFoyerExternalEventHandling.h"
+
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
 
 #include <memory>
 #include <vector>
 
 class KSFoyerBehavior;
 class KSFoyerViewController;
-class KSFoyerViewControllerObserver;
 class TKCoordinateSpace;
 
 // The parties outside the cover that take part in it: the observers of its
@@ -18,32 +19,33 @@ class TKCoordinateSpace;
 // presentation providers other areas register (the control centre, the
 // assistant, the banners, lift to wake, the backlight, setup). Each is held
 // weakly; registering twice adds nothing and a party that has gone drops
-// out. Made and owned by the cover's root controller. Main thread only.
-class KSFoyerOutsideParties final {
+// out. Made and owned by the cover's root controller, which is the registry
+// the outside parties reach. Main thread only.
+class KSFoyerOutsideParties final : public KSFoyerOutsidePartyRegistry {
 public:
     explicit KSFoyerOutsideParties(KSFoyerViewController& foyer);
     KSFoyerOutsideParties(const KSFoyerOutsideParties&) = delete;
     KSFoyerOutsideParties& operator=(const KSFoyerOutsideParties&) = delete;
 
-    void addObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
-    void removeObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
-    // Event handlers take part while they are active and rebuild nothing;
-    // behaviour and presentation providers rebuild the behaviour or the
-    // appearance (and the visible page's presentation) when they come, go
-    // or change.
-    void registerExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
-    void unregisterExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
-    void registerExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
-    void externalBehaviorProviderBehaviorChanged(
-        const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
+    void addObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer) override;
+    void removeObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer) override;
+    void registerExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler) override;
     void
-    unregisterExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
+    unregisterExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler) override;
+    void registerExternalBehaviorProvider(
+        const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider) override;
+    void externalBehaviorProviderBehaviorChanged(
+        const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider) override;
+    void unregisterExternalBehaviorProvider(
+        const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider) override;
     void registerExternalPresentationProvider(
-        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider) override;
     void externalPresentationProviderPresentationChanged(
-        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider) override;
     void unregisterExternalPresentationProvider(
-        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider) override;
+
+    std::shared_ptr<const KSFoyerBehavior> activeBehavior() const override;
 
     // The active presentation providers' regions, unioned in the space.
     std::shared_ptr<KSFoyerPresentation>

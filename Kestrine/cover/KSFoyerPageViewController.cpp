@@ -1,8 +1,8 @@
 #include "cover/KSFoyerPageViewController.h"
 
 #include "base/KSLog.h"
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerPageViewBase.h"
+#include "workspace/KSFoyerAction.h"
 
 #include <algorithm>
 

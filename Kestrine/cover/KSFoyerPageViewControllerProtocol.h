@@ -1,8 +1,8 @@
 #pragma once
 
 #include "applications/KSApplicationHosting.h"
-#include "cover/KSFoyerBehaviorProviding.h"
 #include "cover/KSFoyerViewPresenting.h"
+#include "workspace/KSFoyerBehaviorProviding.h"
 
 #include <memory>
 

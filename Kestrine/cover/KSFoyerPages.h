@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerView.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include <cstdint>
 #include <functional>

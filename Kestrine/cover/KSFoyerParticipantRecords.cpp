@@ -1,9 +1,9 @@
 #include "cover/KSFoyerParticipantRecords.h"
 
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerViewControlling.h"
+#include "workspace/KSFoyerBehavior.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "cover/KSFoyerPasscodeViewController.h"
 
 #include "base/KSShellServices.h"
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBackgroundView.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerComponent.h"
-#include "cover/KSFoyerEvent.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "base/KSLog.h"
 #include "lock/KSLockScreenManager.h"

@@ -3,9 +3,9 @@
 
 #include "cover/KSFoyerViewController.h"
 
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerPluginViewController.h"
+#include "workspace/KSFoyerAction.h"
 
 #include "base/KSLog.h"
 #include "lock/KSLockScreenActionContextFactory.h"

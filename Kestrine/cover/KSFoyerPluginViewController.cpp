@@ -1,10 +1,10 @@
 #include "cover/KSFoyerPluginViewController.h"
 
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerRegion.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockScreenPluginManager.h"

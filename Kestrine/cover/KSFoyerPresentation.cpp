@@ -1,6 +1,6 @@
 #include "cover/KSFoyerPresentation.h"
 
-#include "cover/KSFoyerParticipating.h"
+#include "workspace/KSFoyerParticipating.h"
 
 #include <algorithm>
 

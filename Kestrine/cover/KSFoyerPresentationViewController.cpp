@@ -1,9 +1,9 @@
 #include "cover/KSFoyerPresentationViewController.h"
 
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerPresentation.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "base/KSLog.h"
 #include "base/KSStateDescriptions.h"

@@ -1,6 +1,6 @@
 #include "cover/KSFoyerRegion.h"
 
-#include "cover/KSFoyerValueNames.h"
+#include "workspace/KSFoyerValueNames.h"
 
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWGeometry.h"

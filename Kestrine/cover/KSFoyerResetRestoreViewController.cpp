@@ -1,7 +1,7 @@
 #include "cover/KSFoyerResetRestoreViewController.h"
 
 #include "base/KSShellServices.h"
-#include "cover/KSFoyerBehavior.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include "icons/KSIconStrings.h"
 #include "update/KSSyncController.h"

@@ -1,10 +1,10 @@
 #include "cover/KSFoyerScrollGestureController.h"
 
 #include "base/KSDeviceClass.h"
-#include "cover/KSFoyerEvent.h"
+#include "base/KSPagedScrollView.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
-#include "base/KSPagedScrollView.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "base/KSLog.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEventHandling.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEventHandling.h"
 
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 

@@ -1,12 +1,12 @@
 #include "cover/KSFoyerSetupViewController.h"
 
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerSetupView.h"
 #include "legacylock/KSSetupGreetingLanguages.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "base/KSLog.h"
 #include "update/KSSetupManager.h"

@@ -2,8 +2,8 @@
 
 #include "base/KSDeferredBlocks.h"
 #include "cover/KSFoyerAppearanceProviding.h"
-#include "cover/KSFoyerParticipating.h"
 #include "cover/KSFoyerTransitionContext.h"
+#include "workspace/KSFoyerParticipating.h"
 
 #include "assistant/KSAssistantObserver.h"
 #include "scenes/KSAppView.h"

@@ -1,9 +1,9 @@
 #include "cover/KSFoyerSlidingPresentationViewController.h"
 
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerComponent.h"
-#include "cover/KSFoyerEvent.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 void KSFoyerSlidingPresentationViewController::aggregateAppearance(KSFoyerAppearance& appearance) {
     KSFoyerPresentationViewController::aggregateAppearance(appearance);

@@ -5,11 +5,11 @@
 #include "cover/KSFoyerViewController.h"
 
 #include "base/KSPagedScrollView.h"
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerView.h"
+#include "workspace/KSFoyerAction.h"
 
 #include "applications/KSPlatformController.h"
 #include "backlight/KSOrientationLockManager.h"

@@ -1,10 +1,10 @@
 #include "cover/KSFoyerTemperatureWarningViewController.h"
 
 #include "base/KSShellServices.h"
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerComponent.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include "backlight/KSThermalController.h"
 #include "base/KSResourceImage.h"

@@ -1,8 +1,8 @@
 #include "cover/KSFoyerTodayPageViewController.h"
 
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEvent.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"

@@ -2,8 +2,8 @@
 
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerComponent.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerPageViewController.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "base/KSLog.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cover/KSFoyerAppearanceProviding.h"
-#include "cover/KSFoyerBehaviorProviding.h"
-#include "cover/KSFoyerEventHandling.h"
+#include "workspace/KSFoyerBehaviorProviding.h"
+#include "workspace/KSFoyerEventHandling.h"
 
 #include "search/KSSearchEtceteraMultiplexingViewController.h"
 

@@ -2,10 +2,10 @@
 
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerUserPictureView.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 bool KSFoyerUserPictureViewController::isUserPictureSupported() {
     return KSShellServices::current().update().userSessionController()->isMultiUserSupported();

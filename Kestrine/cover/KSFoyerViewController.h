@@ -2,11 +2,7 @@
 
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerAppearanceCompositor.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerBehaviorCompositor.h"
-#include "cover/KSFoyerEvent.h"
-#include "cover/KSFoyerExternalBehaviorProviding.h"
-#include "cover/KSFoyerExternalEventHandling.h"
 #include "cover/KSFoyerExternalPresentationProviding.h"
 #include "cover/KSFoyerFingerprint.h"
 #include "cover/KSFoyerLayers.h"
@@ -22,6 +18,10 @@
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
 #include "cover/KSFoyerViewPresenting.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
+#include "workspace/KSFoyerExternalBehaviorProviding.h"
+#include "workspace/KSFoyerExternalEventHandling.h"
 
 #include "cover/KSFoyerActionPerformer.h"
 #include "cover/KSFoyerApplicationHosters.h"
@@ -79,14 +79,6 @@ public:
         std::function<void(bool unlocked)> completion) = 0;
     // The moving-photo wallpaper has played to its end.
     virtual void foyerViewControllerShimraPlayingDidFinish(KSFoyerViewController&) {}
-};
-
-// Told when the cover's active behaviour changes.
-class KSFoyerViewControllerObserver {
-public:
-    virtual ~KSFoyerViewControllerObserver() = default;
-    virtual void foyerControllerDidChangeActiveBehavior(KSFoyerViewController& controller,
-                                                        const std::shared_ptr<const KSFoyerBehavior>& behavior) = 0;
 };
 
 // The root controller of the cover pages: the lock screen while the cover is

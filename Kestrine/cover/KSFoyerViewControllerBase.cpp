@@ -1,13 +1,13 @@
 #include "cover/KSFoyerViewControllerBase.h"
 
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerIsolatingViewController.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerViewBase.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "base/KSLog.h"
 #include "base/KSStateDescriptions.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "cover/KSFoyerAppearanceProviding.h"
-#include "cover/KSFoyerBehaviorProviding.h"
-#include "cover/KSFoyerEventHandling.h"
-#include "cover/KSFoyerParticipating.h"
 #include "cover/KSFoyerPresentationProviding.h"
+#include "workspace/KSFoyerBehaviorProviding.h"
+#include "workspace/KSFoyerEventHandling.h"
+#include "workspace/KSFoyerParticipating.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cover/KSFoyerActionHandling.h"
 #include "cover/KSFoyerViewControlling.h"
+#include "workspace/KSFoyerActionHandling.h"
 
 #include <functional>
 #include <memory>

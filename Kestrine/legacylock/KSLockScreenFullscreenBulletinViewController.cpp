@@ -5,8 +5,8 @@
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSLockOverlayView.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionContextFactory.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"

@@ -3,7 +3,7 @@
 #include "legacylock/KSAwayListCellButtonHandler.h"
 #include "legacylock/KSLockScreenNotificationScrollView.h"
 #include "legacylock/KSLockScreenPluginNotifications.h"
-#include "lock/KSLockScreenActionContext.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "base/KSGraphicsQuality.h"
 

@@ -21,7 +21,6 @@
 #include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSPresentingDelegate.h"
 #include "legacylock/KSSnoozedAlarmListItem.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSClockNotificationManager.h"
@@ -31,6 +30,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -19,7 +19,6 @@
 #include "legacylock/KSLockScreenSystemAlertCell.h"
 #include "legacylock/KSNotificationRowActionFactory.h"
 #include "legacylock/KSSnoozedAlarmListItem.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionContextFactory.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSClockNotificationManager.h"
@@ -27,6 +26,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"

@@ -3,9 +3,9 @@
 #include "legacylock/KSCallLockScreenPlugin.h"
 
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerModalView.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "kestrineservices/KSLoggingSubsystem.h"

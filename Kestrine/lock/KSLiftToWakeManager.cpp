@@ -4,12 +4,12 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSBacklightChangeSource.h"
+#include "workspace/KSFoyerEvent.h"
 #include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cover/KSFoyerExternalEventHandling.h"
 #include "lock/KSLiftToWakeController.h"
+#include "workspace/KSFoyerExternalEventHandling.h"
 
 #include "foundation/Object.h"
 

@@ -1,7 +1,7 @@
 #include "lock/KSLockScreenActionManager.h"
 
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionProvider.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 

@@ -22,6 +22,7 @@
 #include "controlcenter/KSControlCenterController.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
@@ -33,7 +34,6 @@
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSHomeButtonReleaseHost.h"
 #include "lock/KSLiftToWakeManager.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"
 #include "lock/KSLockScreenDisabledAssertionManager.h"
 #include "lock/KSLockScreenOverlaysHost.h"
@@ -61,6 +61,7 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSLockScreenActionContext.h"
 #include "workspace/KSLockScreenUnlockRequest.h"
 #include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSPresentationHost.h"
@@ -660,7 +661,12 @@ std::shared_ptr<KSFoyerViewController> KSLockScreenManager::foyerViewController(
     return std::dynamic_pointer_cast<KSFoyerViewController>(_lockScreenViewController);
 }
 
-std::shared_ptr<KSFoyerNotificationDispatcher> KSLockScreenManager::notificationDestination() const {
+std::shared_ptr<KSFoyerOutsidePartyRegistry> KSLockScreenManager::foyerOutsideParties() const {
+    const auto foyer = foyerViewController();
+    return foyer ? std::shared_ptr<KSFoyerOutsidePartyRegistry>(foyer, &foyer->outsideParties()) : nullptr;
+}
+
+std::shared_ptr<KSAlertingNotificationDestination> KSLockScreenManager::notificationDestination() const {
     const auto foyer = foyerViewController();
     return foyer ? foyer->notificationDispatcher() : nullptr;
 }

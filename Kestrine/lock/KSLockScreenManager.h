@@ -30,7 +30,8 @@ class KSLockScreenTesselCoordinatorDelegate;
 class SWSimpleAssertion;
 class SWStateCaptureHandle;
 class KSFAuthenticationAssertion;
-class KSFoyerNotificationDispatcher;
+class KSAlertingNotificationDestination;
+class KSFoyerOutsidePartyRegistry;
 class KSFoyerViewControllerDelegate;
 class KSFoyerViewController;
 class KSFLockOutStatusProvider;
@@ -101,8 +102,10 @@ public:
     bool isLockScreenVisible() const;
     // The lock-screen controller when it is the cover's root controller, else nullptr.
     std::shared_ptr<KSFoyerViewController> foyerViewController() const;
+    // The cover's registry of outside parties (kept alive with the cover); nullptr without the cover.
+    std::shared_ptr<KSFoyerOutsidePartyRegistry> foyerOutsideParties() const;
     // The cover's notification destination; nullptr without the cover.
-    std::shared_ptr<KSFoyerNotificationDispatcher> notificationDestination() const;
+    std::shared_ptr<KSAlertingNotificationDestination> notificationDestination() const;
     bool shouldHandlePocketStateChanges() const { return _isUILocked; }
     // Not locked, or a passcode is set and the user is authenticated.
     bool shouldPlayLockSound() const;

@@ -3,7 +3,7 @@
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
-#include "lock/KSLockScreenActionContext.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "alerts/KSAlertDelegate.h"
 #include "alerts/KSAlertItemsController.h"

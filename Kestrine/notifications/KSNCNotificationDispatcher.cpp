@@ -23,12 +23,12 @@
 #include "banners/KSBulletinUtilities.h"
 #include "base/KSFeatureNotifications.h"
 #include "car/KSCorvidScreenManager.h"
-#include "cover/KSFoyerNotificationDispatcher.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "update/KSSetupManager.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include "foundation/NotificationCenter.h"
 #include "usernotifications/NCBulletinNotificationSource.h"
@@ -137,8 +137,8 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
                                                          });
     }
     // Without a cover controller (the legacy lock screen) there is nothing to observe.
-    if (const auto foyer = lockScreenManager->foyerViewController()) {
-        foyer->outsideParties().addObserver(self);
+    if (const auto foyer = lockScreenManager->foyerOutsideParties()) {
+        foyer->addObserver(self);
     }
     return self;
 }
@@ -184,8 +184,9 @@ bool KSNCNotificationDispatcher::_areNotificationsAllowedInLockScreen() const {
 
 bool KSNCNotificationDispatcher::_lockScreenWantsBanners() {
     const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
-    return foyer && foyer->notificationBehavior() == KSFoyerNotificationBehavior::Temporary;
+    const auto foyer = lockScreenManager ? lockScreenManager->foyerOutsideParties() : nullptr;
+    const auto behavior = foyer ? foyer->activeBehavior() : nullptr;
+    return behavior && behavior->notificationBehavior() == KSFoyerNotificationBehavior::Temporary;
 }
 
 void KSNCNotificationDispatcher::_updateActiveDestinations() {

@@ -2,7 +2,7 @@
 
 #include "notifications/KSNotificationExtensionVisibilityProviding.h"
 
-#include "cover/KSFoyerViewController.h"
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
 
 #include "foundation/Object.h"
 

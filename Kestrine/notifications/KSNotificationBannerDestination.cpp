@@ -14,13 +14,13 @@
 
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
-#include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
-#include "workspace/KSLockScreenUnlockRequest.h"
 #include "settings/KSNotificationAndCCMaterialSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "update/KSSetupManager.h"
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
+#include "workspace/KSLockScreenUnlockRequest.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -65,21 +65,20 @@ std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination
     destination->_setupTimers();
     KSShellServices::current().assistant().assistantController()->addObserver(destination);
     // The cover holds its providers weakly: a destination that goes leaves it.
-    if (const auto foyer = _foyerViewController()) {
-        foyer->outsideParties().registerExternalBehaviorProvider(destination);
+    if (const auto foyer = _foyerOutsideParties()) {
+        foyer->registerExternalBehaviorProvider(destination);
     }
     return destination;
 }
 
-std::shared_ptr<KSFoyerViewController> KSNotificationBannerDestination::_foyerViewController() {
+std::shared_ptr<KSFoyerOutsidePartyRegistry> KSNotificationBannerDestination::_foyerOutsideParties() {
     const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    return lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
+    return lockScreenManager ? lockScreenManager->foyerOutsideParties() : nullptr;
 }
 
 void KSNotificationBannerDestination::_behaviorChanged() {
-    if (const auto foyer = _foyerViewController()) {
-        foyer->outsideParties().externalBehaviorProviderBehaviorChanged(
-            sharedFromThis<KSNotificationBannerDestination>());
+    if (const auto foyer = _foyerOutsideParties()) {
+        foyer->externalBehaviorProviderBehaviorChanged(sharedFromThis<KSNotificationBannerDestination>());
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include "assistant/KSAssistantObserver.h"
 #include "backlight/KSMotionGestureController.h"
-#include "cover/KSFoyerExternalBehaviorProviding.h"
 #include "hardware/KSNotificationDestinationHomeButtonPressHandler.h"
+#include "workspace/KSFoyerExternalBehaviorProviding.h"
 
 #include "foundation/Object.h"
 #include "usernotifications/NCNotificationAction.h"
@@ -20,7 +20,7 @@
 
 class DispatchSemaphore;
 class DispatchTimer;
-class KSFoyerViewController;
+class KSFoyerOutsidePartyRegistry;
 class KSLockScreenManager;
 class KSNotificationBannerWindow;
 class KSNotificationExtensionContent;
@@ -264,7 +264,7 @@ private:
     void _setupModeChanged();
     void _observeSystemEvents();
     // The cover's controller of the shared lock manager; none without one.
-    static std::shared_ptr<KSFoyerViewController> _foyerViewController();
+    static std::shared_ptr<KSFoyerOutsidePartyRegistry> _foyerOutsideParties();
     void _behaviorChanged();
 
     bool _isPresentingBanner() const { return presentedBanner() != nullptr; }

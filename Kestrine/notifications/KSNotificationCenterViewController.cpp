@@ -10,13 +10,13 @@
 #include "notifications/KSNotificationSeparatorView.h"
 
 #include "base/KSPagedScrollView.h"
-#include "cover/KSFoyerViewController.h"
 #include "hardware/KSReachabilityManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraNavigationController.h"
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
 #include "workspace/KSPresentationHost.h"
 
 #include "foundation/NotificationCenter.h"
@@ -510,8 +510,8 @@ void KSNotificationCenterViewController::searchEtceteraViewControllerDidChangeTo
     _contentView->sendSubviewToBack(_statusBar);
     // The idle timer's duration follows the mode.
     const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    if (const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr) {
-        foyer->outsideParties().externalBehaviorProviderBehaviorChanged(
+    if (const auto foyer = lockScreenManager ? lockScreenManager->foyerOutsideParties() : nullptr) {
+        foyer->externalBehaviorProviderBehaviorChanged(
             std::dynamic_pointer_cast<KSFoyerExternalBehaviorProviding>(shared_from_this()));
     }
 }
@@ -1245,15 +1245,15 @@ void KSNotificationCenterViewController::viewDidDisappear(bool animated) {
 
 void KSNotificationCenterViewController::_setFoyerRegistration(bool registered) {
     const auto lockScreenManager = KSShellServices::current().lock().lockScreenManagerIfExists();
-    const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
+    const auto foyer = lockScreenManager ? lockScreenManager->foyerOutsideParties() : nullptr;
     if (!foyer) {
         return;
     }
     const auto self = std::dynamic_pointer_cast<KSFoyerExternalBehaviorProviding>(shared_from_this());
     if (registered) {
-        foyer->outsideParties().registerExternalBehaviorProvider(self);
+        foyer->registerExternalBehaviorProvider(self);
     } else {
-        foyer->outsideParties().unregisterExternalBehaviorProvider(self);
+        foyer->unregisterExternalBehaviorProvider(self);
     }
 }
 

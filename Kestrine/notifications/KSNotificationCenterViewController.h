@@ -3,9 +3,9 @@
 #include "notifications/KSNotificationCenterViewControllerDelegate.h"
 #include "notifications/KSNotificationCenterWithSearchViewControllerPresentationDelegate.h"
 
-#include "cover/KSFoyerExternalBehaviorProviding.h"
-#include "workspace/KSReachabilityObserver.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
+#include "workspace/KSFoyerExternalBehaviorProviding.h"
+#include "workspace/KSReachabilityObserver.h"
 
 #include "graphics/Geometry.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"

@@ -1,12 +1,12 @@
 #include "update/KSLogoutProgressAlertViewController.h"
 
 #include "base/KSShellServices.h"
-#include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "testing/KSLogoutDebugBlockingViewController.h"
 #include "update/KSLogoutProgressAlertView.h"
 #include "update/KSLogoutProgressDataSource.h"
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "base/KSDefaults.h"
@@ -93,8 +93,8 @@ std::int64_t KSLogoutProgressAlertViewController::statusBarStyle() const {
 
 void KSLogoutProgressAlertViewController::activate() {
     KSAlert::activate();
-    if (const auto cover = KSShellServices::current().lock().lockScreenManager()->foyerViewController())
-        cover->outsideParties().registerExternalBehaviorProvider(_self());
+    if (const auto cover = KSShellServices::current().lock().lockScreenManager()->foyerOutsideParties())
+        cover->registerExternalBehaviorProvider(_self());
     if (_debugTasksViewController && _progressView) {
         if (_debugTasksViewController->parentViewController().get() != this) {
             addChildViewController(_debugTasksViewController);
@@ -110,8 +110,8 @@ void KSLogoutProgressAlertViewController::activate() {
 
 void KSLogoutProgressAlertViewController::deactivate() {
     KSAlert::deactivate();
-    if (const auto cover = KSShellServices::current().lock().lockScreenManager()->foyerViewController())
-        cover->outsideParties().unregisterExternalBehaviorProvider(_self());
+    if (const auto cover = KSShellServices::current().lock().lockScreenManager()->foyerOutsideParties())
+        cover->unregisterExternalBehaviorProvider(_self());
     KSShellServices::current().statusBar().mainStatusBarStateProvider()->enableStatusBarItemRequestor(
         kPersonNameStatusBarItem, _self());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "alerts/KSAlert.h"
-#include "cover/KSFoyerExternalBehaviorProviding.h"
+#include "workspace/KSFoyerExternalBehaviorProviding.h"
 
 #include "kestrineuiservices/CNMonogrammer.h"
 

@@ -4,13 +4,13 @@
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "cover/KSFoyerEvent.h"
-#include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "update/KSSetupUpgradeAlertItem.h"
 #include "update/KSSoftwareUpdateController.h"
 #include "update/KSUserSessionController.h"
 #include "welkin/WKHostedDevice.h"
+#include "workspace/KSFoyerEvent.h"
+#include "workspace/KSFoyerOutsidePartyRegistry.h"
 
 #include "accounts/CloudPreferences.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -98,8 +98,8 @@ bool KSSetupManager::updateInSetupMode() {
                         !isSharedDeviceLoginSession();
     if (_fromOTASoftwareUpdate && !_registeredWithCover) {
         const auto lock = KSShellServices::current().lock().lockScreenManagerIfExists();
-        if (const auto cover = lock ? lock->foyerViewController() : nullptr) {
-            cover->outsideParties().registerExternalEventHandler(sharedFromThis<KSSetupManager>());
+        if (const auto cover = lock ? lock->foyerOutsideParties() : nullptr) {
+            cover->registerExternalEventHandler(sharedFromThis<KSSetupManager>());
             _registeredWithCover = true;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "applications/KSApplicationController.h"
-#include "cover/KSFoyerExternalEventHandling.h"
+#include "workspace/KSFoyerExternalEventHandling.h"
 
 #include "foundation/Object.h"
 

@@ -9,9 +9,9 @@
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -1,4 +1,4 @@
-#include "cover/KSFoyerBehavior.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerCameraPageViewController.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"

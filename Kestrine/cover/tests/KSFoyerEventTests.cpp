@@ -1,9 +1,9 @@
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerBlockEventHandler.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSSimpleLockScreenActionProvider.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerEvent.h"
 
-#include "lock/KSLockScreenActionContext.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 

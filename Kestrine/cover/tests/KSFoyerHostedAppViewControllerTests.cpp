@@ -1,8 +1,8 @@
 #include "KSFoyerTestControllers.h"
 
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerHostedAppViewController.h"
 #include "cover/KSFoyerSlidingPresentationViewController.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "scenes/KSAppView.h"

@@ -1,13 +1,13 @@
 #include "KSFoyerTestControllers.h"
 
 #include "base/KSShellServices.h"
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerDeviceBlockViewController.h"
 #include "cover/KSFoyerModalView.h"
 #include "cover/KSFoyerResetRestoreViewController.h"
 #include "cover/KSFoyerStatusTextViewController.h"
 #include "cover/KSFoyerTemperatureWarningViewController.h"
+#include "workspace/KSFoyerAction.h"
 
 #include "backlight/KSThermalController.h"
 #include "base/KSResourceImage.h"

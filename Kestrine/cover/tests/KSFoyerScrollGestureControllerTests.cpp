@@ -1,10 +1,10 @@
 #include "base/KSPagedScrollView.h"
 #include "base/KSShellServices.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerScrollGestureController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
 #include "cover/KSHorizontalScrollFailureTriangleView.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSwallowingGestureRecognizer.h"

@@ -1,8 +1,8 @@
 #include "base/KSShellServices.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerSetupView.h"
 #include "cover/KSFoyerSetupViewController.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "cover/KSFoyerSetupViewControllerTestApi.h"
 #include "cover/KSFoyerViewController.h"

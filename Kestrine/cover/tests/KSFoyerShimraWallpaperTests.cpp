@@ -2,10 +2,10 @@
 
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerBackgroundView.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerView.h"
 #include "lock/KSShimraWallpaperController.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include "base/KSDefaults.h"
 #include "wallpaper/KSWallpaperTallydLogger.h"

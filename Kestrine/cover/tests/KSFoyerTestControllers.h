@@ -1,13 +1,13 @@
 #pragma once
 
-#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
-#include "cover/KSFoyerEvent.h"
-#include "cover/KSFoyerExternalBehaviorProviding.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerViewControllerBase.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerBehavior.h"
+#include "workspace/KSFoyerEvent.h"
+#include "workspace/KSFoyerExternalBehaviorProviding.h"
 
 #include "sillwork/SWAnimationSettings.h"
 

@@ -3,11 +3,11 @@
 #include "base/KSPagedScrollView.h"
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerComponent.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerTodayViewControllerTestApi.h"
 #include "cover/KSFoyerView.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraMetrics.h"

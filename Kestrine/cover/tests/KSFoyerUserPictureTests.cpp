@@ -1,10 +1,10 @@
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
-#include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerUserPictureView.h"
 #include "cover/KSFoyerUserPictureViewController.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSFoyerBehavior.h"
 
 #include "graphics/TKImage.h"
 #include "kestrineuiservices/CNMonogrammer.h"

@@ -7,8 +7,8 @@
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionManager.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"

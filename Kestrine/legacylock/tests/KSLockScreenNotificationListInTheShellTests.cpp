@@ -15,11 +15,11 @@
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "legacylock/KSSnoozedAlarmListItem.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSClockNotificationManager.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"

@@ -12,8 +12,8 @@
 #include "legacylock/KSSnoozedAlarmListItem.h"
 #include "legacylock/KSTableViewCellActionButton.h"
 #include "legacylock/KSTableViewCellDismissActionButton.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionHandler.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"

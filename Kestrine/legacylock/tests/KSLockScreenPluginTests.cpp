@@ -14,9 +14,9 @@
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "testsupport/KSTestLockScreenPluginController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"

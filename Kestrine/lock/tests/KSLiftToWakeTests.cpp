@@ -2,15 +2,15 @@
 #include "lock/KSLiftToWakeController.h"
 #include "lock/KSLiftToWakeManager.h"
 
-#include "workspace/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"
-#include "cover/KSFoyerAction.h"
-#include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSBacklightChangeSource.h"
+#include "workspace/KSFoyerAction.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"

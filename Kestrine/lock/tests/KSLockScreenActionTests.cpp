@@ -1,8 +1,8 @@
 #include "base/KSShellServices.h"
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionContextFactory.h"
 #include "lock/KSLockScreenActionManager.h"
 #include "lock/KSLockScreenActionProvider.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "alerts/KSAlertItem.h"
 #include "legacylock/KSSnoozedAlarmListItem.h"

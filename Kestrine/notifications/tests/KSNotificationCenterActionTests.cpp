@@ -1,11 +1,11 @@
 #include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"
 
-#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionContextFactory.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSLockScreenActionContext.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"

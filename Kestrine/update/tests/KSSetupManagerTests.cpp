@@ -6,10 +6,10 @@
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"
-#include "cover/KSFoyerEvent.h"
 #include "lock/KSLockScreenManager.h"
 #include "update/KSSetupUpgradeAlertItem.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSFoyerEvent.h"
 
 #include "dispatch/RunLoop.h"
 #include "kestrinefoundation/KSBootDefaults.h"

@@ -1,4 +1,4 @@
-#include "lock/KSLockScreenActionContext.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "icons/KSIconStrings.h"
 
@@ -16,7 +16,8 @@ const std::string& defaultShortLockLabel() {
 }
 } // namespace
 
-std::shared_ptr<KSLockScreenActionContext> KSLockScreenActionContext::withLockLabelShortLockLabelActionIdentifier(
+std::shared_ptr<KSLockScreenActionContext>
+KSLockScreenActionContext::withLockLabelShortLockLabelActionIdentifier(
     std::optional<std::string> lockLabel, std::optional<std::string> shortLockLabel, Action action,
     std::string identifier) {
     auto context = std::make_shared<KSLockScreenActionContext>();

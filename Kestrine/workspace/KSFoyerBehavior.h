@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cover/KSFoyerBehaviorProviding.h"
+#include "workspace/KSFoyerBehaviorProviding.h"
 
 #include "sillwork/SWDescriptionProviding.h"
 

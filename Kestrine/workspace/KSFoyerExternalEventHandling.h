@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cover/KSFoyerEventHandling.h"
-#include "cover/KSFoyerParticipating.h"
+#include "workspace/KSFoyerEventHandling.h"
+#include "workspace/KSFoyerParticipating.h"
 
 // An outside party that registers with the cover's root controller to hear
 // its events (the backlight controller, lift to wake, the setup manager).

@@ -1,8 +1,8 @@
-#include "cover/KSFoyerAction.h"
+#include "workspace/KSFoyerAction.h"
 
-#include "cover/KSFoyerValueNames.h"
+#include "workspace/KSFoyerValueNames.h"
 
-#include "lock/KSLockScreenActionContext.h"
+#include "workspace/KSLockScreenActionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 

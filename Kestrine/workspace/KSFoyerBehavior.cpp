@@ -1,6 +1,6 @@
-#include "cover/KSFoyerBehavior.h"
+#include "workspace/KSFoyerBehavior.h"
 
-#include "cover/KSFoyerValueNames.h"
+#include "workspace/KSFoyerValueNames.h"
 
 #include <algorithm>
 #include <array>

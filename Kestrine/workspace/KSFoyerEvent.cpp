@@ -1,6 +1,6 @@
-#include "cover/KSFoyerEvent.h"
+#include "workspace/KSFoyerEvent.h"
 
-#include "cover/KSFoyerValueNames.h"
+#include "workspace/KSFoyerValueNames.h"
 
 #include <array>
 

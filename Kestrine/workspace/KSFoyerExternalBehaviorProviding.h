@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cover/KSFoyerBehaviorProviding.h"
-#include "cover/KSFoyerParticipating.h"
+#include "workspace/KSFoyerBehaviorProviding.h"
+#include "workspace/KSFoyerParticipating.h"
 
 // An outside party that registers with the cover's root controller as a
 // behaviour provider (the control centre, the banner destination, the
