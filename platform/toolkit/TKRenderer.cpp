@@ -1369,22 +1369,24 @@ std::shared_ptr<TKImage> shadowOfGroup(const TKLayer& shown, const Offscreen& gr
 
 // Blurs only the pixels under `part` (device pixels); the rest stays sharp.
 // `reduction` times smaller on each side the part is blurred faster, and
-// scaled up again over itself, as a backdrop's blur is.
-void blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma, int reduction) {
+// scaled up again over itself, as a backdrop's blur is. Answers the whole
+// pixels it may have changed (null for none).
+Rect blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma, int reduction) {
     const int left = std::clamp(static_cast<int>(std::floor(part.minX())), 0, pixels.width());
     const int top = std::clamp(static_cast<int>(std::floor(part.minY())), 0, pixels.height());
     const int right = std::clamp(static_cast<int>(std::ceil(part.maxX())), 0, pixels.width());
     const int bottom = std::clamp(static_cast<int>(std::ceil(part.maxY())), 0, pixels.height());
     if (right <= left || bottom <= top) {
-        return;
+        return Rect::null();
     }
     const int width = right - left;
     const int height = bottom - top;
+    const Rect written = Rect::make(left, top, width, height);
     if (reduction == 1) {
         TKPixelBuffer piece = TKPixelFilters::crop(pixels, left, top, width, height);
         TKPixelFilters::gaussianBlur(piece, sigma, TKPixelFilters::Edges::Transparent);
         TKPixelFilters::copyInto(piece, pixels, left, top);
-        return;
+        return written;
     }
     auto small = std::make_shared<TKPixelBuffer>(
         TKPixelFilters::shrunk(pixels, left, top, width, height, reduction, TKPixelFilters::ShrunkAlpha::Mean));
@@ -1394,11 +1396,12 @@ void blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma, int reducti
     const auto grown = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
         {double(width), double(height)}, 1, TKBitmapColorModel::RGB, false);
     if (!grown) {
-        return;
+        return Rect::null();
     }
     grown->setBlendMode(TKBlendMode::Copy);
     grown->drawImageInRect(*image, Rect{{0, 0}, image->size()});
     TKPixelFilters::copyInto(grown->pixelBuffer(), pixels, left, top);
+    return written;
 }
 
 // Whether a filter blurs (a blur of no radius, as a switcher's card has
@@ -1452,25 +1455,29 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     }
     group->context->concatCTM(toParent);
     drawBody(layer, *group->context, 1, context);
-    // Filters change the pixels themselves, past what the group's context drew.
-    bool filtered = false;
+    // Filters change the pixels themselves, past what the group's context
+    // drew: a blur within its part, a colour matrix anywhere (none: the
+    // whole picture may have changed).
+    std::optional<Rect> changed = group->context->changedPixelBounds();
     for (const auto& filter : shown.filters()) {
         if (std::optional<TKColorMatrix> matrix = TKPixelFilters::colorMatrixOfFilter(*filter)) {
             TKPixelFilters::applyColorMatrix(group->pixels(), *matrix);
-            filtered = true;
+            changed.reset();
         } else if (!blurs(*filter)) {
             continue;
         } else {
-            filtered = true;
             // A blur asked for at low quality is made smaller first.
             const double sigma = filter->inputRadius() * context.scale();
             const int reduction = filter->inputQuality() == kLowQuality ? blurReduction(sigma) : 1;
             TKPixelBuffer& pixels = group->pixels();
             const std::optional<Rect>& bounds = filter->inputBounds();
-            blurPart(pixels,
-                     bounds ? group->context->ctm().applyToRect(*bounds)
-                            : Rect::make(0, 0, pixels.width(), pixels.height()),
-                     sigma, reduction);
+            const Rect written = blurPart(pixels,
+                                          bounds ? group->context->ctm().applyToRect(*bounds)
+                                                 : Rect::make(0, 0, pixels.width(), pixels.height()),
+                                          sigma, reduction);
+            if (changed) {
+                changed = changed->unionWith(written);
+            }
         }
     }
     std::shared_ptr<TKImage> mask;
@@ -1504,8 +1511,7 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     // turns), and only those pixels are cleared for its surface's next use.
     // Only what the group's drawing may have changed is looked at.
     if (leavesBelowUnderClear(blendMode)) {
-        const std::optional<Rect> painted = TKPixelFilters::paintedBounds(
-            group->pixels(), filtered ? std::nullopt : std::optional(group->context->changedPixelBounds()));
+        const std::optional<Rect> painted = TKPixelFilters::paintedBounds(group->pixels(), changed);
         OffscreenSurfaces::shared().paintedOnlyWithin(*group->surface, painted.value_or(Rect::null()));
         if (!painted) {
             return;

@@ -650,6 +650,43 @@ TEST(TKRendererTests, ABlurWithInputBoundsBlursOnlyThatPart) {
     EXPECT_EQ(pixels.pixelAt(20, 30), (TKPixel{0, 0, 0, 255}));
 }
 
+// A group's blur spreads its pixels past what the group drew, up to the edge
+// of the part it blurs, and no further; a surface reused for it shows the
+// same picture as a new one.
+TEST(TKRendererTests, ABlurredGroupShowsItsBlurPastWhatItDrewWithinItsPart) {
+    struct Case {
+        std::optional<Rect> part;
+        Point halo;
+        std::optional<Point> untouched;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, {27, 20}, std::nullopt},
+        {Rect::make(0, 0, 60, 24), {27, 20}, Point{27, 26}},
+        {Rect::make(10, 10, 19, 30), {28.5, 20}, Point{30, 20}},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const Case& each = cases[index];
+        auto root = layerWithFrameColor(Rect::make(0, 0, 60, 60), TKColor::whiteColor());
+        auto group = std::make_shared<TKLayer>();
+        group->setFrame(Rect::make(0, 0, 60, 60));
+        group->addSublayer(layerWithFrameColor(Rect::make(15, 15, 10, 10), TKColor::blackColor()));
+        auto filter = TKLayerFilter::gaussianBlurWithRadius(3);
+        group->setFilters({each.part ? filter->withInputBounds(*each.part) : filter});
+        root->addSublayer(group);
+        const auto reused = TKRenderer::surfaceWithLayerScale(root, kScale);
+        ASSERT_NE(reused, nullptr);
+        EXPECT_LT(pixelAtPoint(*reused, each.halo.x, each.halo.y).red, 250) << "case " << index;
+        if (each.untouched) {
+            EXPECT_EQ(pixelAtPoint(*reused, each.untouched->x, each.untouched->y), (TKPixel{255, 255, 255, 255}))
+                << "case " << index;
+        }
+        TKRenderer::letGoOfSpareSurfaces();
+        const auto fresh = TKRenderer::surfaceWithLayerScale(root, kScale);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_TRUE(bytesOf(*reused) == bytesOf(*fresh)) << "case " << index;
+    }
+}
+
 TEST(TKRendererTests, ShadowFallsAtItsOffset) {
     auto root = layerWithFrameColor(Rect::make(0, 0, 40, 40), TKColor::whiteColor());
     auto card = layerWithFrameColor(Rect::make(5, 5, 20, 20), TKColor::whiteColor());
