@@ -1331,6 +1331,20 @@ void TKGraphicsContext::drawImageFromRectInRectCapInsetsScale(const TKImage& ima
     }
 }
 
+bool TKGraphicsContext::clipHoldsDevicePixels(const Rect& pixels) const {
+    if (pixels.isNull() || pixels.isEmpty()) {
+        return false;
+    }
+    cairo_save(_cairo);
+    cairo_identity_matrix(_cairo);
+    const bool held = cairo_in_clip(_cairo, pixels.minX(), pixels.minY()) &&
+                      cairo_in_clip(_cairo, pixels.maxX(), pixels.minY()) &&
+                      cairo_in_clip(_cairo, pixels.minX(), pixels.maxY()) &&
+                      cairo_in_clip(_cairo, pixels.maxX(), pixels.maxY());
+    cairo_restore(_cairo);
+    return held;
+}
+
 void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw) {
     const GraphicsState& current = state();
     if (!canDraw()) {

@@ -97,6 +97,17 @@ public:
     // images it draws, so each pixel within it is the one an unlimited
     // drawing makes.
     void limitDrawingToDevicePixels(std::vector<Rect> rects) { _drawingLimit = std::move(rects); }
+    const std::vector<Rect>& drawingLimit() const { return _drawingLimit; }
+    // Whether drawing now lays its pixels over what is there as they are, in
+    // the normal blend mode and through no mask (its alpha is set apart).
+    bool composesNormally() const {
+        return _states.back().blendMode == TKBlendMode::Normal && !_states.back().mask;
+    }
+    // Whether every pixel of `pixels` (whole device pixels) lies wholly inside
+    // the clip, so that drawing over it is not softened at the clip's edge.
+    // The clip is taken to be convex, as the clips of rectangles, rounded or
+    // not, are: the rectangle's corners inside it are enough.
+    bool clipHoldsDevicePixels(const Rect& pixels) const;
     // A rectangle of whole device pixels holding every pixel that drawing
     // through the context may have changed since it was made (null while
     // nothing has been drawn): where a picture made from clear pixels may

@@ -1229,6 +1229,208 @@ std::shared_ptr<TKBackdropView> backdropViewOf(const TKLayer& layer) {
     return std::dynamic_pointer_cast<TKBackdropView>(layer.delegate().lock());
 }
 
+// Whether every pixel of an image is opaque: known without looking for an
+// image without alpha, else looked at once for each image's pixels (the
+// most recent ones kept).
+class OpaqueImages {
+public:
+    static OpaqueImages& shared() {
+        static OpaqueImages images;
+        return images;
+    }
+
+    bool isOpaque(const TKImage& image) {
+        if (image.alphaInfo() == TKImageAlphaInfo::None) {
+            return true;
+        }
+        const std::shared_ptr<const TKPixelBuffer> pixels = image.pixelBuffer();
+        if (!pixels) {
+            return false;
+        }
+        std::erase_if(_known, [](const Known& known) { return known.pixels.expired(); });
+        const auto known = std::ranges::find_if(_known, [&](const Known& each) {
+            return !each.pixels.owner_before(pixels) && !pixels.owner_before(each.pixels);
+        });
+        if (known != _known.end()) {
+            return known->opaque;
+        }
+        const bool opaque = PNGCodec::isOpaque(*pixels);
+        _known.insert(_known.begin(), Known{pixels, opaque});
+        if (_known.size() > kMostKnown) {
+            _known.pop_back();
+        }
+        return opaque;
+    }
+
+private:
+    struct Known {
+        std::weak_ptr<const TKPixelBuffer> pixels;
+        bool opaque = false;
+    };
+    static constexpr std::size_t kMostKnown = 16;
+    std::vector<Known> _known;
+};
+
+// The whole device pixels inside `rect` (user space) under `toDevice`, an
+// upright transform, and inside its corners rounded by `radius` (null for none).
+Rect wholePixelsInside(const AffineTransform& toDevice, const Rect& rect, double radius) {
+    // A corner of radius r leaves the square r(1 - 1/sqrt 2) across out of
+    // the rectangle inside it.
+    const double corner = std::max(0.0, radius) * (1 - std::sqrt(0.5));
+    const Rect inside = rect.standardized().insetBy(corner, corner);
+    if (inside.isNull() || inside.isEmpty()) {
+        return Rect::null();
+    }
+    const Rect device = toDevice.applyToRect(inside);
+    const double left = std::ceil(device.minX());
+    const double top = std::ceil(device.minY());
+    const double right = std::floor(device.maxX());
+    const double bottom = std::floor(device.maxY());
+    return right > left && bottom > top ? Rect::make(left, top, right - left, bottom - top) : Rect::null();
+}
+
+Rect largerOf(const Rect& one, const Rect& other) {
+    const auto area = [](const Rect& rect) { return rect.isNull() ? 0.0 : rect.width() * rect.height(); };
+    return area(other) > area(one) ? other : one;
+}
+
+// A layer's tree is followed this deep for what it paints opaquely.
+constexpr int kMostOpaqueDepth = 8;
+
+// The whole device pixels that a layer's tree drawn at full alpha under
+// `toDevice` (its superlayer's space to device pixels) paints over with
+// opaque pixels, whatever was there before, within `clip` (device pixels):
+// its opaque background or opaque contents, or those of its only sublayer,
+// and so on down; null for none. Only layers drawn as they are (no group, no
+// backdrop, no hosted window), upright and at full opacity count.
+Rect opaquePixelsOf(const ShownLayer& layer, const AffineTransform& superlayerToDevice, const Rect& clip,
+                    int depth) {
+    const TKLayer& shown = *layer.shown;
+    if (depth > kMostOpaqueDepth || shown.isHidden() || shown.opacity() < 1 || layer.model->matchMoveLayer() ||
+        isDrawnAsGroup(layer) || backdropViewOf(*layer.model) ||
+        dynamic_cast<const TKLayerHost*>(layer.model.get()) ||
+        dynamic_cast<const TKDistanceFieldLayer*>(layer.model.get())) {
+        return Rect::null();
+    }
+    const AffineTransform toDevice = shown.geometry().transformToSuperview().concat(superlayerToDevice);
+    if (!keepsRectanglesUpright(toDevice)) {
+        return Rect::null();
+    }
+    Rect within = clip;
+    if (shown.masksToBounds()) {
+        within = within.intersection(wholePixelsInside(toDevice, shown.bounds(), shown.cornerRadius()));
+    }
+    if (within.isNull() || within.isEmpty()) {
+        return Rect::null();
+    }
+    Rect own = Rect::null();
+    if (const auto& background = shown.backgroundColor(); background && background->alpha() >= 1) {
+        own = wholePixelsInside(toDevice, shown.bounds(), shown.cornerRadius());
+    }
+    const Rect whole = Rect::make(0, 0, 1, 1);
+    const Rect center = shown.contentsCenter().standardized().intersection(whole);
+    if (const std::optional<ContentsPlacement> placed = contentsPlacementOf(shown, shown.contents());
+        placed && (center.isNull() || center == whole) && !contentsTransitionOf(layer) &&
+        OpaqueImages::shared().isOpaque(*placed->image)) {
+        own = largerOf(own, wholePixelsInside(toDevice, placed->destination, 0));
+    }
+    own = own.intersection(within);
+    const std::vector<ShownLayer> sublayers = sublayersInDrawingOrder(layer);
+    if (sublayers.size() == 1 && !hasPerspective(shown)) {
+        own = largerOf(own, opaquePixelsOf(sublayers.front(), sublayersToLayer(shown).concat(toDevice), within,
+                                           depth + 1));
+    }
+    return own.isNull() || own.isEmpty() ? Rect::null() : own;
+}
+
+// Whether a layer's tree, drawn into a context, may read back what is drawn
+// there (a backdrop, a vibrant blend, a hosted window's); unknown past
+// `budget` layers, and so taken to.
+bool mayReadWhatLiesBelow(const TKLayer& layer, int& budget) {
+    if (--budget < 0 || backdropViewOf(layer) || dynamic_cast<const TKVibrantLayer*>(&layer) ||
+        dynamic_cast<const TKLayerHost*>(&layer)) {
+        return true;
+    }
+    return std::ranges::any_of(layer.sublayers(), [&](const auto& sublayer) {
+        return mayReadWhatLiesBelow(*sublayer, budget);
+    });
+}
+
+// Smaller layers are not worth looking below for.
+constexpr double kLeastOccludingPixels = 256 * 256;
+
+// How many layers were drawn only beside an opaque one over them, for tests.
+std::size_t& occludedDrawings() {
+    static std::size_t count = 0;
+    return count;
+}
+// A layer's tree this large is not looked through for what reads below it.
+constexpr int kMostLayersLookedThrough = 16;
+
+// While a layer is drawn right under the next one of its superlayer, and
+// that one paints some of the context opaquely (a switcher card's snapshot
+// over its shadow), the first is not drawn there: whatever it drew would be
+// painted over. The pixels are the same, since nothing drawn between reads
+// them. Only a tree that reads nothing of the context is limited so.
+class OccludedScope {
+public:
+    OccludedScope(TKGraphicsContext& context, const ShownLayer& layer, const ShownLayer& next, double alpha)
+        : _context(context), _before(context.drawingLimit()) {
+        if (alpha < 1 || !context.composesNormally() || isPaintingSkipped() || redrawingNow()) {
+            return;
+        }
+        const Rect nextBounds = next.shown->geometry().transformToSuperview().concat(context.ctm()).applyToRect(
+            next.shown->bounds());
+        if (nextBounds.isNull() || nextBounds.width() * nextBounds.height() < kLeastOccludingPixels) {
+            return;
+        }
+        const TKPixelBuffer& pixels = context.pixelBuffer();
+        const Rect picture = Rect::make(0, 0, pixels.width(), pixels.height());
+        const Rect opaque = opaquePixelsOf(next, context.ctm(), picture, 0);
+        int budget = kMostLayersLookedThrough;
+        if (opaque.isNull() || opaque.width() * opaque.height() < kLeastOccludingPixels ||
+            !context.clipHoldsDevicePixels(opaque) || mayReadWhatLiesBelow(*layer.model, budget)) {
+            return;
+        }
+        std::vector<Rect> limit;
+        for (const Rect& rect : _before.empty() ? std::vector<Rect>{picture} : _before) {
+            const Rect covered = rect.intersection(opaque);
+            if (covered.isNull() || covered.isEmpty()) {
+                limit.push_back(rect);
+                continue;
+            }
+            // What is left of the rectangle: the bands above and below, and
+            // those beside on either side.
+            const Rect pieces[] = {
+                Rect::make(rect.minX(), rect.minY(), rect.width(), covered.minY() - rect.minY()),
+                Rect::make(rect.minX(), covered.maxY(), rect.width(), rect.maxY() - covered.maxY()),
+                Rect::make(rect.minX(), covered.minY(), covered.minX() - rect.minX(), covered.height()),
+                Rect::make(covered.maxX(), covered.minY(), rect.maxX() - covered.maxX(), covered.height()),
+            };
+            std::ranges::copy_if(pieces, std::back_inserter(limit), [](const Rect& piece) { return !piece.isEmpty(); });
+        }
+        // Covered whole, the layer is still drawn (its actions before
+        // painting run); an empty limit would be none.
+        if (!limit.empty()) {
+            _context.limitDrawingToDevicePixels(std::move(limit));
+            _limited = true;
+            ++occludedDrawings();
+        }
+    }
+    ~OccludedScope() {
+        if (_limited) {
+            _context.limitDrawingToDevicePixels(std::move(_before));
+        }
+    }
+    OccludedScope(const OccludedScope&) = delete;
+    OccludedScope& operator=(const OccludedScope&) = delete;
+
+private:
+    TKGraphicsContext& _context;
+    std::vector<Rect> _before;
+    bool _limited = false;
+};
+
 // The sublayers but `leftOut`, in the order they are drawn.
 void drawSublayers(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
                    const TKLayer* leftOut = nullptr) {
@@ -1239,10 +1441,16 @@ void drawSublayers(const ShownLayer& layer, TKGraphicsContext& context, double a
     context.saveGState();
     if (!hasPerspective(*layer.shown)) {
         context.concatCTM(sublayersToLayer(*layer.shown));
-        for (const ShownLayer& sublayer : sublayers) {
-            if (sublayer.model.get() != leftOut) {
-                renderLayer(sublayer, context, alpha, Placement::InSuperlayer);
+        for (std::size_t index = 0; index < sublayers.size(); ++index) {
+            const ShownLayer& sublayer = sublayers[index];
+            if (sublayer.model.get() == leftOut) {
+                continue;
             }
+            std::optional<OccludedScope> occluded;
+            if (index + 1 < sublayers.size() && sublayers[index + 1].model.get() != leftOut) {
+                occluded.emplace(context, sublayer, sublayers[index + 1], alpha);
+            }
+            renderLayer(sublayer, context, alpha, Placement::InSuperlayer);
         }
     } else {
         for (const ShownLayer& sublayer : sublayers) {
@@ -1369,22 +1577,24 @@ std::shared_ptr<TKImage> shadowOfGroup(const TKLayer& shown, const Offscreen& gr
 
 // Blurs only the pixels under `part` (device pixels); the rest stays sharp.
 // `reduction` times smaller on each side the part is blurred faster, and
-// scaled up again over itself, as a backdrop's blur is.
-void blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma, int reduction) {
+// scaled up again over itself, as a backdrop's blur is. Answers the whole
+// pixels it may have changed (null for none).
+Rect blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma, int reduction) {
     const int left = std::clamp(static_cast<int>(std::floor(part.minX())), 0, pixels.width());
     const int top = std::clamp(static_cast<int>(std::floor(part.minY())), 0, pixels.height());
     const int right = std::clamp(static_cast<int>(std::ceil(part.maxX())), 0, pixels.width());
     const int bottom = std::clamp(static_cast<int>(std::ceil(part.maxY())), 0, pixels.height());
     if (right <= left || bottom <= top) {
-        return;
+        return Rect::null();
     }
     const int width = right - left;
     const int height = bottom - top;
+    const Rect written = Rect::make(left, top, width, height);
     if (reduction == 1) {
         TKPixelBuffer piece = TKPixelFilters::crop(pixels, left, top, width, height);
         TKPixelFilters::gaussianBlur(piece, sigma, TKPixelFilters::Edges::Transparent);
         TKPixelFilters::copyInto(piece, pixels, left, top);
-        return;
+        return written;
     }
     auto small = std::make_shared<TKPixelBuffer>(
         TKPixelFilters::shrunk(pixels, left, top, width, height, reduction, TKPixelFilters::ShrunkAlpha::Mean));
@@ -1394,11 +1604,12 @@ void blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma, int reducti
     const auto grown = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
         {double(width), double(height)}, 1, TKBitmapColorModel::RGB, false);
     if (!grown) {
-        return;
+        return Rect::null();
     }
     grown->setBlendMode(TKBlendMode::Copy);
     grown->drawImageInRect(*image, Rect{{0, 0}, image->size()});
     TKPixelFilters::copyInto(grown->pixelBuffer(), pixels, left, top);
+    return written;
 }
 
 // Whether a filter blurs (a blur of no radius, as a switcher's card has
@@ -1452,25 +1663,29 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     }
     group->context->concatCTM(toParent);
     drawBody(layer, *group->context, 1, context);
-    // Filters change the pixels themselves, past what the group's context drew.
-    bool filtered = false;
+    // Filters change the pixels themselves, past what the group's context
+    // drew: a blur within its part, a colour matrix anywhere (none: the
+    // whole picture may have changed).
+    std::optional<Rect> changed = group->context->changedPixelBounds();
     for (const auto& filter : shown.filters()) {
         if (std::optional<TKColorMatrix> matrix = TKPixelFilters::colorMatrixOfFilter(*filter)) {
             TKPixelFilters::applyColorMatrix(group->pixels(), *matrix);
-            filtered = true;
+            changed.reset();
         } else if (!blurs(*filter)) {
             continue;
         } else {
-            filtered = true;
             // A blur asked for at low quality is made smaller first.
             const double sigma = filter->inputRadius() * context.scale();
             const int reduction = filter->inputQuality() == kLowQuality ? blurReduction(sigma) : 1;
             TKPixelBuffer& pixels = group->pixels();
             const std::optional<Rect>& bounds = filter->inputBounds();
-            blurPart(pixels,
-                     bounds ? group->context->ctm().applyToRect(*bounds)
-                            : Rect::make(0, 0, pixels.width(), pixels.height()),
-                     sigma, reduction);
+            const Rect written = blurPart(pixels,
+                                          bounds ? group->context->ctm().applyToRect(*bounds)
+                                                 : Rect::make(0, 0, pixels.width(), pixels.height()),
+                                          sigma, reduction);
+            if (changed) {
+                changed = changed->unionWith(written);
+            }
         }
     }
     std::shared_ptr<TKImage> mask;
@@ -1504,8 +1719,7 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     // turns), and only those pixels are cleared for its surface's next use.
     // Only what the group's drawing may have changed is looked at.
     if (leavesBelowUnderClear(blendMode)) {
-        const std::optional<Rect> painted = TKPixelFilters::paintedBounds(
-            group->pixels(), filtered ? std::nullopt : std::optional(group->context->changedPixelBounds()));
+        const std::optional<Rect> painted = TKPixelFilters::paintedBounds(group->pixels(), changed);
         OffscreenSurfaces::shared().paintedOnlyWithin(*group->surface, painted.value_or(Rect::null()));
         if (!painted) {
             return;
@@ -2319,6 +2533,10 @@ void TKRenderer::letGoOfSpareSurfaces() {
     OffscreenSurfaces::shared().letGoOfFreeOnes();
     ScaledCopies::shared().clear();
     TKResampledImages::letGoOfAll();
+}
+
+std::size_t TKRendererTestApi::occludedDrawingCount() {
+    return occludedDrawings();
 }
 
 std::size_t TKRendererTestApi::scaledCopyCount() {

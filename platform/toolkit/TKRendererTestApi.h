@@ -12,4 +12,6 @@ public:
     // How many copies of large images at the size they are shown are kept
     // (their cache lives in the renderer's source alone).
     static std::size_t scaledCopyCount();
+    // How many layers have been drawn only beside the opaque one drawn over them.
+    static std::size_t occludedDrawingCount();
 };

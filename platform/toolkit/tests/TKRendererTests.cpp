@@ -650,6 +650,154 @@ TEST(TKRendererTests, ABlurWithInputBoundsBlursOnlyThatPart) {
     EXPECT_EQ(pixels.pixelAt(20, 30), (TKPixel{0, 0, 0, 255}));
 }
 
+// A group's blur spreads its pixels past what the group drew, up to the edge
+// of the part it blurs, and no further; a surface reused for it shows the
+// same picture as a new one.
+TEST(TKRendererTests, ABlurredGroupShowsItsBlurPastWhatItDrewWithinItsPart) {
+    struct Case {
+        std::optional<Rect> part;
+        Point halo;
+        std::optional<Point> untouched;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, {27, 20}, std::nullopt},
+        {Rect::make(0, 0, 60, 24), {27, 20}, Point{27, 26}},
+        {Rect::make(10, 10, 19, 30), {28.5, 20}, Point{30, 20}},
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const Case& each = cases[index];
+        auto root = layerWithFrameColor(Rect::make(0, 0, 60, 60), TKColor::whiteColor());
+        auto group = std::make_shared<TKLayer>();
+        group->setFrame(Rect::make(0, 0, 60, 60));
+        group->addSublayer(layerWithFrameColor(Rect::make(15, 15, 10, 10), TKColor::blackColor()));
+        auto filter = TKLayerFilter::gaussianBlurWithRadius(3);
+        group->setFilters({each.part ? filter->withInputBounds(*each.part) : filter});
+        root->addSublayer(group);
+        const auto reused = TKRenderer::surfaceWithLayerScale(root, kScale);
+        ASSERT_NE(reused, nullptr);
+        EXPECT_LT(pixelAtPoint(*reused, each.halo.x, each.halo.y).red, 250) << "case " << index;
+        if (each.untouched) {
+            EXPECT_EQ(pixelAtPoint(*reused, each.untouched->x, each.untouched->y), (TKPixel{255, 255, 255, 255}))
+                << "case " << index;
+        }
+        TKRenderer::letGoOfSpareSurfaces();
+        const auto fresh = TKRenderer::surfaceWithLayerScale(root, kScale);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_TRUE(bytesOf(*reused) == bytesOf(*fresh)) << "case " << index;
+    }
+}
+
+// A layer drawn right under an opaque one (a card's shadow under its
+// snapshot) is drawn only beside it, and the picture is the one drawn whole:
+// the same tree with a layer between the two, which nothing is left out for.
+TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
+    // A soft, translucent picture, stretched far past its size.
+    const auto softImage = [] {
+        auto pixels = std::make_shared<TKPixelBuffer>(20, 20);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const auto alpha = std::uint8_t(std::min({x, y, 19 - x, 19 - y}) * 12 + 10);
+                pixels->setPixelAt(x, y, {0, 0, std::uint8_t(alpha / 2), alpha});
+            }
+        }
+        return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                      TKImageAlphaInfo::PremultipliedFirst);
+    }();
+    // An opaque picture that says it may have alpha, and one that has some.
+    const auto pictureImage = [](std::uint8_t alpha) {
+        auto pixels = std::make_shared<TKPixelBuffer>(300, 320);
+        for (int y = 0; y < pixels->height(); ++y) {
+            for (int x = 0; x < pixels->width(); ++x) {
+                const auto shade = [&](int value) { return std::uint8_t(value % 256 * alpha / 255); };
+                pixels->setPixelAt(x, y, {shade(x), shade(y), shade(x + y), alpha});
+            }
+        }
+        return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                      TKImageAlphaInfo::PremultipliedFirst);
+    };
+    enum class Over { Picture, RoundedColour, TranslucentPicture };
+    struct Case {
+        const char* name;
+        Rect card;
+        Over over;
+        double cardBlur;
+        bool shadowOfItsOwn;
+        // A clip around both, with its edge through them.
+        std::optional<Rect> clipAbove;
+        bool occluded;
+    };
+    const std::vector<Case> cases{
+        {"a picture, rounded, between pixels", Rect::make(20.3, 15.7, 150.4, 160.2), Over::Picture, 0, false,
+         std::nullopt, true},
+        {"a rounded colour", Rect::make(21, 16, 150, 160), Over::RoundedColour, 0, false, std::nullopt, true},
+        {"the under one casting a shadow", Rect::make(20.5, 15.25, 150, 160), Over::Picture, 0, true, std::nullopt,
+         true},
+        {"both in a blurred card", Rect::make(20.3, 15.7, 150.4, 160.2), Over::Picture, 3, false, std::nullopt, true},
+        {"a translucent picture", Rect::make(20, 15, 150, 160), Over::TranslucentPicture, 0, false, std::nullopt,
+         false},
+        {"both under a clip through them", Rect::make(20, 15, 150, 160), Over::Picture, 0, false,
+         Rect::make(40.3, 0, 160, 200), false},
+    };
+    for (const Case& each : cases) {
+        const auto treeOf = [&](bool between) {
+            auto root = layerWithFrameColor(Rect::make(0, 0, 200, 200), rgba(0.9, 0.85, 0.6));
+            auto card = std::make_shared<TKLayer>();
+            card->setFrame(each.card);
+            if (each.cardBlur > 0) {
+                card->setFilters({TKLayerFilter::gaussianBlurWithRadius(each.cardBlur)});
+            }
+            auto shadow = std::make_shared<TKLayer>();
+            shadow->setFrame(Rect{{0, 0}, each.card.size}.insetBy(-12, -12));
+            shadow->setContents(softImage);
+            if (each.shadowOfItsOwn) {
+                shadow->setShadowOpacity(0.5);
+                shadow->setShadowRadius(4);
+                shadow->setShadowOffset({0, 6});
+            }
+            card->addSublayer(shadow);
+            if (between) {
+                card->addSublayer(std::make_shared<TKLayer>());
+            }
+            // The picture two wrappers down, as a card's snapshot is.
+            auto wrapper = std::make_shared<TKLayer>();
+            wrapper->setFrame(Rect{{0, 0}, each.card.size});
+            auto inner = std::make_shared<TKLayer>();
+            inner->setFrame(wrapper->bounds());
+            auto picture = std::make_shared<TKLayer>();
+            picture->setFrame(inner->bounds());
+            picture->setCornerRadius(9);
+            picture->setMasksToBounds(true);
+            if (each.over == Over::RoundedColour) {
+                picture->setBackgroundColor(rgba(0.2, 0.3, 0.4));
+            } else {
+                picture->setContents(pictureImage(each.over == Over::Picture ? 255 : 200));
+            }
+            inner->addSublayer(picture);
+            wrapper->addSublayer(inner);
+            card->addSublayer(wrapper);
+            if (each.clipAbove) {
+                auto clip = std::make_shared<TKLayer>();
+                clip->setFrame(*each.clipAbove);
+                clip->setBounds(Rect{each.clipAbove->origin, each.clipAbove->size});
+                clip->setMasksToBounds(true);
+                clip->setCornerRadius(6);
+                clip->addSublayer(card);
+                root->addSublayer(clip);
+            } else {
+                root->addSublayer(card);
+            }
+            return root;
+        };
+        const auto whole = TKRenderer::surfaceWithLayerScale(treeOf(true), kScale);
+        ASSERT_NE(whole, nullptr);
+        const std::size_t before = TKRendererTestApi::occludedDrawingCount();
+        const auto beside = TKRenderer::surfaceWithLayerScale(treeOf(false), kScale);
+        ASSERT_NE(beside, nullptr);
+        EXPECT_EQ(TKRendererTestApi::occludedDrawingCount() > before, each.occluded) << each.name;
+        EXPECT_TRUE(bytesOf(*beside) == bytesOf(*whole)) << each.name;
+    }
+}
+
 TEST(TKRendererTests, ShadowFallsAtItsOffset) {
     auto root = layerWithFrameColor(Rect::make(0, 0, 40, 40), TKColor::whiteColor());
     auto card = layerWithFrameColor(Rect::make(5, 5, 20, 20), TKColor::whiteColor());
