@@ -4,7 +4,7 @@
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
-#include "testing/KSLogoutDebugBlockingViewController.h"
+#include "update/KSLogoutDebugBlockingViewController.h"
 #include "update/KSLogoutProgressAlertView.h"
 #include "update/KSLogoutProgressDataSource.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
