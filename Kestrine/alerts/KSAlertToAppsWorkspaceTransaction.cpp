@@ -28,13 +28,13 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
-#include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSMultitaskingWorkspaceProvider.h"
+#include "workspace/KSSwitcherTransitionAnimations.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -78,6 +78,14 @@ bool anyHasActivationSetting(const std::vector<std::shared_ptr<KSWorkspaceApplic
 const KSMainWorkspace::Providers* workspaceProviders() {
     const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     return workspace ? &workspace->providers() : nullptr;
+}
+
+// The switcher's animation away as a remote alert leaves it; none without
+// the shell's switcher.
+std::shared_ptr<KSUIAnimationController>
+switcherDismissAnimationForRemoteAlert(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    auto* const switcher = KSRegisteredSwitcherTransitionAnimations();
+    return switcher ? switcher->dismissSwitcherAnimationForRemoteAlert(request) : nullptr;
 }
 
 std::shared_ptr<KSMultitaskingWorkspaceProvider> multitasking() {
@@ -326,8 +334,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
         _setDeactivateAfterNextLaunchOnEntity(false);
         if (KSAlertRequestIsFromMainSwitcher(request)) {
             _preventAlertDeactivationForAnimation = true;
-            return std::make_shared<KSUIDismissSwitcherAnimationController>(transitionRequest(), nullptr,
-                                                                            false);
+            return switcherDismissAnimationForRemoteAlert(transitionRequest());
         }
         return std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(transitionRequest());
     }
@@ -360,8 +367,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
             // Several applications coming back from the switcher are not animated.
             copiesTimings = applications.size() < 2;
             if (copiesTimings) {
-                animation =
-                    std::make_shared<KSUIDismissSwitcherAnimationController>(transitionRequest(), nullptr, false);
+                animation = switcherDismissAnimationForRemoteAlert(transitionRequest());
             }
         } else if (!(controller && controller->isAppSwitcherShowing())) {
             animation = std::make_shared<KSUIAnimationFadeRemoteAlertToApps>(transitionRequest());
