@@ -333,8 +333,13 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
         !KSAlertRequestGoesToMainSwitcher(request)) {
         _setDeactivateAfterNextLaunchOnEntity(false);
         if (KSAlertRequestIsFromMainSwitcher(request)) {
-            _preventAlertDeactivationForAnimation = true;
-            return switcherDismissAnimationForRemoteAlert(transitionRequest());
+            // The alert waits for the switcher's animation away; without the
+            // shell's switcher there is none, and it goes at once.
+            auto animation = switcherDismissAnimationForRemoteAlert(transitionRequest());
+            if (animation) {
+                _preventAlertDeactivationForAnimation = true;
+            }
+            return animation;
         }
         return std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(transitionRequest());
     }
