@@ -153,6 +153,14 @@ protected:
         return change;
     }
 
+    // Names the main switcher as what the request leaves.
+    static void comeFromTheSwitcher(KSMainWorkspaceTransitionRequest& request) {
+        request.modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
+            context.setPreviousEntityForLayoutRole(KSWorkspaceEntity::entity<KSMainWorkspacePrimarySwitcherEntity>(),
+                                                   KSLayoutRole::Primary);
+        });
+    }
+
     static bool addedAlertChange(const KSTransaction& transaction) {
         const auto children = transaction.childTransactions();
         return std::ranges::any_of(children, [](const auto& child) {
@@ -380,10 +388,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertOpenedFromTheSwitcherComesUpOnly
         // transaction is made; the switcher is put there afterwards.
         const auto transaction = std::make_shared<KSAppsToAlertWorkspaceTransaction>(up);
         if (test.fromSwitcher) {
-            up->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
-                context.setPreviousEntityForLayoutRole(
-                    KSWorkspaceEntity::entity<KSMainWorkspacePrimarySwitcherEntity>(), KSLayoutRole::Primary);
-            });
+            comeFromTheSwitcher(*up);
         }
         EXPECT_EQ(transaction->_isFromMainSwitcher(), test.fromSwitcher);
         workspace->setCurrentTransaction(transaction);
@@ -442,10 +447,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertLeavingTheSwitcherGoesWithTheSwi
         // is made; the switcher is put there afterwards.
         const auto transaction = std::make_shared<ChoosingAlertToAppsTransaction>(down);
         if (test.fromSwitcher) {
-            down->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
-                context.setPreviousEntityForLayoutRole(
-                    KSWorkspaceEntity::entity<KSMainWorkspacePrimarySwitcherEntity>(), KSLayoutRole::Primary);
-            });
+            comeFromTheSwitcher(*down);
         }
         const auto animation =
             test.toApplication ? transaction->_animationToApplications() : transaction->_animationToKestrine();
