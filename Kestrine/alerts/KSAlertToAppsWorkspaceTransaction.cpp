@@ -29,13 +29,13 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
-#include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSAssistantWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSMultitaskingWorkspaceProvider.h"
+#include "workspace/KSSwitcherTransitionAnimations.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -80,6 +80,14 @@ bool anyHasActivationSetting(const std::vector<std::shared_ptr<KSWorkspaceApplic
 const KSMainWorkspace::Providers* workspaceProviders() {
     const auto workspace = KSShellServices::current().workspace().mainWorkspace();
     return workspace ? &workspace->providers() : nullptr;
+}
+
+// The switcher's animation away as a remote alert leaves it; none without
+// the shell's switcher.
+std::shared_ptr<KSUIAnimationController>
+switcherDismissAnimationForRemoteAlert(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    auto* const switcher = KSRegisteredSwitcherTransitionAnimations();
+    return switcher ? switcher->dismissSwitcherAnimationForRemoteAlert(request) : nullptr;
 }
 
 std::shared_ptr<KSMultitaskingWorkspaceProvider> multitasking() {
@@ -330,9 +338,13 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
         !KSAlertRequestGoesToMainSwitcher(request)) {
         _setDeactivateAfterNextLaunchOnEntity(false);
         if (KSAlertRequestIsFromMainSwitcher(request)) {
-            _preventAlertDeactivationForAnimation = true;
-            return std::make_shared<KSUIDismissSwitcherAnimationController>(transitionRequest(), nullptr,
-                                                                            false);
+            // The alert waits for the switcher's animation away; without the
+            // shell's switcher there is none, and it goes at once.
+            auto animation = switcherDismissAnimationForRemoteAlert(transitionRequest());
+            if (animation) {
+                _preventAlertDeactivationForAnimation = true;
+            }
+            return animation;
         }
         return std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(transitionRequest());
     }
@@ -365,8 +377,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
             // Several applications coming back from the switcher are not animated.
             copiesTimings = applications.size() < 2;
             if (copiesTimings) {
-                animation =
-                    std::make_shared<KSUIDismissSwitcherAnimationController>(transitionRequest(), nullptr, false);
+                animation = switcherDismissAnimationForRemoteAlert(transitionRequest());
             }
         } else if (!(controller && controller->isAppSwitcherShowing())) {
             animation = std::make_shared<KSUIAnimationFadeRemoteAlertToApps>(transitionRequest());

@@ -5,9 +5,9 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSDisplayItem.h"
-#include "switcher/KSMainSwitcherViewController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSNotificationsWorkspaceProvider.h"
+#include "workspace/KSSwitcherTransitionAnimations.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -61,12 +61,10 @@ void KSUIAnimationSwitcherDismissToRemoteAlert::startAnimation() {
         if (const auto self = weakSelf.lock())
             self->_noteAnimationDidFinish();
     };
-    const auto switcher = KSShellServices::current().switcher().mainSwitcherViewControllerIfExists();
-    if (!switcher) {
+    auto* const switcher = KSRegisteredSwitcherTransitionAnimations();
+    if (!switcher || !switcher->performDismissAnimationToDisplayItem(transitionRequest(), item, finished)) {
         finished();
-        return;
     }
-    switcher->performDismissAnimationForTransitionRequestToDisplayItem(transitionRequest(), item, finished);
 }
 
 void KSUIAnimationSwitcherDismissToRemoteAlert::_cleanupAnimation() {

@@ -4,10 +4,11 @@
 
 // The news one feature area posts for others that follow it without
 // including the poster's area: search's visibility, the notification centre's
-// coming and going and the requests to it, the home screen's downloads, the
-// assistant, the car connection, Wi-Fi as the data interface, the aggregate
-// lock state, the lock screen's locks and the user's rotation lock. All are
-// posted in-process on the default centre. Main thread only.
+// coming and going and the requests to it, the home screen's downloads and its
+// icons' editing and folders, the assistant, the car connection, Wi-Fi as the
+// data interface, the aggregate lock state, the lock screen's locks and the
+// user's rotation lock. All are posted in-process on the default centre. Main
+// thread only.
 
 // Posted by search when it has presented or dismissed; the user info is
 // whether it shows now (a boolean). No object.
@@ -32,6 +33,11 @@ inline constexpr std::string_view KSNotificationCenterDismissRequestNotification
 // object, no user info.
 inline constexpr std::string_view KSApplicationPlaceholdersNetworkUsageDidChangeNotification =
     "KSApplicationPlaceholdersNetworkUsageDidChangeNotification";
+
+// Posted by the home screen's icon controller, without object, on every change
+// of editing mode, and as a folder begins to open.
+inline constexpr std::string_view KSIconEditingStateChangedNotification = "KSIconEditingStateChangedNotification";
+inline constexpr std::string_view KSIconOpenFolderChangedNotification = "KSIconOpenFolderChangedNotification";
 
 // Posted by the assistant (no object) after every change of whether its
 // plug-in runs.

@@ -79,6 +79,22 @@ public:
     bool isDismissSwitcherAnimation(const std::shared_ptr<KSUIAnimationController>& animation) override {
         return std::dynamic_pointer_cast<KSUIDismissSwitcherAnimationController>(animation) != nullptr;
     }
+
+    std::shared_ptr<KSUIAnimationController>
+    dismissSwitcherAnimationForRemoteAlert(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override {
+        return std::make_shared<KSUIDismissSwitcherAnimationController>(request, nullptr, false);
+    }
+
+    bool performDismissAnimationToDisplayItem(const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
+                                              const std::shared_ptr<const KSDisplayItem>& item,
+                                              std::function<void()> completion) override {
+        const auto switcher = KSShellServices::current().switcher().mainSwitcherViewControllerIfExists();
+        if (!switcher) {
+            return false;
+        }
+        switcher->performDismissAnimationForTransitionRequestToDisplayItem(request, item, std::move(completion));
+        return true;
+    }
 };
 
 } // namespace

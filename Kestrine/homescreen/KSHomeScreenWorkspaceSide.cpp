@@ -1,14 +1,18 @@
 #include "homescreen/KSHomeScreenWorkspaceSide.h"
 
 #include "base/KSShellServices.h"
+#include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconSearchPresentation.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSUIAnimationHomeScreenZoomApp.h"
 #include "homescreen/KSUIController.h"
+
+#include "toolkit/TKStatusBar.h"
 
 #include <utility>
 
@@ -73,6 +77,33 @@ void KSHomeScreenWorkspaceSide::dismissApplicationShareSheet() {
     if (const auto icons = _services.homeScreen().iconControllerIfExists()) {
         icons->dismissApplicationShareSheetIfPresentedCompletion(false, nullptr);
     }
+}
+
+std::shared_ptr<KSSearchableIcons> KSHomeScreenWorkspaceSide::existingSearchableIcons() {
+    return _services.homeScreen().iconControllerIfExists();
+}
+
+bool KSHomeScreenWorkspaceSide::isEditingIcons() const {
+    const auto icons = _services.homeScreen().iconControllerIfExists();
+    return icons && icons->isEditing();
+}
+
+double KSHomeScreenWorkspaceSide::firstIconListTopOffset() const {
+    const auto view = rootFolderViewOf(_services.homeScreen().iconControllerIfExists());
+    if (!view) {
+        return 0;
+    }
+    double offset = 0;
+    if (const auto first = view->iconListViewAtIndex(0)) {
+        offset += first->topIconInset();
+    }
+    // The home screen's status bar shows at its default height.
+    offset += view->statusBarHeight() - TKStatusBar::kDefaultHeight;
+    return offset;
+}
+
+double KSHomeScreenWorkspaceSide::dockDefaultHeight() const {
+    return KSDockIconListView::defaultHeight();
 }
 
 void KSHomeScreenWorkspaceSide::setAllowIconRotationForReason(bool allow, const std::string& reason) {

@@ -21,6 +21,10 @@ public:
     void disableReachabilityImmediately(bool immediately) override;
     bool isClosingFolder() const override;
     void dismissApplicationShareSheet() override;
+    std::shared_ptr<KSSearchableIcons> existingSearchableIcons() override;
+    bool isEditingIcons() const override;
+    double firstIconListTopOffset() const override;
+    double dockDefaultHeight() const override;
     void setAllowIconRotationForReason(bool allow, const std::string& reason) override;
     void restoreContent() override;
     void restoreContentAndUnscatterIconsAnimatedWithCompletion(bool animated,

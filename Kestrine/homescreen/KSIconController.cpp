@@ -1464,6 +1464,10 @@ void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool an
     if (completion) completion();
 }
 
+void KSIconController::launchIconFromSearch(const std::shared_ptr<KSLeafIcon>& icon) {
+    launching().launchIcon(icon, KSLaunchSource::Search);
+}
+
 void KSIconController::handleHomeButtonTap() {
     KS_ASSERT_MAIN_THREAD();
     const auto reachability = KSShellServices::current().hardware().reachabilityManagerIfExists();

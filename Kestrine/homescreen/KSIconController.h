@@ -1,9 +1,11 @@
 #pragma once
 
 #include "applications/KSApplicationRestrictionController.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSShellServices.h"
 #include "foundation/Value.h"
 #include "hardware/KSHomeScreenInteraction.h"
+#include "workspace/KSSearchableIcons.h"
 #include "homescreen/KSHomeScreenFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconModelDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
@@ -49,6 +51,7 @@ class KSIconVisibilityService;
 class KSLauncher;
 class KSSetupStateProvider;
 enum class KSLaunchSource;
+class KSLeafIcon;
 class KSLeafIconViewController;
 class KSDockIconListView;
 class KSRootFolder;
@@ -78,7 +81,8 @@ class KSIconController final : public TKViewController,
                                public KSApplicationRestrictionObserver,
                                public KSTreeNodeViewControllerDelegate,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
-                               public KSHomeScreenInteraction {
+                               public KSHomeScreenInteraction,
+                               public KSSearchableIcons {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -217,7 +221,7 @@ public:
     // the wallpaper stops sampling its colours; a relayout that waited for a
     // dragged or dropping icon runs when it ends.
     // Posted, without object, when a folder begins to open.
-    static constexpr const char* kOpenFolderChangedNotification = "KSIconOpenFolderChangedNotification";
+    static constexpr const char* kOpenFolderChangedNotification = KSIconOpenFolderChangedNotification.data();
     static constexpr const char* kFolderAnimationColorSamplingReason = "folder animation";
     bool hasAnimatingFolder() const { return _animatingFolder || _isAnimatingFolderCreation; }
     // Whether a folder may be dropped into a folder (a tunable setting).
@@ -234,6 +238,9 @@ public:
 
     // --- Launch from a tap
     KSIconLaunchController& launching() { return *_launching; }
+    // --- KSSearchableIcons: the model, and the launch of a result's icon.
+    std::shared_ptr<KSIconModel> searchableIconModel() override { return model(); }
+    void launchIconFromSearch(const std::shared_ptr<KSLeafIcon>& icon) override;
     const std::shared_ptr<KSIcon>& lastTouchedIcon() const { return _lastTouchedIcon; }
     void setLastTouchedIcon(std::shared_ptr<KSIcon> icon) { _lastTouchedIcon = std::move(icon); }
     // A home-button press that nothing else took, on the idle home screen.
@@ -244,7 +251,7 @@ public:
 
     // --- Editing: the icons jitter, can be dragged and show close boxes.
     // Posted, without object, on every change of editing mode.
-    static constexpr const char* kEditingStateChangedNotification = "KSIconEditingStateChangedNotification";
+    static constexpr const char* kEditingStateChangedNotification = KSIconEditingStateChangedNotification.data();
     bool isEditing() const override { return _isEditing; }
     // On only where the main display's policy allows home-screen editing;
     // leaving releases a dragged icon, compacts the pages (no folder open)

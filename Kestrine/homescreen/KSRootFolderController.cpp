@@ -130,6 +130,18 @@ std::shared_ptr<KSRootFolderView> KSRootFolderController::rootFolderView() const
     return std::dynamic_pointer_cast<KSRootFolderView>(contentView());
 }
 
+void KSRootFolderController::setPagesScrollingDisabledForReason(bool disabled, const std::string& reason) {
+    if (const auto view = rootFolderView()) {
+        view->_setScrollingDisabledForReason(disabled, reason);
+    }
+}
+
+void KSRootFolderController::setPagesParallaxDisabledForReason(bool disabled, const std::string& reason) {
+    if (const auto view = rootFolderView()) {
+        view->_setParallaxDisabledForReason(disabled, reason);
+    }
+}
+
 void KSRootFolderController::setIdleText(const std::optional<std::string>& text) {
     if (const auto view = rootFolderView()) view->setIdleText(text);
 }

@@ -2,6 +2,7 @@
 
 #include "homescreen/KSFolderController.h"
 #include "icons/KSRootFolderDelegate.h"
+#include "search/KSTodayPageParent.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +16,9 @@ class TKWindow;
 // dock. The dock's list is list 10000; its icons always count as displayed.
 // With the side dock it carries the dock through rotations (sliding it out
 // and in, or turning its icons in place) and keeps the status bar clear of it.
-class KSRootFolderController final : public KSFolderController, public KSRootFolderDelegate {
+class KSRootFolderController final : public KSFolderController,
+                                     public KSRootFolderDelegate,
+                                     public KSTodayPageParent {
 public:
     static constexpr std::int64_t kDockListIndex = 10000;
 
@@ -27,6 +30,10 @@ public:
 
     std::shared_ptr<KSRootFolder> rootFolder() const;
     std::shared_ptr<KSRootFolderView> rootFolderView() const;
+    // KSTodayPageParent: the root folder's view, when there is one, holds
+    // its pages' scrolling or parallax still.
+    void setPagesScrollingDisabledForReason(bool disabled, const std::string& reason) override;
+    void setPagesParallaxDisabledForReason(bool disabled, const std::string& reason) override;
     // This controller and each folder controller open inside it, outermost first.
     std::vector<std::shared_ptr<KSFolderController>> folderControllers();
 

@@ -3,9 +3,8 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraMetrics.h"
 #include "search/KSSearchEtceteraNavigationController.h"
+#include "search/KSTodayPageParent.h"
 
-#include "homescreen/KSRootFolderController.h"
-#include "homescreen/KSRootFolderView.h"
 
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "sillwork/SWFloat.h"
@@ -51,8 +50,8 @@ void KSHomeScreenSearchableTodayViewController::viewWillAppear(bool animated) {
 
 void KSHomeScreenSearchableTodayViewController::viewDidAppear(bool animated) {
     KSSearchEtceteraMultiplexingViewController::viewDidAppear(animated);
-    if (const auto view = _rootFolderView()) {
-        view->_setParallaxDisabledForReason(true, std::string(kPageAppearedReason));
+    if (const auto parent = _todayPageParent()) {
+        parent->setPagesParallaxDisabledForReason(true, std::string(kPageAppearedReason));
     }
 }
 
@@ -60,8 +59,8 @@ void KSHomeScreenSearchableTodayViewController::viewDidDisappear(bool animated) 
     KSSearchEtceteraMultiplexingViewController::viewDidDisappear(animated);
     _setRootFolderScrollingDisabledForReason(false, kPresentedSomethingReason);
     _setRootFolderScrollingDisabledForReason(false, kChangingModesReason);
-    if (const auto view = _rootFolderView()) {
-        view->_setParallaxDisabledForReason(false, std::string(kPageAppearedReason));
+    if (const auto parent = _todayPageParent()) {
+        parent->setPagesParallaxDisabledForReason(false, std::string(kPageAppearedReason));
     }
 }
 
@@ -159,14 +158,13 @@ void KSHomeScreenSearchableTodayViewController::_updateAppearanceForScrollViewsA
     setBlurProgressAnimated(std::clamp(offset / _totalDistanceForBlurTransition(), 0.0, 1.0), animated);
 }
 
-std::shared_ptr<KSRootFolderView> KSHomeScreenSearchableTodayViewController::_rootFolderView() const {
-    const auto rootFolder = std::dynamic_pointer_cast<KSRootFolderController>(parentViewController());
-    return rootFolder ? rootFolder->rootFolderView() : nullptr;
+std::shared_ptr<KSTodayPageParent> KSHomeScreenSearchableTodayViewController::_todayPageParent() const {
+    return std::dynamic_pointer_cast<KSTodayPageParent>(parentViewController());
 }
 
 void KSHomeScreenSearchableTodayViewController::_setRootFolderScrollingDisabledForReason(
     bool disabled, std::string_view reason) {
-    if (const auto view = _rootFolderView()) {
-        view->_setScrollingDisabledForReason(disabled, std::string(reason));
+    if (const auto parent = _todayPageParent()) {
+        parent->setPagesScrollingDisabledForReason(disabled, std::string(reason));
     }
 }

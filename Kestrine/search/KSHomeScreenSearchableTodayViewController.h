@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-class KSRootFolderView;
+class KSTodayPageParent;
 class TKLegibilitySettings;
 class TKScrollView;
 
@@ -69,8 +69,8 @@ public:
     void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;
 
 private:
-    // The root folder's view when the parent is the root folder controller.
-    std::shared_ptr<KSRootFolderView> _rootFolderView() const;
+    // The parent, when it is the root folder controller.
+    std::shared_ptr<KSTodayPageParent> _todayPageParent() const;
     void _setRootFolderScrollingDisabledForReason(bool disabled, std::string_view reason);
 
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;

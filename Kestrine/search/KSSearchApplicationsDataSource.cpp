@@ -1,10 +1,8 @@
 #include "search/KSSearchApplicationsDataSource.h"
 
-#include "applications/KSLaunchIntent.h"
-#include "homescreen/KSIconController.h"
-#include "homescreen/KSIconLaunchController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
+#include "workspace/KSSearchableIcons.h"
 
 #include <string_view>
 
@@ -17,8 +15,8 @@ constexpr std::string_view kScheme = "search://";
 } // namespace
 
 std::vector<QSUISearchItem> KSSearchApplicationsDataSource::searchableItems() {
-    const std::shared_ptr<KSIconController> controller = _iconController ? _iconController() : nullptr;
-    const std::shared_ptr<KSIconModel> model = controller ? controller->model() : nullptr;
+    const std::shared_ptr<KSSearchableIcons> icons = _icons ? _icons() : nullptr;
+    const std::shared_ptr<KSIconModel> model = icons ? icons->searchableIconModel() : nullptr;
     if (!model) return {};
     std::vector<QSUISearchItem> items;
     for (const std::string& identifier : model->visibleIconIdentifiers()) {
@@ -33,11 +31,11 @@ std::vector<QSUISearchItem> KSSearchApplicationsDataSource::searchableItems() {
 
 bool KSSearchApplicationsDataSource::openItemWithURL(const std::string& url) {
     if (!url.starts_with(kScheme)) return false;
-    const std::shared_ptr<KSIconController> controller = _iconController ? _iconController() : nullptr;
-    const std::shared_ptr<KSIconModel> model = controller ? controller->model() : nullptr;
+    const std::shared_ptr<KSSearchableIcons> icons = _icons ? _icons() : nullptr;
+    const std::shared_ptr<KSIconModel> model = icons ? icons->searchableIconModel() : nullptr;
     const std::shared_ptr<KSLeafIcon> icon =
         model ? model->applicationIconForBundleIdentifier(url.substr(kScheme.size())) : nullptr;
     if (!icon) return false;
-    controller->launching().launchIcon(icon, KSLaunchSource::Search);
+    icons->launchIconFromSearch(icon);
     return true;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class KSIconController;
+class KSSearchableIcons;
 
 // What search finds on this device: the applications the home screen shows
 // (in its pages, dock and folders), each by its name with its icon, known by
@@ -15,11 +15,10 @@ class KSIconController;
 // Main thread.
 class KSSearchApplicationsDataSource final : public QSUISearchViewControllerDataSource {
 public:
-    // The home screen is asked for each search and each opening (none:
-    // nothing is found or opened).
-    using IconControllerProvider = std::function<std::shared_ptr<KSIconController>()>;
-    explicit KSSearchApplicationsDataSource(IconControllerProvider iconController)
-        : _iconController(std::move(iconController)) {}
+    // The home screen's icons are asked for each search and each opening
+    // (none: nothing is found or opened).
+    using IconsProvider = std::function<std::shared_ptr<KSSearchableIcons>()>;
+    explicit KSSearchApplicationsDataSource(IconsProvider icons) : _icons(std::move(icons)) {}
 
     std::vector<QSUISearchItem> searchableItems() override;
     // Launches the application a result's URL names, answering whether one
@@ -27,5 +26,5 @@ public:
     bool openItemWithURL(const std::string& url);
 
 private:
-    IconControllerProvider _iconController;
+    IconsProvider _icons;
 };

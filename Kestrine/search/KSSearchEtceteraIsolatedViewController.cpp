@@ -4,10 +4,6 @@
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSIconController.h"
-#include "homescreen/KSIconListView.h"
-#include "homescreen/KSRootFolderController.h"
-#include "homescreen/KSRootFolderView.h"
 
 #include "base/KSApplicationTestingManager.h"
 #include "search/KSIsolationTankController.h"
@@ -24,6 +20,9 @@
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
 #include "search/KSSearchEtceteraTransitionUtilities.h"
 #include "search/KSWidgetController.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSSearchableIcons.h"
 #include "workspace/KSViewControllerTransitionContext.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -57,6 +56,12 @@ std::int64_t searchLibraryValue(KSSearchPresentationSource source) {
 }
 
 constexpr KSSearchDismissalReason kSwipeUpDismissalReason = 3;
+
+// The home screen as the main workspace reaches it; none before the workspace is made.
+std::shared_ptr<KSHomeScreenWorkspaceProvider> homeScreenOfTheWorkspace() {
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    return workspace ? workspace->providers().homeScreen : nullptr;
+}
 // The performance test that focuses the search field on the today page and leaves search again.
 constexpr const char* kFocusSearchFieldTestName = "TodayViewFocusSearchFieldToQuesa";
 
@@ -845,7 +850,10 @@ void KSSearchEtceteraIsolatedViewController::_handleStatusBarTap() {
 void KSSearchEtceteraIsolatedViewController::_createMultiplexedChildViewControllers() {
     if ((_supportedModes & KSSearchEtceteraViewControllerModeSearch) != 0) {
         _searchDataSource = std::make_shared<KSSearchApplicationsDataSource>(
-            [] { return KSShellServices::current().homeScreen().iconControllerIfExists(); });
+            []() -> std::shared_ptr<KSSearchableIcons> {
+                const auto home = homeScreenOfTheWorkspace();
+                return home ? home->existingSearchableIcons() : nullptr;
+            });
         auto search = std::make_shared<QSUISearchViewController>();
         search->setDataSource(_searchDataSource);
         _setSearchViewController(search);
@@ -1159,16 +1167,7 @@ double KSSearchPullDownIconOffset() {
     if (const auto navigation = shared->navigationController(); navigation && navigation->searchNavigationBar()) {
         searchTop += navigation->searchNavigationBar()->frame().height();
     }
-    double iconsTop = 0;
-    if (const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists()) {
-        if (const auto& root = iconController->_rootFolderController()) {
-            const auto view = root->rootFolderView();
-            if (const auto first = view ? view->iconListViewAtIndex(0) : nullptr) {
-                iconsTop += first->topIconInset();
-            }
-            // The home screen's status bar shows at its default height.
-            if (view) iconsTop += view->statusBarHeight() - TKStatusBar::kDefaultHeight;
-        }
-    }
+    const auto home = homeScreenOfTheWorkspace();
+    const double iconsTop = home ? home->firstIconListTopOffset() : 0;
     return searchTop - iconsTop;
 }

@@ -1,10 +1,11 @@
 #include "search/KSSearchGesture.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSDockIconListView.h"
-#include "homescreen/KSIconController.h"
 #include "multitasking/KSPIPController.h"
+#include "workspace/KSHomeScreenWorkspaceProvider.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -23,6 +24,12 @@ constexpr double kSnapThreshold = 0.5;
 // The offset of a scroll view, never above fully shown.
 double clampedOffset(const TKScrollView& scrollView) {
     return std::max(scrollView.contentOffset().y, 0.0);
+}
+
+// The home screen as the main workspace reaches it; none before the workspace is made.
+std::shared_ptr<KSHomeScreenWorkspaceProvider> homeScreenOfTheWorkspace() {
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    return workspace ? workspace->providers().homeScreen : nullptr;
 }
 
 } // namespace
@@ -58,9 +65,8 @@ void KSSearchGesture::_setUp() {
     const std::weak_ptr<KSSearchGesture> weakSelf = sharedFromThis<KSSearchGesture>();
     const auto center = NotificationCenter::defaultCenter();
     // Editing stops the pull; a folder opening or closing has it looked at again.
-    for (const char* name :
-         {KSIconController::kEditingStateChangedNotification, KSIconController::kOpenFolderChangedNotification}) {
-        center->addObserver(weakSelf, name, nullptr, [weakSelf](const Notification&) {
+    for (const std::string_view name : {KSIconEditingStateChangedNotification, KSIconOpenFolderChangedNotification}) {
+        center->addObserver(weakSelf, std::string(name), nullptr, [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
                 self->updateScrollingEnabled();
             }
@@ -139,8 +145,8 @@ void KSSearchGesture::setDisabledForReason(bool disabled, const std::string& rea
 }
 
 void KSSearchGesture::updateScrollingEnabled() {
-    const auto iconController = KSShellServices::current().homeScreen().iconControllerIfExists();
-    const bool editing = iconController && iconController->isEditing();
+    const auto home = homeScreenOfTheWorkspace();
+    const bool editing = home && home->isEditingIcons();
     _scrollView->setScrollEnabled(_disabledReasons.empty() && !editing);
 }
 
@@ -225,17 +231,17 @@ void KSSearchGesture::_updateForFinalContentOffset() {
         [&](KSSearchGestureObserver& observer) { observer.searchGestureCompletedShowing(*this, showing); });
     // Search comes down over the whole home screen: a reachability shift goes,
     // behind the workspace events already queued.
-    if (showing) {
-        if (const auto icons = KSShellServices::current().homeScreen().iconControllerIfExists()) {
-            icons->disableReachabilityImmediately(false);
-        }
+    const auto home = homeScreenOfTheWorkspace();
+    if (showing && home) {
+        home->disableReachabilityImmediately(false);
     }
     // Floating video keeps clear of search while it shows, and of the dock while it does not.
     if (const auto pip = KSShellServices::current().multitasking().pipControllerIfExists()) {
+        const double dockHeight = home ? home->dockDefaultHeight() : 0;
         pip->applyPictureInPictureInsetsFromSourceDuration({showing ? kRestingOffset : 0, 0, 0, 0},
                                                            KSPIPInsetsSource::Search, kPictureInPictureInsetsDuration);
         pip->applyPictureInPictureInsetsFromSourceDuration(
-            {0, 0, showing ? 0 : KSDockIconListView::defaultHeight(), 0}, KSPIPInsetsSource::Dock,
+            {0, 0, showing ? 0 : dockHeight, 0}, KSPIPInsetsSource::Dock,
             kPictureInPictureInsetsDuration);
     }
 }

@@ -1,7 +1,7 @@
 #include "switcher/KSDeckSwitcherPageViewProvider.h"
 
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSAppSwitcherRemoteAlertCellView.h"
+#include "switcher/KSAppSwitcherRemoteAlertCellView.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/KSRemoteAlertAdapter.h"

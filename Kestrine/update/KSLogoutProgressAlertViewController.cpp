@@ -3,7 +3,7 @@
 #include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
-#include "testing/KSLogoutDebugBlockingViewController.h"
+#include "update/KSLogoutDebugBlockingViewController.h"
 #include "update/KSLogoutProgressAlertView.h"
 #include "update/KSLogoutProgressDataSource.h"
 #include "workspace/KSFoyerOutsidePartyRegistry.h"

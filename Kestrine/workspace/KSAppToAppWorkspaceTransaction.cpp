@@ -132,7 +132,7 @@ bool isPrimarySwitcher(const std::shared_ptr<KSWorkspaceEntity>& entity) {
 // The switcher's own animation away, for a request that leaves it.
 std::shared_ptr<KSUIAnimationController>
 dismissSwitcherAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
-    const auto& switcher = KSShellServices::current().workspace().switcherTransitionAnimations();
+    auto* const switcher = KSRegisteredSwitcherTransitionAnimations();
     return switcher ? switcher->dismissSwitcherAnimation(request) : nullptr;
 }
 
@@ -266,7 +266,7 @@ bool KSAppToAppWorkspaceTransaction::_transitionWasCancelled() const {
 }
 
 std::uint64_t KSAppToAppWorkspaceTransaction::_serialOverlayPreDismissalOptions() const {
-    if (const auto& switcher = KSShellServices::current().workspace().switcherTransitionAnimations();
+    if (auto* const switcher = KSRegisteredSwitcherTransitionAnimations();
         switcher && switcher->isDismissSwitcherAnimation(_animation)) {
         return kKSOverlayDismissAll & ~(kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter);
     }
@@ -315,7 +315,7 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::setupAn
 
     if (!toAndFromAppsDiffer() && isGoingToMainSwitcher()) {
         if (disabled) return nullptr;
-        const auto& switcher = KSShellServices::current().workspace().switcherTransitionAnimations();
+        auto* const switcher = KSRegisteredSwitcherTransitionAnimations();
         if (!switcher) return nullptr;
         switcher->setPreviousLayoutStateWithTopAlert(
             std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState()),

@@ -8,6 +8,7 @@
 
 class KSIcon;
 class KSIconModel;
+class KSSearchableIcons;
 class KSWorkspaceTransitionRequest;
 class TKView;
 
@@ -41,6 +42,14 @@ public:
     virtual void disableReachabilityImmediately(bool immediately) = 0;
     virtual bool isClosingFolder() const = 0;
     virtual void dismissApplicationShareSheet() = 0;
+    // The icons as search reads and opens them, whether they are being
+    // edited, and how far the first page's icons start below the top of the
+    // root list's view beyond the status bar's default height (none, false
+    // and 0 without them); the dock's default height.
+    virtual std::shared_ptr<KSSearchableIcons> existingSearchableIcons() = 0;
+    virtual bool isEditingIcons() const = 0;
+    virtual double firstIconListTopOffset() const = 0;
+    virtual double dockDefaultHeight() const = 0;
 
     // The icons turn with the interface unless some reason holds them still;
     // nothing without a UI.

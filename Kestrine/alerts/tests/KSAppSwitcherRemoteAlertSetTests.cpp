@@ -1,4 +1,4 @@
-#include "alerts/KSAppSwitcherRemoteAlertCellView.h"
+#include "switcher/KSAppSwitcherRemoteAlertCellView.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"

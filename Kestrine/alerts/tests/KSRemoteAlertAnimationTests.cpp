@@ -1,5 +1,6 @@
 #include "alerts/KSAlertToAlertWorkspaceTransaction.h"
 #include "alerts/KSAlertToLockScreenWorkspaceTransaction.h"
+#include "alerts/KSAlertToAppsWorkspaceTransaction.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "alerts/KSMainAlertManager.h"
 #include "alerts/KSRemoteAlertAdapterTestApi.h"
@@ -11,6 +12,7 @@
 #include "alerts/tests/KSAlertTesting.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplicationController.h"
 #include "applications/KSDeactivationSettings.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSCommandTabControllerTestApi.h"
@@ -23,6 +25,7 @@
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
+#include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "testsupport/KSTestShell.h"
 #include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspace.h"
@@ -31,6 +34,7 @@
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
@@ -147,6 +151,14 @@ protected:
             context.setTransitionIsAlertActivation(activation);
         });
         return change;
+    }
+
+    // Names the main switcher as what the request leaves.
+    static void comeFromTheSwitcher(KSMainWorkspaceTransitionRequest& request) {
+        request.modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
+            context.setPreviousEntityForLayoutRole(KSWorkspaceEntity::entity<KSMainWorkspacePrimarySwitcherEntity>(),
+                                                   KSLayoutRole::Primary);
+        });
     }
 
     static bool addedAlertChange(const KSTransaction& transaction) {
@@ -376,10 +388,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertOpenedFromTheSwitcherComesUpOnly
         // transaction is made; the switcher is put there afterwards.
         const auto transaction = std::make_shared<KSAppsToAlertWorkspaceTransaction>(up);
         if (test.fromSwitcher) {
-            up->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
-                context.setPreviousEntityForLayoutRole(
-                    KSWorkspaceEntity::entity<KSMainWorkspacePrimarySwitcherEntity>(), KSLayoutRole::Primary);
-            });
+            comeFromTheSwitcher(*up);
         }
         EXPECT_EQ(transaction->_isFromMainSwitcher(), test.fromSwitcher);
         workspace->setCurrentTransaction(transaction);
@@ -400,6 +409,56 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertOpenedFromTheSwitcherComesUpOnly
         ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
         RunLoop::advance(2);
         RunLoop::runUntilIdle();
+    }
+}
+
+// The animation a remote alert's leaving chooses, asked directly.
+class ChoosingAlertToAppsTransaction final : public KSAlertToAppsWorkspaceTransaction {
+public:
+    using KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction;
+    using KSAlertToAppsWorkspaceTransaction::_animationToApplications;
+    using KSAlertToAppsWorkspaceTransaction::_animationToKestrine;
+};
+
+TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertLeavingTheSwitcherGoesWithTheSwitchersDismissal) {
+    struct Case {
+        const char* name;
+        bool fromSwitcher;
+        bool toApplication;
+    };
+    const std::vector<Case> cases = {{"from the switcher to the home screen", true, false},
+                                     {"from the switcher to an application", true, true},
+                                     {"from the home screen", false, false},
+                                     {"from an application", false, true}};
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto application = KSWorkspaceApplication::entityForApplication(
+            KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
+                kService));
+        ASSERT_TRUE(application);
+        auto down = test.toApplication ? workspace->createRequestForApplicationActivationOptions(application, 0)
+                                       : workspace->createRequestWithOptions(0);
+        down->setAlertManager(KSWorkspaceMainAlertManager());
+        down->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(remote));
+        });
+        // The transaction names the current layout as the previous one as it
+        // is made; the switcher is put there afterwards.
+        const auto transaction = std::make_shared<ChoosingAlertToAppsTransaction>(down);
+        if (test.fromSwitcher) {
+            comeFromTheSwitcher(*down);
+        }
+        const auto animation =
+            test.toApplication ? transaction->_animationToApplications() : transaction->_animationToKestrine();
+        EXPECT_EQ(std::dynamic_pointer_cast<KSUIDismissSwitcherAnimationController>(animation) != nullptr,
+                  test.fromSwitcher);
+        if (!test.fromSwitcher) {
+            // Away from the switcher the remote alert fades itself out.
+            EXPECT_TRUE(test.toApplication
+                            ? std::dynamic_pointer_cast<KSUIAnimationFadeRemoteAlertToApps>(animation) != nullptr
+                            : std::dynamic_pointer_cast<KSUIAnimationFadeRemoteAlertToHome>(animation) != nullptr);
+        }
     }
 }
 

@@ -37,3 +37,21 @@ TEST(KSSearchGestureInTheShellTests, SearchShownOverAReachabilityShiftUndoesTheS
     reachability->deactivateReachabilityModeForObserver(nullptr);
     settings->allowOnAllDevices = false;
 }
+
+// Editing the icons stops the pull to search; leaving editing lets it pull again.
+TEST(KSSearchGestureInTheShellTests, EditingTheIconsStopsThePull) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options()));
+    const auto icons = KSShellServices::current().homeScreen().iconController();
+    const auto search = KSShellServices::current().search().searchGesture();
+    ASSERT_TRUE(search->scrollView()->isScrollEnabled());
+
+    icons->setIsEditing(true);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(icons->isEditing());
+    EXPECT_FALSE(search->scrollView()->isScrollEnabled());
+
+    icons->setIsEditing(false);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(search->scrollView()->isScrollEnabled());
+}

@@ -10,7 +10,7 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
-#include "alerts/KSAppSwitcherRemoteAlertCellView.h"
+#include "switcher/KSAppSwitcherRemoteAlertCellView.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"

@@ -1,6 +1,6 @@
 #include "alerts/KSAlertManager.h"
 #include "base/KSShellServices.h"
-#include "testing/KSLogoutDebugBlockingViewController.h"
+#include "update/KSLogoutDebugBlockingViewController.h"
 #include "testsupport/KSTestShell.h"
 #include "update/KSLogoutProgressAlertView.h"
 #include "update/KSLogoutProgressAlertViewController.h"

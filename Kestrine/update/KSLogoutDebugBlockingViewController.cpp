@@ -1,4 +1,4 @@
-#include "testing/KSLogoutDebugBlockingViewController.h"
+#include "update/KSLogoutDebugBlockingViewController.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"

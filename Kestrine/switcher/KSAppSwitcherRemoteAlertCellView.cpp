@@ -1,4 +1,4 @@
-#include "alerts/KSAppSwitcherRemoteAlertCellView.h"
+#include "switcher/KSAppSwitcherRemoteAlertCellView.h"
 
 #include "alerts/KSAlertView.h"
 #include "alerts/KSRemoteAlertAdapter.h"
