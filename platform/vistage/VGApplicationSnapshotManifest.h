@@ -26,10 +26,11 @@ class WKApplicationInfo;
 // path (launch images of the bundle) are referred to where they are.
 //
 // A record becomes part of the manifest when it is saved; every save and
-// delete rewrites the record list atomically. An image saved from a provider
-// stays in memory (within the store's budget) and its file is written on the
-// store's thread. A list that cannot be read is
-// logged and kept aside, and the manifest starts empty. Main thread only;
+// delete rewrites the record list atomically, on the store's thread after
+// the image files asked for before it. An image saved from a provider stays
+// in memory (within the store's budget) and its file is written on the
+// store's thread. A list that cannot be read is logged and kept aside, and
+// the manifest starts empty. Main thread only;
 // the lock lets an access transaction nest the manifest's own calls.
 class VGApplicationSnapshotManifest final : public Object {
 public:
