@@ -85,6 +85,14 @@ VGApplicationSnapshotManifest::VGApplicationSnapshotManifest(std::string bundleI
     _load();
 }
 
+VGApplicationSnapshotManifest::~VGApplicationSnapshotManifest() {
+    _imageStore->waitUntilWrittenAt(FileManager::join(_containerPath, std::string(kManifestFileName)));
+}
+
+void VGApplicationSnapshotManifest::waitUntilWritten() const {
+    _imageStore->waitUntilWrittenAt(_containerPath);
+}
+
 void VGApplicationSnapshotManifest::_load() {
     const std::string path = FileManager::join(_containerPath, std::string(kManifestFileName));
     // A list of this application asked for by another manifest of the store is read as it was asked.

@@ -48,10 +48,16 @@ public:
     // Use the factories.
     VGApplicationSnapshotManifest(std::string bundleIdentifier, std::string containerPath,
                                   std::shared_ptr<VGSnapshotImageStore> store);
+    // Returns once the store has written the list last asked for: a manifest
+    // leaves no write of its own behind it.
+    ~VGApplicationSnapshotManifest() override;
 
     const std::string& bundleIdentifier() const { return _bundleIdentifier; }
     const std::string& containerPath() const { return _containerPath; }
     const std::shared_ptr<VGSnapshotImageStore>& imageStore() const { return _imageStore; }
+    // Returns once the store has written every file of the container asked
+    // for so far (the list and the pictures): a caller may then remove it.
+    void waitUntilWritten() const;
 
     // A new record in `groupID`, stored once saved.
     std::shared_ptr<VGApplicationSnapshot> createSnapshotWithGroupID(const std::string& groupID) const;

@@ -72,10 +72,13 @@ std::shared_ptr<VGSnapshotImageStore::Write> VGSnapshotImageStore::_ask(std::sha
 
 void VGSnapshotImageStore::waitUntilWrittenAt(const std::string& path) {
     std::unique_lock lock(_writesMutex);
+    const auto into = [&](const std::string& written) {
+        return written == path ||
+               (written.starts_with(path) && written.size() > path.size() && written[path.size()] == '/');
+    };
     _writesEnded.wait(lock, [&] {
-        return _pathBeingWritten != path &&
-               std::ranges::none_of(
-                   _writes, [&](const std::shared_ptr<Write>& write) { return write->_path == path; });
+        return !into(_pathBeingWritten) &&
+               std::ranges::none_of(_writes, [&](const std::shared_ptr<Write>& write) { return into(write->_path); });
     });
 }
 

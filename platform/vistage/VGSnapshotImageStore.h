@@ -83,8 +83,9 @@ public:
     // Writes `bytes` into `path` as they are, later, on the store's thread,
     // after the writes asked for before.
     std::shared_ptr<Write> writeFile(std::vector<std::uint8_t> bytes, std::string path);
-    // Returns once no write into `path` is waiting or under way: what a
-    // reader of the file then finds is what was asked for last.
+    // Returns once no write into `path`, or into a file under the folder
+    // `path`, is waiting or under way: what a reader then finds is what was
+    // asked for last, and a folder removed then stays removed.
     void waitUntilWrittenAt(const std::string& path);
     // Returns once every write asked for so far has ended, and the memory
     // of the pictures let go past the budget meanwhile has been given back.
