@@ -158,6 +158,8 @@ void KSApplicationSnapshots::flushSnapshotsForAllScenesIncludingAllLegacyImages(
             }
         }
     }
+    // No write asked for before comes after the removal to make the folder again.
+    manifest->waitUntilWritten();
     if (kept.empty()) {
         FileManager::removeItem(manifest->containerPath());
         return;

@@ -126,6 +126,11 @@ std::shared_ptr<const TKImage> KSFWallpaperView::_blurBaseOfPicture(const std::s
     return base;
 }
 
+void KSFWallpaperView::_letBlurBaseGo() {
+    _blurBase = nullptr;
+    _blurBasePicture.reset();
+}
+
 void KSFWallpaperView::invalidate() {
     _delegate.reset();
     _internalObserver.reset();
@@ -327,6 +332,7 @@ void KSFStaticWallpaperView::prepareToDisappear() {
 
 void KSFStaticWallpaperView::letPictureGoWhileScreenIsDark() {
     if (_wallpaperImage) _wallpaperImage->purgePixels();
+    _letBlurBaseGo();
 }
 
 void KSFStaticWallpaperView::_letPictureGoWhileHidden() const {

@@ -148,11 +148,15 @@ protected:
     std::shared_ptr<TKImage> _blurredImageWithOutput(const KSFBackdropOutputSettings& output, bool includeTint);
     // What every blurred copy of `picture` is made from (KSFWallpaperBlurReduction).
     std::shared_ptr<const TKImage> _blurBaseOfPicture(const std::shared_ptr<TKImage>& picture);
+    // The screen has gone dark: the blurred copies kept stay, the base they
+    // were made from is let go (made again from the picture for a new copy).
+    void _letBlurBaseGo();
     std::shared_ptr<KSFWallpaperViewInternalObserver> _lockedInternalObserver() const {
         return _internalObserver.lock();
     }
 
 private:
+    friend class KSFWallpaperViewTestApi;
     std::int64_t _variant;
     std::weak_ptr<KSFLegibilitySettingsProviderDelegate> _delegate;
     std::weak_ptr<KSFWallpaperViewInternalObserver> _internalObserver;

@@ -58,6 +58,7 @@ void VGApplicationController::removeCachedLaunchImagesForApplicationsForgettingA
             continue;
         }
         if (forgettingApps) {
+            manifest->waitUntilWritten();
             FileManager::removeItem(manifest->containerPath());
             continue;
         }

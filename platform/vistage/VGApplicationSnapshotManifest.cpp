@@ -85,8 +85,18 @@ VGApplicationSnapshotManifest::VGApplicationSnapshotManifest(std::string bundleI
     _load();
 }
 
+VGApplicationSnapshotManifest::~VGApplicationSnapshotManifest() {
+    _imageStore->waitUntilWrittenAt(FileManager::join(_containerPath, std::string(kManifestFileName)));
+}
+
+void VGApplicationSnapshotManifest::waitUntilWritten() const {
+    _imageStore->waitUntilWrittenAt(_containerPath);
+}
+
 void VGApplicationSnapshotManifest::_load() {
     const std::string path = FileManager::join(_containerPath, std::string(kManifestFileName));
+    // A list of this application asked for by another manifest of the store is read as it was asked.
+    _imageStore->waitUntilWrittenAt(path);
     if (!FileManager::fileExists(path)) {
         return;
     }
@@ -116,15 +126,15 @@ void VGApplicationSnapshotManifest::_write() const {
     Value manifest(Value::Dictionary{});
     manifest.set("snapshots", Value(std::move(records)));
     const std::string path = FileManager::join(_containerPath, std::string(kManifestFileName));
-    std::optional<std::string> error = FileManager::createDirectory(_containerPath);
-    if (!error) {
-        PropertyList::WriteResult written = PropertyList::write(manifest, PropertyList::Format::Binary);
-        error = written.error ? std::optional<std::string>(written.error->message)
-                              : FileManager::writeAtomically(path, written.bytes);
+    PropertyList::WriteResult written = PropertyList::write(manifest, PropertyList::Format::Binary);
+    if (written.error) {
+        VGLogSnapshot().error("Unable to write the snapshot manifest %{public}@: %{public}@", path,
+                              written.error->message);
+        return;
     }
-    if (error) {
-        VGLogSnapshot().error("Unable to write the snapshot manifest %{public}@: %{public}@", path, *error);
-    }
+    // Written on the store's thread after the image files asked for before
+    // it, so the list never names a file not written yet.
+    _imageStore->writeFile(std::move(written.bytes), path);
 }
 
 void VGApplicationSnapshotManifest::_listDidChange() {
@@ -310,8 +320,8 @@ std::size_t VGApplicationSnapshotManifest::_lock_deleteFromGroup(
     return deleted;
 }
 
-std::size_t
-VGApplicationSnapshotManifest::deleteSnapshots(const std::vector<std::shared_ptr<VGApplicationSnapshot>>& snapshots) {
+std::size_t VGApplicationSnapshotManifest::deleteSnapshots(
+    const std::vector<std::shared_ptr<VGApplicationSnapshot>>& snapshots) {
     std::lock_guard lock(_mutex);
     std::size_t deleted = 0;
     for (const auto& snapshot : snapshots) {

@@ -26,10 +26,11 @@ class WKApplicationInfo;
 // path (launch images of the bundle) are referred to where they are.
 //
 // A record becomes part of the manifest when it is saved; every save and
-// delete rewrites the record list atomically. An image saved from a provider
-// stays in memory (within the store's budget) and its file is written on the
-// store's thread. A list that cannot be read is
-// logged and kept aside, and the manifest starts empty. Main thread only;
+// delete rewrites the record list atomically, on the store's thread after
+// the image files asked for before it. An image saved from a provider stays
+// in memory (within the store's budget) and its file is written on the
+// store's thread. A list that cannot be read is logged and kept aside, and
+// the manifest starts empty. Main thread only;
 // the lock lets an access transaction nest the manifest's own calls.
 class VGApplicationSnapshotManifest final : public Object {
 public:
@@ -47,10 +48,16 @@ public:
     // Use the factories.
     VGApplicationSnapshotManifest(std::string bundleIdentifier, std::string containerPath,
                                   std::shared_ptr<VGSnapshotImageStore> store);
+    // Returns once the store has written the list last asked for: a manifest
+    // leaves no write of its own behind it.
+    ~VGApplicationSnapshotManifest() override;
 
     const std::string& bundleIdentifier() const { return _bundleIdentifier; }
     const std::string& containerPath() const { return _containerPath; }
     const std::shared_ptr<VGSnapshotImageStore>& imageStore() const { return _imageStore; }
+    // Returns once the store has written every file of the container asked
+    // for so far (the list and the pictures): a caller may then remove it.
+    void waitUntilWritten() const;
 
     // A new record in `groupID`, stored once saved.
     std::shared_ptr<VGApplicationSnapshot> createSnapshotWithGroupID(const std::string& groupID) const;

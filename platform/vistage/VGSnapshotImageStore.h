@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <list>
 #include <memory>
@@ -15,7 +16,8 @@ class VGApplicationSnapshot;
 
 // Where the snapshots' pictures live between being taken and being shown
 // again, for every manifest of the shell: the pictures kept in memory, within
-// a budget, and their PNG files, written on a thread of the store's own.
+// a budget, and their PNG files, written on a thread of the store's own with
+// the manifests' record lists.
 //
 // A snapshot saved from a picture keeps that picture: it is shown from memory,
 // never read back from the file just written. The store keeps the pictures of
@@ -24,9 +26,11 @@ class VGApplicationSnapshot;
 // next shown; the run of writes after that gives the process's free pages
 // back to the system.
 //
-// Each write encodes the picture and writes it atomically on the store's
-// thread, in the order asked; destroying the store finishes the writes asked
-// for before it ends. Safe from any thread.
+// Each write encodes the picture (a record list comes encoded) and writes it
+// atomically on the store's thread, in the order asked, so a record list
+// written after a picture's file never names a file not there yet: one thread, made with the store and
+// waiting while there is nothing to write; destroying the store finishes the writes asked for before it ends.
+// Safe from any thread.
 class VGSnapshotImageStore final {
 public:
     struct Options {
@@ -37,7 +41,8 @@ public:
         std::size_t budgetBytes = 12u * 1024 * 1024;
     };
 
-    // One picture's file, asked for and written on the store's thread.
+    // One file, a picture's or a record list's, asked for and written on the
+    // store's thread.
     class Write {
     public:
         enum class State { Pending, Written, Failed, Cancelled };
@@ -52,12 +57,15 @@ public:
     private:
         friend class VGSnapshotImageStore;
         Write(std::shared_ptr<const TKPixelBuffer> pixels, bool hasAlpha, std::string path);
+        Write(std::vector<std::uint8_t> bytes, std::string path);
 
         const std::string _path;
         std::mutex _mutex;
         std::condition_variable _ended;
+        // A picture to encode, or the file's bytes as they are.
         std::shared_ptr<const TKPixelBuffer> _pixels;
-        const bool _hasAlpha;
+        const bool _hasAlpha = false;
+        std::vector<std::uint8_t> _bytes;
         State _state = State::Pending;
         bool _cancelled = false;
     };
@@ -70,7 +78,15 @@ public:
 
     // Encodes `pixels` as PNG (with alpha when `hasAlpha`) into `path`, later,
     // on the store's thread.
-    std::shared_ptr<Write> writeImage(std::shared_ptr<const TKPixelBuffer> pixels, bool hasAlpha, std::string path);
+    std::shared_ptr<Write> writeImage(std::shared_ptr<const TKPixelBuffer> pixels, bool hasAlpha,
+                                      std::string path);
+    // Writes `bytes` into `path` as they are, later, on the store's thread,
+    // after the writes asked for before.
+    std::shared_ptr<Write> writeFile(std::vector<std::uint8_t> bytes, std::string path);
+    // Returns once no write into `path`, or into a file under the folder
+    // `path`, is waiting or under way: what a reader then finds is what was
+    // asked for last, and a folder removed then stays removed.
+    void waitUntilWrittenAt(const std::string& path);
     // Returns once every write asked for so far has ended, and the memory
     // of the pictures let go past the budget meanwhile has been given back.
     void waitUntilWritten();
@@ -95,9 +111,7 @@ private:
     // Puts `snapshot` first and gathers those to let go past the budget.
     void _lock_keep(const std::shared_ptr<const VGApplicationSnapshot>& snapshot, std::size_t bytes,
                     std::vector<std::shared_ptr<const VGApplicationSnapshot>>& dropped);
-    // Starts a run of writes on a thread of its own unless one is under way;
-    // `_writesMutex` held.
-    void _lock_startWriter();
+    std::shared_ptr<Write> _ask(std::shared_ptr<Write> write);
     void _writerMain();
     static void _perform(Write& write);
 
@@ -107,10 +121,17 @@ private:
     std::size_t _bytesKept = 0;
 
     std::mutex _writesMutex;
+    // Writes were asked for, memory is to be given back, or the store ends.
+    std::condition_variable _workAsked;
     std::condition_variable _writesEnded;
     std::deque<std::shared_ptr<Write>> _writes;
+    // The writer is performing a write or giving memory back.
     bool _writing = false;
-    // Pictures were let go past the budget since the last run of writes began.
+    // The path of the write under way; empty between writes.
+    std::string _pathBeingWritten;
+    // Pictures were let go past the budget since the writer last gave memory back.
     bool _givesBackMemory = false;
+    bool _ending = false;
+    // Last: started once the rest is made.
     std::thread _writer;
 };

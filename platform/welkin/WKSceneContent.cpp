@@ -44,6 +44,16 @@ void layOver(const TKPixelBuffer& source, TKPixelBuffer& destination) {
         for (int x = 0; x < width; ++x) {
             const std::uint8_t* pixel = from + x * TKPixelBuffer::kBytesPerPixel;
             std::uint8_t* under = to + x * TKPixelBuffer::kBytesPerPixel;
+            // The sums below, for the two kinds of pixel most of a picture
+            // is made of: a clear one leaves what is under it, an opaque one
+            // replaces it.
+            if (pixel[kAlpha] == 0 && pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0) {
+                continue;
+            }
+            if (pixel[kAlpha] == 0xFF) {
+                std::memcpy(under, pixel, TKPixelBuffer::kBytesPerPixel);
+                continue;
+            }
             const std::uint8_t left = std::uint8_t(0xFF - pixel[kAlpha]);
             for (int component = 0; component < 4; ++component) {
                 const unsigned sum = unsigned(pixel[component]) + multiplied(under[component], left);

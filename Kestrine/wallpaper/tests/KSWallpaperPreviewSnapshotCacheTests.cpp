@@ -13,6 +13,7 @@
 #include "graphics/TKPixelBuffer.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
 #include "kestrinefoundation/KSFWallpaperView.h"
+#include "kestrinefoundation/KSFWallpaperViewTestApi.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 
@@ -171,6 +172,9 @@ TEST_F(KSWallpaperPreviewSnapshotCacheTests, TheWallpaperLetsItsPictureGoOnlyOnc
     const auto view = std::dynamic_pointer_cast<KSFStaticWallpaperView>(controller->lockscreenWallpaperView());
     ASSERT_TRUE(view);
     ASSERT_EQ(view->wallpaperImage(), picture);
+    view->setGeneratesBlurredImages(true);
+    const std::shared_ptr<TKImage> blurred = view->blurredImage();
+    ASSERT_TRUE(blurred);
     for (const bool screenOn : {true, false}) {
         SCOPED_TRACE(screenOn ? "screen on" : "screen dark");
         const std::shared_ptr<const TKPixelBuffer> shown = picture->pixelBuffer();
@@ -179,6 +183,9 @@ TEST_F(KSWallpaperPreviewSnapshotCacheTests, TheWallpaperLetsItsPictureGoOnlyOnc
         RunLoop::runUntilIdle();
         EXPECT_EQ(picture->pixelBuffer() == shown, screenOn);
         EXPECT_EQ(*picture->pixelBuffer(), *shown);
+        // The blurred copy shown stays; what it was made from goes with the picture.
+        EXPECT_EQ(KSFWallpaperViewTestApi::keepsBlurBase(*view), screenOn);
+        EXPECT_EQ(view->blurredImage(), blurred);
     }
 }
 

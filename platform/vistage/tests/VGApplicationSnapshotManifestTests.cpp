@@ -53,7 +53,8 @@ TEST(VGApplicationSnapshotManifest, SavedSnapshotsSurviveAReopenAndDeleteByPredi
     ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(other, provider));
     manifest->imageStore()->waitUntilWritten();
 
-    auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.mail");
+    auto reopened =
+        VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.mail", manifest->imageStore());
     auto named = VGApplicationSnapshotPredicate::predicate();
     named->setName("Launch");
     auto found = reopened->snapshotsForGroupIDMatchingPredicate("scene", named);
@@ -67,10 +68,11 @@ TEST(VGApplicationSnapshotManifest, SavedSnapshotsSurviveAReopenAndDeleteByPredi
                   "scene", [](VGApplicationSnapshotPredicate& p) { p.setContentTypeMask(4); }),
               1u);
     EXPECT_FALSE(FileManager::fileExists(found[0]->imagePath()));
-    EXPECT_EQ(VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.mail")
-                  ->snapshotsForGroupIDMatchingPredicate("scene", nullptr)
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.mail", manifest->imageStore())
+            ->snapshotsForGroupIDMatchingPredicate("scene", nullptr)
+            .size(),
+        1u);
 }
 
 TEST(VGApplicationSnapshotManifest, DeletingByPredicateInEveryGroupKeepsWhatItDoesNotAdmit) {
@@ -87,7 +89,8 @@ TEST(VGApplicationSnapshotManifest, DeletingByPredicateInEveryGroupKeepsWhatItDo
     EXPECT_EQ(manifest->deleteSnapshotsUsingPredicateBuilder(
                   [](VGApplicationSnapshotPredicate& p) { p.setContentTypeMask(1); }),
               2u);
-    const auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.notes");
+    const auto reopened =
+        VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.notes", manifest->imageStore());
     for (const char* group : {"main", "second"}) {
         const auto left = reopened->snapshotsForGroupIDMatchingPredicate(group, nullptr);
         ASSERT_EQ(left.size(), 1u) << group;
@@ -104,8 +107,9 @@ TEST(VGApplicationSnapshotManifest, WhatAnAccessTransactionChangesIsStoredTogeth
     ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(old, provider));
     const auto storedIdentifiers = [&] {
         std::vector<std::string> identifiers;
-        for (const auto& snapshot : VGApplicationSnapshotManifest::withBundleIdentifier(bundle)
-                                        ->snapshotsForGroupIDMatchingPredicate("scene", nullptr)) {
+        for (const auto& snapshot :
+             VGApplicationSnapshotManifest::withBundleIdentifier(bundle, manifest->imageStore())
+                 ->snapshotsForGroupIDMatchingPredicate("scene", nullptr)) {
             identifiers.push_back(snapshot->identifier());
         }
         return identifiers;
@@ -140,7 +144,8 @@ TEST(VGApplicationSnapshotManifest, ACorruptManifestIsKeptAsideAndStartsEmpty) {
     FileManager::createDirectory(manifest->containerPath());
     const std::string path = FileManager::join(manifest->containerPath(), "manifest.plist");
     FileManager::writeAtomically(path, std::string("not a property list"));
-    auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.notes");
+    auto reopened =
+        VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.notes", manifest->imageStore());
     EXPECT_TRUE(reopened->snapshotsForGroupIDMatchingPredicate("scene", nullptr).empty());
     EXPECT_FALSE(FileManager::fileExists(path));
 }
@@ -222,7 +227,8 @@ TEST(VGApplicationSnapshotManifest, VariantsAreKeptWithTheirSnapshotAndGoWithIt)
     ASSERT_TRUE(manifest->saveSnapshotVariantWithIdentifierDataProvider(snapshot, "downscaled", provider));
     manifest->imageStore()->waitUntilWritten();
 
-    auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.variants");
+    auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.variants",
+                                                                        manifest->imageStore());
     auto found = reopened->snapshotsForGroupIDMatchingPredicate("scene", nullptr);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->variantWithIdentifier("other"), nullptr);
@@ -274,7 +280,9 @@ TEST(VGApplicationSnapshotManifest, AGenerationContextMakesOneLaunchImagePerLaun
     ASSERT_NE(picture, nullptr);
     const TKPixel pixel = picture->pixelBuffer()->pixelAt(10, 15);
     const auto ground = WKSceneClientPicture::colorForBundleIdentifier("com.orvane.test.generated");
-    const auto byte = [](double component) { return static_cast<std::uint8_t>(std::lround(component * 255)); };
+    const auto byte = [](double component) {
+        return static_cast<std::uint8_t>(std::lround(component * 255));
+    };
     EXPECT_EQ(pixel, (TKPixel{byte(ground->red()), byte(ground->green()), byte(ground->blue()), 255}))
         << "a launch grows into the application's own ground, not a white plate";
 
