@@ -16,11 +16,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // A view is back at the start once its offset is within one step of single precision.
 constexpr double kBackAtStartTolerance = 1.1920928955078125e-07;
+// The begin time of a marker: the start of the stepped layer's frozen time.
+constexpr TimeInterval kStartOfSteppedTime = std::numeric_limits<TimeInterval>::min();
 
 TimeInterval now() { return Clock::current().mediaTime(); }
 
@@ -93,6 +96,11 @@ void KSAnimationStepper::startSteppingAnimationsInView(const std::shared_ptr<TKV
     marker->setDuration(_duration);
     marker->setRemovedOnCompletion(true);
     marker->setDelegate(std::dynamic_pointer_cast<TKAnimationDelegate>(sharedFromThis<KSAnimationStepper>()));
+    // The marker starts where the layer's time stands now, at 0. A begin
+    // time of 0 would mean the layer's time at the commit, which a step in
+    // this same turn has already moved on (the view would then finish that
+    // much late); the smallest positive begin time is the start itself.
+    marker->setBeginTime(kStartOfSteppedTime);
     layer->addAnimationForKey(marker, kKSAnimationStepperAnimationKey);
     _markerViews[layer->animationForKey(kKSAnimationStepperAnimationKey).get()] = view;
 }

@@ -37,6 +37,7 @@
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
@@ -72,6 +73,12 @@ std::shared_ptr<KSSceneLayoutViewController> layoutControllerOf(const KSWorkspac
     const auto coordinator = KSShellServices::current().scenes().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(request.display()) : nullptr;
     return manager ? manager->layoutController() : nullptr;
+}
+
+std::shared_ptr<KSWindow> homeScreenWindow() {
+    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
+    return controller && controller->isViewLoaded() ? std::dynamic_pointer_cast<KSWindow>(controller->view()->window())
+                                                    : nullptr;
 }
 
 } // namespace
@@ -304,6 +311,10 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
         switcher && !_suppressingSwitcherBackground) {
         _suppressingSwitcherBackground = switcher->suppressSwitcherBackgroundForReason(kDismissToSwitcherReason);
     }
+    if (const auto window = homeScreenWindow(); window && window->scene() && !_disableHomeScreenWindowHostingAssertion) {
+        _disableHomeScreenWindowHostingAssertion =
+            window->scene()->hostManager()->disableHostingForReason(kDismissToSwitcherReason);
+    }
     // The scene layout shows through in the application's place.
     if (_sceneLayoutWindowHostWrapper) {
         const auto window = std::dynamic_pointer_cast<KSWindow>(_sceneLayoutWindowHostWrapper->window());
@@ -379,10 +390,7 @@ void KSUIAnimationHomeScreenZoomApp::_configureAppViewForZoomDirection(const std
     const auto layoutWindow = layout && layout->isViewLoaded()
                                   ? std::dynamic_pointer_cast<KSWindow>(layout->view()->window())
                                   : nullptr;
-    const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
-    const auto homeWindow = controller && controller->isViewLoaded()
-                                ? std::dynamic_pointer_cast<KSWindow>(controller->view()->window())
-                                : nullptr;
+    const auto homeWindow = homeScreenWindow();
     if (layoutWindow && layoutWindow->scene() && homeWindow) {
         if (const auto old = std::exchange(_sceneLayoutWindowHostWrapper, nullptr)) old->stopHosting();
         _sceneLayoutWindowHostWrapper = ks_hostWrapperForUseInWindowHostRequesterEnableOrderFront(
@@ -545,6 +553,11 @@ void KSUIAnimationHomeScreenZoomApp::_cleanupAnimation() {
         }
     }
     if (const auto wrapper = std::exchange(_sceneLayoutWindowHostWrapper, nullptr)) wrapper->stopHosting();
+    if (const auto assertion = std::exchange(_disableHomeScreenWindowHostingAssertion, nullptr)) {
+        // What the home screen window shows now is drawn before another may show it again.
+        TKLayerTransaction::flush();
+        assertion->invalidate();
+    }
     if (const auto imageView = std::exchange(_hiddenTargetIconImageView, nullptr)) imageView->setHidden(false);
     if (const auto wrapper = std::exchange(_wallpaperEffectViewWrapper, nullptr)) wrapper->removeFromSuperview();
     if (const auto appView = std::exchange(_transitioningAppView, nullptr)) appView->invalidate();

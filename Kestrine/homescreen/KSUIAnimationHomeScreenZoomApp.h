@@ -4,6 +4,8 @@
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
 #include "workspace/KSViewControllerTransitioning.h"
 
+#include "welkin/WKSceneHostManager.h"
+
 #include <functional>
 #include <memory>
 
@@ -69,6 +71,8 @@ protected:
     void _cleanupAnimation() override;
 
 private:
+    friend class KSUIAnimationHomeScreenZoomAppTestApi;
+
     // The navigation is about to expand (push) or collapse the icon, whose
     // expanded controller shows `appView`.
     void _navigationWillPerformOperation(bool push, const std::shared_ptr<KSLeafIcon>& icon,
@@ -103,6 +107,9 @@ private:
     std::shared_ptr<KSIconImageView> _hiddenTargetIconImageView;
     std::shared_ptr<KSOrientationTransformWrapperView> _wallpaperEffectViewWrapper;
     bool _suppressingSwitcherBackground = false;
+    // Keeps the home screen window's scene from being shown elsewhere while
+    // a zoom-down turns back to the switcher.
+    std::shared_ptr<WKSceneHostManager::DisableHostingAssertion> _disableHomeScreenWindowHostingAssertion;
     bool _observingNavigation = false;
     std::function<void()> _homeScreenTransitionCompletion;
     bool _homeScreenTransitionFinishedCancelled = false;

@@ -15,7 +15,6 @@
 #include "icons/KSReusableViewMapDelegate.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKMemoryWarning.h"
-#include "toolkit/TKTransitionAnimation.h"
 
 #include <optional>
 
@@ -252,14 +251,19 @@ void KSIconImageView::updateImageAnimated(bool animated) {
 }
 
 void KSIconImageView::_setContentsAnimated(const std::shared_ptr<TKImage>& image, bool animated) {
+    const auto assign = [this, image] {
+        if (image) layer()->setContentsScale(image->scale());
+        layer()->setContents(image);
+    };
     if (animated) {
-        // The old picture dissolves into the new one.
-        auto transition = TKTransitionAnimation::animation();
-        transition->setDuration(kImageChangeDuration);
-        layer()->addAnimationForKey(transition, "contents");
+        TKView::animateWithDurationAnimations(kImageChangeDuration, assign);
+    } else {
+        assign();
     }
-    if (image) layer()->setContentsScale(image->scale());
-    layer()->setContents(image);
+}
+
+bool KSIconImageView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "contents" || TKViewAnimatesPropertyByDefault(key);
 }
 
 std::shared_ptr<TKImage> KSIconImageView::contentsImage() {

@@ -6,6 +6,7 @@
 #include "icons/KSIconProgressViewDelegate.h"
 #include "icons/KSReusableView.h"
 #include "icons/KSReusableViewMap.h"
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKView.h"
 
 #include <memory>
@@ -22,13 +23,16 @@ class TKImageView;
 class KSIconImageView : public TKView,
                         public KSIconObserver,
                         public KSIconProgressViewDelegate,
-                        public KSReusableView {
+                        public KSReusableView,
+                        public TKPropertyAnimating {
 public:
     // How many recycled image views of one class the shared map keeps: more
     // than a full home screen's worth, so scrolling never allocates, and few
     // enough that a burst of icon views cannot pile up unused ones for ever.
     static constexpr std::size_t kMaxRecycledViewsPerClass = 40;
-    // The length of the cross-dissolve when the image changes with animation.
+    // The length of the cross-dissolve when the image changes with animation:
+    // the change runs in a view animation block, and the view lets its
+    // layer's contents animate there (the old picture dissolves into the new).
     static constexpr double kImageChangeDuration = 0.5;
 
     KSIconImageView();
@@ -91,6 +95,9 @@ public:
 
 protected:
     virtual std::shared_ptr<TKImage> _generateSquareContentsImage();
+    // Yes for the layer's "contents" too: inside a view animation block a new
+    // image cross-dissolves.
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
 
 private:
     void _applyOverlayAlpha();

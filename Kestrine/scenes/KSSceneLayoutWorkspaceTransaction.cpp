@@ -20,6 +20,9 @@
 #include "workspace/KSFullScreenAlert.h"
 #include "workspace/KSFullScreenAlertManager.h"
 #include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMultitaskingWorkspaceProvider.h"
+#include "workspace/KSPIPInsetsSource.h"
 #include "workspace/KSWorkspaceActivationResult.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -27,6 +30,7 @@
 
 #include "analytics/AnalyticsCounters.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplay.h"
@@ -70,6 +74,52 @@ void updateApplicationSceneSettings(WKScene& scene, const std::function<void(WKS
         block(settings);
         return std::make_shared<WKSSceneTransitionContext>();
     });
+}
+
+std::shared_ptr<WKScene> sceneWithIdentifier(const std::string& identifier) {
+    return WKSceneManager::sharedInstance()->sceneWithIdentifier(identifier);
+}
+
+KSKeyboardSuppressionManager& keyboardSuppression() {
+    return *KSShellServices::current().scenes().keyboardSuppressionManager();
+}
+
+// How long the picture-in-picture window takes to move clear of new overlay
+// insets: the transition's own length, none when it does not animate.
+double overlayInsetsDuration(const KSWorkspaceTransitionContext& context) {
+    if (context.animationDisabled()) {
+        return 0;
+    }
+    return context.animationSettings() ? context.animationSettings()->duration() : 0.5;
+}
+
+// The picture-in-picture window keeps clear of what the primary and the side
+// application lay over their windows. Each pass hands it the insets of the
+// applications it lays out, and none for a role that no application takes,
+// so that what an application that left had asked for does not stay.
+void applyOverlayInsetsOfApplications(const KSSceneLayoutWorkspaceTransaction::ApplicationMap& activating,
+                                      const KSWorkspaceTransitionContext& context) {
+    const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
+    const auto& provider = workspace ? workspace->providers().multitasking : nullptr;
+    if (!provider) {
+        return;
+    }
+    EdgeInsets primary{};
+    EdgeInsets side{};
+    for (const auto& [sceneIdentifier, application] : activating) {
+        const auto scene = sceneWithIdentifier(sceneIdentifier);
+        if (!scene || !scene->isValid() || !scene->clientSettings()) {
+            continue;
+        }
+        if (application->layoutRole() == KSLayoutRole::Primary) {
+            primary = scene->clientSettings()->primaryWindowOverlayInsets();
+        } else if (application->layoutRole() == KSLayoutRole::Side) {
+            side = scene->clientSettings()->primaryWindowOverlayInsets();
+        }
+    }
+    const double duration = overlayInsetsDuration(context);
+    provider->applyPictureInPictureInsets(primary, KSPIPInsetsSource::PrimaryApplication, duration);
+    provider->applyPictureInPictureInsets(side, KSPIPInsetsSource::SideApplication, duration);
 }
 
 } // namespace
@@ -500,6 +550,7 @@ void KSSceneLayoutWorkspaceTransaction::_prepareScenesForTransition() {
     if (!_performSceneUpdates || !_isMainDisplay()) {
         return;
     }
+    applyOverlayInsetsOfApplications(_activatingAppsBySceneID, *_transitionContext);
     _countUsage();
 }
 
@@ -518,14 +569,13 @@ void KSSceneLayoutWorkspaceTransaction::_setupKeyboardSuppression() {
     const bool keepsTheSameApplications = deactivating == 0 && previous >= 1 && applications == previous;
     if (deactivating >= 2 || (deactivating == 1 && applications >= 1) ||
         (activating >= 2 && !keepsTheSameApplications)) {
-        KSShellServices::current().scenes().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
-            std::string(kKeyboardSuppressionReason), nullptr);
+        keyboardSuppression().startSuppressingKeyboardWithReasonPredicate(std::string(kKeyboardSuppressionReason),
+                                                                          nullptr);
     }
 }
 
 void KSSceneLayoutWorkspaceTransaction::_teardownKeyboardSuppression() {
-    KSShellServices::current().scenes().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
-        kKeyboardSuppressionReason);
+    keyboardSuppression().stopSuppressingKeyboardWithReason(kKeyboardSuppressionReason);
 }
 
 void KSSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion() {
@@ -569,9 +619,8 @@ void KSSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion() {
 std::optional<TKInterfaceOrientation> KSSceneLayoutWorkspaceTransaction::_overrideInterfaceOrientationForOrientationMismatch() {
     std::optional<TKInterfaceOrientation> overrideOrientation;
     std::shared_ptr<KSApplicationSceneUpdateTransaction> overridingUpdate;
-    const auto sceneManager = WKSceneManager::sharedInstance();
     for (const auto& update : _updateTransactions) {
-        const auto scene = sceneManager->sceneWithIdentifier(update->sceneIdentifier());
+        const auto scene = sceneWithIdentifier(update->sceneIdentifier());
         const auto& settings = update->sceneSettings();
         if (!scene || !scene->isValid() || !settings || !scene->clientSettings()) {
             continue;

@@ -11,6 +11,7 @@
 #include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKSpringAnimation.h"
+#include "toolkit/TKTransitionAnimation.h"
 #include "toolkit/TKView.h"
 
 #include <algorithm>
@@ -409,21 +410,30 @@ void TKViewAnimation::_animateChange(Block& block, TKView& view, const std::stri
     if (instant) {
         return;
     }
-    if (block.options & TKViewAnimationOptionRepeat) {
-        animation->setRepeatCount(HUGE_VALF);
+    std::shared_ptr<TKAnimation> added = animation;
+    if (keyPath == "contents") {
+        // Contents do not interpolate: the old ones, which the layer keeps,
+        // dissolve into the new ones over the block's time.
+        auto fade = TKTransitionAnimation::animation();
+        fade->setDuration(runningDuration(*block.prototype));
+        fade->setTimingFunction(animation->timingFunction());
+        added = fade;
     }
-    animation->setAutoreverses(block.options & TKViewAnimationOptionAutoreverse);
+    if (block.options & TKViewAnimationOptionRepeat) {
+        added->setRepeatCount(HUGE_VALF);
+    }
+    added->setAutoreverses(block.options & TKViewAnimationOptionAutoreverse);
     if (block.delay > 0) {
-        animation->setBeginTime(layer->convertTimeFromLayer(Clock::current().mediaTime(), nullptr) + block.delay);
-        animation->setFillMode(TKMediaTimingFillMode::Backwards);
+        added->setBeginTime(layer->convertTimeFromLayer(Clock::current().mediaTime(), nullptr) + block.delay);
+        added->setFillMode(TKMediaTimingFillMode::Backwards);
     }
     // An animation the new one replaces stops at once, and what its
     // completion does may open blocks that move this one: keep the group.
     const std::shared_ptr<Group> group = block.group;
-    animation->setDelegate(group);
+    added->setDelegate(group);
     ++group->pending;
     group->replacingOwn = replacesOwn;
-    layer->addAnimationForKey(animation, keyPath);
+    layer->addAnimationForKey(added, keyPath);
     group->replacingOwn = false;
 }
 

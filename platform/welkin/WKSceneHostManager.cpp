@@ -60,6 +60,35 @@ void WKSceneHostManager::enableHostingForRequesterOrderFront(const std::string& 
     }
 }
 
+WKSceneHostManager::DisableHostingAssertion::DisableHostingAssertion(std::weak_ptr<WKSceneHostManager> manager,
+                                                                     std::string reason)
+    : _manager(std::move(manager)), _reason(std::move(reason)) {}
+
+WKSceneHostManager::DisableHostingAssertion::~DisableHostingAssertion() {
+    invalidate();
+}
+
+void WKSceneHostManager::DisableHostingAssertion::invalidate() {
+    if (!std::exchange(_valid, false)) {
+        return;
+    }
+    if (std::shared_ptr<WKSceneHostManager> manager = _manager.lock()) {
+        WKLogSceneManager().debug("Scene %{public}@ may be hosted again (%{public}@ ended)", manager->_sceneIdentifier,
+                                  _reason);
+        --manager->_hostingDisablements;
+        manager->_updateActiveRequester();
+    }
+}
+
+std::shared_ptr<WKSceneHostManager::DisableHostingAssertion>
+WKSceneHostManager::disableHostingForReason(const std::string& reason) {
+    KS_ASSERT_MAIN_THREAD();
+    WKLogSceneManager().debug("Scene %{public}@ is hosted by no one for %{public}@", _sceneIdentifier, reason);
+    ++_hostingDisablements;
+    _updateActiveRequester();
+    return std::make_shared<DisableHostingAssertion>(std::weak_ptr<WKSceneHostManager>(sharedFromThis<WKSceneHostManager>()), reason);
+}
+
 void WKSceneHostManager::disableHostingForRequester(const std::string& requester) {
     KS_ASSERT_MAIN_THREAD();
     auto found = _requesters.find(requester);
@@ -301,7 +330,7 @@ void WKSceneHostManager::_updateActiveRequester() {
 }
 
 std::string WKSceneHostManager::_bestRequester() const {
-    if (_invalidated) {
+    if (_invalidated || _hostingDisablements > 0) {
         return {};
     }
     const std::pair<const std::string, Requester>* best = nullptr;

@@ -6,6 +6,7 @@
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
+#include "sillwork/SWInvalidatable.h"
 
 #include <cstdint>
 #include <map>
@@ -34,6 +35,11 @@ class WKSceneSnapshotContext;
 // disables hosting, the next one by the same rule takes over. A requester can
 // hide single contexts of the scene in its own view and snapshots.
 //
+// Hosting can also be disabled for a reason, whatever the requesters: while
+// an assertion so taken is held, no requester is active and every view shows
+// what its appearance style says; the best requester takes over again when
+// the last one is invalidated.
+//
 // Made by the scene (WKScene::hostManager); it is invalidated, for good, when
 // its scene is destroyed: the views then show nothing and requests are
 // refused. Main thread only.
@@ -54,6 +60,26 @@ public:
     void disableHostingForRequester(const std::string& requester);
     // Whether the requester has enabled hosting and not disabled it since.
     bool isHostingEnabledForRequester(const std::string& requester) const;
+
+    // Keeps every requester from hosting the scene until the assertion is
+    // invalidated (or destroyed). Several may be held at once, for the same
+    // reason or others.
+    class DisableHostingAssertion final : public Object, public SWInvalidatable {
+    public:
+        DisableHostingAssertion(std::weak_ptr<WKSceneHostManager> manager, std::string reason);
+        ~DisableHostingAssertion() override;
+        const std::string& reason() const { return _reason; }
+        bool isValid() const { return _valid; }
+        void invalidate() override;
+
+    private:
+        const std::weak_ptr<WKSceneHostManager> _manager;
+        const std::string _reason;
+        bool _valid = true;
+    };
+    std::shared_ptr<DisableHostingAssertion> disableHostingForReason(const std::string& reason);
+    // Whether an assertion of disableHostingForReason is held.
+    bool isHostingDisabled() const { return _hostingDisablements > 0; }
 
     // The requester's host view, made on first request with the appearance
     // style (later requests return the same view, in its first style), the
@@ -160,4 +186,6 @@ private:
     std::shared_ptr<const TKColor> _defaultBackgroundColorWhileHosting;
     ObserverList<WKSceneHostManagerObserver> _observers;
     bool _invalidated = false;
+    // Assertions of disableHostingForReason held.
+    std::size_t _hostingDisablements = 0;
 };

@@ -112,3 +112,24 @@ TEST(KSAnimationStepper, AViewSteppedToTheEndIsDoneBeforeFinishingForwardBegins)
     EXPECT_DOUBLE_EQ(stepper->stepPercentage(), 0.5) << "completed: steps are ignored";
     stepper->invalidate();
 }
+
+// Stepped in the turn it began stepping in, a view runs on from its step, not
+// from the start: its marker starts at the layer's time of zero, not where the
+// step put the layer's time when the turn's changes were committed.
+TEST(KSAnimationStepper, AViewSteppedInTheTurnItBeganFinishesFromItsStep) {
+    SteppedViews views;
+    const auto window = std::make_shared<TKWindow>(Rect::make(0, 0, 100, 100));
+    window->makeKeyAndVisible();
+    window->addSubview(views.first);
+    auto stepper = std::make_shared<KSAnimationStepper>(SWAnimationSettings::settingsWithDuration(0.4));
+    stepper->startSteppingAnimationsInView(views.first);
+    stepper->setStepPercentage(0.5);
+    RunLoop::runUntilIdle();
+    std::optional<bool> finished;
+    stepper->finishSteppingForwardToEndWithCompletion([&](bool result) { finished = result; });
+    RunLoop::advance(0.15);
+    EXPECT_FALSE(finished.has_value());
+    RunLoop::advance(0.1);
+    EXPECT_EQ(finished, std::optional<bool>(true)) << "from halfway of 0.4 s, finishing takes 0.2 s";
+    stepper->invalidate();
+}

@@ -18,9 +18,13 @@
 #include "lock/KSLockScreenManager.h"
 #include "rearward/RWSHistory.h"
 #include "simulator/SimulatedPowerSource.h"
+#include "statusbar/KSMediaController.h"
+#include "telephony/KSConferenceManager.h"
+#include "telephony/RadlCallCenter.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -145,6 +149,68 @@ TEST_F(KSBacklightFoyerInTheShellTests, PluggedInWhenToldSoTheScreenNeitherDimsN
     RunLoop::runUntilIdle();
     EXPECT_EQ(KSBacklightControllerTestApi::nextIdleTimeDuration(*controller), -1);
     EXPECT_EQ(KSBacklightControllerTestApi::nextLockTimeDuration(*controller), -1);
+}
+
+// Music keeps a plugged-in device from locking unless it drives a car's
+// screen; a call on the speaker or the receiver, or a video call, keeps any
+// device from locking. Each case is undone before the next.
+TEST_F(KSBacklightFoyerInTheShellTests, MusicOnPowerAndCallsKeepTheDeviceFromLocking) {
+    const auto media = KSShellServices::current().statusBar().mediaControllerIfExists();
+    ASSERT_TRUE(media);
+    const auto power = SimulatedPowerSource::sharedInstance();
+    const auto calls = RadlCallCenter::sharedInstance();
+    const auto conference = KSShellServices::current().telephony().conferenceManager();
+    const auto settle = [] { RunLoop::runUntilIdle(); };
+    const auto callOn = [&](const std::string& route) {
+        calls->pickableRoutes = {{.name = route, .picked = true}};
+        calls->placeCall("555-0123");
+    };
+    const auto endCall = [&] {
+        calls->disconnectAllCalls();
+        calls->pickableRoutes.clear();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        std::function<void()> tearDown;
+        double lock;
+    } cases[] = {
+        {"music, on battery", [&] { media->setPlaying(true); }, [&] { media->setPlaying(false); }, 60},
+        {"music, plugged in",
+         [&] {
+             media->setPlaying(true);
+             power->setExternalPowerConnected(true);
+         },
+         [&] {
+             media->setPlaying(false);
+             power->setExternalPowerConnected(false);
+         },
+         -1},
+        {"music, plugged in, a car's screen attached",
+         [&] {
+             media->setPlaying(true);
+             power->setExternalPowerConnected(true);
+             ASSERT_TRUE(shell.run("attach car").isOk());
+         },
+         [&] {
+             ASSERT_TRUE(shell.run("detach car").isOk());
+             media->setPlaying(false);
+             power->setExternalPowerConnected(false);
+         },
+         60},
+        {"a call on the receiver", [&] { callOn("Receiver"); }, endCall, -1},
+        {"a call on the speaker", [&] { callOn("Speaker"); }, endCall, -1},
+        {"a call on a headset", [&] { callOn("Headphones"); }, endCall, 60},
+        {"a video call", [&] { conference->setInVidlink(true); }, [&] { conference->setInVidlink(false); }, -1},
+    };
+    for (const auto& testCase : cases) {
+        testCase.setUp();
+        settle();
+        EXPECT_EQ(KSBacklightControllerTestApi::nextLockTimeDuration(*controller), testCase.lock) << testCase.name;
+        testCase.tearDown();
+        settle();
+        EXPECT_EQ(KSBacklightControllerTestApi::nextLockTimeDuration(*controller), 60) << "after " << testCase.name;
+    }
 }
 
 } // namespace

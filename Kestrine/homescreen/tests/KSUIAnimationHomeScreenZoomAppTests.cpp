@@ -1,4 +1,5 @@
 #include "homescreen/KSUIAnimationHomeScreenZoomApp.h"
+#include "homescreen/KSUIAnimationHomeScreenZoomAppTestApi.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestShell.h"
 
@@ -12,6 +13,9 @@
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
+#include "base/KSWindow.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
 #include "testsupport/KSTestDevice.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
@@ -172,4 +176,66 @@ TEST_F(KSUIAnimationHomeScreenZoomAppTests, ReversingAZoomDownWithoutAnIconEndsI
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
     EXPECT_FALSE(logs->recordsContaining("without a transitioning icon").empty());
     LogCapture::end();
+}
+
+namespace {
+
+// The whole shell on a phone, so that the home screen window lives in the
+// shell's own scene, where the switcher and the transitions host it.
+class KSUIAnimationHomeScreenZoomAppInTheShellTests : public ::testing::Test {
+protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+        controller = KSShellServices::current().homeScreen().iconController();
+        ASSERT_NE(controller, nullptr);
+        launched = KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(
+            kMessages);
+        ASSERT_NE(launched, nullptr);
+        icon = controller->model()->leafIconForIdentifier(kMessages);
+        ASSERT_NE(icon, nullptr);
+    }
+
+    const std::string kMessages = "com.orvane.messages";
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSApplication> launched;
+    std::shared_ptr<KSLeafIcon> icon;
+};
+
+} // namespace
+
+TEST_F(KSUIAnimationHomeScreenZoomAppInTheShellTests, TurningBackToTheSwitcherKeepsTheHomeScreenWindowFromBeingHostedUntilCleanUp) {
+    const auto window = std::dynamic_pointer_cast<KSWindow>(controller->view()->window());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->scene(), nullptr);
+    const auto& hostManager = window->scene()->hostManager();
+    KSApplicationTestApi::setActivationState(*launched, State::Activated);
+    auto animation = std::make_shared<KSUIAnimationHomeScreenZoomApp>(
+        KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay()),
+        Direction::Down);
+    animation->setTransitionContextProvider(
+        std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(
+            nullptr, KSWorkspaceApplication::entityForApplication(launched)));
+    ASSERT_FALSE(hostManager->isHostingDisabled());
+
+    // The zoom-down turns back to the switcher: no one may show the home
+    // screen window's scene meanwhile.
+    KSUIAnimationHomeScreenZoomAppTestApi::dismissToSwitcher(*animation);
+    EXPECT_TRUE(hostManager->isHostingDisabled());
+    const auto assertion = KSUIAnimationHomeScreenZoomAppTestApi::disableHomeScreenWindowHostingAssertion(*animation);
+    ASSERT_NE(assertion, nullptr);
+    EXPECT_EQ(assertion->reason(), "KSDismissToSwitcherReason");
+    // Asked twice, it holds one.
+    KSUIAnimationHomeScreenZoomAppTestApi::dismissToSwitcher(*animation);
+    EXPECT_EQ(KSUIAnimationHomeScreenZoomAppTestApi::disableHomeScreenWindowHostingAssertion(*animation), assertion);
+
+    // The zoom-down runs to its end (here at once: no icon animates) and cleans up.
+    animation->begin();
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_FALSE(assertion->isValid());
+    EXPECT_FALSE(hostManager->isHostingDisabled());
+    EXPECT_EQ(KSUIAnimationHomeScreenZoomAppTestApi::disableHomeScreenWindowHostingAssertion(*animation), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "IconTestSupport.h"
 #include "core/KSCommonInitialize.h"
+#include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
 #include "iconartwork/IAIconImageMaker.h"
@@ -14,6 +15,7 @@
 #include "toolkit/TKLayerFilter.h"
 #include "toolkit/TKMemoryWarning.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKTransitionAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +94,9 @@ TEST_F(KSIconImageViewTests, ShowsTheImageOfItsLocationsFormatAndRedrawsOnlyOnAC
     view->setIconLocationAnimated(icon, KSIconLocation::AppSwitcher, false);
     EXPECT_EQ(view->bounds().size, KSIconImageSizeForFormat(icon->iconFormatForLocation(KSIconLocation::AppSwitcher)));
 
-    // An image change cross-dissolves.
+    // An image change cross-dissolves (from what the layer showed before).
     view->layer()->removeAllAnimations();
+    view->layer()->setContents(marker);
     view->iconImageDidUpdate(icon);
     const auto keys = view->layer()->animationKeys();
     EXPECT_NE(std::find(keys.begin(), keys.end(), "contents"), keys.end());
@@ -103,6 +106,44 @@ TEST_F(KSIconImageViewTests, ShowsTheImageOfItsLocationsFormatAndRedrawsOnlyOnAC
     view->setIconLocationAnimated(nullptr, KSIconLocation::AppSwitcher, false);
     EXPECT_EQ(view->layer()->contents(), marker);
     EXPECT_FALSE(icon->hasObserver(view.get()));
+}
+
+// The view lets its layer's contents animate: a new picture set inside any
+// view animation block dissolves from the old one over the block's time, as
+// its own animated image change does over 0.5 s; outside a block, or on a
+// plain view, the picture jumps.
+TEST_F(KSIconImageViewTests, ANewPictureInsideAViewAnimationCrossDissolves) {
+    auto icon = glyphIcon("mail");
+    auto view = boundImageView(icon);
+    const auto plain = std::make_shared<TKView>(Rect::make(0, 0, 10, 10));
+    // Committed: the picture is on screen.
+    RunLoop::runUntilIdle();
+    const auto shown = view->layer()->contents();
+    const auto other = std::make_shared<Object>();
+    const auto fadeOf = [](const TKView& of) {
+        return std::dynamic_pointer_cast<const TKTransitionAnimation>(of.layer()->animationForKey("contents"));
+    };
+
+    TKView::animateWithDurationAnimations(0.3, [&] {
+        view->layer()->setContents(other);
+        plain->layer()->setContents(other);
+    });
+    const auto fade = fadeOf(*view);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_DOUBLE_EQ(fade->duration(), 0.3);
+    EXPECT_EQ(fade->fromContents(), shown);
+    EXPECT_EQ(view->layer()->contents(), other);
+    EXPECT_EQ(plain->layer()->animationForKey("contents"), nullptr);
+
+    view->layer()->removeAllAnimations();
+    view->layer()->setContents(std::make_shared<Object>());
+    EXPECT_EQ(view->layer()->animationForKey("contents"), nullptr) << "outside a block the picture jumps";
+
+    view->iconImageDidUpdate(icon);
+    const auto update = fadeOf(*view);
+    ASSERT_NE(update, nullptr);
+    EXPECT_DOUBLE_EQ(update->duration(), KSIconImageView::kImageChangeDuration);
+    EXPECT_EQ(view->layer()->contents(), shown);
 }
 
 TEST_F(KSIconImageViewTests, SquareCornersFallBackToTheMaskedImage) {

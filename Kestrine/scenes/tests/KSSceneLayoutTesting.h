@@ -130,7 +130,9 @@ protected:
     // Declared first, so that it goes last.
     KSTestShell shell;
 
-    void install(bool sideBySideTablet) {
+    // `notesClientSettings`, when given, are the client settings notes' scene
+    // comes up with.
+    void install(bool sideBySideTablet, const Value& notesClientSettings = Value()) {
         auto landscape = KSTestDevice::application(kLandscape, sideBySideTablet);
         landscape.behavior.clientSettings = Value{{"InterfaceOrientation", 3}};
         auto landscapeLeft = KSTestDevice::application(kLandscapeLeft, sideBySideTablet);
@@ -142,7 +144,11 @@ protected:
         }
         device.screenSize = WKSceneTesting::kScreenSize;
         device.screenScale = 1;
-        device.applications = {KSTestDevice::application(kNotes, sideBySideTablet),
+        auto notes = KSTestDevice::application(kNotes, sideBySideTablet);
+        if (!notesClientSettings.isNull()) {
+            notes.behavior.clientSettings = notesClientSettings;
+        }
+        device.applications = {std::move(notes),
                                KSTestDevice::application(kMaps, sideBySideTablet), landscape, landscapeLeft};
         ASSERT_TRUE(shell.boot(
             KSTestShell::Options().onDevice(std::move(device)).workspaceOnly().withoutUnlocking().firstTurnOnly()));

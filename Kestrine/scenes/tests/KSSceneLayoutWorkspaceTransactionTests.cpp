@@ -1,6 +1,7 @@
 #include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 
+#include "multitasking/KSPIPController.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSLayoutState.h"
@@ -10,6 +11,7 @@
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
@@ -350,4 +352,36 @@ TEST_F(KSSceneLayoutWorkspaceTransactionTabletTests, ClientsDisagreeingOnTheOrie
     EXPECT_EQ(countOf(auditOf(*again), "Performing additional scene layout update for override orientation."), 1);
     EXPECT_EQ(layoutController()->layoutState()->interfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Multiple override interface orientations").size(), 1u);
+}
+
+namespace {
+
+// Notes lays a bar 60 points high over the bottom of its window.
+class KSSceneLayoutWorkspaceTransactionOverlayInsetsTests : public KSSceneLayoutWorkspaceTransactionTests {
+protected:
+    void SetUp() override {
+        install(true, Value{{"PrimaryWindowOverlayInsets", Value{{"Bottom", 60}}}});
+        KSWorkspaceNoteSystemBootComplete();
+    }
+};
+
+} // namespace
+
+// Each layout hands the picture-in-picture window the overlay insets of the
+// application it puts in front, so the window keeps clear of notes' bar while
+// notes is in front, and no longer once maps, which lays nothing over its
+// window, has taken its place.
+TEST_F(KSSceneLayoutWorkspaceTransactionOverlayInsetsTests, ThePictureInPictureWindowKeepsClearOfTheApplicationInFront) {
+    const auto pictureInPicture = KSShellServices::current().multitasking().pipController();
+    ASSERT_NE(pictureInPicture, nullptr);
+    const struct {
+        const char* bundleIdentifier;
+        EdgeInsets margin;
+    } passes[] = {{kNotes, {0, 0, 60, 0}}, {kMaps, {}}, {kNotes, {0, 0, 60, 0}}};
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(pass.bundleIdentifier);
+        delegate = std::make_shared<RecordingDelegate>();
+        run(transactionFor(pass.bundleIdentifier));
+        EXPECT_EQ(pictureInPicture->_pictureInPictureWindowMargin(), pass.margin);
+    }
 }

@@ -108,6 +108,36 @@ TEST_F(WKSceneHostManagerTests, TheHighestPriorityRequesterShowsTheLiveContentAn
     EXPECT_TRUE(recorder->take().empty());
 }
 
+TEST_F(WKSceneHostManagerTests, WhileHostingIsDisabledForAReasonNoRequesterHostsTheScene) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    const std::shared_ptr<WKSceneHostManager>& manager = scene->hostManager();
+    std::shared_ptr<HostingRecorder> recorder = observe(manager);
+    manager->enableHostingForRequesterPriority("switcher", 1);
+    std::shared_ptr<WKSceneHostView> view = manager->hostViewForRequester("switcher");
+    ASSERT_TRUE(showsScene(view));
+    recorder->take();
+
+    auto first = manager->disableHostingForReason("dismissing");
+    auto second = manager->disableHostingForReason("dismissing");
+    EXPECT_TRUE(manager->isHostingDisabled());
+    EXPECT_EQ(recorder->take(), (std::vector<std::string>{"deactivate switcher"}));
+    EXPECT_TRUE(showsNothing(view));
+    // A requester that orders itself to the front meanwhile waits too.
+    manager->enableHostingForRequesterOrderFront("front", true);
+    EXPECT_TRUE(recorder->take().empty());
+    EXPECT_TRUE(manager->isHostingEnabledForRequester("switcher")) << "still enabled, only kept from hosting";
+
+    first->invalidate();
+    first->invalidate();
+    EXPECT_TRUE(manager->isHostingDisabled()) << "the second assertion still holds";
+    EXPECT_TRUE(recorder->take().empty());
+    second.reset();
+    EXPECT_FALSE(manager->isHostingDisabled());
+    EXPECT_EQ(recorder->take(), (std::vector<std::string>{"activate front"}));
+    manager->disableHostingForRequester("front");
+    EXPECT_TRUE(showsScene(view));
+}
+
 TEST_F(WKSceneHostManagerTests, AmongEqualPrioritiesTheLaterEnabledHostsAndAPriorityCanChange) {
     std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
     const std::shared_ptr<WKSceneHostManager>& manager = scene->hostManager();
