@@ -18,7 +18,7 @@
 
 #include "foundation/PropertyList.h"
 #include "foundation/Strings.h"
-#include "foundation/SystemNotificationCenter.h"
+#include "foundation/DistributedNotificationCenter.h"
 
 namespace {
 
@@ -47,15 +47,14 @@ bool isOwnedByCaller(const std::optional<std::string>& name, const std::optional
     return !name || (bundleIdentifier && !bundleIdentifier->empty() && name->starts_with(*bundleIdentifier + "."));
 }
 
-// Posts `name` system-wide with the flag as its state.
-KSWorkspaceRemoteAlertHandler postingHandler(const std::optional<std::string>& name) {
+// Posts `name` to every process, with no object and the flag under `key`
+// ("activated" or "deactivated") as its user info.
+KSWorkspaceRemoteAlertHandler postingHandler(const std::optional<std::string>& name, const char* key) {
     if (!name) {
         return nullptr;
     }
-    return [name = *name](bool flag) {
-        const auto center = SystemNotificationCenter::sharedInstance();
-        center->setState(name, flag ? 1 : 0);
-        center->post(name);
+    return [name = *name, key](bool flag) {
+        DistributedNotificationCenter::sharedInstance()->post(name, {}, Value{{key, Value(flag)}});
     };
 }
 
@@ -101,8 +100,8 @@ void KSAddRemoteAlertRequests(KSServicesRequestTable& services) {
                                  ? std::make_shared<const KSSRemoteAlertActivationContext>(
                                        KSSRemoteAlertActivationContext::Actions{}, reason.stringValue())
                                  : nullptr;
-        KSWorkspaceActivateRemoteAlert(serviceName, options, context, postingHandler(activated),
-                                       postingHandler(deactivated));
+        KSWorkspaceActivateRemoteAlert(serviceName, options, context, postingHandler(activated, "activated"),
+                                       postingHandler(deactivated, "deactivated"));
         return KSSReturnSuccess;
     });
 

@@ -16,7 +16,9 @@
 #include "welkin/WKProcessManager.h"
 
 #include "dispatch/DeadNameSource.h"
+#include "dispatch/DispatchQueue.h"
 #include "foundation/Calendar.h"
+#include "foundation/DistributedNotificationCenter.h"
 #include "foundation/LogCapture.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
@@ -303,6 +305,45 @@ TEST_F(KSShellStateRequestsTests, ARemoteAlertPostsOnlyNoticesUnderItsCallersOwn
     holdEntitlement("com.orvane.kestrine.corvid.activateRemoteAlert");
     EXPECT_EQ(present(Value{{"carDisplay", Value(true)}}, "", ""), KSSReturnSuccess);
     EXPECT_EQ(present(Value(), "", ""), KSSReturnRefused);
+}
+
+// Other processes hear of the alert by the names the caller gave, each with
+// its state under its own key; an alert no process serves reports both with
+// NO.
+TEST(KSRemoteAlertRequestsTests, TheAlertsNoticesCarryTheirStateUnderTheirOwnKeys) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    RunLoop::runUntilIdle();
+    SWProcessTable::Process holder;
+    holder.bundleIdentifier = "com.example.holder";
+    holder.processName = "tool";
+    holder.entitlements = Value{{"com.orvane.kestrine.activateRemoteAlert", Value(true)}};
+    SWProcessTable::sharedInstance()->addProcessWithPID(7001, holder);
+    std::vector<std::string> heard;
+    const auto center = DistributedNotificationCenter::sharedInstance();
+    std::vector<int> observers;
+    for (const char* name : {"com.example.holder.alertShown", "com.example.holder.alertGone"}) {
+        observers.push_back(center->addObserver(name, "", DispatchQueue::main(),
+                                                [&heard](const DistributedNotification& notification) {
+                                                    EXPECT_TRUE(notification.object.empty());
+                                                    heard.push_back(notification.name + " " +
+                                                                    notification.userInfo.description());
+                                                }));
+    }
+    const Bytes options = iconStateData(Value{{"viewControllerClass", Value("ExampleAlertViewController")}});
+    const auto reply = serveRequest(SWAuditToken::tokenForPID(7001)->auditToken(), "_KSXXPresentRemoteAlert",
+                                    {std::string("com.example.alert"), options,
+                                     std::string("com.example.holder.alertShown"),
+                                     std::string("com.example.holder.alertGone")});
+    EXPECT_EQ(KSSReplyFrame::decode(reply, {})->returnCode, KSSReturnSuccess);
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "com.example.holder.alertShown " + Value{{"activated", Value(false)}}.description(),
+                         "com.example.holder.alertGone " + Value{{"deactivated", Value(false)}}.description()}));
+    for (const int observer : observers) {
+        center->removeObserver(observer);
+    }
 }
 
 TEST(KSLockRequestsTests, LockingTheDeviceRevokesAuthenticationOnlyWhenAsked) {
