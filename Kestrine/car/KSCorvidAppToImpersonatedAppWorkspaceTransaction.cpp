@@ -7,6 +7,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationAlertImpersonation.h"
+#include "applications/KSApplicationScenes.h"
 #include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "scenes/KSLayoutRole.h"
 #include "alerts/KSAlertChangeTransaction.h"
@@ -17,9 +18,13 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
 #include "welkin/WKWorkspaceLog.h"
 
 namespace {
+
+constexpr std::int64_t kCarSceneHostingPriority = 3;
 
 // The impersonating alert to activate is required. The car request's primary
 // entity cannot name the application: one that a car alert stands in for
@@ -42,6 +47,7 @@ KSCorvidAppToImpersonatedAppWorkspaceTransaction::KSCorvidAppToImpersonatedAppWo
 }
 
 KSCorvidAppToImpersonatedAppWorkspaceTransaction::~KSCorvidAppToImpersonatedAppWorkspaceTransaction() {
+    _setCarSceneHostingEnabled(false);
     _stopObserving();
 }
 
@@ -67,6 +73,7 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_doCommit() {
     }
     WKLogWorkspace().info("Defering finalization of commit until %{public}@ can activate [or exit]: ",
                           application->bundleIdentifier());
+    _setCarSceneHostingEnabled(true);
     addMilestone(kWaitingForActivationMilestone);
     const std::weak_ptr<KSCorvidAppToImpersonatedAppWorkspaceTransaction> weakSelf =
         sharedFromThis<KSCorvidAppToImpersonatedAppWorkspaceTransaction>();
@@ -94,6 +101,7 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_activationStateChanged()
         for (const auto& child : childTransactions()) {
             removeChildTransaction(child);
         }
+        _setCarSceneHostingEnabled(false);
         break;
     case KSApplicationActivationState::Activated:
         WKLogWorkspace().info(
@@ -139,6 +147,20 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_finishCommit() {
     }
     KSCorvidAppToAppWorkspaceTransaction::_doCommit();
     removeMilestone(kCommitMilestone);
+}
+
+void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_setCarSceneHostingEnabled(bool enabled) const {
+    const auto& application =
+        _mainScreenAppThatWillBeActivated ? _mainScreenAppThatWillBeActivated->application() : nullptr;
+    const auto scene = application ? application->scenes().carScene() : nullptr;
+    if (!scene) {
+        return;
+    }
+    if (enabled) {
+        scene->hostManager()->enableHostingForRequesterPriority(kCarSceneHostingRequester, kCarSceneHostingPriority);
+    } else {
+        scene->hostManager()->disableHostingForRequester(kCarSceneHostingRequester);
+    }
 }
 
 void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_stopObserving() {

@@ -15,6 +15,9 @@ public:
     static constexpr const char* kWaitingForActivationMilestone =
         "__waitingForAppToActivateToKickOffAlertActivationTransaction";
     static constexpr const char* kCommitMilestone = "commitTransaction";
+    // Hosts the application's car scene while the commit waits for it, so
+    // that what it draws on the car stays out of sight behind its alert.
+    static constexpr const char* kCarSceneHostingRequester = "KSCorvidAppToImpersonatedAppWorkspaceTransaction";
 
     // The car request's primary application needs an impersonating alert.
     explicit KSCorvidAppToImpersonatedAppWorkspaceTransaction(
@@ -36,6 +39,7 @@ private:
     void _finishCommit();
     void _activationStateChanged();
     void _stopObserving();
+    void _setCarSceneHostingEnabled(bool enabled) const;
 
     std::shared_ptr<KSWorkspaceAlert> _activatingAlert;
     std::shared_ptr<KSWorkspaceApplication> _mainScreenAppThatWillBeActivated;

@@ -374,6 +374,35 @@ TEST_F(KSCorvidCarTransactionTests, AnApplicationWithAnImpersonatorComesToTheCar
     EXPECT_EQ(controller->effectiveTopDisplay(), alert);
 }
 
+// While the car waits for the application to activate, the transaction hosts
+// the application's car scene, so that its own drawing stays out of sight
+// behind its alert; the hosting ends with the transaction.
+TEST_F(KSCorvidCarTransactionTests, AnImpersonatedApplicationsCarSceneIsHostedWhileTheCarWaitsForIt) {
+    const auto controller = connectedCar();
+    launch(kNavigation);
+    const auto carScene = WKSceneManager::sharedInstance()->sceneWithIdentifier(carSceneID(kNavigation));
+    ASSERT_NE(carScene, nullptr);
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    RunLoop::advance(10);
+    const auto alert = std::make_shared<ImpersonatingAlert>(kNavigation);
+    KSApplicationSetAlertImpersonatorForWorkspaceType(*app(kNavigation), alert, kKSWorkspaceTypeCorvid);
+
+    const auto workspace = KSShellServices::current().workspace().mainWorkspace();
+    const auto navigation = entity(kNavigation);
+    navigation->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
+    ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(navigation, 0)));
+    constexpr const char* requester = KSCorvidAppToImpersonatedAppWorkspaceTransaction::kCarSceneHostingRequester;
+    bool hostedWhileWaiting = false;
+    for (int step = 0; step < 200 && controller->alertManager()->activeAlert() != alert; ++step) {
+        hostedWhileWaiting = hostedWhileWaiting || carScene->hostManager()->isHostingEnabledForRequester(requester);
+        RunLoop::advance(0.05);
+    }
+    RunLoop::advance(10);
+    EXPECT_TRUE(hostedWhileWaiting);
+    EXPECT_EQ(controller->alertManager()->activeAlert(), alert);
+    EXPECT_FALSE(carScene->hostManager()->isHostingEnabledForRequester(requester));
+}
+
 TEST_F(KSCorvidCarTransactionTests, ANowPlayingEntityIsForOneApplicationInThePrimaryRoleOnly) {
     const auto navigation = entity(kNavigation);
     navigation->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
