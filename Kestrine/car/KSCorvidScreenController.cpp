@@ -36,6 +36,8 @@
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "kestrineuiservices/KSUIAssistantPreferences.h"
+#include "kestrineuiservices/KSUIPluginController.h"
 #include "roadlink/RLPairedVehicleManager.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "toolkit/TKAlertController.h"
@@ -181,9 +183,12 @@ void KSCorvidScreenController::_initWithConfiguration() {
         }
     };
     const auto center = NotificationCenter::defaultCenter();
+    // The assistant's preferences, and its plug-in's own switch, decide
+    // whether the car is locked out for want of the assistant.
     for (const std::string_view name :
          {KSFUserAuthenticationStateDidChangeNotification, KSFDeviceBlockStateDidChangeNotification,
-          KSInGreetelModeDidChangeNotification}) {
+          KSInGreetelModeDidChangeNotification, KSUIAssistantPreferences::kDidChangeNotification,
+          KSUIPluginActivationSettingsDidChangeNotification}) {
         center->addObserver(self, std::string(name), nullptr, update);
     }
     // The car hands its screen to its own interface and back.

@@ -20,6 +20,8 @@
 #include "update/KSSetupManager.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrineuiservices/KSUIAssistantPreferences.h"
+#include "kestrineuiservices/KSUIPluginController.h"
 #include "harness/TestEnvironment.h"
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutElement.h"
@@ -27,6 +29,8 @@
 #include "welkin/WKSceneHostManager.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -106,6 +110,58 @@ TEST(KSCorvidScreenControllerTests, TheLockOutModeFollowsTheFirstReasonThatHolds
             EXPECT_EQ(controller->lockOutViewController()->lockOutMode(),
                       static_cast<std::int64_t>(testCase.mode));
         }
+    }
+}
+
+// A plug-in switched on and off by the assistant's preferences.
+class PreferencesPlugin final : public KSUIPluginController {
+public:
+    static constexpr const char* kEnabledKey = "Assistant Enabled";
+    bool supportedAndEnabled() const override {
+        return KSUIAssistantPreferences::sharedInstance()->valueForKey(kEnabledKey).boolValue(false);
+    }
+};
+
+// Switching the assistant off while the car is connected locks the car out,
+// and switching it on lets the car in, whether the preferences or the
+// plug-in itself say so.
+TEST(KSCorvidScreenControllerTests, TheAssistantSwitchedOffOrOnLocksTheCarOutOrLetsItIn) {
+    struct Case {
+        const char* name;
+        std::function<void(bool)> setEnabled;
+    };
+    const std::vector<Case> cases{
+        {"the preferences",
+         [](bool enabled) {
+             if (!std::dynamic_pointer_cast<PreferencesPlugin>(
+                     KSShellServices::current().assistant().assistantController()->pluginController())) {
+                 KSShellServices::current().assistant().assistantController()->_pluginDidLoad(
+                     std::make_shared<PreferencesPlugin>());
+             }
+             KSUIAssistantPreferences::sharedInstance()->setValueForKey(PreferencesPlugin::kEnabledKey, Value(enabled));
+         }},
+        {"the plug-in", [](bool enabled) { KSAssistantTestingInstallPlugin(enabled); }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TestEnvironment::tearDown();
+        TestEnvironment::setUp();
+        bootPhone();
+        testCase.setEnabled(false);
+        RunLoop::runUntilIdle();
+        const auto controller = plugInCar();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_EQ(controller->lockOutMode(), KSCorvidLockOutMode::AssistantOff);
+
+        testCase.setEnabled(true);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(controller->lockOutMode(), KSCorvidLockOutMode::None);
+        EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Connecting);
+
+        testCase.setEnabled(false);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(controller->lockOutMode(), KSCorvidLockOutMode::AssistantOff);
+        EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::LockedOut);
     }
 }
 
