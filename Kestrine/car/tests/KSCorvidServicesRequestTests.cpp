@@ -8,6 +8,7 @@
 #include "dispatch/DeadNameSource.h"
 #include "kestrineservices/KSSReplyFrame.h"
 #include "sillwork/SWAuditToken.h"
+#include "sillwork/SWProcessTable.h"
 #include "welkin/WKProcess.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,38 @@ TEST_F(KSCorvidServicesRequestTests, TheTopApplicationStylesTheCarStatusBarButHi
     EXPECT_EQ(navigation->objectForStateSetting(kKSStateSettingCorvidStatusBarStyle).integerValue(), 401);
     EXPECT_EQ(controller->statusBarViewController()->requestedStyle(), 401);
     EXPECT_FALSE(controller->statusBarViewController()->isStatusBarHidden());
+}
+
+// An entitled top application hides the car status bar; an application
+// behind it has its wish stored and the bar left as the top one wants it.
+TEST_F(KSCorvidServicesRequestTests, AnEntitledTopApplicationHidesTheCarStatusBarAndOneBehindIsOnlyStored) {
+    launch(kMessages);
+    launch(kNavigation);
+    const auto controller = plugInCar();
+    RunLoop::advance(5);
+    const auto navigation = registry->applicationWithBundleIdentifier(kNavigation);
+    const auto messages = registry->applicationWithBundleIdentifier(kMessages);
+    ASSERT_EQ(controller->effectiveTopDisplay(), navigation);
+    SWProcessTable::Process entitled = *SWProcessTable::sharedInstance()->processForPID(navigation->pid());
+    entitled.entitlements = Value{{"com.orvane.kestrine.corvid.hideStatusBar", Value(true)}};
+    SWProcessTable::sharedInstance()->addProcessWithPID(navigation->pid(), entitled);
+
+    const auto change = [&](const char* sender, bool hidden, std::int32_t style) {
+        return codeOf(servicestest::serveRequest(tokenOf(sender), "_KSXXWorkspaceCarStatusBarChange",
+                                                 {std::uint8_t(hidden ? 1 : 0), style, 0.3, KSSMessagePort{0}}));
+    };
+    EXPECT_EQ(change(kNavigation, true, 402), KSSReturnSuccess);
+    RunLoop::advance(1);
+    EXPECT_TRUE(navigation->boolForStateSetting(kKSStateSettingCorvidStatusBarHidden));
+    EXPECT_TRUE(controller->statusBarViewController()->isStatusBarHidden());
+    EXPECT_EQ(controller->statusBarViewController()->requestedStyle(), 402);
+    EXPECT_EQ(logged("required to hide the car statusBar"), 0u);
+
+    EXPECT_EQ(change(kMessages, false, 403), KSSReturnSuccess);
+    RunLoop::advance(1);
+    EXPECT_EQ(messages->objectForStateSetting(kKSStateSettingCorvidStatusBarStyle).integerValue(), 403);
+    EXPECT_TRUE(controller->statusBarViewController()->isStatusBarHidden());
+    EXPECT_EQ(controller->statusBarViewController()->requestedStyle(), 402);
 }
 
 TEST_F(KSCorvidServicesRequestTests, AnApplicationWithoutACarScreenMayNotStyleTheCarStatusBar) {
