@@ -49,6 +49,138 @@ namespace {
 
 using namespace servicestest;
 
+// The size a successful reply of each request has; a string reply (0 here)
+// is 44 bytes and its string's count rounded up to a word, at most 1068.
+void expectReplySize(std::string_view name, std::size_t size) {
+    static const std::map<std::string_view, std::size_t> sizes{
+        {"_KSXXApplicationDisplayIdentifiers", 56},
+        {"_KSXXDataReset", 36},
+        {"_KSXXSuspend", 36},
+        {"_KSXXSuspendFrontmostApp", 36},
+        {"_KSXXWorkspaceCarStatusBarChange", 36},
+        {"_KSXXHandleCarBackButton", 36},
+        {"_KSXXSetDeactivationSetting", 36},
+        {"_KSXXShowSystemVolumeHUD", 40},
+        {"_KSXXSetSystemVolumeHUDEnabled", 36},
+        {"_KSXXGetInterfaceOrientation", 40},
+        {"_KSXXOverrideDefaultInterfaceOrientation", 36},
+        {"_KSXXRemoveDefaultInterfaceOrientationOverride", 36},
+        {"_KSXXGetActiveInterfaceOrientation", 40},
+        {"_KSXXGetRingerSwitchState", 40},
+        {"_KSXXReboot", 36},
+        {"_KSXXShutDown", 36},
+        {"_KSXXSetApplicationBadgeNumber", 36},
+        {"_KSXXSetApplicationBadgeString", 36},
+        {"_KSXXSetShowsProgress", 36},
+        {"_KSXXSetApplicationShowsProgress", 36},
+        {"_KSXXSetAllApplicationsShowProgress", 36},
+        {"_KSXXSetAllApplicationsShowSyncIndicator", 36},
+        {"_KSXXSetShowsOverridesForRecording", 36},
+        {"_KSXXSetWantsVolumeButtonEvents", 36},
+        {"_KSXXSetWantsLockButtonEvents", 36},
+        {"_KSXXEnableLockScreenBundle", 36},
+        {"_KSXXNoOperation", 36},
+        {"_KSXXIncrementModalAlertCount", 36},
+        {"_KSXXDecrementModalAlertCount", 36},
+        {"_KSXXSynchronizeDrawing", 36},
+        {"_KSXXIsDeviceLockedOrLockedOut", 44},
+        {"_KSXXApplicationRequestedDeviceUnlock", 36},
+        {"_KSXXLockDevice", 36},
+        {"_KSXXCheckNetworkForLaunch", 36},
+        {"_KSXXSetUsesBackgroundNetwork", 36},
+        {"_KSXXGetNetworkUsage", 40},
+        {"_KSXXGetBacklightFactor", 40},
+        {"_KSXXDimScreen", 36},
+        {"_KSXXGetRecentSleepsWakes", 56},
+        {"_KSXXGetScheduledPowerEvents", 56},
+        {"_KSXXGetBatteryUsageTimesInSeconds", 52},
+        {"_KSXXCanAddIcon", 40},
+        {"_KSXXAddWebClip", 36},
+        {"_KSXXRemoveWebClip", 36},
+        {"_KSXXReloadIconForIdentifier", 36},
+        {"_KSXXRetiredRoutineB", 36},
+        {"_KSXXRetiredRoutineA", 36},
+        {"_KSXXCancelDownloadingIconForDisplayIdentifier", 36},
+        {"_KSXXRetiredRoutineC", 36},
+        {"_KSXXRetiredRoutineD", 36},
+        {"_KSXXSetNetworkUsage", 36},
+        {"_KSXXGetNetworkUsageForDisplayIdentifier", 44},
+        {"_KSXXGetExternalAccessoryProtocolsForDisplayIdentifier", 56},
+        {"_KSXXGetDisplayIdentifiersForExternalAccessoryProtocols", 56},
+        {"_KSXXRegisterRemoteView", 36},
+        {"_KSXXUnregisterRemoteView", 36},
+        {"_KSXXPresentSheetView", 36},
+        {"_KSXXDismissSheetView", 36},
+        {"_KSXXSetNowPlayingHUDDisabled", 36},
+        {"_KSXXIsShowingLockScreenMediaControls", 40},
+        {"_KSXXIsControlCenterVisible", 40},
+        {"_KSXXAppSwitcherServiceRegister", 36},
+        {"_KSXXSetVoiceControlEnabled", 36},
+        {"_KSXXSetMenuButtonInterceptApp", 36},
+        {"_KSXXGetMediaVolume", 40},
+        {"_KSXXSetMediaVolume", 36},
+        {"_KSXXGetHomeScreenIconMetrics", 96},
+        {"_KSXXGetIconState", 56},
+        {"_KSXXGetPendingIconState", 56},
+        {"_KSXXGetFlattenedIconState", 56},
+        {"_KSXXSetIconState", 36},
+        {"_KSXXFlashScreen", 36},
+        {"_KSXXSwitchToPreviousApp", 36},
+        {"_KSXXSwitchToNextApp", 36},
+        {"_KSXXSetVoiceRecognitionAudioInputPaths", 36},
+        {"_KSXXSetAssistantRecognitionStrings", 36},
+        {"_KSXXSetAlertSuppressionContexts", 36},
+        {"_KSXXSetAlertSuppressionContextsBySection", 36},
+        {"_KSXXSetAppIsConnectedToEA", 36},
+        {"_KSXXRetiredRoutineE", 36},
+        {"_KSXXGetCurrentHomeScreenImage", 56},
+        {"_KSXXGetCurrentLockScreenImage", 56},
+        {"_KSXXHasAlerts", 40},
+        {"_KSXXLockDeviceAndFeatures", 36},
+        {"_KSXXAddThermalWarningSuppressionAssertion", 36},
+        {"_KSXXActivateAssistantWithContext", 36},
+        {"_KSXXDeactivateAssistant", 40},
+        {"_KSXXPresentRemoteAlert", 36},
+        {"_KSXXIsNamedRemoteAlertCurrentlyActive", 40},
+        {"_KSXXSetProceduralWallpaper", 36},
+        {"_KSXXSetWallpaperImageForLocations", 40},
+        {"_KSXXSetWallpaperImageSurfaceForLocations", 40},
+        {"_KSXXSetWallpaperAsset", 40},
+        {"_KSXXClearWallpaperAsset", 40},
+        {"_KSXXGetWallpaperOptions", 80},
+        {"_KSXXSetWallpaperVariant", 40},
+        {"_KSXXGetWallpaperLegibilitySettings", 56},
+        {"_KSXXAddAlertItemsSuppressionAssertion", 36},
+        {"_KSXXAddBiometricAssertion", 36},
+        {"_KSXXSetReachabilitySupported", 36},
+        {"_KSXXGetReachabilityEnabled", 40},
+        {"_KSXXSetReachabilityEnabled", 36},
+        {"_KSXXOverrideDisplayedDate", 36},
+        {"_KSXXIsAliveForWatchdog", 40},
+        {"_KSXXDisplayIdentifiersForPID", 56},
+        {"_KSXXGetDisplayIdentifiers", 56},
+        {"_KSXXSetTypingActive", 36},
+        {"_KSXXDeactivateReachability", 36},
+        {"_KSXXSetMinimumBackgroundFetchInterval", 36},
+        {"_KSXXSetAmbiguousActivationMargin", 36},
+        {"_KSXXAddWallpaperAnimationSuspensionAssertion", 36},
+        {"_KSXXGetIconPNGData", 56},
+        {"_KSXXDisplayIdentifierForPID", 0},
+        {"_KSXXFrontmostApplicationDisplayIdentifier", 0},
+        {"_KSXXBundlePathForDisplayIdentifier", 0},
+        {"_KSXXGetBatteryAwakeTime", 0},
+        {"_KSXXGetNowPlayingAppBundleIdentifier", 0},
+        {"_KSXXLocalizedApplicationNameForDisplayIdentifier", 0},
+    };
+    const auto expected = sizes.find(name);
+    ASSERT_NE(expected, sizes.end()) << name;
+    if (expected->second == 0) {
+        EXPECT_TRUE(size > 44 && size <= 1068 && (size - 44) % 4 == 0) << name << " replies " << size << " bytes";
+    } else {
+        EXPECT_EQ(size, expected->second) << name;
+    }
+}
+
 TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
     const std::int32_t notesPID = static_cast<std::int32_t>(_tokens.at(Caller::ForegroundApplication)[5]);
     const Value layout = Value::array({Value::array({Value("com.example.maps")}),
@@ -267,8 +399,11 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         for (Caller caller : order) {
             const bool accepted = std::ranges::find(c.accepted, caller) != c.accepted.end();
             const Value before = iconState();
-            EXPECT_EQ(send(caller, c.name, c.arguments), accepted ? c.answer : KSSReturnRefused)
-                << c.name << " from " << nameOf(caller);
+            const Bytes answer = reply(caller, c.name, c.arguments);
+            EXPECT_EQ(codeOf(answer), accepted ? c.answer : KSSReturnRefused) << c.name << " from " << nameOf(caller);
+            if (accepted && c.answer == KSSReturnSuccess) {
+                expectReplySize(c.name, KSSMessageHeader::read(answer)->size);
+            }
             if (!accepted) {
                 EXPECT_EQ(iconState(), before) << c.name << " from " << nameOf(caller);
                 EXPECT_FALSE(KSShellServices::current().update().resetManager()->hasBegunReset()) << c.name;

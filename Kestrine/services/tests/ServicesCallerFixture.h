@@ -149,12 +149,14 @@ protected:
     }
 
     // A data reply is complex and carries no code: it answers success.
-    std::int32_t send(Caller caller, std::string_view name, const std::vector<KSSMessageValue>& arguments) {
-        const Bytes answer = reply(caller, name, arguments);
+    static std::int32_t codeOf(const Bytes& answer) {
         if (KSSMessageHeader::read(answer)->isComplex()) {
             return KSSReplyFrame::decode(answer, {KSSMessageEncoding::Data}) ? KSSReturnSuccess : KSSReturnMalformed;
         }
         return KSSReplyFrame::decode(answer, {})->returnCode;
+    }
+    std::int32_t send(Caller caller, std::string_view name, const std::vector<KSSMessageValue>& arguments) {
+        return codeOf(reply(caller, name, arguments));
     }
 
     static Value iconState() {
