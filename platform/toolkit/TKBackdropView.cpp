@@ -2,6 +2,7 @@
 
 #include "graphics/TKColor.h"
 #include "toolkit/TKBackdropViewSettings.h"
+#include "toolkit/TKWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,8 @@ std::shared_ptr<TKBackdropGroup> TKBackdropGroup::named(const std::string& name)
 
 bool TKBackdropGroup::hasAnotherInAWindow(const TKBackdropView& backdrop) const {
     return std::ranges::any_of(_backdrops, [&](const TKBackdropView* other) {
-        return other != &backdrop && other->window() != nullptr;
+        const std::shared_ptr<TKWindow> window = other != &backdrop ? other->window() : nullptr;
+        return window && !window->isHidden();
     });
 }
 

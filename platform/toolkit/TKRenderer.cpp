@@ -720,8 +720,8 @@ using NumbersBelow = std::unordered_set<std::uint64_t>;
 
 // What lay below the first backdrop of each group drawn into a picture, kept
 // for the others of its group drawn into the same picture. Only while another
-// of the group is in a window: a backdrop alone blurs the picture as drawn up
-// to it, which is the same.
+// of the group is in a shown window: a backdrop alone blurs the picture as
+// drawn up to it, which is the same.
 class GroupPicturesBelow {
 public:
     const TKPixelBuffer& below(const TKBackdropView& backdrop, const TKPixelBuffer& pixels) {

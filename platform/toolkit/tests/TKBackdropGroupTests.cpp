@@ -15,8 +15,8 @@ namespace {
 
 constexpr double kScale = 2;
 
-// A board of checks in a window with two backdrops over it, both of `group`
-// (none: no group), each with a tint of its own.
+// A board of checks in a shown window with two backdrops over it, both of
+// `group` (none: no group), each with a tint of its own.
 struct Board {
     std::shared_ptr<TKWindow> window = std::make_shared<TKWindow>();
     std::shared_ptr<TKView> board = std::make_shared<TKView>(Rect::make(0, 0, 100, 100));
@@ -24,6 +24,7 @@ struct Board {
     std::shared_ptr<TKBackdropView> upper;
 
     Board(const Rect& lowerFrame, const Rect& upperFrame, const std::string& group, bool withLower = true) {
+        window->setHidden(false);
         window->addSubview(board);
         board->setBackgroundColor(TKColor::whiteColor());
         for (int row = 0; row < 10; ++row) {
@@ -42,6 +43,8 @@ struct Board {
         }
         board->addSubview(upper);
     }
+
+    ~Board() { window->setHidden(true); }
 
     static std::shared_ptr<TKBackdropView> backdrop(const Rect& frame, std::shared_ptr<const TKColor> tint,
                                                     const std::string& group) {
