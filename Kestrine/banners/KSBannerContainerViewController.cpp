@@ -12,6 +12,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSMainScreenMetrics.h"
+#include "notifications/KSNotificationCenterViewController.h"
 #include "base/KSWindowHost.h"
 #include "lock/KSLockScreenManager.h"
 
@@ -159,6 +160,7 @@ std::shared_ptr<TKView> KSBannerContainerViewController::_newBackgroundViewWithF
         backdrop->transitionToSettings(
             TKBackdropViewSettings::settingsForPrivateStyle(kBackgroundBackdropStyle));
         backdrop->setBlurRadius(TKBackdropView::kDefaultBlurRadius);
+        backdrop->setGroupName(KSNotificationCenterViewController::kBackdropGroupName);
         return backdrop;
     }
     auto plain = std::make_shared<TKView>(frame);

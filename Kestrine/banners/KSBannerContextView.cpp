@@ -5,6 +5,7 @@
 #include "banners/KSDefaultBannerViewSource.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSResourceImage.h"
+#include "notifications/KSNotificationCenterViewController.h"
 #include "kestrineui/KSUIBannerContext.h"
 #include "kestrineui/KSUIBannerItem.h"
 #include "kestrineui/KSUIBannerSource.h"
@@ -83,6 +84,7 @@ KSBannerContextView::KSBannerContextView(const Rect& frame, std::int64_t backdro
 
     _backdropView = std::make_shared<TKBackdropView>(frame);
     _backdropView->setAutoresizingMask(TKViewAutoresizingNone);
+    _backdropView->setGroupName(KSNotificationCenterViewController::kBackdropGroupName);
     _backdropView->transitionToSettings(TKBackdropViewSettings::settingsForPrivateStyleGraphicsQuality(
         backdropStyle,
         fullQuality ? TKBackdropViewSettings::kGraphicsQualityHigh : TKBackdropViewSettings::kGraphicsQualityLow));

@@ -15,12 +15,14 @@
 #include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKContentSizeCategory.h"
 #include "toolkit/TKImageView.h"
-#include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 
 #include <cmath>
 
 namespace {
+
+// The vibrant date lightens the blur behind it (plus-lighter).
+constexpr std::int64_t kLighterBackdropOverlay = 3;
 
 std::shared_ptr<const TKColor> systemBlueColor() {
     return TKColor::withRedGreenBlueAlpha(0, 122 / 255.0, 1, 1);
@@ -78,7 +80,7 @@ void KSDefaultBannerView::_init() {
         label->setTextColor(TKColor::whiteColor());
         if (_usesVibrantLook()) {
             label->setTextColor(defaultColorForElementOfClass(KSBannerElementRelevanceDate));
-            label->layer()->setCompositingFilter(TKCompositingFilterOverlay);
+            label->_setDrawsAsBackdropOverlayWithBlendMode(kLighterBackdropOverlay);
         }
     }
     addSubview(_textView);

@@ -22,6 +22,8 @@ constexpr double kImageSide = 17;
 constexpr double kImageCornerRadius = 3.5;
 constexpr double kImageCapInset = 8;
 constexpr double kTitleSideInset = 5;
+// The vibrant fill lightens the blur behind it (plus-lighter).
+constexpr std::int64_t kLighterBackdropOverlay = 3;
 
 // Rounded fills by the colour's hash plus the selected flag; main thread.
 std::map<std::size_t, std::shared_ptr<TKImage>>& buttonImageCache() {
@@ -136,7 +138,7 @@ void KSNotificationVibrantButton::_configureVibrantViewWithSettings(
     } else {
         addSubview(_vibrantButton);
     }
-    _vibrantButton->layer()->setCompositingFilter(TKCompositingFilterOverlay);
+    _vibrantButton->_setDrawsAsBackdropOverlayWithBlendMode(kLighterBackdropOverlay);
 }
 
 void KSNotificationVibrantButton::_configureOverlayViewWithSettings(

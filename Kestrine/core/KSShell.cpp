@@ -1,6 +1,7 @@
 #include "core/KSShell.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSMainAlertManager.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSModalAlertPresenter.h"
 #include "alerts/KSRemoteAlertServer.h"
@@ -492,6 +493,7 @@ void KSShell::_startBulletinServer() {
         .notificationCenterController = services.notifications().notificationCenterController(),
         .setupManager = services.update().setupManager(),
         .alertItemsController = services.alerts().alertItemsController(),
+        .mainAlertManager = services.workspace().mainWorkspace()->alertManager<KSMainAlertManager>(),
     });
     TDServerSetAllowsPublication(true);
     _cardItemsController = std::make_shared<KSCardItemsController>();

@@ -105,7 +105,7 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
     self->_dispatcher->setDelegate(self->_dispatcherDelegate);
 
     self->_foyerDestination = std::move(foyerDestination);
-    self->_setupNewDestinationsForDispatcher(self->_dispatcher, services.setupManager);
+    self->_setupNewDestinationsForDispatcher(self->_dispatcher, services);
     self->_setupLegacyDestinationsForDispatcher(self->_dispatcher);
     // The destinations are registered before any source exists, so nothing is
     // posted before they can take it.
@@ -144,9 +144,9 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
 }
 
 void KSNCNotificationDispatcher::_setupNewDestinationsForDispatcher(
-    const std::shared_ptr<NCNotificationDispatcher>&, const std::shared_ptr<KSSetupManager>& setupManager) {
-    _bannerDestination = KSNotificationBannerDestination::make();
-    _bannerDestination->setSetupManager(setupManager);
+    const std::shared_ptr<NCNotificationDispatcher>&, const Services& services) {
+    _bannerDestination = KSNotificationBannerDestination::make(services.mainAlertManager);
+    _bannerDestination->setSetupManager(services.setupManager);
     _bannerDestination->setLockScreenManager(_lockScreenManager);
     _bannerDestination->setNotificationCenterController(_notificationCenterController);
     _bannerDestination->setQuietModeStateAggregator(_quietModeStateAggregator);

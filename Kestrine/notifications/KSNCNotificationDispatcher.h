@@ -14,6 +14,7 @@ class KSBacklightController;
 class KSCardfoldNotificationSource;
 class KSLockScreenManager;
 class KSLockStateAggregator;
+class KSMainAlertManager;
 class KSNCAlertingController;
 class KSNCNotificationDispatcherDelegate;
 class KSNotificationBannerDestination;
@@ -50,6 +51,9 @@ public:
         std::shared_ptr<KSNotificationCenterController> notificationCenterController;
         std::shared_ptr<KSSetupManager> setupManager;
         std::shared_ptr<KSAlertItemsController> alertItemsController;
+        // The main screen's alerts, which may host an expanded banner; none
+        // without a main workspace.
+        std::shared_ptr<KSMainAlertManager> mainAlertManager;
     };
 
     // With the lock screen manager's cover destination (none without a cover controller).
@@ -107,7 +111,7 @@ public:
 
 private:
     void _setupNewDestinationsForDispatcher(const std::shared_ptr<NCNotificationDispatcher>& dispatcher,
-                                            const std::shared_ptr<KSSetupManager>& setupManager);
+                                            const Services& services);
     void _setupLegacyDestinationsForDispatcher(const std::shared_ptr<NCNotificationDispatcher>& dispatcher);
     void _updateActiveDestinations();
     bool _isDeviceLocked() const;

@@ -12,9 +12,11 @@
 #include "banners/KSBulletinAlertSuppression.h"
 #include "banners/KSBulletinWindowNotifications.h"
 
+#include "alerts/KSMainAlertManager.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "lock/KSLockScreenManager.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 #include "settings/KSNotificationAndCCMaterialSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -34,6 +36,8 @@
 #include "usernotifications/NCNotificationContentExtensions.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,8 +59,10 @@ std::string digestOf(const NCNotificationRequestRef& request) {
 
 } // namespace
 
-std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination::make() {
+std::shared_ptr<KSNotificationBannerDestination>
+KSNotificationBannerDestination::make(std::weak_ptr<KSMainAlertManager> alertManager) {
     auto destination = std::make_shared<KSNotificationBannerDestination>();
+    destination->_alertManager = std::move(alertManager);
     destination->_longLookDestination = std::make_shared<KSNotificationLongLookBannerDestination>(destination);
     destination->_bannerWindow = KSNotificationBannerWindow::make();
     destination->_resignActiveAssertion =
@@ -664,8 +670,25 @@ void KSNotificationBannerDestination::_dismissBannerForUILocking() {
     }
 }
 
+bool KSNotificationBannerDestination::_isPresentingActiveAlert() const {
+    const auto alertManager = _alertManager.lock();
+    const auto alert = alertManager ? alertManager->activeAlert() : nullptr;
+    if (!alert) {
+        return false;
+    }
+    const auto wrappers = alertManager->hostedAccessoryWrappersForAlert(alert);
+    return std::ranges::any_of(wrappers, [this](const auto& wrapper) {
+        const auto& host = wrapper->windowHostWrapper();
+        return host && host->window() == std::static_pointer_cast<TKWindow>(_bannerWindow);
+    });
+}
+
 bool KSNotificationBannerDestination::handleHomeButtonPress() {
     if (_longLookDestination->isPresentingBanner()) {
+        // The alert over it has the press.
+        if (_isPresentingActiveAlert()) {
+            return false;
+        }
         _longLookDestination->dismissPresentedBannerAnimated(true);
         return true;
     }

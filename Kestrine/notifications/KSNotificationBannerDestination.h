@@ -22,6 +22,7 @@ class DispatchSemaphore;
 class DispatchTimer;
 class KSFoyerOutsidePartyRegistry;
 class KSLockScreenManager;
+class KSMainAlertManager;
 class KSNotificationBannerWindow;
 class KSNotificationExtensionContent;
 class KSNotificationCenterController;
@@ -73,8 +74,10 @@ public:
     static constexpr TimeInterval kPresentationWait = 10;
 
     // Observes the shell's events, sets up the present timer and registers
-    // with the cover's controller, when there is one.
-    static std::shared_ptr<KSNotificationBannerDestination> make();
+    // with the cover's controller, when there is one. `alertManager`, the
+    // main screen's alerts (none: no alert ever hosts the banners), answers
+    // whether an alert hosts the banner window.
+    static std::shared_ptr<KSNotificationBannerDestination> make(std::weak_ptr<KSMainAlertManager> alertManager);
     ~KSNotificationBannerDestination() override;
 
     std::string identifier() const override { return NCNotificationDestinationBanner; }
@@ -120,7 +123,8 @@ public:
     // What the extension shows in the expanded banner; none when nothing.
     const std::shared_ptr<KSNotificationExtensionContent>& extensionContent() const { return _extensionContent; }
     // A sticky or expanded banner is dismissed and the press used; an
-    // ordinary one is left to its timers.
+    // ordinary one is left to its timers, and the long-look part's banner to
+    // the alert that hosts it.
     bool handleHomeButtonPress() override;
 
     std::shared_ptr<KSSetupManager> setupManager() const { return _setupManager.lock(); }
@@ -284,11 +288,14 @@ private:
     bool isContentSuppressedForNotificationRequest(const NCNotificationRequestRef& request) const;
     bool _presentedBannerMatchesNotificationRequest(const NCNotificationRequestRef& request) const;
     bool _canReceiveNotificationRequestIfLocked(const NCNotificationRequestRef& request) const;
+    // The active alert of the main screen hosts the banner window.
+    bool _isPresentingActiveAlert() const;
 
     // Not held: the shell owns these services.
     std::weak_ptr<KSSetupManager> _setupManager;
     std::weak_ptr<KSLockScreenManager> _lockScreenManager;
     std::weak_ptr<KSNotificationCenterController> _notificationCenterController;
+    std::weak_ptr<KSMainAlertManager> _alertManager;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
     // Read by the present timer's handler on its own queue.
     std::atomic<std::shared_ptr<NCNotificationShortLookViewController>> _presentedBanner;

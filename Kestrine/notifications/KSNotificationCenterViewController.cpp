@@ -67,7 +67,6 @@ constexpr double kSearchFieldEntryLead = 12;
 constexpr double kHapticTickSpacing = 3;
 // The tab's corners while it shows alone.
 constexpr double kSoloGrabberCornerRadius = 6;
-constexpr const char* kBackdropGroupName = "KSNotificationCenterBackdropGroupName";
 
 constexpr TKViewAutoresizing kFlexibleSize = TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight;
 
@@ -552,6 +551,9 @@ std::shared_ptr<TKView> KSNotificationCenterViewController::_newBackgroundView()
     backdrop->transitionToSettings(
         TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleLightBlur));
     backdrop->setAutoresizingMask(kFlexibleSize);
+    if (KSGraphicsQuality() > kLowestGraphicsQuality) {
+        backdrop->setGroupName(kBackdropGroupName);
+    }
     _darkenGrabberAtLowestGraphicsQuality();
     return backdrop;
 }

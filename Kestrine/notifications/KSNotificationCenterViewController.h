@@ -62,6 +62,8 @@ public:
     // Elements whose colour banners borrow.
     static constexpr long kElementGrabber = 0;
     static constexpr long kElementRelevanceDate = 1;
+    // The sheet's blur and the banners' backdrops blur as one group.
+    static constexpr const char* kBackdropGroupName = "KSNotificationCenterBackdropGroupName";
 
     // Below this a pull that ends goes back up, unless it may stop at the search field.
     static constexpr double kMinimumTranslationToEndGesture = 64;

@@ -99,6 +99,7 @@ void KSSearchBackdropView::prepareForTransition() {
         _remove(_reduceTransparencyView);
         if (!_backdropView) {
             _backdropView = std::make_shared<KSBackdropView>(bounds());
+            _backdropView->setGroupName(_privateGroupName);
             _backdropView->transitionToSettings(
                 TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleClear));
             _placeBackgroundView(_backdropView);

@@ -2,14 +2,61 @@
 
 #include "graphics/TKColor.h"
 #include "toolkit/TKBackdropViewSettings.h"
+#include "toolkit/TKWindow.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+
+std::shared_ptr<TKBackdropGroup> TKBackdropGroup::named(const std::string& name) {
+    static std::map<std::string, std::weak_ptr<TKBackdropGroup>> groups;
+    std::erase_if(groups, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<TKBackdropGroup>& known = groups[name];
+    std::shared_ptr<TKBackdropGroup> group = known.lock();
+    if (!group) {
+        group = std::make_shared<TKBackdropGroup>(name);
+        known = group;
+    }
+    return group;
+}
+
+bool TKBackdropGroup::hasAnotherInAWindow(const TKBackdropView& backdrop) const {
+    return std::ranges::any_of(_backdrops, [&](const TKBackdropView* other) {
+        const std::shared_ptr<TKWindow> window = other != &backdrop ? other->window() : nullptr;
+        return window && !window->isHidden();
+    });
+}
 
 TKBackdropView::TKBackdropView() : TKBackdropView(Rect{}) {}
 
 TKBackdropView::TKBackdropView(const Rect& frame)
     : TKView(frame), _inputSettings(TKBackdropViewSettings::make()) {}
+
+TKBackdropView::~TKBackdropView() { _leaveGroup(); }
+
+const std::string& TKBackdropView::groupName() const {
+    static const std::string none;
+    return _group ? _group->name() : none;
+}
+
+void TKBackdropView::setGroupName(const std::string& name) {
+    if (name == groupName()) {
+        return;
+    }
+    _leaveGroup();
+    if (!name.empty()) {
+        _group = TKBackdropGroup::named(name);
+        _group->_backdrops.push_back(this);
+    }
+    layer()->_drawingDidChange();
+}
+
+void TKBackdropView::_leaveGroup() {
+    if (_group) {
+        std::erase(_group->_backdrops, this);
+        _group = nullptr;
+    }
+}
 
 void TKBackdropView::transitionToSettings(std::shared_ptr<const TKBackdropViewSettings> settings) {
     if (!settings) {

@@ -3,9 +3,34 @@
 #include "toolkit/TKView.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
+class TKBackdropView;
 class TKBackdropViewSettings;
 class TKColor;
+
+// The backdrops that share one name: they blur one picture of what lay below
+// the first of them drawn, so that one drawn over another of its group shows
+// what lies below both, never the other's blur. Its backdrops hold it; a name
+// no backdrop holds any more is forgotten. Main thread only.
+class TKBackdropGroup final {
+public:
+    // The group of that name, made when no backdrop holds one.
+    static std::shared_ptr<TKBackdropGroup> named(const std::string& name);
+    explicit TKBackdropGroup(std::string name) : _name(std::move(name)) {}
+
+    const std::string& name() const { return _name; }
+    // Another backdrop of the group is in a shown window: what lies below
+    // the first drawn is kept for the others.
+    bool hasAnotherInAWindow(const TKBackdropView& backdrop) const;
+
+private:
+    friend class TKBackdropView;
+
+    const std::string _name;
+    std::vector<const TKBackdropView*> _backdrops;
+};
 
 // A view that shows what lies below it, blurred and tinted, under its own
 // content: frosted glass. The renderer takes the picture drawn so far under
@@ -17,6 +42,7 @@ public:
 
     TKBackdropView();
     explicit TKBackdropView(const Rect& frame);
+    ~TKBackdropView() override;
 
     // The blur's standard deviation in points; negative radii are taken as 0.
     double blurRadius() const { return _blurRadius; }
@@ -43,11 +69,20 @@ public:
     virtual void applySettings(const std::shared_ptr<const TKBackdropViewSettings>& settings);
     double appliedScale() const { return _appliedScale; }
 
+    // The group it blurs with; none (an empty name) by default: it blurs
+    // the picture as drawn up to it.
+    const std::string& groupName() const;
+    void setGroupName(const std::string& name);
+    const std::shared_ptr<TKBackdropGroup>& group() const { return _group; }
+
 private:
+    void _leaveGroup();
+
     std::shared_ptr<const TKBackdropViewSettings> _inputSettings;
     std::shared_ptr<const TKBackdropViewSettings> _transitionTargetSettings;
     bool _applyingTransition = false;
     double _appliedScale = 1;
     double _blurRadius = kDefaultBlurRadius;
     std::shared_ptr<const TKColor> _tintColor;
+    std::shared_ptr<TKBackdropGroup> _group;
 };

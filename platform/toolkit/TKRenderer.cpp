@@ -718,15 +718,39 @@ Rect backdropSource(const Rect& area, double sigma, const Size& pixels) {
 using BelowNumbers = std::unordered_map<const TKLayer*, std::uint64_t>;
 using NumbersBelow = std::unordered_set<std::uint64_t>;
 
+// What lay below the first backdrop of each group drawn into a picture, kept
+// for the others of its group drawn into the same picture. Only while another
+// of the group is in a shown window: a backdrop alone blurs the picture as
+// drawn up to it, which is the same.
+class GroupPicturesBelow {
+public:
+    const TKPixelBuffer& below(const TKBackdropView& backdrop, const TKPixelBuffer& pixels) {
+        const std::shared_ptr<TKBackdropGroup>& group = backdrop.group();
+        if (!group || !group->hasAnotherInAWindow(backdrop)) {
+            return pixels;
+        }
+        std::unique_ptr<const TKPixelBuffer>& kept = _kept[{group.get(), &pixels}];
+        if (!kept) {
+            kept = std::make_unique<const TKPixelBuffer>(pixels);
+        }
+        return *kept;
+    }
+
+private:
+    std::map<std::pair<const TKBackdropGroup*, const TKPixelBuffer*>, std::unique_ptr<const TKPixelBuffer>> _kept;
+};
+
 // What a picture being drawn knows of its backdrops: their numbers below,
-// and those for which, drawn whole, it blurs all that lies below.
+// those for which, drawn whole, it blurs all that lies below, and what lay
+// below each group.
 struct PictureBelow {
     const BelowNumbers* numbers;
     const NumbersBelow* blurredWhole;
+    GroupPicturesBelow* groups;
 };
 
 PictureBelow& pictureBelowNow() {
-    static PictureBelow below{nullptr, nullptr};
+    static PictureBelow below{nullptr, nullptr, nullptr};
     return below;
 }
 
@@ -735,7 +759,7 @@ class BelowScope {
 public:
     explicit BelowScope(const BelowNumbers* numbers, const NumbersBelow* blurredWhole = nullptr)
         : _outer(pictureBelowNow()) {
-        pictureBelowNow() = {numbers, blurredWhole};
+        pictureBelowNow() = {numbers, blurredWhole, &_groups};
     }
     ~BelowScope() { pictureBelowNow() = _outer; }
     BelowScope(const BelowScope&) = delete;
@@ -743,6 +767,7 @@ public:
 
 private:
     PictureBelow _outer;
+    GroupPicturesBelow _groups;
 };
 
 std::optional<std::uint64_t> belowNumberOf(const TKLayer& backdrop) {
@@ -1017,7 +1042,8 @@ void drawBackdrop(const TKBackdropView& view, const TKLayer& model, const TKLaye
                   const TKGraphicsContext& below) {
     const double scale = context.scale();
     const double sigma = view.blurRadius() * scale;
-    const TKPixelBuffer& source = below.pixelBuffer();
+    GroupPicturesBelow* groups = pictureBelowNow().groups;
+    const TKPixelBuffer& source = groups ? groups->below(view, below.pixelBuffer()) : below.pixelBuffer();
     const Rect area = context.ctm().applyToRect(shown.bounds());
     const Rect read = backdropSource(area, sigma, {double(source.width()), double(source.height())});
     if (read.isEmpty()) {

@@ -5,6 +5,7 @@
 
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKLayoutDirection.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,16 @@ TEST(KSBannerButtonViewControllerTests, APressOnTheOverlayIsThePressOfTheButton)
     EXPECT_EQ(button->subviews().back(), button->overlayButton());
     button->overlayButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
     EXPECT_EQ(delegate->selected, (std::vector<std::size_t>{0}));
+}
+
+// Behind the overlay, the vibrant fill lightens the banner's blur.
+TEST(KSBannerButtonViewControllerTests, TheVibrantFillBlendsLighterWithTheBlurBehindIt) {
+    const auto controller = rowOfWidth(320, {"Only"});
+    const auto button = std::dynamic_pointer_cast<KSNotificationVibrantButton>(controller->buttons()[0]);
+    ASSERT_TRUE(button && button->vibrantButton());
+    EXPECT_EQ(button->vibrantButton()->_backdropOverlayBlendMode(), 3);
+    EXPECT_EQ(button->vibrantButton()->layer()->compositingFilter(), TKCompositingFilterPlusLighter);
+    EXPECT_FALSE(button->overlayButton()->_drawsAsBackdropOverlay());
 }
 
 TEST(KSBannerButtonViewControllerTests, NoTitlesMakeAnEmptyRowAndNewTitlesReplaceTheButtons) {

@@ -5,6 +5,7 @@
 #include "banners/KSBannerContainerViewControllerTestApi.h"
 #include "banners/KSBannerContextView.h"
 #include "banners/tests/KSBannerTesting.h"
+#include "notifications/KSNotificationCenterViewController.h"
 #include "base/KSMainScreenMetrics.h"
 
 #include "dispatch/RunLoop.h"
@@ -13,6 +14,7 @@
 #include "foundation/LogCapture.h"
 #include "foundation/NotificationCenter.h"
 #include "quipjot/QJTDActionIdentifiers.h"
+#include "toolkit/TKBackdropView.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKTextField.h"
@@ -95,6 +97,17 @@ TEST_F(KSBannerContainerViewControllerTests, AContextShowsOnceAndTheSameContextA
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(controller->buttonViewController(), buttons) << "nothing is reloaded";
     EXPECT_TRUE(controller->canPullDown());
+}
+
+// At full graphics the dimming behind the banner and the banner's own
+// backdrop blur as one group with the notification centre's sheet.
+TEST_F(KSBannerContainerViewControllerTests, TheBannersBackdropsBlurInTheNotificationCentresGroup) {
+    const auto background = std::dynamic_pointer_cast<TKBackdropView>(controller->backgroundView());
+    ASSERT_TRUE(background);
+    const auto plate = controller->bannerContextView()->backdrop();
+    ASSERT_TRUE(plate);
+    EXPECT_EQ(background->groupName(), KSNotificationCenterViewController::kBackdropGroupName);
+    EXPECT_EQ(plate->group(), background->group());
 }
 
 TEST_F(KSBannerContainerViewControllerTests, PullingGrowsTheBannerWithResistanceBeyondItsMaximum) {

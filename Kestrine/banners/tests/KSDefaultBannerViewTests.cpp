@@ -144,6 +144,14 @@ TEST_F(KSDefaultBannerViewTests, TheDateColourIsElementOne) {
     EXPECT_EQ(*view->textView()->relevanceDateLabel()->textColor(), *TKColor::blackColor());
 }
 
+// At full graphics the date is vibrant: it lightens the blur behind the banner.
+TEST_F(KSDefaultBannerViewTests, AtFullGraphicsTheDateBlendsLighterWithTheBlurBehindIt) {
+    const auto label = viewFor(std::make_shared<SourceItem>())->textView()->relevanceDateLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(*label->textColor(), *KSDefaultBannerView::defaultColorForElementOfClass(1));
+    EXPECT_EQ(label->_backdropOverlayBlendMode(), 3);
+}
+
 TEST_F(KSDefaultBannerViewTests, AnItemThatDoesNotDescribeItselfIsRefused) {
     EXPECT_THROW(KSDefaultBannerView::withContext(
                      std::make_shared<KSUIBannerContext>(nullptr, std::make_shared<KSUIBannerItem>())),

@@ -51,7 +51,7 @@ protected:
     }
 
     std::shared_ptr<Object> listener = std::make_shared<Object>();
-    std::shared_ptr<KSNotificationBannerDestination> destination = KSNotificationBannerDestination::make();
+    std::shared_ptr<KSNotificationBannerDestination> destination = KSNotificationBannerDestination::make({});
     std::vector<BannerNotice> notices;
 };
 

@@ -94,7 +94,7 @@ protected:
 
     std::shared_ptr<KSQuietModeStateAggregator> quietMode = KSQuietModeStateAggregator::make();
     std::shared_ptr<NCNotificationDispatcher> library = std::make_shared<NCNotificationDispatcher>(nullptr);
-    std::shared_ptr<KSNotificationBannerDestination> destination = KSNotificationBannerDestination::make();
+    std::shared_ptr<KSNotificationBannerDestination> destination = KSNotificationBannerDestination::make({});
 };
 
 } // namespace

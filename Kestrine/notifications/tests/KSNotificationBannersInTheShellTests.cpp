@@ -6,10 +6,13 @@
 #include "notifications/KSNotificationCenterDestination.h"
 #include "notifications/KSNotificationCenterViewController.h"
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
+#include "notifications/KSNotificationLongLookBannerDestination.h"
 
 #include "notifications/tests/KSNotificationsTesting.h"
 #include "testsupport/KSTestLaunch.h"
 
+#include "alerts/KSMainAlertManager.h"
+#include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
@@ -32,12 +35,14 @@
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKPixelSurface.h"
 #include "rearward/RWSTouchInjector.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 #include "tidings/TDBulletin.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKTouch.h"
 #include "usernotifications/NCBulletinNotificationSource.h"
+#include "usernotifications/NCNotificationContentExtensions.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 #include "usernotifications/NCNotificationShortLookViewController.h"
 #include "welkin/WKScene.h"
@@ -198,6 +203,42 @@ TEST(KSNotificationBannersInTheShell, TheWorkspaceReachesTheBannersWindowOnlyInT
     EXPECT_FALSE(notifications->longLookBannerWindow()) << "going away";
     RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
     EXPECT_FALSE(notifications->longLookBannerWindow());
+}
+
+// A request that opens expanded shows as the long-look part's banner. While an
+// alert that came up over it hosts the banner window, the home button is the
+// alert's and leaves the banner; once the alert has gone the press takes it away.
+TEST(KSNotificationBannersInTheShell, TheHomeButtonLeavesAnExpandedBannerThatAnAlertHosts) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    NCNotificationContentExtensions::setSupported(true);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { NCNotificationContentExtensions::setSupported(false); });
+    const auto banners = shell.application()->notificationDispatcher()->bannerDestination();
+    const auto alerts = KSShellServices::current().workspace().mainWorkspace()->alertManager<KSMainAlertManager>();
+    ASSERT_TRUE(alerts);
+    auto request = KSNotificationsTestRequest("call back", {NCNotificationDestinationBanner});
+    request.options.revealsAdditionalContentOnPresentation = true;
+    banners->postNotificationRequest(NCNotificationRequest::withMutableRequest(std::move(request)));
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    ASSERT_TRUE(banners->longLookDestination()->isPresentingBanner());
+
+    const auto alert = std::make_shared<KSTestAlert>("alert");
+    alerts->activate(alert);
+    RunLoop::advance(0.5);
+    ASSERT_EQ(alerts->activeAlert(), alert);
+    const auto wrappers = alerts->hostedAccessoryWrappersForAlert(alert);
+    ASSERT_EQ(wrappers.size(), 1u);
+    ASSERT_EQ(wrappers.front()->windowHostWrapper()->window(), std::static_pointer_cast<TKWindow>(banners->bannerWindow()));
+    EXPECT_FALSE(banners->handleHomeButtonPress()) << "the alert has the press";
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    EXPECT_TRUE(banners->longLookDestination()->isPresentingBanner());
+
+    alerts->deactivate(alert);
+    RunLoop::advance(0.5);
+    ASSERT_FALSE(alerts->activeAlert());
+    EXPECT_TRUE(banners->handleHomeButtonPress());
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    EXPECT_FALSE(banners->isPresentingBanner());
 }
 
 // The application in front holds back the banners (and so the alerts) that

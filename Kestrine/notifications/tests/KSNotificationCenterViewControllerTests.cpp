@@ -224,6 +224,10 @@ TEST(KSNotificationCenterViewControllerOverlayTests, TheChevronAndTheTintBlendWi
         ASSERT_TRUE(controller->tintView());
         EXPECT_EQ(controller->tintView()->_backdropOverlayBlendMode(), 1);
         EXPECT_FALSE(controller->containerView()->layer()->allowsGroupBlending());
+        // Above the lowest quality the blur is one group with the banners'.
+        ASSERT_TRUE(controller->backdropView());
+        EXPECT_EQ(controller->backdropView()->groupName(),
+                  c.quality > 10 ? KSNotificationCenterViewController::kBackdropGroupName : "");
 
         // The tab shown alone lights its chevron, when it blends.
         controller->setGrabberViewEnabled(true);

@@ -133,3 +133,17 @@ TEST_F(KSSearchBackdropViewTests, TheSameProgressReachesTheBlurOnceExceptRightAf
     view->setTransitionProgress(0.5);
     EXPECT_DOUBLE_EQ(backdrop->transitionProgress(), 0.5);
 }
+
+// The live blur joins the view's group as it is made.
+TEST_F(KSSearchBackdropViewTests, TheLiveBlurBlursInTheViewsGroup) {
+    const auto search = KSSearchBackdropView::withFrame(kBounds);
+    search->prepareForTransition();
+    ASSERT_NE(search->backdropView(), nullptr);
+    EXPECT_EQ(search->backdropView()->groupName(), KSSearchBackdropView::kDefaultGroupName);
+
+    const auto named = KSSearchBackdropView::withFrame(kBounds);
+    named->setGroupName("sheet");
+    named->prepareForTransition();
+    ASSERT_NE(named->backdropView(), nullptr);
+    EXPECT_EQ(named->backdropView()->groupName(), "sheet");
+}
