@@ -91,9 +91,8 @@ std::shared_ptr<const TKFont> KSDefaultBannerTextView::_secondaryTextFont() {
     return TKFont::systemFontOfSize(textStylePointSize());
 }
 
-// The font set has no italic faces: italic text is told apart by its colour.
 std::shared_ptr<const TKFont> KSDefaultBannerTextView::_secondaryItalicTextFont() {
-    return _secondaryTextFont();
+    return _secondaryTextFont()->fontWithSlant(TKFontSlant::Italic);
 }
 
 std::shared_ptr<const TKFont> KSDefaultBannerTextView::_defaultRelevanceDateFont() {

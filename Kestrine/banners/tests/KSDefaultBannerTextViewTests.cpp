@@ -97,12 +97,17 @@ TEST_F(KSDefaultBannerTextViewTests, WithoutSecondaryTextsTheFittingSizeIsThePri
     EXPECT_GT(withMessage.height, size.height);
 }
 
-TEST_F(KSDefaultBannerTextViewTests, ItalicTextIsDrawnAtHalfAlphaAndTheSecondaryTextSitsBelowTheSubtitle) {
+TEST_F(KSDefaultBannerTextViewTests, ItalicTextIsDrawnSlantedAtHalfAlphaAndTheSecondaryTextSitsBelowTheSubtitle) {
     const auto view = makeView(300);
     view->setPrimaryText(std::string("Title"));
     view->setSecondaryTextItalicized(std::string("2 Attachments"), true);
     const auto& run = view->secondaryTextAttributedString()->runs().front();
     EXPECT_DOUBLE_EQ(run.attributes.foregroundColor->alpha(), 0.5);
+    EXPECT_TRUE(run.attributes.font->isEqual(
+        *KSDefaultBannerTextViewTestApi::secondaryTextFont()->fontWithSlant(TKFontSlant::Italic)));
+    view->setAlternateSecondaryTextItalicized(std::string("Message"), false);
+    EXPECT_EQ(view->alternateSecondaryTextAttributedString()->runs().front().attributes.font->slant(),
+              TKFontSlant::Upright);
     view->setSubtitleText(std::string("Subtitle"));
     const Rect bounds = view->bounds();
     const Rect subtitle = KSDefaultBannerTextViewTestApi::subtitleTextRectForBounds(*view, bounds);

@@ -8,6 +8,7 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
@@ -103,6 +104,7 @@ TEST_F(KSDefaultBannerViewTests, WithoutAMessageTheAttachmentTextIsTheItalicSeco
     ASSERT_TRUE(secondary);
     EXPECT_EQ(secondary->string(), "2 Attachments");
     EXPECT_DOUBLE_EQ(secondary->runs().front().attributes.foregroundColor->alpha(), 0.5);
+    EXPECT_EQ(secondary->runs().front().attributes.font->slant(), TKFontSlant::Italic);
 }
 
 TEST_F(KSDefaultBannerViewTests, AnAttachmentNoTallerThanTheBannerKeepsItsSizeCentredAtTheTrailingEdge) {
