@@ -15,9 +15,9 @@
 #include "kestrineui/KSUISound.h"
 #include "toolkit/TKAlertController.h"
 #include "toolkit/TKContentSizeCategory.h"
+#include "toolkit/TKFontTextStyle.h"
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKColor.h"
-#include "graphics/TKFont.h"
 #include "graphics/TKImage.h"
 
 namespace {
@@ -92,14 +92,15 @@ void KSBulletinModalAlert::_configureTitleAccessoryIcon() {
         return;
     }
     auto image = preferredImageForContentSizeCategoryTintColor(
-        *_bulletin->accessoryIcon, std::string(TKContentSizeCategoryLarge), TKColor::blackColor());
+        *_bulletin->accessoryIcon, TKPreferredContentSizeCategory(), TKColor::blackColor());
     if (!image) {
         return;
     }
-    // The title in the headline's weight, then a space that keeps the icon on its line.
+    // The title in the headline style, then a space that keeps the icon on its line.
     auto title = std::make_shared<TKAttributedString>(
-        alertTitle() + "\u00A0", TKTextAttributes{.font = TKFont::boldSystemFontOfSize(kHeadlineFontSize),
-                                                   .foregroundColor = TKColor::blackColor()});
+        alertTitle() + "\u00A0",
+        TKTextAttributes{.font = TKPreferredFontForTextStyle(TKFontTextStyleHeadline),
+                         .foregroundColor = TKColor::blackColor()});
     alertController()->_setAttributedTitle(std::move(title), std::move(image));
 }
 

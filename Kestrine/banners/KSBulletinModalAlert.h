@@ -56,9 +56,6 @@ public:
     const std::vector<Entry>& _currentActions() const { return _actions; }
 
 private:
-    // The headline text style's size.
-    static constexpr double kHeadlineFontSize = 17;
-
     // A bulletin with an accessory icon shows it, tinted black, at the end of the title.
     void _configureTitleAccessoryIcon();
     void _configureSheetWithBulletinButtons();

@@ -11,15 +11,13 @@
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKTextLayout.h"
+#include "toolkit/TKFontTextStyle.h"
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double kFootnotePointSize = 13;
-constexpr double kBodyPointSize = 17;
-constexpr double kCaption2PointSize = 11;
 constexpr double kDateGap = 10;
 constexpr const char* kNoBreakSpace = "\u00A0";
 
@@ -31,14 +29,8 @@ bool isLargeTablet() {
     return KSDeviceIsTablet() && TKScreen::mainScreen()->bounds().height() > 1024;
 }
 
-double textStylePointSize() {
-    return isLargeTablet() ? kBodyPointSize : kFootnotePointSize;
-}
-
-// A metric of the text style as the user's text size scales it: in the
-// ratio of the font's size to the style's default size.
-double scaledValueForFont(double value, const TKFont& font) {
-    return value * font.pointSize() / textStylePointSize();
+std::string_view textStyle() {
+    return isLargeTablet() ? TKFontTextStyleBody : TKFontTextStyleFootnote;
 }
 
 Size oneLineSize(const TKAttributedString& text) {
@@ -84,20 +76,19 @@ KSDefaultBannerTextView::~KSDefaultBannerTextView() {
 }
 
 std::shared_ptr<const TKFont> KSDefaultBannerTextView::_primaryTextFont() {
-    return TKFont::boldSystemFontOfSize(textStylePointSize());
+    return TKFont::boldSystemFontOfSize(_secondaryTextFont()->pointSize());
 }
 
 std::shared_ptr<const TKFont> KSDefaultBannerTextView::_secondaryTextFont() {
-    return TKFont::systemFontOfSize(textStylePointSize());
+    return TKPreferredFontForTextStyle(textStyle());
 }
 
-// The font set has no italic faces: italic text is told apart by its colour.
 std::shared_ptr<const TKFont> KSDefaultBannerTextView::_secondaryItalicTextFont() {
-    return _secondaryTextFont();
+    return _secondaryTextFont()->fontWithSlant(TKFontSlant::Italic);
 }
 
 std::shared_ptr<const TKFont> KSDefaultBannerTextView::_defaultRelevanceDateFont() {
-    return TKFont::systemFontOfSize(kCaption2PointSize);
+    return TKPreferredFontForTextStyle(TKFontTextStyleCaption2);
 }
 
 void KSDefaultBannerTextView::setPrimaryText(const std::optional<std::string>& text) {
@@ -265,7 +256,7 @@ double KSDefaultBannerTextView::_primaryTextBaselineForBounds(const Rect& bounds
     (void)bounds;
     const double base = isLargeTablet() ? 28 : 20;
     const auto font = _primaryTextFont();
-    double baseline = scaledValueForFont(base, *font);
+    double baseline = TKScaledValueForTextStyle(base, textStyle());
     if (baseline < base) {
         baseline += snap((20 - font->lineHeight()) * 0.5);
     }

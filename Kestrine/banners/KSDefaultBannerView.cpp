@@ -60,7 +60,7 @@ void KSDefaultBannerView::_init() {
     _textView->setPrimaryText(_viewSource->title());
     if (const auto* mask = _viewSource->accessoryIconMask()) {
         _textView->setPrimaryTextAccessoryImage(preferredImageForContentSizeCategoryTintColor(
-            *mask, std::string(TKContentSizeCategoryLarge), systemBlueColor()));
+            *mask, TKPreferredContentSizeCategory(), systemBlueColor()));
     }
     _textView->setSubtitleText(_viewSource->subtitle());
     if (const auto message = _viewSource->message()) {

@@ -80,13 +80,13 @@ std::shared_ptr<const TKFont> TKFont::boldSystemFontOfSize(double pointSize) {
 
 std::shared_ptr<const TKFont> TKFont::systemFontOfSizeWeight(double pointSize, TKFontWeight weight) {
     return std::make_shared<const TKFont>(std::string(kSystemFontFamilyName), pointSize, weight,
-                                          std::nullopt);
+                                          TKFontSlant::Upright, std::nullopt);
 }
 
 std::shared_ptr<const TKFont> TKFont::monospacedDigitSystemFontOfSizeWeight(double pointSize,
                                                                             TKFontWeight weight) {
     return std::make_shared<const TKFont>(std::string(kSystemFontFamilyName), pointSize, weight,
-                                          TKFontNumberSpacing::Monospaced);
+                                          TKFontSlant::Upright, TKFontNumberSpacing::Monospaced);
 }
 
 std::shared_ptr<const TKFont> TKFont::fontWithNameSize(const std::string& familyName, double pointSize) {
@@ -94,12 +94,13 @@ std::shared_ptr<const TKFont> TKFont::fontWithNameSize(const std::string& family
         logFonts().error("The font set has no family %{public}@", familyName);
         return nullptr;
     }
-    return std::make_shared<const TKFont>(familyName, pointSize, TKFontWeightRegular, std::nullopt);
+    return std::make_shared<const TKFont>(familyName, pointSize, TKFontWeightRegular, TKFontSlant::Upright,
+                                          std::nullopt);
 }
 
-TKFont::TKFont(std::string familyName, double pointSize, TKFontWeight weight,
+TKFont::TKFont(std::string familyName, double pointSize, TKFontWeight weight, TKFontSlant slant,
                std::optional<TKFontNumberSpacing> numberSpacing)
-    : _familyName(std::move(familyName)), _pointSize(pointSize), _weight(weight),
+    : _familyName(std::move(familyName)), _pointSize(pointSize), _weight(weight), _slant(slant),
       _numberSpacing(numberSpacing) {
     KS_PARAMETER_ASSERT(std::isfinite(pointSize) && pointSize > 0);
     KS_PARAMETER_ASSERT(std::isfinite(weight));
@@ -107,6 +108,8 @@ TKFont::TKFont(std::string familyName, double pointSize, TKFontWeight weight,
     pango_font_description_set_family(_description, _familyName.c_str());
     pango_font_description_set_absolute_size(_description, _pointSize * PANGO_SCALE);
     pango_font_description_set_weight(_description, static_cast<PangoWeight>(weightClass(_weight)));
+    pango_font_description_set_style(_description,
+                                     _slant == TKFontSlant::Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     _loadMetrics();
 }
 
@@ -136,11 +139,15 @@ void TKFont::_loadMetrics() {
 }
 
 std::shared_ptr<const TKFont> TKFont::fontWithSize(double pointSize) const {
-    return std::make_shared<const TKFont>(_familyName, pointSize, _weight, _numberSpacing);
+    return std::make_shared<const TKFont>(_familyName, pointSize, _weight, _slant, _numberSpacing);
 }
 
 std::shared_ptr<const TKFont> TKFont::fontByAddingNumberSpacing(TKFontNumberSpacing numberSpacing) const {
-    return std::make_shared<const TKFont>(_familyName, _pointSize, _weight, numberSpacing);
+    return std::make_shared<const TKFont>(_familyName, _pointSize, _weight, _slant, numberSpacing);
+}
+
+std::shared_ptr<const TKFont> TKFont::fontWithSlant(TKFontSlant slant) const {
+    return std::make_shared<const TKFont>(_familyName, _pointSize, _weight, slant, _numberSpacing);
 }
 
 std::string TKFont::_openTypeFeatures() const {
@@ -156,7 +163,8 @@ std::string TKFont::description() const {
         figures = *_numberSpacing == TKFontNumberSpacing::Monospaced ? " monospaced figures"
                                                                      : " proportional figures";
     }
-    return fmt::format("TKFont \"{}\" {} weight {}{}", _familyName, _pointSize, _weight, figures);
+    return fmt::format("TKFont \"{}\" {} weight {}{}{}", _familyName, _pointSize, _weight,
+                       _slant == TKFontSlant::Italic ? " italic" : "", figures);
 }
 
 bool TKFont::isEqual(const Object& other) const {
@@ -168,6 +176,7 @@ std::size_t TKFont::hash() const {
     std::size_t seed = std::hash<std::string>{}(_familyName);
     GeometryHashCombine(seed, _pointSize);
     GeometryHashCombine(seed, _weight);
+    GeometryHashCombine(seed, _slant == TKFontSlant::Italic ? 1.0 : 0.0);
     GeometryHashCombine(seed, _numberSpacing ? static_cast<double>(*_numberSpacing) : -1.0);
     return seed;
 }

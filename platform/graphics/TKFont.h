@@ -12,7 +12,7 @@ typedef struct _PangoFontDescription PangoFontDescription;
 
 // Font weights on the scale where regular is 0, lighter is negative and
 // heavier positive. A weight between the named ones takes the nearest face the
-// font set has (the set's faces are regular and bold).
+// font set has (the set's faces are regular and bold, each upright and italic).
 using TKFontWeight = double;
 constexpr TKFontWeight TKFontWeightThin = -0.6;
 constexpr TKFontWeight TKFontWeightLight = -0.4;
@@ -25,8 +25,12 @@ constexpr TKFontWeight TKFontWeightBold = 0.4;
 // one width, so that changing digits do not move, or of their natural widths.
 enum class TKFontNumberSpacing { Monospaced = 0, Proportional = 1 };
 
+// Whether a font's letters stand upright or lean: an italic font takes the
+// family's italic (oblique) face.
+enum class TKFontSlant { Upright, Italic };
+
 // An immutable font: a family of the font set (TKFontSet), a size in points, a
-// weight and optionally a choice of figures. Fonts compare by those values.
+// weight, a slant and optionally a choice of figures. Fonts compare by those values.
 // The metrics are the face's own, unhinted and scaled to the size, so they are
 // the same at every scale and agree with what TKTextLayout measures.
 class TKFont final : public Object {
@@ -45,7 +49,7 @@ public:
     // the set does not have.
     static std::shared_ptr<const TKFont> fontWithNameSize(const std::string& familyName, double pointSize);
 
-    TKFont(std::string familyName, double pointSize, TKFontWeight weight,
+    TKFont(std::string familyName, double pointSize, TKFontWeight weight, TKFontSlant slant,
            std::optional<TKFontNumberSpacing> numberSpacing);
     ~TKFont() override;
     TKFont(const TKFont&) = delete;
@@ -54,6 +58,7 @@ public:
     const std::string& familyName() const { return _familyName; }
     double pointSize() const { return _pointSize; }
     TKFontWeight weight() const { return _weight; }
+    TKFontSlant slant() const { return _slant; }
     // Nothing when the font's own figures are used.
     std::optional<TKFontNumberSpacing> numberSpacing() const { return _numberSpacing; }
 
@@ -61,6 +66,8 @@ public:
     std::shared_ptr<const TKFont> fontWithSize(double pointSize) const;
     // The same font with the number-spacing feature added.
     std::shared_ptr<const TKFont> fontByAddingNumberSpacing(TKFontNumberSpacing numberSpacing) const;
+    // The same font upright or italic.
+    std::shared_ptr<const TKFont> fontWithSlant(TKFontSlant slant) const;
 
     // Distances from the baseline in points: the ascender is above it
     // (positive), the descender below it (negative). The line height is
@@ -78,13 +85,13 @@ public:
     // The OpenType feature setting of numberSpacing ("tnum=1"), or "" for none.
     std::string _openTypeFeatures() const;
 
-    // "TKFont "DejaVu Sans" 17 weight 0.4" (+ " monospaced figures").
+    // "TKFont "DejaVu Sans" 17 weight 0.4" (+ " italic", + " monospaced figures").
     std::string description() const override;
     bool isEqual(const Object& other) const override;
     std::size_t hash() const override;
     friend bool operator==(const TKFont& a, const TKFont& b) {
         return a._familyName == b._familyName && a._pointSize == b._pointSize && a._weight == b._weight &&
-               a._numberSpacing == b._numberSpacing;
+               a._slant == b._slant && a._numberSpacing == b._numberSpacing;
     }
 
 private:
@@ -93,6 +100,7 @@ private:
     std::string _familyName;
     double _pointSize;
     TKFontWeight _weight;
+    TKFontSlant _slant;
     std::optional<TKFontNumberSpacing> _numberSpacing;
     PangoFontDescription* _description = nullptr;
     double _ascender = 0;

@@ -12,6 +12,7 @@
 #include "foundation/FileManager.h"
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
@@ -239,6 +240,36 @@ TEST(KSBulletinModalAlertTests, ABackgroundActionRunsAtOnceAndTheAlertGoes) {
     titlesOf(alert);
     KSBulletinModalAlertTestApi::handleAction(*alert, alert->_currentActions()[0]);
     EXPECT_EQ(ran, 1);
+}
+
+TEST(KSBulletinModalAlertTests, TheAccessoryIconAndTheTitleFollowTheApplicationsTextSize) {
+    auto shown = bulletin("icon");
+    shown->accessoryIcon.emplace();
+    for (const auto& [category, size] : {std::pair{TKContentSizeCategoryLarge, Size{10, 12}},
+                                         std::pair{TKContentSizeCategoryExtraExtraLarge, Size{14, 16}}}) {
+        TKGraphicsBeginImageContextWithOptions(size, false, 1);
+        TKGraphicsGetCurrentContext()->fillRect(Rect::make(0, 0, size.width, size.height));
+        const auto picture = TKGraphicsGetImageFromCurrentImageContext();
+        TKGraphicsEndImageContext();
+        const std::string path = FileManager::join(TestEnvironment::home(), std::string(category) + ".png");
+        ASSERT_FALSE(FileManager::writeAtomically(path, picture->pngData().value_or(Value::Bytes())));
+        shown->accessoryIcon->imagesByContentSizeCategory[std::string(category)].filePath = path;
+    }
+    ASSERT_TRUE(TKSetPreferredContentSizeCategory(TKContentSizeCategoryExtraExtraLarge));
+
+    const auto alert = KSBulletinModalAlert::withBulletin(shown);
+    alert->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    const auto& controller = alert->alertController();
+    ASSERT_NE(controller->_attributedTitle(), nullptr);
+    const auto attributes = controller->_attributedTitle()->attributesAtIndexEffectiveRange(0, nullptr);
+    ASSERT_NE(attributes.font, nullptr);
+    EXPECT_TRUE(attributes.font->isEqual(*TKFont::boldSystemFontOfSize(19))) << "the headline two sizes up";
+    controller->view()->setNeedsLayout();
+    controller->view()->layoutIfNeeded();
+    const auto& attachment = controller->_titleAttachmentView();
+    ASSERT_NE(attachment, nullptr);
+    ASSERT_NE(attachment->image(), nullptr);
+    EXPECT_EQ(attachment->image()->size(), (Size{14, 16})) << "the picture made for the application's size";
 }
 
 TEST(KSBulletinModalAlertTests, AnAccessoryIconEndsTheTitleTintedBlack) {

@@ -10,6 +10,7 @@
 #include "graphics/TKFont.h"
 #include "graphics/TKTextLayout.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKContentSizeCategory.h"
 
 #include <gtest/gtest.h>
 
@@ -97,12 +98,18 @@ TEST_F(KSDefaultBannerTextViewTests, WithoutSecondaryTextsTheFittingSizeIsThePri
     EXPECT_GT(withMessage.height, size.height);
 }
 
-TEST_F(KSDefaultBannerTextViewTests, ItalicTextIsDrawnAtHalfAlphaAndTheSecondaryTextSitsBelowTheSubtitle) {
+TEST_F(KSDefaultBannerTextViewTests,
+       ItalicTextIsDrawnSlantedAtHalfAlphaAndTheSecondaryTextSitsBelowTheSubtitle) {
     const auto view = makeView(300);
     view->setPrimaryText(std::string("Title"));
     view->setSecondaryTextItalicized(std::string("2 Attachments"), true);
     const auto& run = view->secondaryTextAttributedString()->runs().front();
     EXPECT_DOUBLE_EQ(run.attributes.foregroundColor->alpha(), 0.5);
+    EXPECT_TRUE(run.attributes.font->isEqual(
+        *KSDefaultBannerTextViewTestApi::secondaryTextFont()->fontWithSlant(TKFontSlant::Italic)));
+    view->setAlternateSecondaryTextItalicized(std::string("Message"), false);
+    EXPECT_EQ(view->alternateSecondaryTextAttributedString()->runs().front().attributes.font->slant(),
+              TKFontSlant::Upright);
     view->setSubtitleText(std::string("Subtitle"));
     const Rect bounds = view->bounds();
     const Rect subtitle = KSDefaultBannerTextViewTestApi::subtitleTextRectForBounds(*view, bounds);
@@ -112,6 +119,33 @@ TEST_F(KSDefaultBannerTextViewTests, ItalicTextIsDrawnAtHalfAlphaAndTheSecondary
                          *view, bounds, view->secondaryTextAttributedString().get())
                          .minY(),
                      subtitle.maxY());
+}
+
+// On a phone the title's baseline sits 20 points down at the default text
+// size; a larger size moves it down with the footnote style, a smaller one
+// keeps it near 20 by centring the smaller line.
+TEST_F(KSDefaultBannerTextViewTests, TheTitlesBaselineFollowsTheApplicationsTextSize) {
+    const auto view = makeView(300);
+    view->setPrimaryText(std::string("Title"));
+    struct Case {
+        std::string_view category;
+        double footnotePointSize;
+        double baseline;
+    };
+    // Bold footnote at 10 points is about 11.64 high: centred in 20 by 4.18, 4 on the phone's pixels.
+    for (const Case& sizeCase : {Case{TKContentSizeCategoryLarge, 13, 20},
+                                 Case{TKContentSizeCategoryExtraExtraExtraLarge, 16, 20.0 * 16 / 13},
+                                 Case{TKContentSizeCategoryExtraSmall, 10, 20.0 * 10 / 13 + 4}}) {
+        ASSERT_TRUE(TKSetPreferredContentSizeCategory(sizeCase.category));
+        EXPECT_EQ(KSDefaultBannerTextViewTestApi::secondaryTextFont()->pointSize(),
+                  sizeCase.footnotePointSize);
+        EXPECT_DOUBLE_EQ(KSDefaultBannerTextViewTestApi::primaryTextBaselineForBounds(*view, view->bounds()),
+                         sizeCase.baseline)
+            << sizeCase.category;
+        EXPECT_EQ(KSDefaultBannerTextViewTestApi::defaultRelevanceDateFont()->pointSize(),
+                  sizeCase.footnotePointSize - 2)
+            << "caption 2";
+    }
 }
 
 TEST_F(KSDefaultBannerTextViewTests, TheSameTitleKeepsTheComposedLine) {

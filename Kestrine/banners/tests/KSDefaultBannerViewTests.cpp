@@ -6,14 +6,19 @@
 
 #include "graphics/TKAttributedString.h"
 
+#include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
+#include "harness/TestEnvironment.h"
 #include "kestrineui/KSUIBannerContext.h"
 #include "kestrineui/KSUIBannerItem.h"
 #include "sillwork/SWPlatform.h"
+#include "tidings/TDBulletin.h"
+#include "toolkit/TKContentSizeCategory.h"
 #include "toolkit/TKImageView.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +45,7 @@ public:
     std::optional<std::string> attachmentText() const override { return attachment; }
     std::shared_ptr<TKImage> attachmentImage() const override { return attachmentPicture; }
     bool showMessagePreview() const override { return preview; }
-    const TDAccessoryIcon* accessoryIconMask() const override { return nullptr; }
+    const TDAccessoryIcon* accessoryIconMask() const override { return mask ? &*mask : nullptr; }
 
     std::optional<std::string> messageText = std::string("Topic");
     std::optional<std::string> suppressed;
@@ -48,6 +53,7 @@ public:
     std::shared_ptr<TKImage> icon;
     std::shared_ptr<TKImage> attachmentPicture;
     bool preview = true;
+    std::optional<TDAccessoryIcon> mask;
 };
 
 std::shared_ptr<KSDefaultBannerView> viewFor(const std::shared_ptr<SourceItem>& item, double width = 320) {
@@ -103,6 +109,26 @@ TEST_F(KSDefaultBannerViewTests, WithoutAMessageTheAttachmentTextIsTheItalicSeco
     ASSERT_TRUE(secondary);
     EXPECT_EQ(secondary->string(), "2 Attachments");
     EXPECT_DOUBLE_EQ(secondary->runs().front().attributes.foregroundColor->alpha(), 0.5);
+    EXPECT_EQ(secondary->runs().front().attributes.font->slant(), TKFontSlant::Italic);
+}
+
+TEST_F(KSDefaultBannerViewTests, TheTitlesAccessoryIsThePictureForTheApplicationsTextSize) {
+    auto item = std::make_shared<SourceItem>();
+    item->mask.emplace();
+    // Drawn at scale 2, the files are 10 x 12 and 12 x 14 pixels, read back as as many points.
+    for (const auto& [category, size] : {std::pair{TKContentSizeCategoryLarge, Size{5, 6}},
+                                         std::pair{TKContentSizeCategoryExtraLarge, Size{6, 7}}}) {
+        const std::string path = FileManager::join(TestEnvironment::home(), std::string(category) + ".png");
+        ASSERT_FALSE(
+            FileManager::writeAtomically(path, imageOfSize(size)->pngData().value_or(Value::Bytes())));
+        item->mask->imagesByContentSizeCategory[std::string(category)].filePath = path;
+    }
+    const auto pictureSize = [&] { return viewFor(item)->textView()->primaryTextAccessoryImage()->size(); };
+    EXPECT_EQ(pictureSize(), (Size{10, 12}));
+    ASSERT_TRUE(TKSetPreferredContentSizeCategory(TKContentSizeCategoryExtraLarge));
+    EXPECT_EQ(pictureSize(), (Size{12, 14}));
+    ASSERT_TRUE(TKSetPreferredContentSizeCategory(TKContentSizeCategorySmall));
+    EXPECT_EQ(pictureSize(), (Size{10, 12})) << "a size without its own picture takes Large's";
 }
 
 TEST_F(KSDefaultBannerViewTests, AnAttachmentNoTallerThanTheBannerKeepsItsSizeCentredAtTheTrailingEdge) {

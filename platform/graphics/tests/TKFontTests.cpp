@@ -3,6 +3,8 @@
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKFont.h"
 #include "graphics/TKFontSet.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKPixelBuffer.h"
 #include "graphics/TKTextLayout.h"
 #include "harness/TestEnvironment.h"
 
@@ -18,6 +20,31 @@ double widthOf(const std::string& text, const std::shared_ptr<const TKFont>& fon
     TKTextAttributes attributes;
     attributes.font = font;
     return TKTextLayout(TKAttributedString(text, attributes), {}).size().width;
+}
+
+// How far the ink of a drawn "l" leans: the leftmost inked column of its top
+// row less that of its bottom row, in pixels (about 0 for an upright face).
+int leanOfAnL(const std::shared_ptr<const TKFont>& font) {
+    auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+        {60, 60}, 1, TKBitmapColorModel::RGB, false);
+    TKTextAttributes attributes;
+    attributes.font = font;
+    TKTextLayout(TKAttributedString("l", attributes), {}).drawInContextAtPoint(*context, {10, 5});
+    const TKPixelBuffer& pixels = context->pixelBuffer();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (pixels.pixelAt(x, y).alpha > 128) {
+                if (top < 0) {
+                    top = x;
+                }
+                bottom = x;
+                break;
+            }
+        }
+    }
+    return top - bottom;
 }
 
 } // namespace
@@ -81,6 +108,24 @@ TEST(TKFontTests, WeightsTakeTheNearestFaceOfTheSet) {
         EXPECT_EQ(widthOf(text, TKFont::systemFontOfSizeWeight(17, weightCase.weight)), weightCase.width)
             << "weight " << weightCase.weight;
     }
+}
+
+TEST(TKFontTests, AnItalicFontTakesTheSlantedFaceOfItsWeight) {
+    const auto upright = TKFont::systemFontOfSize(40);
+    const auto italic = upright->fontWithSlant(TKFontSlant::Italic);
+    EXPECT_EQ(upright->slant(), TKFontSlant::Upright);
+    EXPECT_EQ(italic->slant(), TKFontSlant::Italic);
+    EXPECT_FALSE(italic->isEqual(*upright));
+    EXPECT_TRUE(italic->fontWithSlant(TKFontSlant::Upright)->isEqual(*upright));
+    EXPECT_TRUE(italic->fontWithSize(13)->isEqual(*TKFont::systemFontOfSize(13)->fontWithSlant(TKFontSlant::Italic)));
+    EXPECT_EQ(italic->description(), "TKFont \"DejaVu Sans\" 40 weight 0 italic");
+
+    // Without a slanted face in the set the upright one would be drawn.
+    EXPECT_LE(std::abs(leanOfAnL(upright)), 1);
+    EXPECT_GE(leanOfAnL(italic), 4);
+    EXPECT_GE(leanOfAnL(TKFont::boldSystemFontOfSize(40)->fontWithSlant(TKFontSlant::Italic)), 4);
+    // The slanted face keeps the upright one's line metrics.
+    EXPECT_EQ(italic->lineHeight(), upright->lineHeight());
 }
 
 TEST(TKFontTests, MonospacedDigitsHaveOneAdvance) {

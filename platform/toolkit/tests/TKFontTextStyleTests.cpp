@@ -1,5 +1,6 @@
 #include "graphics/TKFont.h"
 #include "harness/TestEnvironment.h"
+#include "toolkit/TKContentSizeCategory.h"
 #include "toolkit/TKFontTextStyle.h"
 
 #include <gtest/gtest.h>
@@ -12,4 +13,48 @@ TEST(TKFontTextStyleTests, TheFootnoteStyleIsTheThirteenPointSystemFontAndAnUnkn
     EXPECT_FALSE(TKPreferredFontForTextStyle("TKFontTextStyleMarginalia"));
     EXPECT_FALSE(
         TestEnvironment::logs().recordsContaining("No text style is named \"TKFontTextStyleMarginalia\"").empty());
+}
+
+TEST(TKFontTextStyleTests, TheStylesFollowTheApplicationsPreferredContentSizeCategory) {
+    EXPECT_EQ(TKPreferredContentSizeCategory(), TKContentSizeCategoryLarge);
+    struct Case {
+        std::string_view category;
+        std::string_view style;
+        double pointSize;
+        TKFontWeight weight;
+    };
+    for (const Case& sizeCase : {
+             Case{TKContentSizeCategoryLarge, TKFontTextStyleHeadline, 17, TKFontWeightBold},
+             Case{TKContentSizeCategoryLarge, TKFontTextStyleBody, 17, TKFontWeightRegular},
+             Case{TKContentSizeCategoryLarge, TKFontTextStyleCaption2, 11, TKFontWeightRegular},
+             Case{TKContentSizeCategoryExtraSmall, TKFontTextStyleFootnote, 10, TKFontWeightRegular},
+             Case{TKContentSizeCategoryMedium, TKFontTextStyleFootnote, 12, TKFontWeightRegular},
+             Case{TKContentSizeCategoryExtraExtraExtraLarge, TKFontTextStyleFootnote, 16,
+                  TKFontWeightRegular},
+             Case{TKContentSizeCategoryExtraLarge, TKFontTextStyleHeadline, 18, TKFontWeightBold},
+         }) {
+        ASSERT_TRUE(TKSetPreferredContentSizeCategory(sizeCase.category));
+        const auto font = TKPreferredFontForTextStyle(sizeCase.style);
+        ASSERT_TRUE(font);
+        EXPECT_TRUE(font->isEqual(*TKFont::systemFontOfSizeWeight(sizeCase.pointSize, sizeCase.weight)))
+            << sizeCase.style << " at " << sizeCase.category << ": " << font->description();
+    }
+}
+
+TEST(TKFontTextStyleTests, ANameThatIsNoCategoryIsRefusedAndTheCategoryKept) {
+    ASSERT_TRUE(TKSetPreferredContentSizeCategory(TKContentSizeCategorySmall));
+    EXPECT_FALSE(TKSetPreferredContentSizeCategory("TKContentSizeCategoryHuge"));
+    EXPECT_EQ(TKPreferredContentSizeCategory(), TKContentSizeCategorySmall);
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("No content-size category is named \"TKContentSizeCategoryHuge\"")
+                     .empty());
+    EXPECT_EQ(TKPreferredFontForTextStyle(TKFontTextStyleFootnote)->pointSize(), 11);
+}
+
+TEST(TKFontTextStyleTests, AMetricScalesWithItsStylesSize) {
+    EXPECT_DOUBLE_EQ(TKScaledValueForTextStyle(20, TKFontTextStyleFootnote), 20);
+    ASSERT_TRUE(TKSetPreferredContentSizeCategory(TKContentSizeCategoryExtraExtraExtraLarge));
+    EXPECT_DOUBLE_EQ(TKScaledValueForTextStyle(26, TKFontTextStyleFootnote), 32) << "13 to 16 points";
+    EXPECT_DOUBLE_EQ(TKScaledValueForTextStyle(34, TKFontTextStyleBody), 40) << "17 to 20 points";
+    EXPECT_DOUBLE_EQ(TKScaledValueForTextStyle(20, "TKFontTextStyleMarginalia"), 20);
 }
