@@ -4,8 +4,10 @@
 
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSMainAlertManager.h"
+#include "alerts/KSRemoteAlertAdapterTestApi.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationScenes.h"
 #include "applications/KSDeactivationSettings.h"
@@ -15,10 +17,15 @@
 #include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSToAppsWorkspaceTransactionTestApi.h"
+#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceHomeScreenEntity.h"
+#include "scenes/KSLayoutRole.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
@@ -30,10 +37,12 @@
 #include "assistant/KSAssistantController.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "kestrineservices/KSSRemoteAlertOptions.h"
 #include "kestrineui/KSUIFullscreenAlertController.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSSceneSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +67,7 @@ protected:
     KSTestShell shell;
 
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, KSRemoteAlertTesting::kService});
         workspace = KSShellServices::current().workspace().mainWorkspace();
         // Unlocked: an application on screen is then no reason to lock again.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
@@ -506,5 +515,84 @@ TEST_F(KSAlertToAppsWorkspaceTransactionTests, WhatComesBackBeneathASlidingAlert
         }
         RunLoop::advance(5);
         EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
+    }
+}
+
+// What the applications leave as the alert goes home goes to the background
+// as the alert change is added, or, for a remote alert that slides off after
+// the home button, as the scenes synchronise: not only once the layout
+// transition ends, which the test holds until it has looked.
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, WhatTheApplicationsLeaveGoesToTheBackgroundAsTheAlertGoes) {
+    enum class Kind { Plugin, RemoteSentHome, RemoteDismissed };
+    struct Case {
+        const char* name;
+        Kind kind;
+        // Already while the alert fades out.
+        bool backgroundedDuringTheFade;
+    };
+    KSRemoteAlertTesting::Registration service;
+    service.install();
+    const auto notes = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kNotes));
+    const std::string hold = "test: layout transition held";
+    for (const Case& test : {Case{"plug-in alert faded home", Kind::Plugin, false},
+                             Case{"remote alert sent home with the button", Kind::RemoteSentHome, true},
+                             Case{"remote alert dismissed otherwise", Kind::RemoteDismissed, false}}) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(notes, 0)));
+        RunLoop::advance(5);
+        ASSERT_TRUE(notesIsOnScreen());
+        const auto scene = registry->applicationWithBundleIdentifier(kNotes)->scenes().mainScene();
+        ASSERT_NE(scene, nullptr);
+
+        std::shared_ptr<KSAlert> alert = adapter;
+        std::shared_ptr<KSRemoteAlertAdapter> remote;
+        if (test.kind != Kind::Plugin) {
+            Value options;
+            options.set(std::string(KSSUIRemoteAlertOptionDismissalAnimationStyle), Value(2));
+            remote = KSRemoteAlertTesting::connect(options);
+            ASSERT_NE(remote, nullptr);
+            remote->setDisplay(remote->alertDisplayViewWithSize({10, 10}));
+            remote->view();
+            alert = remote;
+        }
+        // It fades the home screen back in.
+        alert->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAnimateOthersResumption);
+        ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+        RunLoop::advance(5);
+        ASSERT_EQ(workspace->alertManager()->activeAlert(), alert);
+        ASSERT_FALSE(scene->settings()->isBackgrounded()) << "the alert only covers Notes";
+
+        if (remote) {
+            KSRemoteAlertAdapterTestApi::setUserRequestedHomeButtonDismissal(*remote,
+                                                                             test.kind == Kind::RemoteSentHome);
+        }
+        auto home = workspace->createRequestWithOptions(0);
+        home->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
+                                           KSLayoutRole::Primary);
+        });
+        home->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(alert));
+        });
+        ASSERT_TRUE(workspace->executeTransitionRequest(home));
+        const auto transaction = std::dynamic_pointer_cast<KSAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
+        ASSERT_NE(transaction, nullptr);
+        ASSERT_TRUE(transaction->isGoingToLauncher());
+        KSToAppsWorkspaceTransactionTestApi::delayTransitionCompletionForRequester(*transaction, hold);
+        RunLoop::runUntilIdle();
+        ASSERT_TRUE(workspace->alertManager()->containsAlert(alert)) << "the fade is still running";
+        const auto leaving = KSToAppsWorkspaceTransactionTestApi::scenesToBackground(*transaction);
+        EXPECT_EQ(leaving, std::vector<std::shared_ptr<WKScene>>{scene});
+        EXPECT_EQ(scene->settings()->isBackgrounded(), test.backgroundedDuringTheFade);
+
+        RunLoop::advance(5);
+        EXPECT_FALSE(workspace->alertManager()->containsAlert(alert));
+        EXPECT_FALSE(transaction->layoutTransaction()->isComplete()) << "the layout transition is held";
+        EXPECT_TRUE(scene->settings()->isBackgrounded());
+
+        KSToAppsWorkspaceTransactionTestApi::stopDelayingTransitionCompletionForRequester(*transaction, hold);
+        RunLoop::advance(5);
+        EXPECT_TRUE(transaction->isComplete());
+        EXPECT_TRUE(scene->settings()->isBackgrounded());
     }
 }
