@@ -9,7 +9,11 @@
 #include "alerts/tests/KSAlertTesting.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationLifecycle.h"
 #include "applications/KSApplicationScenes.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSUIController.h"
+#include "lock/KSLockScreenManager.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSStateSettings.h"
 #include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
@@ -32,6 +36,8 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogCapture.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "animations/KSDismissOverlaysAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "assistant/KSAssistantController.h"
@@ -42,6 +48,7 @@
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneHostView.h"
 #include "welkin/WKSSceneSettings.h"
 
 #include <gtest/gtest.h>
@@ -594,5 +601,73 @@ TEST_F(KSAlertToAppsWorkspaceTransactionTests, WhatTheApplicationsLeaveGoesToThe
         RunLoop::advance(5);
         EXPECT_TRUE(transaction->isComplete());
         EXPECT_TRUE(scene->settings()->isBackgrounded());
+    }
+}
+
+// As the plug-in alert turns transparent to go, what it covers shows through
+// at once: an application suspended for events only beneath it, in the home
+// screen's window, or the home screen's icons; over the lock screen, nothing.
+TEST_F(KSAlertToAppsInTheShellTests, ATransparentDismissalRevealsWhatTheAlertCovers) {
+    struct Case {
+        const char* name;
+        bool applicationBeneath;
+        bool locked;
+        bool revealsApplication;
+    };
+    // The lock screen comes last: it stays.
+    for (const Case& test : {Case{"the home screen", false, false, false},
+                             Case{"an application suspended for events only", true, false, true},
+                             Case{"the lock screen over the application", true, true, false}}) {
+        SCOPED_TRACE(test.name);
+        const auto maps = registry->applicationWithBundleIdentifier(kShellNotes);
+        if (test.applicationBeneath) {
+            ASSERT_TRUE(
+                workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(notesEntity(), 0)));
+            RunLoop::advance(5);
+        }
+        const auto alertController = std::make_shared<PluginController>();
+        const auto alert = KSUIFullscreenAlertAdapter::withAlertController(alertController);
+        ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+        RunLoop::advance(5);
+        ASSERT_EQ(workspace->alertManager()->activeAlert(), alert);
+        const auto scene = maps->scenes().mainScene();
+        if (test.applicationBeneath) {
+            ASSERT_NE(scene, nullptr);
+            // As the scenes report an application occluded by the alert.
+            maps->lifecycle().willDeactivateForEventsOnly(true);
+            maps->lifecycle().didDeactivateForEventsOnly(true);
+            ASSERT_EQ(maps->lifecycle().activationState(), KSApplicationActivationState::DeactivatedEventsOnly);
+        }
+        const auto lock = KSShellServices::current().lock().lockScreenManager();
+        if (test.locked) {
+            lock->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+            RunLoop::advance(1);
+            ASSERT_TRUE(lock->isUILocked());
+        }
+        const auto home = KSShellServices::current().homeScreen().uiControllerIfExists();
+        ASSERT_NE(home, nullptr);
+        // The alert's window hides what lies beneath until something shows through.
+        const auto alertWindow = alert->display()->window();
+        if (alertWindow) alertWindow->setBackgroundColor(TKColor::blackColor());
+
+        NotificationCenter::defaultCenter()->post(std::string(KSPluginFullscreenAlertUpdateForTransparentDismissNotification),
+                                                  alertController);
+        const auto hostView = scene ? scene->hostManager()->hostViewForRequester("LaunchSuspend") : nullptr;
+        const bool shown = hostView && hostView->superview() == home->window() && !hostView->isHidden();
+        EXPECT_EQ(shown, test.revealsApplication);
+        if (test.revealsApplication) {
+            EXPECT_FALSE(scene->hostManager()->isHostingEnabledForRequester("LaunchSuspend"))
+                << "it is shown, not hosted in front";
+        }
+        if (!test.locked) {
+            ASSERT_NE(alertWindow, nullptr);
+            EXPECT_EQ(alertWindow->backgroundColor(), nullptr) << "what lies beneath shows through";
+        }
+
+        if (hostView) hostView->removeFromSuperview();
+        if (!test.locked) {
+            ASSERT_TRUE(KSWorkspaceDeactivateAlert(alert));
+            RunLoop::advance(5);
+        }
     }
 }
