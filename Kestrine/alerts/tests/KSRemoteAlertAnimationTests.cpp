@@ -16,6 +16,7 @@
 #include "applications/KSDeactivationSettings.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSCommandTabControllerTestApi.h"
+#include "backlight/KSBacklightController.h"
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -603,4 +604,42 @@ TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAl
     ASSERT_TRUE(KSWorkspaceDeactivateAlert(other));
     RunLoop::advance(2);
     RunLoop::runUntilIdle();
+}
+
+// A translucent remote alert fading in over another alert takes the overlays
+// hosted beneath it out with it, over the fade, not at once.
+TEST_F(KSRemoteAlertAnimationTests, ATranslucentRemoteAlertFadesTheOverlaysBeneathItOutWithIt) {
+    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
+    notificationCenter->presentAnimatedCompletion(false, nullptr);
+    RunLoop::advance(1);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(notificationCenter->isVisible());
+    remote->_setHasTranslucentBackground(true);
+    ASSERT_TRUE(KSWorkspaceActivateAlert(remote));
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(KSWorkspaceActiveAlert(), remote);
+    const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(KSWorkspaceMainAlertManager());
+    const auto wrappers = manager->hostedAccessoryWrappersForAlert(remote);
+    ASSERT_EQ(wrappers.size(), 1u);
+    const auto& view = wrappers.front()->windowHostWrapper()->contextHostView();
+    ASSERT_NE(view, nullptr);
+    view->setAlpha(1);
+
+    setAlerts(remote, other);
+    remote->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceProgrammatic);
+    const auto in = std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request);
+    ASSERT_DOUBLE_EQ(in->animationDuration(), 0.4);
+    in->begin();
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.2);
+    const auto& keys = view->layer()->animationKeys();
+    EXPECT_FALSE(keys.empty()) << "the overlays fade out";
+    EXPECT_GT(view->layer()->presentationLayer()->opacity(), 0.1);
+    EXPECT_LT(view->layer()->presentationLayer()->opacity(), 0.9);
+    RunLoop::advance(0.3);
+    RunLoop::runUntilIdle();
+    EXPECT_DOUBLE_EQ(view->alpha(), 0);
 }
