@@ -169,6 +169,15 @@ protected:
         });
     }
 
+    // The notification centre, brought down without an animation.
+    static std::shared_ptr<KSNotificationCenterController> openNotificationCentre() {
+        auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
+        notificationCenter->presentAnimatedCompletion(false, nullptr);
+        RunLoop::advance(1);
+        RunLoop::runUntilIdle();
+        return notificationCenter;
+    }
+
     Registration service;
     std::shared_ptr<KSRemoteAlertAdapter> remote;
     std::shared_ptr<KSTestAlert> other = std::make_shared<KSTestAlert>("other");
@@ -573,10 +582,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertLeavingForTheLockScreenFadesOutB
 }
 
 TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAlertUntilItIsDismissed) {
-    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
-    notificationCenter->presentAnimatedCompletion(false, nullptr);
-    RunLoop::advance(1);
-    RunLoop::runUntilIdle();
+    const auto notificationCenter = openNotificationCentre();
     ASSERT_TRUE(notificationCenter->isVisible());
     const auto window = notificationCenter->window();
     ASSERT_TRUE(window);
@@ -609,11 +615,7 @@ TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAl
 // A translucent remote alert fading in over another alert takes the overlays
 // hosted beneath it out with it, over the fade, not at once.
 TEST_F(KSRemoteAlertAnimationTests, ATranslucentRemoteAlertFadesTheOverlaysBeneathItOutWithIt) {
-    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
-    notificationCenter->presentAnimatedCompletion(false, nullptr);
-    RunLoop::advance(1);
-    RunLoop::runUntilIdle();
-    ASSERT_TRUE(notificationCenter->isVisible());
+    ASSERT_TRUE(openNotificationCentre()->isVisible());
     remote->_setHasTranslucentBackground(true);
     ASSERT_TRUE(KSWorkspaceActivateAlert(remote));
     RunLoop::advance(2);
