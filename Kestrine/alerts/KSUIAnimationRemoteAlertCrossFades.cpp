@@ -137,7 +137,7 @@ void KSUIAnimationFadeAlertToRemoteAlert::startAnimation() {
 void KSUIAnimationFadeAlertToRemoteAlert::_animationFinished() {
     std::weak_ptr<KSUIAnimationFadeAlertToRemoteAlert> weakSelf =
         sharedFromThis<KSUIAnimationFadeAlertToRemoteAlert>();
-    KSAlertAnimationDismissOverlays([weakSelf] {
+    KSAlertAnimationDismissOverlays(KSAlertOverlayDismissalFor(*_crossFade.remoteAlert()), [weakSelf] {
         if (const auto self = weakSelf.lock())
             self->_noteAnimationDidFinish();
     });

@@ -23,6 +23,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockToAppStatusBarAnimator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
@@ -644,4 +645,29 @@ TEST_F(KSRemoteAlertAnimationTests, ATranslucentRemoteAlertFadesTheOverlaysBenea
     RunLoop::advance(0.3);
     RunLoop::runUntilIdle();
     EXPECT_DOUBLE_EQ(view->alpha(), 0);
+}
+
+// A remote alert that has faded in over another alert leaves no overlay over
+// it: the notification centre and the control centre go at once as it ends.
+TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertFadedInTakesTheOverlaysAwayWithoutAnimation) {
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
+    for (const bool centre : {true, false}) {
+        SCOPED_TRACE(centre ? "the notification centre" : "the control centre");
+        if (centre) {
+            ASSERT_TRUE(openNotificationCentre()->isVisible());
+        } else {
+            controlCenter->presentAnimated(false);
+            RunLoop::advance(1);
+            RunLoop::runUntilIdle();
+            ASSERT_TRUE(controlCenter->isVisible());
+        }
+        setAlerts(remote, other);
+        KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
+            KSBacklightChangeSourceProgrammatic);
+        const auto in = std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request);
+        expectFinishesAfter(in, 0.4);
+        // Gone as the fade ends, with no dismissal animation of its own.
+        EXPECT_FALSE(KSShellServices::current().notifications().notificationCenterController()->isVisible());
+        EXPECT_FALSE(controlCenter->isVisible());
+    }
 }
