@@ -253,6 +253,8 @@ void KSAlertToAppsWorkspaceTransaction::_deactivateAlertIfNecessary() {
         if (_animation) _animation->stopDelayingCleanupForTransaction(_alertChangeTransaction);
         return;
     }
+    // What the alert covered and the applications leave is not shown again.
+    _backgroundScenesToBackground();
     // Reached again while the change runs (the end of the layout transition,
     // say): the change is added and run once.
     if (_addedAlertChange) {
@@ -447,6 +449,17 @@ void KSAlertToAppsWorkspaceTransaction::_beginTransition() {
     _autoPiPTransaction = provider ? provider->makeAutoPiPTransaction(transitionRequest()) : nullptr;
 }
 
+void KSAlertToAppsWorkspaceTransaction::_synchronizeWithSceneUpdates() {
+    const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(_alert->alert());
+    if (_goingToKestrine && remote && remote->slidesOffAfterHomeButtonDismissal()) {
+        _backgroundScenesToBackground();
+        if (const auto controller = KSAlertAnimationUIController()) {
+            controller->restoreContentUpdatingStatusBar(false);
+        }
+    }
+    KSToAppsWorkspaceTransaction::_synchronizeWithSceneUpdates();
+}
+
 bool KSAlertToAppsWorkspaceTransaction::_hasPreAnimationTasks() const {
     return _autoPiPTransaction && _autoPiPTransaction->hasEntityToPiP();
 }
@@ -532,6 +545,14 @@ void KSAlertToAppsWorkspaceTransaction::_removeIgnoreOcclusionsReasonFromScenes(
                 [&reason](WKSMutableSceneSettings& settings) { settings.removeIgnoreOcclusionReason(reason); });
         }
     });
+}
+
+void KSAlertToAppsWorkspaceTransaction::_backgroundScenesToBackground() const {
+    for (const auto& scene : _scenesToBackground()) {
+        if (scene->isValid() && scene->settings() && !scene->settings()->isBackgrounded()) {
+            scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setBackgrounded(true); });
+        }
+    }
 }
 
 void KSAlertToAppsWorkspaceTransaction::_stopNoAnimateContextOverlapHosting() const {

@@ -56,6 +56,9 @@ protected:
     // The application leaving the screen, or the in-call screen, may float
     // in picture in picture before the animation.
     void _beginTransition() override;
+    // Going home from a remote alert that slides off after the home button:
+    // what the applications leave goes to the background at once.
+    void _synchronizeWithSceneUpdates() override;
     bool _hasPreAnimationTasks() const override;
     void _performPreAnimationTasksWithCompletion(std::function<void()> completion) override;
     // Every overlay but the assistant.
@@ -82,6 +85,9 @@ private:
     // The animation home for this alert, before the shell turns for it.
     std::shared_ptr<KSUIAnimationController> _animationToKestrineForAlert();
     void _removeIgnoreOcclusionsReasonFromScenes() const;
+    // The scenes the deactivating applications leave that are still in the
+    // foreground go to the background now, before the layout transition ends.
+    void _backgroundScenesToBackground() const;
     // Ends the hosting of each activating application's main scene under
     // kNoAnimateContextOverlapRequester.
     void _stopNoAnimateContextOverlapHosting() const;

@@ -3,6 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSMainAlertManager.h"
+#include "animations/KSDismissableOverlay.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSDeviceClass.h"
@@ -19,7 +20,6 @@
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "workspace/KSMainWorkspace.h"
-#include "workspace/KSNotificationsWorkspaceProvider.h"
 #include "workspace/KSShellStateHost.h"
 #include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSWorkspaceAlert.h"
@@ -127,10 +127,21 @@ void KSAlertAnimationHandOffAlertItems() {
     items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
 }
 
-void KSAlertAnimationDismissOverlays(const std::function<void()>& finished) {
+KSAlertOverlayDismissal KSAlertOverlayDismissalFor(const KSAlert& comingAlert) {
+    return comingAlert.activatedForVeska() ? KSAlertOverlayDismissal::KeepingTheAssistant : KSAlertOverlayDismissal::All;
+}
+
+void KSAlertAnimationDismissOverlays(KSAlertOverlayDismissal dismissal, const std::function<void()>& finished) {
     const auto workspace = KSShellServices::current().workspace().mainWorkspaceIfExists();
-    if (const auto& notifications = workspace ? workspace->providers().notifications : nullptr) {
-        notifications->dismissNotificationCenterAnimated(false);
+    if (workspace) {
+        const auto& overlays = workspace->providers().animations;
+        for (const auto& overlay :
+             {overlays.notificationCenter, overlays.controlCenter,
+              dismissal == KSAlertOverlayDismissal::All ? overlays.assistant : nullptr}) {
+            if (overlay && overlay->isShowing()) {
+                overlay->dismissWithoutAnimation();
+            }
+        }
     }
     if (finished) finished();
 }

@@ -70,8 +70,14 @@ TimeInterval KSAlertAnimationFadeOutDelay(const KSDeactivationSettingsProtocol& 
 // The alert item on screen is dismissed as by the home button, and the
 // unlocked ones that are being forced to pend are taken down and pended.
 void KSAlertAnimationHandOffAlertItems();
-// The notification centre is dismissed without animation; then `finished` runs.
-void KSAlertAnimationDismissOverlays(const std::function<void()>& finished);
+// Whether the overlays' dismissal takes the assistant too: not for a remote
+// alert the assistant itself brought up.
+enum class KSAlertOverlayDismissal { All, KeepingTheAssistant };
+// The notification centre, the control centre and, unless kept, the assistant
+// are dismissed without animation; then `finished` runs.
+void KSAlertAnimationDismissOverlays(KSAlertOverlayDismissal dismissal, const std::function<void()>& finished);
+// The assistant stays for an alert it brought up.
+KSAlertOverlayDismissal KSAlertOverlayDismissalFor(const KSAlert& comingAlert);
 
 // The overlays the main alert manager hosts under `alert`: their host views
 // set to `alpha`; with `onlyThoseThatMayNotStay`, only those that may not

@@ -12,4 +12,8 @@ public:
     static decltype(auto) setDismissalAnimationStyle(KSRemoteAlertAdapter& self, std::int64_t style) {
         return self._setDismissalAnimationStyle(style);
     }
+    // As the home button leaves it, without the dismissal that follows.
+    static void setUserRequestedHomeButtonDismissal(KSRemoteAlertAdapter& self, bool requested) {
+        self._userRequestedHomeButtonDismissal = requested;
+    }
 };

@@ -105,22 +105,23 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeAlertToRemoteAlert::
 void KSUIAnimationFadeAlertToRemoteAlert::_prepareAnimation() {
     _crossFade.prepare(_animationIdentifier());
     setViewAlpha(_crossFade.remoteAlert(), 0);
-    // The overlays would show through a translucent alert.
-    if (_crossFade.remoteAlert()->hasTranslucentBackground())
-        _crossFade.alertManager()->hideHostedAccessoryViewsForAlert(_crossFade.remoteAlert());
 }
 
 void KSUIAnimationFadeAlertToRemoteAlert::startAnimation() {
     const TimeInterval duration = animationDuration();
     const auto remote = _crossFade.remoteAlert();
+    const auto manager = _crossFade.alertManager();
     std::weak_ptr<KSUIAnimationFadeAlertToRemoteAlert> weakSelf =
         sharedFromThis<KSUIAnimationFadeAlertToRemoteAlert>();
     KSAlertAnimationPlainFade(
         duration,
-        [remote] {
+        [remote, manager] {
             if (remote->wantsWallpaperTunnel())
                 KSAlertAnimationSetWallpaperTunnel(remote, true);
             setViewAlpha(remote, 1);
+            // The overlays would show through a translucent alert: they fade out as it comes.
+            if (remote->hasTranslucentBackground())
+                manager->hideHostedAccessoryViewsForAlert(remote);
         },
         [weakSelf] {
             if (const auto self = weakSelf.lock())
@@ -136,7 +137,7 @@ void KSUIAnimationFadeAlertToRemoteAlert::startAnimation() {
 void KSUIAnimationFadeAlertToRemoteAlert::_animationFinished() {
     std::weak_ptr<KSUIAnimationFadeAlertToRemoteAlert> weakSelf =
         sharedFromThis<KSUIAnimationFadeAlertToRemoteAlert>();
-    KSAlertAnimationDismissOverlays([weakSelf] {
+    KSAlertAnimationDismissOverlays(KSAlertOverlayDismissalFor(*_crossFade.remoteAlert()), [weakSelf] {
         if (const auto self = weakSelf.lock())
             self->_noteAnimationDidFinish();
     });

@@ -198,7 +198,7 @@ void KSUIAnimationFadeAppsToRemoteAlert::startAnimation() {
 void KSUIAnimationFadeAppsToRemoteAlert::_animationFinished() {
     std::weak_ptr<KSUIAnimationFadeAppsToRemoteAlert> weakSelf =
         sharedFromThis<KSUIAnimationFadeAppsToRemoteAlert>();
-    KSAlertAnimationDismissOverlays([weakSelf] {
+    KSAlertAnimationDismissOverlays(KSAlertOverlayDismissalFor(*_alert), [weakSelf] {
         if (const auto self = weakSelf.lock())
             self->_noteAnimationDidFinish();
     });

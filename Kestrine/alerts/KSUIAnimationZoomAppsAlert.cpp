@@ -92,7 +92,7 @@ void KSUIAnimationZoomDownAppsToAlert::startAnimation() {
 }
 
 void KSUIAnimationZoomDownAppsToAlert::_animationFinished() {
-    KSAlertAnimationDismissOverlays([this] { _noteAnimationDidFinish(); });
+    KSAlertAnimationDismissOverlays(KSAlertOverlayDismissal::All, [this] { _noteAnimationDidFinish(); });
 }
 
 void KSUIAnimationZoomDownAppsToAlert::_cleanupAnimation() {

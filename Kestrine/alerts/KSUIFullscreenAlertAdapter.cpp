@@ -3,9 +3,13 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertView.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationLifecycle.h"
+#include "applications/KSApplicationScenes.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSStateSettings.h"
 #include "base/KSShellServices.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -17,6 +21,9 @@
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUIFullscreenAlertController.h"
 #include "toolkit/TKWindow.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneHostView.h"
 
 #include <map>
 #include <utility>
@@ -46,6 +53,8 @@ std::shared_ptr<KSUIFullscreenAlertAdapter> KSUIFullscreenAlertAdapter::withAler
 namespace {
 
 constexpr float kSlidingDisplayDuration = 0.3f;
+// Under which the application beneath is hosted as the alert turns transparent.
+constexpr const char* kSuspendedApplicationRequester = "LaunchSuspend";
 
 // The adapter of each controller the UI library asked to show.
 std::map<std::shared_ptr<KSUIFullscreenAlertController>, std::shared_ptr<KSUIFullscreenAlertAdapter>>&
@@ -309,11 +318,28 @@ void KSUIFullscreenAlertViewAdapter::updateKestrineInPreparationForTransparentDi
     }
     _revealedContentBeneathForDismiss = true;
     const auto home = KSShellServices::current().homeScreen().uiControllerIfExists();
+    bool revealed = false;
+    // An application suspended for events only beneath the alert shows
+    // through it, in the home screen's window.
+    const auto frontmost = KSWorkspaceFrontmostApplication();
+    const auto state = frontmost ? frontmost->lifecycle().activationState() : KSApplicationActivationState::NotRunning;
+    const auto scene = state == KSApplicationActivationState::DeactivatingEventsOnly ||
+                               state == KSApplicationActivationState::DeactivatedEventsOnly
+                           ? frontmost->scenes().mainScene()
+                           : nullptr;
+    if (scene && home && home->window()) {
+        if (const auto hostView = scene->hostManager()->hostViewForRequester(kSuspendedApplicationRequester)) {
+            home->window()->addSubview(hostView);
+            hostView->setHidden(false);
+            revealed = true;
+        }
+    }
     if (home && shouldAnimateIconsIn()) {
         home->restoreContentAndUnscatterIconsAnimated(false);
-        if (const auto shownIn = window()) {
-            shownIn->setBackgroundColor(nullptr);
-        }
+        revealed = true;
+    }
+    if (const auto shownIn = window(); revealed && shownIn) {
+        shownIn->setBackgroundColor(nullptr);
     }
 }
 

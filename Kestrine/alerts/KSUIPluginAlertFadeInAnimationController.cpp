@@ -65,7 +65,7 @@ void KSUIPluginAlertFadeInAnimationController::_evaluateTotalAnimationCompletion
 }
 
 void KSUIPluginAlertFadeInAnimationController::_animationFinished() {
-    KSAlertAnimationDismissOverlays([this] { _noteAnimationDidFinish(); });
+    KSAlertAnimationDismissOverlays(KSAlertOverlayDismissal::All, [this] { _noteAnimationDidFinish(); });
 }
 
 void KSUIPluginAlertFadeInAnimationController::_stopObserving() {

@@ -29,6 +29,9 @@ public:
     void dismissAnimatedWithCompletion(std::function<void()> completion) override {
         KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, std::move(completion));
     }
+    void dismissWithoutAnimation() override {
+        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(false, nullptr);
+    }
 };
 
 std::shared_ptr<KSDismissableOverlay> overlayOfKind(const KSAnimationProviders& overlays, Overlay kind) {

@@ -17,4 +17,6 @@ public:
     virtual double dismissalDuration() const = 0;
     // Dismisses it, animated; `completion` runs once it is gone.
     virtual void dismissAnimatedWithCompletion(std::function<void()> completion) = 0;
+    // Takes it away at once, with no animation.
+    virtual void dismissWithoutAnimation() = 0;
 };

@@ -8,6 +8,7 @@ namespace {
 
 constexpr double kDismissDuration = 0.3;
 constexpr std::int64_t kDismissAnimated = 1;
+constexpr std::int64_t kDismissWithoutAnimation = 0;
 
 } // namespace
 
@@ -25,4 +26,8 @@ double KSAssistantDismissableOverlay::dismissalDuration() const {
 void KSAssistantDismissableOverlay::dismissAnimatedWithCompletion(std::function<void()> completion) {
     _controller()->dismissAssistantViewIfNecessaryWithAnimationCompletion(
         KSAssistantViewTypeMainScreen, kDismissAnimated, std::move(completion));
+}
+
+void KSAssistantDismissableOverlay::dismissWithoutAnimation() {
+    _controller()->dismissAssistantViewIfNecessaryWithAnimation(KSAssistantViewTypeMainScreen, kDismissWithoutAnimation);
 }

@@ -20,3 +20,9 @@ void KSCommandTabDismissableOverlay::dismissAnimatedWithCompletion(std::function
         completion();
     }
 }
+
+void KSCommandTabDismissableOverlay::dismissWithoutAnimation() {
+    if (const auto controller = _existingController()) {
+        controller->dismiss();
+    }
+}

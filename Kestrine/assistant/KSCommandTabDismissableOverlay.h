@@ -20,6 +20,7 @@ public:
     bool isShowing() const override;
     double dismissalDuration() const override { return 0; }
     void dismissAnimatedWithCompletion(std::function<void()> completion) override;
+    void dismissWithoutAnimation() override;
 
 private:
     const Lookup _existingController;

@@ -21,3 +21,9 @@ void KSControlCenterDismissableOverlay::dismissAnimatedWithCompletion(std::funct
         controller->dismissAnimatedWithAdditionalAnimationsCompletion(true, nullptr, std::move(completion));
     }
 }
+
+void KSControlCenterDismissableOverlay::dismissWithoutAnimation() {
+    if (const auto controller = _existingController()) {
+        controller->dismissAnimated(false);
+    }
+}

@@ -21,3 +21,9 @@ void KSNotificationCenterDismissableOverlay::dismissAnimatedWithCompletion(std::
         controller->dismissAnimatedCompletion(true, std::move(completion));
     }
 }
+
+void KSNotificationCenterDismissableOverlay::dismissWithoutAnimation() {
+    if (const auto controller = _existingController()) {
+        controller->dismissAnimatedCompletion(false, nullptr);
+    }
+}

@@ -19,6 +19,7 @@ public:
     bool isShowing() const override;
     double dismissalDuration() const override;
     void dismissAnimatedWithCompletion(std::function<void()> completion) override;
+    void dismissWithoutAnimation() override;
 
 private:
     const Lookup _existingController;

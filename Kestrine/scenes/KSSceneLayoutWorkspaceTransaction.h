@@ -84,6 +84,8 @@ public:
     const ApplicationMap& applications() const { return _appsBySceneID; }
     const ApplicationMap& activatingApplications() const { return _activatingAppsBySceneID; }
     const ApplicationMap& deactivatingApplications() const { return _deactivatingAppsBySceneID; }
+    // The foreground scenes the pass takes off the display, backgrounded as it completes.
+    const std::vector<std::shared_ptr<WKScene>>& scenesToBackground() const { return _scenesToBackground; }
     // nullptr once a continuation without follow-up has ended the passes.
     const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& transitionContext() const {
         return _transitionContext;

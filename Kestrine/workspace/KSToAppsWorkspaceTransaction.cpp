@@ -134,6 +134,10 @@ std::vector<std::shared_ptr<KSWorkspaceApplication>> KSToAppsWorkspaceTransactio
     return valuesOf(_layoutTransaction->deactivatingApplications());
 }
 
+const std::vector<std::shared_ptr<WKScene>>& KSToAppsWorkspaceTransaction::_scenesToBackground() const {
+    return _layoutTransaction->scenesToBackground();
+}
+
 std::vector<std::shared_ptr<KSWorkspaceApplication>> KSToAppsWorkspaceTransaction::fromApplications() {
     if (!_fromApplications) {
         std::vector<std::shared_ptr<KSWorkspaceApplication>> from;

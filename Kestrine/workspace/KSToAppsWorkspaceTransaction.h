@@ -24,6 +24,7 @@ class KSWorkspaceApplication;
 class KSWorkspaceApplicationTransitionContext;
 class KSWorkspaceStatusBarUpdating;
 class TKApplicationSceneDeactivationAssertion;
+class WKScene;
 
 // Posted on the in-process centre with the transaction as object: a
 // transaction that goes home begins, and one that went home with no alert up
@@ -179,8 +180,13 @@ protected:
     const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& _transitionContext() const;
     // The shell's interface orientation, once the shell has registered it.
     static const std::shared_ptr<KSInterfaceOrientationHost>& _orientationHost();
+    // The scenes the deactivating applications leave on the display, which
+    // the layout transaction backgrounds as its pass completes.
+    const std::vector<std::shared_ptr<WKScene>>& _scenesToBackground() const;
 
 private:
+    friend class KSToAppsWorkspaceTransactionTestApi;
+
     // The status bar's updating, once the shell has registered it.
     static const std::shared_ptr<KSWorkspaceStatusBarUpdating>& _statusBarUpdating();
     // Whether the transition ends with the shell's own status bar on screen.

@@ -4,10 +4,16 @@
 
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSMainAlertManager.h"
+#include "alerts/KSRemoteAlertAdapterTestApi.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationLifecycle.h"
 #include "applications/KSApplicationScenes.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSUIController.h"
+#include "lock/KSLockScreenManager.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSStateSettings.h"
 #include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
@@ -15,25 +21,35 @@
 #include "alerts/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSToAppsWorkspaceTransactionTestApi.h"
+#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceAlert.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceHomeScreenEntity.h"
+#include "scenes/KSLayoutRole.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogCapture.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "animations/KSDismissOverlaysAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "assistant/KSAssistantController.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "kestrineservices/KSSRemoteAlertOptions.h"
 #include "kestrineui/KSUIFullscreenAlertController.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneHostView.h"
+#include "welkin/WKSSceneSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +74,7 @@ protected:
     KSTestShell shell;
 
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, KSRemoteAlertTesting::kService});
         workspace = KSShellServices::current().workspace().mainWorkspace();
         // Unlocked: an application on screen is then no reason to lock again.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
@@ -506,5 +522,152 @@ TEST_F(KSAlertToAppsWorkspaceTransactionTests, WhatComesBackBeneathASlidingAlert
         }
         RunLoop::advance(5);
         EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
+    }
+}
+
+// What the applications leave as the alert goes home goes to the background
+// as the alert change is added, or, for a remote alert that slides off after
+// the home button, as the scenes synchronise: not only once the layout
+// transition ends, which the test holds until it has looked.
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, WhatTheApplicationsLeaveGoesToTheBackgroundAsTheAlertGoes) {
+    enum class Kind { Plugin, RemoteSentHome, RemoteDismissed };
+    struct Case {
+        const char* name;
+        Kind kind;
+        // Already while the alert fades out.
+        bool backgroundedDuringTheFade;
+    };
+    KSRemoteAlertTesting::Registration service;
+    service.install();
+    const auto notes = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kNotes));
+    const std::string hold = "test: layout transition held";
+    for (const Case& test : {Case{"plug-in alert faded home", Kind::Plugin, false},
+                             Case{"remote alert sent home with the button", Kind::RemoteSentHome, true},
+                             Case{"remote alert dismissed otherwise", Kind::RemoteDismissed, false}}) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(notes, 0)));
+        RunLoop::advance(5);
+        ASSERT_TRUE(notesIsOnScreen());
+        const auto scene = registry->applicationWithBundleIdentifier(kNotes)->scenes().mainScene();
+        ASSERT_NE(scene, nullptr);
+
+        std::shared_ptr<KSAlert> alert = adapter;
+        std::shared_ptr<KSRemoteAlertAdapter> remote;
+        if (test.kind != Kind::Plugin) {
+            Value options;
+            options.set(std::string(KSSUIRemoteAlertOptionDismissalAnimationStyle), Value(2));
+            remote = KSRemoteAlertTesting::connect(options);
+            ASSERT_NE(remote, nullptr);
+            remote->setDisplay(remote->alertDisplayViewWithSize({10, 10}));
+            remote->view();
+            alert = remote;
+        }
+        // It fades the home screen back in.
+        alert->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAnimateOthersResumption);
+        ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+        RunLoop::advance(5);
+        ASSERT_EQ(workspace->alertManager()->activeAlert(), alert);
+        ASSERT_FALSE(scene->settings()->isBackgrounded()) << "the alert only covers Notes";
+
+        if (remote) {
+            KSRemoteAlertAdapterTestApi::setUserRequestedHomeButtonDismissal(*remote,
+                                                                             test.kind == Kind::RemoteSentHome);
+        }
+        auto home = workspace->createRequestWithOptions(0);
+        home->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
+                                           KSLayoutRole::Primary);
+        });
+        home->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(alert));
+        });
+        ASSERT_TRUE(workspace->executeTransitionRequest(home));
+        const auto transaction = std::dynamic_pointer_cast<KSAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
+        ASSERT_NE(transaction, nullptr);
+        ASSERT_TRUE(transaction->isGoingToLauncher());
+        KSToAppsWorkspaceTransactionTestApi::delayTransitionCompletionForRequester(*transaction, hold);
+        RunLoop::runUntilIdle();
+        ASSERT_TRUE(workspace->alertManager()->containsAlert(alert)) << "the fade is still running";
+        const auto leaving = KSToAppsWorkspaceTransactionTestApi::scenesToBackground(*transaction);
+        EXPECT_EQ(leaving, std::vector<std::shared_ptr<WKScene>>{scene});
+        EXPECT_EQ(scene->settings()->isBackgrounded(), test.backgroundedDuringTheFade);
+
+        RunLoop::advance(5);
+        EXPECT_FALSE(workspace->alertManager()->containsAlert(alert));
+        EXPECT_FALSE(transaction->layoutTransaction()->isComplete()) << "the layout transition is held";
+        EXPECT_TRUE(scene->settings()->isBackgrounded());
+
+        KSToAppsWorkspaceTransactionTestApi::stopDelayingTransitionCompletionForRequester(*transaction, hold);
+        RunLoop::advance(5);
+        EXPECT_TRUE(transaction->isComplete());
+        EXPECT_TRUE(scene->settings()->isBackgrounded());
+    }
+}
+
+// As the plug-in alert turns transparent to go, what it covers shows through
+// at once: an application suspended for events only beneath it, in the home
+// screen's window, or the home screen's icons; over the lock screen, nothing.
+TEST_F(KSAlertToAppsInTheShellTests, ATransparentDismissalRevealsWhatTheAlertCovers) {
+    struct Case {
+        const char* name;
+        bool applicationBeneath;
+        bool locked;
+        bool revealsApplication;
+    };
+    // The lock screen comes last: it stays.
+    for (const Case& test : {Case{"the home screen", false, false, false},
+                             Case{"an application suspended for events only", true, false, true},
+                             Case{"the lock screen over the application", true, true, false}}) {
+        SCOPED_TRACE(test.name);
+        const auto maps = registry->applicationWithBundleIdentifier(kShellNotes);
+        if (test.applicationBeneath) {
+            ASSERT_TRUE(
+                workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(notesEntity(), 0)));
+            RunLoop::advance(5);
+        }
+        const auto alertController = std::make_shared<PluginController>();
+        const auto alert = KSUIFullscreenAlertAdapter::withAlertController(alertController);
+        ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+        RunLoop::advance(5);
+        ASSERT_EQ(workspace->alertManager()->activeAlert(), alert);
+        const auto scene = maps->scenes().mainScene();
+        if (test.applicationBeneath) {
+            ASSERT_NE(scene, nullptr);
+            // As the scenes report an application occluded by the alert.
+            maps->lifecycle().willDeactivateForEventsOnly(true);
+            maps->lifecycle().didDeactivateForEventsOnly(true);
+            ASSERT_EQ(maps->lifecycle().activationState(), KSApplicationActivationState::DeactivatedEventsOnly);
+        }
+        const auto lock = KSShellServices::current().lock().lockScreenManager();
+        if (test.locked) {
+            lock->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+            RunLoop::advance(1);
+            ASSERT_TRUE(lock->isUILocked());
+        }
+        const auto home = KSShellServices::current().homeScreen().uiControllerIfExists();
+        ASSERT_NE(home, nullptr);
+        // The alert's window hides what lies beneath until something shows through.
+        const auto alertWindow = alert->display()->window();
+        if (alertWindow) alertWindow->setBackgroundColor(TKColor::blackColor());
+
+        NotificationCenter::defaultCenter()->post(std::string(KSPluginFullscreenAlertUpdateForTransparentDismissNotification),
+                                                  alertController);
+        const auto hostView = scene ? scene->hostManager()->hostViewForRequester("LaunchSuspend") : nullptr;
+        const bool shown = hostView && hostView->superview() == home->window() && !hostView->isHidden();
+        EXPECT_EQ(shown, test.revealsApplication);
+        if (test.revealsApplication) {
+            EXPECT_FALSE(scene->hostManager()->isHostingEnabledForRequester("LaunchSuspend"))
+                << "it is shown, not hosted in front";
+        }
+        if (!test.locked) {
+            ASSERT_NE(alertWindow, nullptr);
+            EXPECT_EQ(alertWindow->backgroundColor(), nullptr) << "what lies beneath shows through";
+        }
+
+        if (hostView) hostView->removeFromSuperview();
+        if (!test.locked) {
+            ASSERT_TRUE(KSWorkspaceDeactivateAlert(alert));
+            RunLoop::advance(5);
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "alerts/KSMainAlertManager.h"
+#include "alerts/KSMainScreenAlertWindowViewController.h"
 #include "alerts/KSRemoteAlertAdapterTestApi.h"
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
 #include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
@@ -16,12 +17,15 @@
 #include "applications/KSDeactivationSettings.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSCommandTabControllerTestApi.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightControllerTestApi.h"
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockToAppStatusBarAnimator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
@@ -43,6 +47,9 @@
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWSettingFlag.h"
+#include "toolkit/TKDrawingFence.h"
+#include "toolkit/TKLayerTransaction.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKDisplayManager.h"
 
@@ -166,6 +173,15 @@ protected:
         return std::ranges::any_of(children, [](const auto& child) {
             return std::dynamic_pointer_cast<KSAlertChangeTransaction>(child) != nullptr;
         });
+    }
+
+    // The notification centre, brought down without an animation.
+    static std::shared_ptr<KSNotificationCenterController> openNotificationCentre() {
+        auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
+        notificationCenter->presentAnimatedCompletion(false, nullptr);
+        RunLoop::advance(1);
+        RunLoop::runUntilIdle();
+        return notificationCenter;
     }
 
     Registration service;
@@ -572,10 +588,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertLeavingForTheLockScreenFadesOutB
 }
 
 TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAlertUntilItIsDismissed) {
-    const auto notificationCenter = KSShellServices::current().notifications().notificationCenterController();
-    notificationCenter->presentAnimatedCompletion(false, nullptr);
-    RunLoop::advance(1);
-    RunLoop::runUntilIdle();
+    const auto notificationCenter = openNotificationCentre();
     ASSERT_TRUE(notificationCenter->isVisible());
     const auto window = notificationCenter->window();
     ASSERT_TRUE(window);
@@ -603,4 +616,110 @@ TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAl
     ASSERT_TRUE(KSWorkspaceDeactivateAlert(other));
     RunLoop::advance(2);
     RunLoop::runUntilIdle();
+}
+
+// A translucent remote alert fading in over another alert takes the overlays
+// hosted beneath it out with it, over the fade, not at once.
+TEST_F(KSRemoteAlertAnimationTests, ATranslucentRemoteAlertFadesTheOverlaysBeneathItOutWithIt) {
+    ASSERT_TRUE(openNotificationCentre()->isVisible());
+    remote->_setHasTranslucentBackground(true);
+    ASSERT_TRUE(KSWorkspaceActivateAlert(remote));
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(KSWorkspaceActiveAlert(), remote);
+    const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(KSWorkspaceMainAlertManager());
+    const auto wrappers = manager->hostedAccessoryWrappersForAlert(remote);
+    ASSERT_EQ(wrappers.size(), 1u);
+    const auto& view = wrappers.front()->windowHostWrapper()->contextHostView();
+    ASSERT_NE(view, nullptr);
+    view->setAlpha(1);
+
+    setAlerts(remote, other);
+    remote->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
+    KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceProgrammatic);
+    const auto in = std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request);
+    ASSERT_DOUBLE_EQ(in->animationDuration(), 0.4);
+    in->begin();
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.2);
+    const auto& keys = view->layer()->animationKeys();
+    EXPECT_FALSE(keys.empty()) << "the overlays fade out";
+    EXPECT_GT(view->layer()->presentationLayer()->opacity(), 0.1);
+    EXPECT_LT(view->layer()->presentationLayer()->opacity(), 0.9);
+    RunLoop::advance(0.3);
+    RunLoop::runUntilIdle();
+    EXPECT_DOUBLE_EQ(view->alpha(), 0);
+}
+
+// A remote alert that has faded in over another alert leaves no overlay over
+// it: the notification centre and the control centre go at once as it ends.
+TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertFadedInTakesTheOverlaysAwayWithoutAnimation) {
+    const auto controlCenter = KSShellServices::current().controlCenter().controlCenterController();
+    for (const bool centre : {true, false}) {
+        SCOPED_TRACE(centre ? "the notification centre" : "the control centre");
+        if (centre) {
+            ASSERT_TRUE(openNotificationCentre()->isVisible());
+        } else {
+            controlCenter->presentAnimated(false);
+            RunLoop::advance(1);
+            RunLoop::runUntilIdle();
+            ASSERT_TRUE(controlCenter->isVisible());
+        }
+        setAlerts(remote, other);
+        KSShellServices::current().backlight().backlightController()->turnOnScreenFullyWithBacklightSource(
+            KSBacklightChangeSourceProgrammatic);
+        const auto in = std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request);
+        expectFinishesAfter(in, 0.4);
+        // Gone as the fade ends, with no dismissal animation of its own.
+        EXPECT_FALSE(KSShellServices::current().notifications().notificationCenterController()->isVisible());
+        EXPECT_FALSE(controlCenter->isVisible());
+    }
+}
+
+// The transaction that brings an alert up names what it covers and the alert.
+TEST_F(KSRemoteAlertAnimationTests, BringingAnAlertUpDescribesWhatItCoversAndTheAlert) {
+    setAlerts(other, nullptr);
+    const std::string overHome = std::make_shared<KSAppsToAlertWorkspaceTransaction>(request)->description();
+    EXPECT_NE(overHome.find("fromApps = Kestrine"), std::string::npos) << overHome;
+    EXPECT_NE(overHome.find("toAlert = <KSWorkspaceAlert"), std::string::npos) << overHome;
+    EXPECT_NE(overHome.find(other->description()), std::string::npos) << overHome;
+
+    const auto application = KSWorkspaceApplication::entityForApplication(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kService));
+    request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+        context.setEntityForLayoutRole(application, KSLayoutRole::Primary);
+    });
+    const std::string overApplication = std::make_shared<KSAppsToAlertWorkspaceTransaction>(request)->description();
+    EXPECT_EQ(overApplication.find("fromApps = Kestrine"), std::string::npos) << overApplication;
+    EXPECT_NE(overApplication.find(application->succinctDescription()), std::string::npos) << overApplication;
+}
+
+// While the screen waits to light up with the next commit, a remote alert's
+// appearance ends inside its service's synchronized drawing; otherwise, and
+// for any other alert, the main screen's window runs it at once.
+TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertAppearsInStepWithItsServiceWhileTheScreenWaitsToLight) {
+    struct Case {
+        const char* name;
+        bool pendingUnblank;
+        bool isRemote;
+        bool synchronized;
+    };
+    const auto backlight = KSShellServices::current().backlight().backlightController();
+    const auto controller = std::make_shared<KSMainScreenAlertWindowViewController>(TKScreen::mainScreen());
+    for (const Case& test : {Case{"remote, the screen waiting", true, true, true},
+                             Case{"remote, the screen lit", false, true, false},
+                             Case{"another alert, the screen waiting", true, false, false}}) {
+        SCOPED_TRACE(test.name);
+        RunLoop::runUntilIdle();
+        KSBacklightControllerTestApi::setPendingScreenUnblankAfterCACommit(*backlight, test.pendingUnblank);
+        bool ended = false;
+        const auto fence = TKDrawingFence::systemAnimationFenceCreatingIfNecessary(true);
+        controller->performEndAppearanceToControllerWithTransitionBlock(
+            test.isRemote ? std::static_pointer_cast<KSAlert>(remote) : std::static_pointer_cast<KSAlert>(other),
+            [&ended] { ended = true; });
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(fence->synchronizedCommitCount() == TKLayerTransaction::commitCount(), test.synchronized);
+    }
+    KSBacklightControllerTestApi::setPendingScreenUnblankAfterCACommit(*backlight, false);
 }

@@ -27,6 +27,7 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSMainWorkspace.h"
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
+#include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "alerts/tests/KSAlertTesting.h"
 
 #include "dispatch/RunLoop.h"
@@ -463,4 +464,18 @@ TEST_F(KSAssistantControllerTests, TheSwitcherNeitherComesNorGoesWhileTheAssista
     switcher->dismissSwitcherNoninteractively();
     RunLoop::advance(3);
     EXPECT_TRUE(switcher->isVisible()) << "the switcher stays under the assistant";
+}
+
+// The alerts' transition animations take the assistant away with the other
+// overlays, at once, except for a remote alert the assistant brought up.
+TEST_F(KSAssistantControllerTests, AnAlertAnimationsOverlayDismissalTakesTheAssistantUnlessItIsKept) {
+    for (const auto dismissal : {KSAlertOverlayDismissal::All, KSAlertOverlayDismissal::KeepingTheAssistant}) {
+        SCOPED_TRACE(dismissal == KSAlertOverlayDismissal::All ? "all" : "keeping the assistant");
+        presentOnMainScreen();
+        bool finished = false;
+        KSAlertAnimationDismissOverlays(dismissal, [&finished] { finished = true; });
+        EXPECT_TRUE(finished);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(controller->isPluginVisible(), dismissal == KSAlertOverlayDismissal::KeepingTheAssistant);
+    }
 }
