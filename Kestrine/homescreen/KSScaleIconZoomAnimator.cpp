@@ -269,8 +269,7 @@ KSIconAnimator::Completion KSScaleIconZoomAnimator::_measuredForPerformanceTest(
     const std::string test = measured->test;
     if (measured->finishedBefore) tests->finishedSubTestForTest(measured->finishedBefore, test);
     tests->startedSubTestForTest(measured->span, test);
-    return [measured, test, completion = std::move(completion)](bool finished) {
-        const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    return [tests, measured, test, completion = std::move(completion)](bool finished) {
         tests->finishedSubTestForTest(measured->span, test);
         if (measured->endsTest) tests->finishedTest(test);
         if (completion) completion(finished);
