@@ -834,6 +834,10 @@ std::vector<std::shared_ptr<TKScrollView>> KSSearchEtceteraIsolatedViewControlle
                 }
             }
         }
+    } else if (currentMode() == KSSearchEtceteraViewControllerModeSearch) {
+        if (const auto& results = _searchChild ? _searchChild->_resultsView() : nullptr) {
+            scrollViews.push_back(results);
+        }
     } else if (currentMode() == KSSearchEtceteraViewControllerModeNotifications) {
         // The notifications page shows the list through its container.
         const auto container = std::dynamic_pointer_cast<NCNotificationListContainerViewController>(_notificationChild);
