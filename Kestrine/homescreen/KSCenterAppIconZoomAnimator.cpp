@@ -99,14 +99,14 @@ void KSCenterAppIconZoomAnimator::_performAnimationToFraction(
                                                           completion);
     const double appDelay = _appZoomDelay() + delay;
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-        KSIconAnimationFactoryForSettings(settings), appDelay,
+        KSIconAdditiveAnimationFactoryForSettings(settings), appDelay,
         alreadyAnimating ? TKViewAnimationOptionBeginFromCurrentState : 0,
         [this, fraction] { _zoomAppForZoomFraction(fraction); }, completion);
     if (!SWFloatIsZero(fraction) && !SWFloatIsOne(fraction))
         return;
     const auto app = appSettings();
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-        KSIconAnimationFactoryForSettings(app ? app->appFadeSettings() : nullptr), appDelay, 0,
+        KSIconAdditiveAnimationFactoryForSettings(app ? app->appFadeSettings() : nullptr), appDelay, 0,
         [this, fraction] { _fadeAppForZoomFraction(fraction); }, nullptr);
 }
 

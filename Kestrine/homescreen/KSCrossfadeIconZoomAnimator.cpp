@@ -2,6 +2,7 @@
 
 #include "base/KSWindow.h"
 #include "homescreen/KSFolderControllerAnimationContext.h"
+#include "homescreen/KSIconAnimationFactory.h"
 #include "icons/KSIconView.h"
 #include "settings/KSCrossfadeZoomSettings.h"
 
@@ -121,8 +122,7 @@ void KSCrossfadeIconZoomAnimator::_performAnimationToFraction(double fraction,
     };
     for (const auto& part : parts) {
         SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-            part.settings ? SWUIAnimationFactory::factoryWithSettings(part.settings->SWAnimationSettings()) : nullptr,
-            delay, part.options, part.action, completion);
+            KSIconAdditiveAnimationFactoryForSettings(part.settings), delay, part.options, part.action, completion);
     }
 }
 

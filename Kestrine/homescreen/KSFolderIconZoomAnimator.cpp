@@ -126,7 +126,7 @@ void KSInnerFolderIconZoomAnimator::_animateToFractionAfterDelayWithSharedComple
     KSIconZoomAnimator::_animateToFractionAfterDelayWithSharedCompletion(fraction, delay, completion);
     const auto settings = _folderSettings();
     const auto crossfade =
-        KSIconAnimationFactoryForSettings(settings ? settings->effectiveCrossfadeAnimationSettings() : nullptr);
+        KSIconAdditiveAnimationFactoryForSettings(settings ? settings->effectiveCrossfadeAnimationSettings() : nullptr);
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
         crossfade, delay, options, [this, fraction] { _applyIconCrossfadeFraction(fraction); },
         completion);
@@ -134,7 +134,7 @@ void KSInnerFolderIconZoomAnimator::_animateToFractionAfterDelayWithSharedComple
         centralAnimationFactory(), delay, options,
         [this, fraction] { _applyIconTransformFraction(fraction); }, completion);
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-        KSIconAnimationFactoryForSettings(settings ? settings->innerFolderFadeSettings() : nullptr), delay,
+        KSIconAdditiveAnimationFactoryForSettings(settings ? settings->innerFolderFadeSettings() : nullptr), delay,
         options, [this, fraction] { _applyFolderFadeFraction(fraction); }, nullptr);
 }
 
@@ -221,7 +221,7 @@ void KSFolderIconZoomAnimator::_performAnimationToFraction(
                                                          completion);
     const auto folderSettings = _folderSettings();
     const std::weak_ptr<KSFolderIconView> target = targetFolderIconView();
-    const auto crossfade = KSIconAnimationFactoryForSettings(
+    const auto crossfade = KSIconAdditiveAnimationFactoryForSettings(
         folderSettings ? folderSettings->effectiveCrossfadeAnimationSettings() : nullptr);
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
         crossfade, delay, alreadyAnimating ? kFromCurrentState : TKViewAnimationOptionAllowUserInteraction,

@@ -115,7 +115,7 @@ std::shared_ptr<SWUIAnimationFactory> KSHomeScreenIconTransitionAnimator::transi
     }
     const auto timing = _isCancelled() ? settings->centralAnimationSettings()
                                        : settings->centralAnimationSettingsWithAdditionalDelays();
-    return SWUIAnimationFactory::factoryWithSettings(timing->SWAnimationSettings());
+    return SWUIAnimationFactory::factoryWithSettingsAllowingAdditiveAnimations(timing->SWAnimationSettings());
 }
 
 double KSHomeScreenIconTransitionAnimator::percentComplete() const {

@@ -11,3 +11,11 @@ inline std::shared_ptr<SWUIAnimationFactory>
 KSIconAnimationFactoryForSettings(const std::shared_ptr<KSAnimationSettings>& settings) {
     return settings ? SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings()) : nullptr;
 }
+
+// The same, with additive animations allowed: an animation turned round
+// (a zoom reversed mid-flight) goes on from where the views are.
+inline std::shared_ptr<SWUIAnimationFactory>
+KSIconAdditiveAnimationFactoryForSettings(const std::shared_ptr<KSAnimationSettings>& settings) {
+    return settings ? SWUIAnimationFactory::factoryWithSettingsAllowingAdditiveAnimations(settings->SWAnimationSettings())
+                    : nullptr;
+}

@@ -62,7 +62,8 @@ std::shared_ptr<SWUIAnimationFactory> KSIconAnimator::centralAnimationFactory() 
     if (!_settings) {
         return nullptr;
     }
-    return SWUIAnimationFactory::factoryWithSettings(_settings->centralAnimationSettings()->SWAnimationSettings());
+    return SWUIAnimationFactory::factoryWithSettingsAllowingAdditiveAnimations(
+        _settings->centralAnimationSettings()->SWAnimationSettings());
 }
 
 std::shared_ptr<TKView> KSIconAnimator::referenceView() const {

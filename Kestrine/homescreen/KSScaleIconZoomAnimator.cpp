@@ -2,6 +2,7 @@
 
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderView.h"
+#include "homescreen/KSIconAnimationFactory.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
@@ -246,14 +247,13 @@ void KSScaleIconZoomAnimator::_performAnimationToFraction(double fraction,
             kRedirectedZoomDuration, delay, TKViewAnimationOptionCurveEaseOut | fromCurrent, zoom, std::move(completion));
     } else {
         SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-            settings ? SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings()) : nullptr, delay,
-            options, zoom, std::move(completion));
+            KSIconAdditiveAnimationFactoryForSettings(settings), delay, options, zoom, std::move(completion));
     }
     // The folder around the icon fades on a curve of its own.
     const auto fadeSettings = scaleSettings ? scaleSettings->outerFolderFadeSettings() : nullptr;
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-        fadeSettings ? SWUIAnimationFactory::factoryWithSettings(fadeSettings->SWAnimationSettings()) : nullptr, delay,
-        options, [this, fraction] { _applyOuterFadeFraction(fraction); }, nullptr);
+        KSIconAdditiveAnimationFactoryForSettings(fadeSettings), delay, options,
+        [this, fraction] { _applyOuterFadeFraction(fraction); }, nullptr);
 }
 
 KSIconAnimator::Completion KSScaleIconZoomAnimator::_measuredForPerformanceTest(Completion completion) {
@@ -269,8 +269,7 @@ KSIconAnimator::Completion KSScaleIconZoomAnimator::_measuredForPerformanceTest(
     const std::string test = measured->test;
     if (measured->finishedBefore) tests->finishedSubTestForTest(measured->finishedBefore, test);
     tests->startedSubTestForTest(measured->span, test);
-    return [measured, test, completion = std::move(completion)](bool finished) {
-        const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    return [tests, measured, test, completion = std::move(completion)](bool finished) {
         tests->finishedSubTestForTest(measured->span, test);
         if (measured->endsTest) tests->finishedTest(test);
         if (completion) completion(finished);

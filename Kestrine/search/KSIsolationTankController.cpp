@@ -208,6 +208,15 @@ void KSIsolationTankController::viewWillAppearForRequester(bool animated, const 
     _visibleRequesters.insert(requester);
     const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester);
     if (hostView && _hostManager) {
+        // The requester giving the content up keeps a picture of it as it
+        // shows now: the toolkit draws what the views hold when it draws, so
+        // once the live view has left, its own view would show nothing there.
+        if (!_activeRequester.empty() && _activeRequester != requester) {
+            const auto previous = std::dynamic_pointer_cast<TKViewController>(_observerForRequester(_activeRequester));
+            if (previous && previous->appearState() != TKViewControllerAppearState::Disappeared) {
+                _giveSnapshotIfNeededToRequester(_activeRequester);
+            }
+        }
         const std::shared_ptr<WKSceneHostView> liveView =
             _hostManager->hostViewForRequesterEnableAndOrderFront(requester, true);
         KS_ASSERT(_activeRequester == requester, "Requester " + requester + " did not become active");
@@ -304,13 +313,22 @@ void KSIsolationTankController::_updateAppearStateForRequesterAnimated(const std
     }
     if (state == Disappeared) {
         hostView->setSnapshotView(nullptr);
-    } else if (!hostView->snapshotView()) {
-        std::shared_ptr<TKView> snapshot = observer ? observer->customSnapshotView() : nullptr;
-        if (!snapshot && _hostManager) {
-            snapshot = _hostManager->snapshotViewWithContext(_hostManager->snapshotContextForRequester(requester));
-        }
-        hostView->setSnapshotView(std::move(snapshot));
+    } else {
+        _giveSnapshotIfNeededToRequester(requester);
     }
+}
+
+void KSIsolationTankController::_giveSnapshotIfNeededToRequester(const std::string& requester) {
+    const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester);
+    if (!hostView || hostView->snapshotView()) {
+        return;
+    }
+    const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(requester);
+    std::shared_ptr<TKView> snapshot = observer ? observer->customSnapshotView() : nullptr;
+    if (!snapshot && _hostManager) {
+        snapshot = _hostManager->snapshotViewWithContext(_hostManager->snapshotContextForRequester(requester));
+    }
+    hostView->setSnapshotView(std::move(snapshot));
 }
 
 void KSIsolationTankController::_endIsolatedAppearanceTransitionVisible(bool visible) {

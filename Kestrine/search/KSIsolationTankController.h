@@ -141,6 +141,8 @@ private:
     std::shared_ptr<KSMultiplexedHostView> _hostViewForRequester(const std::string& requester) const;
     void _prepareForHostingIfNeeded();
     void _updateAppearStateForRequesterAnimated(const std::string& requester, bool animated);
+    // A requester that shows no snapshot gets one: its observer's own, else the host manager's.
+    void _giveSnapshotIfNeededToRequester(const std::string& requester);
     void _disableHostingForRequester(const std::string& requester);
     // Ends the isolated controller's appearance transition at (not) visible.
     void _endIsolatedAppearanceTransitionVisible(bool visible);

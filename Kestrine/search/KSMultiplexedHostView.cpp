@@ -1,12 +1,12 @@
 #include "search/KSMultiplexedHostView.h"
 
+#include "search/KSSearchEtceteraTransitionUtilities.h"
+
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKLayerHost.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -95,11 +95,7 @@ void KSMultiplexedHostView::_reportScreenRect() {
     if (!observer || !window) {
         return;
     }
-    const Rect inWindow = convertRectToView(bounds(), nullptr);
-    const Point one = window->convertPointToScreen(inWindow.origin);
-    const Point other = window->convertPointToScreen({inWindow.maxX(), inWindow.maxY()});
-    const Rect portrait{{std::min(one.x, other.x), std::min(one.y, other.y)},
-                        {std::abs(other.x - one.x), std::abs(other.y - one.y)}};
+    const Rect portrait = KSSearchEtceteraScreenRectOfRectInView(bounds(), *this);
     // In the space of the interface, as the tank's content is laid out.
     const std::shared_ptr<TKScreen> screen = window->screen() ? window->screen() : TKScreen::mainScreen();
     observer->hostViewScreenRectDidChange(

@@ -29,8 +29,10 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "foundation/Value.h"
 #include "searchui/QSUISearchNavigationBar.h"
+#include "kestrinefoundation/KSFLockScreenAlternateDateLabel.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "searchui/QSUISearchViewController.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -87,9 +89,17 @@ KSSearchServices::searchEtceteraIsolatedViewController() {
 KSSearchEtceteraIsolatedViewController::KSSearchEtceteraIsolatedViewController() {
     const auto screen = TKScreen::mainScreen();
     _runningOnPad = screen && screen->userInterfaceIdiom() == TKUserInterfaceIdiom::Pad;
+    // Delivered on the main queue; the token ends with the controller, so no
+    // delivery reaches it afterwards.
+    _systemNotifications = SystemNotificationCenter::sharedInstance();
+    _overlayCalendarToken = _systemNotifications->registerDispatch(
+        KSFLockScreenAlternateDateLabel::kOverlayCalendarChangedNotification, DispatchQueue::main(),
+        [this](int) { _updateAlternateDateLabel(); });
 }
 
-KSSearchEtceteraIsolatedViewController::~KSSearchEtceteraIsolatedViewController() = default;
+KSSearchEtceteraIsolatedViewController::~KSSearchEtceteraIsolatedViewController() {
+    _systemNotifications->cancel(_overlayCalendarToken);
+}
 
 // --- Modes and style
 
@@ -823,6 +833,10 @@ std::vector<std::shared_ptr<TKScrollView>> KSSearchEtceteraIsolatedViewControlle
                     scrollViews.push_back(scrollView);
                 }
             }
+        }
+    } else if (currentMode() == KSSearchEtceteraViewControllerModeSearch) {
+        if (const auto& results = _searchChild ? _searchChild->_resultsView() : nullptr) {
+            scrollViews.push_back(results);
         }
     } else if (currentMode() == KSSearchEtceteraViewControllerModeNotifications) {
         // The notifications page shows the list through its container.

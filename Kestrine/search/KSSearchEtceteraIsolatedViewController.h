@@ -25,6 +25,7 @@ class KSSearchEtceteraIsolatedViewControllerAnimatedTransitioning;
 class KSViewControllerTransitionContext;
 class Notification;
 class QSUISearchViewController;
+class SystemNotificationCenter;
 class WGWeatherWidgetViewController;
 class WGWidgetGroupViewController;
 class TKScrollView;
@@ -259,6 +260,10 @@ private:
     bool _transitionedToSearchInteractively = false;
     bool _searchControllerRequestedReset = false;
     bool _runningOnPad = false;
+    // The system-wide watch over the overlay calendar (its changes update the
+    // alternate date): the centre it is registered with, and its token.
+    std::shared_ptr<SystemNotificationCenter> _systemNotifications;
+    int _overlayCalendarToken = 0;
     bool _didDelaySearchWillDismiss = false;
     // Unset outside a search child's appearance change.
     std::optional<bool> _interactivePopToSearch;

@@ -1,18 +1,30 @@
 #include "search/KSSearchEtceteraMultiplexingViewController.h"
 
 #include "base/KSShellServices.h"
+#include "base/KSViewSnapshotting.h"
 #include "search/KSIsolationManager.h"
 #include "search/KSIsolationTankController.h"
+#include "search/KSIsolationTankWindow.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraNavigationController.h"
+#include "search/KSSearchEtceteraTransitionUtilities.h"
 
 #include "base/KSLog.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKScrollView.h"
+#include "toolkit/TKStatusBarWindow.h"
+#include "toolkit/TKTextEffectsWindow.h"
+#include "toolkit/TKWindowList.h"
 #include "welkin/WKDisplayLayoutElement.h"
+#include "widgets/WGWidgetGroupViewController.h"
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -22,17 +34,16 @@ constexpr const char* kClassName = "KSSearchEtceteraMultiplexingViewController";
 constexpr const char* kSubclassersMustOverride = "Subclassers must override to use";
 constexpr std::int64_t kSearchLayoutRole = 6;
 
-std::shared_ptr<KSSearchEtceteraNavigationController> makeNavigationController() {
-    return KSSearchEtceteraNavigationController::withRootViewController(
-        KSShellServices::current().search().searchEtceteraIsolatedViewController());
-}
-
 } // namespace
+
+std::shared_ptr<KSSearchEtceteraNavigationController> KSSearchEtceteraMultiplexingViewController::_makeNavigationController() {
+    return KSSearchEtceteraNavigationController::withRootViewController(_sharedIsolatedController());
+}
 
 std::optional<std::string> KSSearchEtceteraMultiplexingViewController::_registeredIsolationIdentifier() {
     const auto manager = KSShellServices::current().search().isolationManager();
     if (!manager->hasRegisteredViewControllerForIdentifier(kIsolationIdentifier)) {
-        manager->registerViewControllerForIsolationIdentifier(makeNavigationController(), kIsolationIdentifier);
+        manager->registerViewControllerForIsolationIdentifier(_makeNavigationController(), kIsolationIdentifier);
         // Never shown and never unregistered: the tank lives as long as the process.
         manager->registerRequesterForIsolationIdentifier(kIsolationIdentifier, kIsolationIdentifier);
     }
@@ -69,7 +80,7 @@ KSSearchEtceteraViewControllerModes KSSearchEtceteraMultiplexingViewController::
 }
 
 std::shared_ptr<TKViewController> KSSearchEtceteraMultiplexingViewController::createViewControllerForIsolation() {
-    return makeNavigationController();
+    return _makeNavigationController();
 }
 
 std::shared_ptr<KSSearchEtceteraIsolatedViewController>
@@ -82,6 +93,11 @@ KSSearchEtceteraMultiplexingViewController::forwardableIsolatedController() cons
     if (!tank || !tank->canForwardEventsToRealViewControllerForRequester(contextHostRequester())) {
         return nullptr;
     }
+    return _sharedIsolatedController();
+}
+
+std::shared_ptr<KSSearchEtceteraIsolatedViewController>
+KSSearchEtceteraMultiplexingViewController::_sharedIsolatedController() {
     return KSShellServices::current().search().searchEtceteraIsolatedViewController();
 }
 
@@ -310,4 +326,100 @@ void KSSearchEtceteraMultiplexingViewController::setBlurProgressAnimated(double 
     if (const auto navigation = controller->navigationController()) {
         navigation->setBlurProgressAnimated(progress, animated);
     }
+}
+
+// --- Snapshots
+
+bool KSSearchEtceteraMultiplexingViewController::_shouldExcludeWindowFromSnapshot(const TKWindow& window) {
+    return dynamic_cast<const TKTextEffectsWindow*>(&window) || dynamic_cast<const TKStatusBarWindow*>(&window);
+}
+
+std::vector<std::shared_ptr<TKWindow>> KSSearchEtceteraMultiplexingViewController::_visibleWindows() {
+    return TKWindowList::sharedInstance()->windowsOnScreen(nullptr);
+}
+
+std::shared_ptr<TKView> KSSearchEtceteraMultiplexingViewController::_screenSnapshotViewWithRect(const Rect& rect) {
+    const std::vector<std::shared_ptr<TKWindow>> visible = _visibleWindows();
+    const auto isShownAndKept = [&](const std::shared_ptr<TKWindow>& window) {
+        return window && std::find(visible.begin(), visible.end(), window) != visible.end() &&
+               !_shouldExcludeWindowFromSnapshot(*window);
+    };
+    std::vector<std::shared_ptr<TKWindow>> excluded;
+    for (const auto& window : visible) {
+        if (_shouldExcludeWindowFromSnapshot(*window)) {
+            excluded.push_back(window);
+        } else if (const auto tankWindow = std::dynamic_pointer_cast<KSIsolationTankWindow>(window)) {
+            const auto tank = tankWindow->isolationTankController();
+            if (tank && isShownAndKept(tank->hostWindowForActiveRequester())) {
+                excluded.push_back(window);
+            }
+        }
+    }
+    // The whole screen's picture, cut to the rect.
+    auto snapshot = ks_mainScreenSnapshotView(excluded);
+    const Rect screen = snapshot->bounds();
+    snapshot->setFrame(rect);
+    if (screen.width() > 0 && screen.height() > 0) {
+        snapshot->layer()->setContentsRect(Rect::make(rect.minX() / screen.width(), rect.minY() / screen.height(),
+                                                      rect.width() / screen.width(),
+                                                      rect.height() / screen.height()));
+    }
+    return snapshot;
+}
+
+std::shared_ptr<TKView> KSSearchEtceteraMultiplexingViewController::customSnapshotView() const {
+    const auto view = viewIfLoaded();
+    if (currentMode() == KSSearchEtceteraViewControllerModeSearch) {
+        const auto screen = TKScreen::mainScreen();
+        return _screenSnapshotViewWithRect(screen ? screen->bounds() : Rect());
+    }
+    if (!view) {
+        return nullptr;
+    }
+    auto snapshot = KSSearchEtceteraSnapshotViewOfView(view);
+    const auto lay = [&](const Rect& screenRect) {
+        auto part = _screenSnapshotViewWithRect(screenRect);
+        part->setFrame(KSSearchEtceteraRectInViewOfScreenRect(screenRect, *view));
+        snapshot->addSubview(part);
+    };
+    const auto controller = _sharedIsolatedController();
+    const auto navigation = controller->navigationController();
+    const auto bar = navigation ? navigation->navigationBar() : nullptr;
+    Rect chrome = bar ? KSSearchEtceteraScreenRectOfRectInView(bar->bounds(), *bar) : Rect::null();
+    for (const auto& window : _visibleWindows()) {
+        if (dynamic_cast<const TKStatusBarWindow*>(window.get())) {
+            chrome = chrome.unionWith(KSSearchEtceteraScreenRectOfRectInView(window->bounds(), *window));
+        }
+    }
+    if (!chrome.isNull()) {
+        lay(chrome);
+    }
+    if (currentMode() != KSSearchEtceteraViewControllerModeToday) {
+        return snapshot;
+    }
+    const auto today = controller->todayViewController();
+    const auto todayView = today ? today->viewIfLoaded() : nullptr;
+    const auto todaySuperview = todayView ? todayView->superview() : nullptr;
+    if (!todaySuperview) {
+        return snapshot;
+    }
+    // The major column, and the minor one when two columns show.
+    for (const auto& scrollView : {today->majorScrollView(), today->minorScrollView()}) {
+        const auto container = scrollView ? scrollView->superview() : nullptr;
+        if (!container || scrollView->isHidden()) {
+            continue;
+        }
+        const Rect content =
+            scrollView->convertRectToView(Rect{{0, 0}, scrollView->contentSize()}, container).intersection(
+                scrollView->frame());
+        if (content.isEmpty()) {
+            continue;
+        }
+        Rect rect = container->convertRectToView(content, todaySuperview);
+        rect.size.height = std::max(rect.size.height, view->bounds().height());
+        auto part = _screenSnapshotViewWithRect(KSSearchEtceteraScreenRectOfRectInView(rect, *todaySuperview));
+        part->setFrame(rect);
+        snapshot->addSubview(part);
+    }
+    return snapshot;
 }

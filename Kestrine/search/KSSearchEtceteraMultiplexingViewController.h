@@ -16,10 +16,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class KSSearchEtceteraIsolatedViewController;
+class KSSearchEtceteraNavigationController;
 class TKGestureRecognizer;
 class TKTapGestureRecognizer;
+class TKWindow;
 class WKDisplayLayoutElement;
 
 // A host of the one shared search, today and notifications controller, in
@@ -152,6 +155,12 @@ public:
     void viewWillDisappear(bool animated) override;
     void willActivateHosting() override;
     void willDeactivateHosting() override;
+    // Shown by the tank in this host's place while another host has the
+    // shared controller. In search: the whole screen. Otherwise: the host's
+    // own view as it is, with the screen laid on it where the shared
+    // controller's navigation bar and the status bar are, and in today where
+    // each widget column's content shows (at least this view's height).
+    std::shared_ptr<TKView> customSnapshotView() const override;
 
     // --- KSSearchEtceteraIsolatedViewControllerAppearanceDelegate
     std::optional<bool> displaysWidgets() override { return true; }
@@ -194,6 +203,19 @@ private:
         KSSearchPresentationSource::Initial;
     KSSearchDismissalReason _searchViewDismissalReasonForNextTransition = 0;
     std::shared_ptr<WKDisplayLayoutElement> _displayLayoutElement;
+
+    // The one shared controller, whether or not this host may talk to it.
+    static std::shared_ptr<KSSearchEtceteraIsolatedViewController> _sharedIsolatedController();
+    // A new navigation controller with the shared controller as its root.
+    static std::shared_ptr<KSSearchEtceteraNavigationController> _makeNavigationController();
+    // The main screen's picture of `rect` (in its fixed coordinates), a view
+    // of the rect's size: without the windows a snapshot leaves out, nor the
+    // tank windows whose host window is on screen (their content shows there).
+    static std::shared_ptr<TKView> _screenSnapshotViewWithRect(const Rect& rect);
+    // The main screen's visible windows, internal ones included, back to front.
+    static std::vector<std::shared_ptr<TKWindow>> _visibleWindows();
+    // Text-effects and status-bar windows.
+    static bool _shouldExcludeWindowFromSnapshot(const TKWindow& window);
 
     // Registers with the reachability manager or leaves it, as enabled and
     // supported; waits for the view to load when asked during construction.

@@ -11,6 +11,10 @@
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
+
+#include <algorithm>
+#include <cmath>
 
 std::shared_ptr<TKView> KSSearchEtceteraAncestorThatIsASubviewOfView(const std::shared_ptr<TKView>& view,
                                                                      const std::shared_ptr<TKView>& container) {
@@ -38,6 +42,35 @@ std::shared_ptr<TKView> KSSearchEtceteraSnapshotViewOfView(const std::shared_ptr
         }
     }
     return snapshotView;
+}
+
+namespace {
+
+Rect boxOfCorners(const Point& one, const Point& other) {
+    return {{std::min(one.x, other.x), std::min(one.y, other.y)},
+            {std::abs(other.x - one.x), std::abs(other.y - one.y)}};
+}
+
+} // namespace
+
+Rect KSSearchEtceteraScreenRectOfRectInView(const Rect& rect, const TKView& view) {
+    const auto window = view.window();
+    if (!window) {
+        return rect;
+    }
+    const Rect inWindow = view.convertRectToView(rect, nullptr);
+    return boxOfCorners(window->convertPointToScreen(inWindow.origin),
+                        window->convertPointToScreen({inWindow.maxX(), inWindow.maxY()}));
+}
+
+Rect KSSearchEtceteraRectInViewOfScreenRect(const Rect& rect, const TKView& view) {
+    const auto window = view.window();
+    if (!window) {
+        return rect;
+    }
+    const Rect inWindow = boxOfCorners(window->convertPointFromScreen(rect.origin),
+                                       window->convertPointFromScreen({rect.maxX(), rect.maxY()}));
+    return view.convertRectFromView(inWindow, nullptr);
 }
 
 bool KSSearchEtceteraBeginTransition(const std::shared_ptr<TKViewControllerContextTransitioning>& context,

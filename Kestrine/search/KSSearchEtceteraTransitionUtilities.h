@@ -2,6 +2,8 @@
 
 #include "search/KSSearchEtceteraModes.h"
 
+#include "graphics/Geometry.h"
+
 #include <memory>
 
 class KSSearchEtceteraLayoutView;
@@ -17,6 +19,11 @@ std::shared_ptr<TKView> KSSearchEtceteraAncestorThatIsASubviewOfView(const std::
 // A plain view of `view`'s bounds showing the view as drawn now (nothing for
 // a view outside a window). Main thread only.
 std::shared_ptr<TKView> KSSearchEtceteraSnapshotViewOfView(const std::shared_ptr<TKView>& view);
+// `rect`, in `view`'s bounds space, in its screen's fixed (portrait)
+// coordinates: the box of its corners; `rect` itself outside a window.
+Rect KSSearchEtceteraScreenRectOfRectInView(const Rect& rect, const TKView& view);
+// The other way: a rect in the screen's fixed coordinates in `view`'s bounds space.
+Rect KSSearchEtceteraRectInViewOfScreenRect(const Rect& rect, const TKView& view);
 // How every search animator starts: the context must be the shell's and its
 // container a layout view (both programming errors otherwise); a transition
 // to the layout view's own mode completes at once, and one not animated sets

@@ -79,10 +79,8 @@ KSWidgetController::KSWidgetController()
       })) {}
 
 KSWidgetController::~KSWidgetController() {
-    if (_preferencesToken != -1) {
-        if (auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
-            center->cancel(_preferencesToken);
-        }
+    if (_systemNotifications) {
+        _systemNotifications->cancel(_preferencesToken);
     }
 }
 
@@ -91,7 +89,8 @@ void KSWidgetController::_startObserving() {
     _discoveryController->setDelegate(self);
     _discoveryController->beginDiscovery();
     const std::weak_ptr<KSWidgetController> weakSelf = self;
-    _preferencesToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+    _systemNotifications = SystemNotificationCenter::sharedInstance();
+    _preferencesToken = _systemNotifications->registerDispatch(
         kPreferencesChangedNotification, DispatchQueue::main(), [weakSelf](int) {
             if (const auto strongSelf = weakSelf.lock()) {
                 strongSelf->_reloadWidgetPreferences();

@@ -13,6 +13,7 @@
 
 class KSNotificationCenterDefaults;
 class SWBundle;
+class SystemNotificationCenter;
 class WGWidgetDiscoveryController;
 class WGWidgetGroupViewController;
 
@@ -81,6 +82,8 @@ private:
     void _startObserving();
 
     std::shared_ptr<WGWidgetDiscoveryController> _discoveryController;
+    // The centre the preferences watch is registered with, and its token.
+    std::shared_ptr<SystemNotificationCenter> _systemNotifications;
     int _preferencesToken = -1;
 
     void _reloadWidgetPreferences();

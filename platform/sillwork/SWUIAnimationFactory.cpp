@@ -48,6 +48,15 @@ SWUIAnimationFactory::factoryWithSettings(std::shared_ptr<const SWAnimationSetti
     return std::make_shared<SWUIAnimationFactory>(settings->copy());
 }
 
+std::shared_ptr<SWUIAnimationFactory>
+SWUIAnimationFactory::factoryWithSettingsAllowingAdditiveAnimations(std::shared_ptr<const SWAnimationSettings> settings) {
+    auto factory = factoryWithSettings(std::move(settings));
+    if (factory) {
+        factory->_allowsAdditiveAnimations = true;
+    }
+    return factory;
+}
+
 std::shared_ptr<SWUIAnimationFactory> SWUIAnimationFactory::factoryWithDuration(TimeInterval duration) {
     return factoryWithSettings(SWAnimationSettings::settingsWithDuration(duration));
 }
@@ -97,6 +106,12 @@ std::shared_ptr<TKBasicAnimation> SWUIAnimationFactory::animationForSettings(con
     return spring;
 }
 
+std::shared_ptr<TKBasicAnimation> SWUIAnimationFactory::_basicAnimationPrototype() const {
+    auto prototype = animationForSettings(*effectiveSettings());
+    prototype->setAdditive(_allowsAdditiveAnimations);
+    return prototype;
+}
+
 void SWUIAnimationFactory::_runWithoutAnimation(const std::function<void()>& actions, const Completion& completion) {
     TKViewAnimation::performWithoutAnimation(actions);
     if (completion) {
@@ -119,7 +134,7 @@ void SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsComple
     }
     const std::shared_ptr<const SWAnimationSettings> settings = factory->effectiveSettings();
     TKViewAnimation::animateWithPrototypeDelayOptionsAnimationsCompletion(
-        animationForSettings(*settings), settings->delay() + additionalDelay * globalSlowDownFactor(),
+        factory->_basicAnimationPrototype(), settings->delay() + additionalDelay * globalSlowDownFactor(),
         options | TKViewAnimationOptionOverrideInheritedDuration | TKViewAnimationOptionOverrideInheritedCurve,
         actions, std::move(completion));
 }

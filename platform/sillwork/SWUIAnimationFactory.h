@@ -38,7 +38,16 @@ public:
     factoryWithDurationDelayTimingFunction(TimeInterval duration, TimeInterval delay,
                                            std::optional<SWTimingFunction> timingFunction);
 
+    // The same, whose animations are additive: a change made while another
+    // of the same property runs adds to it rather than replacing it, so a
+    // turned-round animation goes on from where it is (see TKViewAnimation).
+    // nullptr for nullptr settings.
+    static std::shared_ptr<SWUIAnimationFactory>
+    factoryWithSettingsAllowingAdditiveAnimations(std::shared_ptr<const SWAnimationSettings> settings);
+
     const std::shared_ptr<const SWAnimationSettings>& settings() const { return _settings; }
+    // False unless made to allow them.
+    bool allowsAdditiveAnimations() const { return _allowsAdditiveAnimations; }
     // The settings as they run: with the global slow-down factor applied
     // (a spring runs slower rather than longer: its speed is divided).
     std::shared_ptr<const SWAnimationSettings> effectiveSettings() const;
@@ -50,9 +59,8 @@ public:
     // the settings have none). The delay is not part of it.
     static std::shared_ptr<TKBasicAnimation> animationForSettings(const SWAnimationSettings& settings);
     // For toolkit animation blocks given this factory: the animation of the effective settings.
-    std::shared_ptr<TKBasicAnimation> _basicAnimationPrototype() const override {
-        return animationForSettings(*effectiveSettings());
-    }
+    // The animation of the effective settings, additive when the factory allows it.
+    std::shared_ptr<TKBasicAnimation> _basicAnimationPrototype() const override;
 
     static void animateWithFactoryActionsCompletion(const std::shared_ptr<const SWUIAnimationFactory>& factory,
                                                     const std::function<void()>& actions, Completion completion);
@@ -83,4 +91,5 @@ private:
     static void _runWithoutAnimation(const std::function<void()>& actions, const Completion& completion);
 
     std::shared_ptr<const SWAnimationSettings> _settings;
+    bool _allowsAdditiveAnimations = false;
 };

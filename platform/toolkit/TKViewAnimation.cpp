@@ -11,11 +11,14 @@
 #include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKSpringAnimation.h"
+#include "toolkit/TKTransformInterpolation.h"
 #include "toolkit/TKTransitionAnimation.h"
 #include "toolkit/TKView.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <numbers>
 #include <utility>
 
@@ -56,6 +59,25 @@ TimeInterval runningDuration(const TKBasicAnimation& prototype) {
     }
     return prototype.duration();
 }
+
+// The delta that TKAnimatableValue::add lays on `base` to make `value`:
+// value - base, or for transforms value concatenated with the inverse of
+// base; none for a base transform that cannot be undone, kinds that differ
+// and values that do not add (discrete ones, colours, which are clamped).
+std::optional<TKAnimatableValue> additiveOffset(const TKAnimatableValue& value, const TKAnimatableValue& base) {
+    using Kind = TKAnimatableValue::Kind;
+    if (value.kind() != base.kind() || !value.isInterpolable() || value.kind() == Kind::Color) {
+        return std::nullopt;
+    }
+    if (value.kind() == Kind::Transform) {
+        const std::optional<Transform3D> undo = TKInvertTransform(base.transformValue());
+        return undo ? std::optional<TKAnimatableValue>(value.transformValue().concat(*undo)) : std::nullopt;
+    }
+    return TKAnimatableValue::subtract(value, base);
+}
+
+// Names the additive animations' keys apart: they replace nothing.
+std::uint64_t additiveAnimationCount = 0;
 
 } // namespace
 
@@ -351,8 +373,10 @@ void TKViewAnimation::_performViewPropertyChange(TKView& view, std::initializer_
     // moves the others: the open block is known by its place, not by reference.
     const std::size_t blockIndex = state->_blocks.size() - 1;
     const std::shared_ptr<TKLayer> layer = view.layer();
-    const bool fromScreen =
-        (state->_blocks[blockIndex].options & TKViewAnimationOptionBeginFromCurrentState) && layer->_hasAnimations();
+    // An additive change starts from the old model value: the animations
+    // already running keep adding what is still to come of theirs.
+    const bool fromScreen = (state->_blocks[blockIndex].options & TKViewAnimationOptionBeginFromCurrentState) &&
+                            !state->_blocks[blockIndex].prototype->isAdditive() && layer->_hasAnimations();
     const std::shared_ptr<const TKLayer> shown = fromScreen ? layer->presentationLayer() : nullptr;
     std::vector<TKAnimatableValue> before;
     for (const char* keyPath : keyPaths) {
@@ -398,14 +422,41 @@ void TKViewAnimation::_animateChange(Block& block, TKView& view, const std::stri
     animation->setKeyPath(keyPath);
     animation->setFromValue(from);
     animation->setToValue(to);
-    // A second change in the same block keeps the start of the first.
-    const auto existing = std::dynamic_pointer_cast<const TKBasicAnimation>(layer->animationForKey(keyPath));
-    const bool replacesOwn = existing && existing->delegate().lock() == block.group;
-    if (replacesOwn) {
-        animation->setFromValue(existing->fromValue());
+    // An additive change runs from what separates the old value from the new
+    // one down to nothing, laid on the new model value, under a key of its
+    // own: what already runs on the property goes on and adds to it, so a
+    // change turned round mid-flight moves on smoothly from where it is. A
+    // property whose values cannot be told apart (a colour, contents, a
+    // transform that cannot be undone) is replaced as in any other block.
+    // A plain animation already on the property shows its own values
+    // whatever the model is, so nothing can be laid on it: the change
+    // replaces it from the value on screen.
+    const bool additive = block.prototype->isAdditive() && keyPath != "contents";
+    const auto plain = additive ? std::dynamic_pointer_cast<const TKPropertyAnimation>(layer->animationForKey(keyPath))
+                                : nullptr;
+    const bool overPlain = plain && !plain->isAdditive() && plain->delegate().lock() != block.group;
+    const std::optional<TKAnimatableValue> offset = additive && !overPlain ? additiveOffset(from, to) : std::nullopt;
+    if (overPlain) {
+        animation->setFromValue(layer->presentationLayer()->valueForKeyPath(keyPath));
+    }
+    std::string key = keyPath;
+    bool replacesOwn = false;
+    if (offset) {
+        animation->setFromValue(*offset);
+        animation->setToValue(to.zero());
+        key = keyPath + "-additive-" + std::to_string(++additiveAnimationCount);
+    } else {
+        animation->setAdditive(false);
+        // A second change in the same block keeps the start of the first.
+        const auto existing = std::dynamic_pointer_cast<const TKBasicAnimation>(layer->animationForKey(keyPath));
+        replacesOwn = existing && existing->delegate().lock() == block.group;
+        if (replacesOwn) {
+            animation->setFromValue(existing->fromValue());
+        }
     }
     TKAnimationHistory::sharedInstance()->addRecord(TKAnimationHistory::Record{
-        sharedView, layer, keyPath, animation->fromValue(), to, instant ? 0 : runningDuration(*block.prototype),
+        sharedView, layer, keyPath, offset ? from : animation->fromValue(), to,
+        instant ? 0 : runningDuration(*block.prototype),
         instant ? 0 : block.delay, animation->timingFunction(), dynamic_cast<TKSpringAnimation*>(animation.get()) != nullptr});
     if (instant) {
         return;
@@ -433,7 +484,7 @@ void TKViewAnimation::_animateChange(Block& block, TKView& view, const std::stri
     added->setDelegate(group);
     ++group->pending;
     group->replacingOwn = replacesOwn;
-    layer->addAnimationForKey(added, keyPath);
+    layer->addAnimationForKey(added, key);
     group->replacingOwn = false;
 }
 

@@ -35,11 +35,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using hometest::appID;
 
 namespace {
+
+// The animation on `layer` that animates `keyPath`, under whatever key (an
+// additive one has a key of its own); the first when there are several.
+std::shared_ptr<const TKAnimation> animationOfKeyPath(const TKLayer& layer, const std::string& keyPath) {
+    for (const std::string& key : layer.animationKeys()) {
+        const auto animation = layer.animationForKey(key);
+        const auto paths = animation->animatedKeyPaths();
+        if (std::find(paths.begin(), paths.end(), keyPath) != paths.end()) {
+            return animation;
+        }
+    }
+    return nullptr;
+}
 
 // The standard home screen: the first page's icons (apps 2 to 9, then the
 // folder holding apps 10 and 11) zoom about the grid's centre.
@@ -196,6 +211,43 @@ TEST_F(KSHomeScreenZoomTests, TheApplicationComesFromFarAwayToItsFrame) {
     EXPECT_EQ(animator->appZoomView(), nullptr);
 }
 
+TEST_F(KSHomeScreenZoomTests, AnApplicationZoomTurnedRoundGoesOnFromWhereItIs) {
+    auto application = std::make_shared<TKView>(Rect::make(0, 0, 375, 667));
+    auto animator = std::make_shared<KSCenterAppIconZoomAnimator>(root, application);
+    animator->setSettings(KSCenterAppZoomSettings::withDefaultValues());
+    animator->prepare();
+    animator->setFraction(0);
+    const auto& app = animator->appView();
+    std::vector<bool> opened;
+    std::vector<bool> closed;
+    animator->animateToFraction(1, 0, [&](bool finished) { opened.push_back(finished); });
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.15);
+    const auto shownBefore = app->layer()->presentationLayer();
+    ASSERT_GT(shownBefore->zPosition(), -29700);
+    ASSERT_LT(shownBefore->zPosition(), 0);
+    animator->animateToFraction(0, 0, [&](bool finished) { closed.push_back(finished); });
+    RunLoop::runUntilIdle();
+    // The depth and the fade turn round where they are, with no jump to the
+    // end they were heading for: the first zoom's animations go on beneath
+    // the new ones rather than being cut off.
+    const auto shownAfter = app->layer()->presentationLayer();
+    EXPECT_NEAR(shownAfter->zPosition(), shownBefore->zPosition(), 1e-6);
+    EXPECT_NEAR(shownAfter->opacity(), shownBefore->opacity(), 1e-6);
+    const auto keys = app->layer()->animationKeys();
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
+                            [&](const std::string& key) { return key.starts_with("zPosition"); }),
+              2);
+    EXPECT_TRUE(opened.empty());
+    RunLoop::advance(hometest::kFolderZoomTime);
+    // The page icons' depth is not additive: turned round, it was cut off.
+    EXPECT_EQ(opened, std::vector<bool>{false});
+    EXPECT_EQ(closed, std::vector<bool>{true});
+    EXPECT_NEAR(app->layer()->presentationLayer()->zPosition(), -29700, 1e-6);
+    EXPECT_EQ(app->layer()->presentationLayer()->opacity(), 0);
+    animator->cleanup();
+}
+
 TEST_F(KSHomeScreenZoomTests, TheHeadStartHoldsBackTheIconsOrTheApplication) {
     // How much later the application starts than the icons.
     const struct {
@@ -212,8 +264,8 @@ TEST_F(KSHomeScreenZoomTests, TheHeadStartHoldsBackTheIconsOrTheApplication) {
         animator->setFraction(0);
         bool finished = false;
         animator->animateToFraction(1, 0, [&finished](bool done) { finished = done; });
-        const auto iconDepth = viewOf(icon(5))->layer()->animationForKey("zPosition");
-        const auto appDepth = animator->appView()->layer()->animationForKey("zPosition");
+        const auto iconDepth = animationOfKeyPath(*viewOf(icon(5))->layer(), "zPosition");
+        const auto appDepth = animationOfKeyPath(*animator->appView()->layer(), "zPosition");
         ASSERT_NE(iconDepth, nullptr);
         ASSERT_NE(appDepth, nullptr);
         // A delayed animation begins at a media time to come; one without delay at once.

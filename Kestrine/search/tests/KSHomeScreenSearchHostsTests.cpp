@@ -12,6 +12,7 @@
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "searchui/QSUISearchNavigationBar.h"
+#include "searchui/QSUISearchViewController.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKStatusBar.h"
@@ -149,10 +150,17 @@ TEST(KSHomeScreenSearchHostsTests, AStatusBarTapScrollsTheListsOfTheShownTodayPa
     EXPECT_LE(list->contentOffset().y, 0);
     EXPECT_GE(list->contentOffset().y, -list->contentInset().top);
 
-    // In search no list scrolls.
+    // In search the results scroll back up.
     host->enterQuesaAnimatedCompletion(false, nullptr);
     ASSERT_EQ(isolated->currentMode(), KSSearchEtceteraViewControllerModeSearch);
-    EXPECT_TRUE(KSSearchEtceteraIsolatedViewControllerTestApi::scrollViewsForStatusBarTap(*isolated).empty());
+    const auto results = isolated->_searchViewController()->_resultsView();
+    EXPECT_EQ(KSSearchEtceteraIsolatedViewControllerTestApi::scrollViewsForStatusBarTap(*isolated),
+              (std::vector<std::shared_ptr<TKScrollView>>{results}));
+    results->setContentSize({results->bounds().width(), results->bounds().height() * 3});
+    results->setContentOffset({0, 200});
+    NotificationCenter::defaultCenter()->post(KSApplicationStatusBarWasTappedNotification);
+    RunLoop::advance(1);
+    EXPECT_EQ(results->contentOffset().y, -results->contentInset().top);
 }
 
 TEST(KSHomeScreenSearchHostsTests, TheTodayPageShowsTheSearchFieldUnderTheStatusBarAboveItsList) {

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,13 @@ public:
         KSMultiplexingViewController::willDeactivateHosting();
         events.push_back("deactivate");
     }
-    std::shared_ptr<TKView> customSnapshotView() const override { return snapshot; }
+    std::shared_ptr<TKView> customSnapshotView() const override {
+        // Whether this host still hosted the content when the picture was asked for.
+        liveWhenPictured = multiplexedHostingView() && multiplexedHostingView()->hostedContextId() != 0;
+        return snapshot;
+    }
     const std::shared_ptr<TKView> snapshot = std::make_shared<TKView>();
+    mutable std::optional<bool> liveWhenPictured;
     int created = 0;
     std::vector<std::string> events;
 };
@@ -150,6 +156,8 @@ TEST(KSIsolationTankTests, TheHostThatAppearsLastShowsTheContentLiveAndTheOtherA
     EXPECT_EQ(first->events, (std::vector<std::string>{"activate", "deactivate"}));
     EXPECT_FALSE(first->isHosting());
     EXPECT_EQ(first->multiplexedHostingView()->snapshotView(), first->snapshot);
+    // Taken before the live view left it, so that it pictures what it showed.
+    EXPECT_EQ(first->liveWhenPictured, std::optional<bool>(true));
     EXPECT_EQ(isolated->appearState(), TKViewControllerAppearState::Appeared);
     EXPECT_EQ(focus->deferralTargetForClient(hostClient(firstWindow))->contextID(), firstWindow->_contextId());
 

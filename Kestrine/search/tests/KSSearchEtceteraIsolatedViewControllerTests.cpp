@@ -13,6 +13,9 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "kestrinefoundation/KSFLockScreenAlternateDateLabel.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "searchui/QSUISearchNavigationBar.h"
 #include "searchui/QSUISearchViewController.h"
@@ -298,6 +301,23 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, ASizeChangeCrossDissolvesThe
     // The form the style wants already: nothing changes.
     controller->viewWillTransitionToSizeWithTransitionCoordinator({375, 667}, std::make_shared<SizeChange>());
     EXPECT_EQ(label->superview()->subviews().size(), before);
+}
+
+TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheAlternateDateFollowsTheOverlayCalendarWhenItChanges) {
+    const auto calendar = UserDefaults::forDomain(KSFLockScreenAlternateDateLabel::kCalendarPreferencesDomain);
+    const auto header = controller->_dateViewController();
+    ASSERT_EQ(header->alternateDateLabel(), nullptr);
+    calendar->setObjectForKey("chinese", KSFLockScreenAlternateDateLabel::kOverlayCalendarKey);
+    // Nothing changes until the change is announced.
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(header->alternateDateLabel(), nullptr);
+    SystemNotificationCenter::sharedInstance()->post(KSFLockScreenAlternateDateLabel::kOverlayCalendarChangedNotification);
+    RunLoop::runUntilIdle();
+    EXPECT_NE(header->alternateDateLabel(), nullptr);
+    calendar->setObjectForKey("", KSFLockScreenAlternateDateLabel::kOverlayCalendarKey);
+    SystemNotificationCenter::sharedInstance()->post(KSFLockScreenAlternateDateLabel::kOverlayCalendarChangedNotification);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(header->alternateDateLabel(), nullptr);
 }
 
 TEST(KSSearchEtceteraTabletTodayTests, ATabletsTodayPageShowsTheWeatherWidgetBesideTheDate) {

@@ -11,7 +11,12 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
 #include "searchui/QSUISearchViewController.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKPixelSurface.h"
+#include "search/KSMultiplexedHostView.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
+#include "toolkit/TKRenderer.h"
+#include "toolkit/TKStatusBarWindow.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKDisplayLayoutElement.h"
 
@@ -82,6 +87,16 @@ std::shared_ptr<TKWindow> showInWindow(const std::shared_ptr<TKViewController>& 
     window->setHidden(false);
     RunLoop::runUntilIdle();
     return window;
+}
+
+std::shared_ptr<const TKColor> rgb(double red, double green, double blue) {
+    return TKColor::withRedGreenBlueAlpha(red, green, blue, 1);
+}
+
+// The pixel of `view` at `point`, drawn at scale 1.
+TKPixel pixelOf(const std::shared_ptr<TKView>& view, const Point& point) {
+    const auto surface = TKRenderer::surfaceWithLayerScale(view->layer(), 1);
+    return surface->pixelBuffer().pixelAt(static_cast<int>(point.x), static_cast<int>(point.y));
 }
 
 } // namespace
@@ -253,4 +268,43 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheSearchFieldPerformanceT
                            {Kind::FinishedTest, ""},
                        }));
     EXPECT_FALSE(tests->isRunningTest());
+}
+
+TEST(KSSearchEtceteraMultiplexingViewControllerTests, AHostThatLosesTheSharedControllerShowsItsOwnPictureOfTheScreen) {
+    struct Case {
+        KSSearchEtceteraStyle style;
+        KSSearchEtceteraViewControllerModes mode;
+    };
+    for (const Case& c : {Case{KSSearchEtceteraStylePullDownSearch, KSSearchEtceteraViewControllerModeSearch},
+                          Case{KSSearchEtceteraStyleHomeScreenToday, KSSearchEtceteraViewControllerModeToday}}) {
+        SCOPED_TRACE(c.mode);
+        Log log;
+        // A green status bar, which the picture leaves out, and a blue mark
+        // over the top of the screen, which it shows.
+        const auto statusBar = std::make_shared<TKStatusBarWindow>(Rect::make(0, 0, 375, 20));
+        const auto bar = std::make_shared<TKView>(statusBar->bounds());
+        bar->setBackgroundColor(rgb(0, 1, 0));
+        statusBar->addSubview(bar);
+        statusBar->setHidden(false);
+        const auto mark = std::make_shared<TKWindow>(Rect::make(300, 4, 20, 10));
+        mark->setWindowLevel(TKWindowLevelAlert);
+        mark->setBackgroundColor(rgb(0, 0, 1));
+        mark->setHidden(false);
+        const auto first = std::make_shared<TestSearchHost>(c.style, c.mode, log);
+        const auto firstWindow = showInWindow(first);
+        ASSERT_EQ(first->multiplexedHostingView()->snapshotView(), nullptr);
+        const auto second = std::make_shared<TestSearchHost>(c.style, c.mode, log);
+        const auto secondWindow = showInWindow(second);
+
+        // The tank shows the host's own snapshot in its place, not the host manager's.
+        const auto snapshot = first->multiplexedHostingView()->snapshotView();
+        ASSERT_NE(snapshot, nullptr);
+        EXPECT_EQ(snapshot->bounds().size, first->view()->bounds().size);
+        // In search the whole screen; otherwise the host's view with the
+        // screen laid on it over the bars and the widget columns.
+        EXPECT_EQ(snapshot->subviews().empty(), c.mode == KSSearchEtceteraViewControllerModeSearch);
+        EXPECT_EQ(pixelOf(snapshot, {310, 8}), (TKPixel{0, 0, 255, 255}));
+        EXPECT_NE(pixelOf(snapshot, {10, 8}), (TKPixel{0, 255, 0, 255}));
+        EXPECT_NE(pixelOf(snapshot, {290, 8}), (TKPixel{0, 0, 255, 255}));
+    }
 }

@@ -150,3 +150,30 @@ TEST(SWUIAnimationFactory, AlongsideAnimationsJoinTheOpenBlock) {
     EXPECT_EQ(alone.calls, std::vector<bool>{true});
     EXPECT_TRUE(view->layer()->animationKeys().empty());
 }
+
+TEST(SWUIAnimationFactory, AFactoryAllowingAdditiveAnimationsAddsToTheFadeItTurnsRound) {
+    struct Case {
+        bool additive;
+        std::size_t animationsAfterTurning;
+        std::vector<bool> firstCompletion;
+    };
+    for (const Case& c : {Case{false, 1, {false}}, Case{true, 2, {}}}) {
+        const auto settings = SWAnimationSettings::settingsWithDuration(1);
+        const auto factory = c.additive ? SWUIAnimationFactory::factoryWithSettingsAllowingAdditiveAnimations(settings)
+                                        : SWUIAnimationFactory::factoryWithSettings(settings);
+        EXPECT_EQ(factory->allowsAdditiveAnimations(), c.additive);
+        EXPECT_EQ(factory->_basicAnimationPrototype()->isAdditive(), c.additive);
+        auto view = makeView();
+        Completions out;
+        SWUIAnimationFactory::animateWithFactoryActionsCompletion(factory, [&] { view->setAlpha(0); }, out.block());
+        RunLoop::runUntilIdle();
+        RunLoop::advance(0.5);
+        SWUIAnimationFactory::animateWithFactoryActionsCompletion(factory, [&] { view->setAlpha(1); }, {});
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(view->layer()->animationKeys().size(), c.animationsAfterTurning);
+        EXPECT_EQ(out.calls, c.firstCompletion);
+        RunLoop::advance(1);
+        EXPECT_EQ(out.calls.size(), 1u);
+    }
+    EXPECT_EQ(SWUIAnimationFactory::factoryWithSettingsAllowingAdditiveAnimations(nullptr), nullptr);
+}

@@ -1,6 +1,8 @@
 #include "dispatch/RunLoop.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKAnimationHistory.h"
+#include "toolkit/TKBasicAnimation.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKPropertyAnimating.h"
@@ -165,6 +167,98 @@ TEST(TKViewAnimation, BeginFromCurrentStateStartsFromTheValueOnScreen) {
         EXPECT_NEAR(records[0].fromValue.pointValue().x, c.expectedFrom, 1e-9);
         EXPECT_NEAR(shownX(*view), c.expectedFrom, 1e-9);
     }
+}
+
+// A one-second linear block whose changes are additive.
+void animateAdditively(const std::function<void()>& changes, TKViewAnimation::Completion completion) {
+    auto prototype = TKViewAnimation::basicPrototype(1, TKViewAnimationOptionCurveLinear);
+    prototype->setAdditive(true);
+    TKViewAnimation::animateWithPrototypeDelayOptionsAnimationsCompletion(prototype, 0, 0, changes,
+                                                                          std::move(completion));
+}
+
+TEST(TKViewAnimation, AnAdditiveChangeTurnedRoundGoesOnFromWhereThePropertyIsAndEachCompletesAtItsEnd) {
+    auto view = makeView();
+    Completions out;
+    Completions back;
+    animateAdditively([&] { moveTo(view, 105); }, out.block());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    ASSERT_NEAR(shownX(*view), 55, 1e-9);
+    TKAnimationHistory::sharedInstance()->clear();
+    animateAdditively([&] { moveTo(view, 5); }, back.block());
+    RunLoop::runUntilIdle();
+    // No jump: the first goes on (-50 of its -100 still to come) beside the
+    // second (+100 down to nothing), both laid on the new model value.
+    EXPECT_NEAR(shownX(*view), 55, 1e-9);
+    EXPECT_EQ(view->layer()->animationKeys().size(), 2u);
+    EXPECT_TRUE(out.calls.empty());
+    const auto records = TKAnimationHistory::sharedInstance()->recordsForLayerKeyPath(view->layer(), "position");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].fromValue.pointValue().x, 105);
+    RunLoop::advance(0.25);
+    EXPECT_NEAR(shownX(*view), 5 - 25 + 75, 1e-9);
+    RunLoop::advance(0.25);
+    EXPECT_EQ(out.calls, std::vector<bool>{true});
+    EXPECT_NEAR(shownX(*view), 5 + 50, 1e-9);
+    RunLoop::advance(0.25);
+    EXPECT_NEAR(shownX(*view), 5 + 25, 1e-9);
+    RunLoop::advance(0.25);
+    EXPECT_EQ(back.calls, std::vector<bool>{true});
+    EXPECT_EQ(shownX(*view), 5);
+    EXPECT_TRUE(view->layer()->animationKeys().empty());
+}
+
+TEST(TKViewAnimation, AnAdditiveChangeOverAPlainAnimationReplacesItFromTheValueOnScreen) {
+    auto view = makeView();
+    Completions plain;
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, TKViewAnimationOptionCurveLinear,
+                                                                [&] { moveTo(view, 105); }, plain.block());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    animateAdditively([&] { moveTo(view, 5); }, {});
+    RunLoop::runUntilIdle();
+    // The plain one shows its own values whatever the model is: laid on
+    // it, the change would jump by 100.
+    EXPECT_NEAR(shownX(*view), 55, 1e-9);
+    EXPECT_EQ(plain.calls, std::vector<bool>{false});
+    RunLoop::advance(0.5);
+    EXPECT_NEAR(shownX(*view), 30, 1e-9);
+    RunLoop::advance(0.5);
+    EXPECT_EQ(shownX(*view), 5);
+}
+
+TEST(TKViewAnimation, AdditiveChangesAddForNumbersAndTransformsAndReplaceForColours) {
+    auto view = makeView();
+    view->setBackgroundColor(TKColor::blackColor());
+    Completions first;
+    animateAdditively(
+        [&] {
+            view->setAlpha(0);
+            view->setTransform(AffineTransform::makeScale(2, 2));
+            view->setBackgroundColor(TKColor::whiteColor());
+        },
+        first.block());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    const auto shown = view->layer()->presentationLayer();
+    // The opacity adds +1 down to 0 on 0; the transform undoes half the
+    // scale (0.5 to 1) on the model's 2.
+    EXPECT_NEAR(shown->opacity(), 0.5, 1e-6);
+    EXPECT_NEAR(shown->transform().m11, 1.5, 1e-6);
+    EXPECT_NEAR(shown->transform().m22, 1.5, 1e-6);
+    // A colour cannot be told apart, so it animates under its own key, and a
+    // second change of it replaces the first as in any block.
+    ASSERT_NE(view->layer()->animationForKey("backgroundColor"), nullptr);
+    EXPECT_FALSE(std::static_pointer_cast<const TKPropertyAnimation>(view->layer()->animationForKey("backgroundColor"))
+                     ->isAdditive());
+    Completions second;
+    animateAdditively([&] { view->setBackgroundColor(TKColor::blackColor()); }, second.block());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(1);
+    EXPECT_EQ(first.calls, std::vector<bool>{false});
+    EXPECT_EQ(second.calls, std::vector<bool>{true});
+    EXPECT_NEAR(view->layer()->presentationLayer()->transform().m11, 2, 1e-9);
 }
 
 TEST(TKViewAnimation, SpringCompletesAtItsDuration) {
