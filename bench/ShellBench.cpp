@@ -41,6 +41,14 @@ double processSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// The page faults of the calling thread so far: each is a page of memory
+// touched for the first time since the allocator took it from the system.
+long threadPageFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // The orientation of each layout's argument.
 constexpr const char* kOrientations[] = {"portrait", "landscape-left"};
 
@@ -163,12 +171,16 @@ void BM_TapIconLiveApplicationHome(benchmark::State& state) {
         return;
     }
     const double processStart = processSeconds();
+    const long faultsStart = threadPageFaults();
     for (auto _ : state) {
         shell.launchAndGoHome(taps.front());
     }
     // With what the main thread hands to other threads (the snapshots' files).
     state.counters["process_cpu_ms"] =
         benchmark::Counter((processSeconds() - processStart) * 1000 / double(state.iterations()));
+    // The main thread's alone: they move little with the machine's load.
+    state.counters["page_faults"] =
+        benchmark::Counter(double(threadPageFaults() - faultsStart) / double(state.iterations()));
 }
 
 } // namespace

@@ -499,7 +499,20 @@ bool KSApplicationSnapshots::saveSuspendSnapshotForSceneSnapshot(const std::shar
         std::ranges::copy(sceneSnapshotsMatching(*manifest, context.sceneID(), SceneSnapshotMatch{}),
                           std::back_inserter(replaced));
     }
-    KSSceneSnapshotDataProvider provider(sceneSnapshot, 1);
+    // The picture of the snapshot this one replaces, when nothing else shows
+    // it, takes the new one: no new screen of memory to fault in at every
+    // return home. Asked only once the new picture is sure to be laid (the
+    // save cannot fail then), the records it replaces let their pictures go,
+    // and their files not written yet are never written: they go with the save.
+    KSSceneSnapshotDataProvider provider(sceneSnapshot, 1, [&] {
+        std::shared_ptr<TKPixelSurface> spare = _suspendPicture.lock();
+        if (spare) {
+            for (const std::shared_ptr<VGApplicationSnapshot>& old : replaced) {
+                old->discardImage();
+            }
+        }
+        return spare;
+    });
     bool saved = false;
     // The new record and the end of those it replaces are stored in one write.
     manifest->beginSnapshotAccessTransactionCompletion(
@@ -513,6 +526,7 @@ bool KSApplicationSnapshots::saveSuspendSnapshotForSceneSnapshot(const std::shar
     if (!saved) {
         return false;
     }
+    _suspendPicture = sceneSnapshot->PixelSurface();
     _noteSnapshotDidUpdate();
     return true;
 }

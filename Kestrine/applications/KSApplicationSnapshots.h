@@ -16,6 +16,7 @@
 class KSApplication;
 class RWSApplicationDataStore;
 class TKImage;
+class TKPixelSurface;
 class VGApplicationSnapshot;
 class VGApplicationSnapshotManifest;
 class VGApplicationSnapshotSortDescriptor;
@@ -203,6 +204,9 @@ private:
     RWSApplicationDataStore& _dataStore;
     std::shared_ptr<VGApplicationSnapshotManifest> _lazy_manifest;
     std::int64_t _sequenceID = 0;
+    // The picture of the suspend snapshot saved last, which the next one is
+    // drawn in once nothing holds it any more; never kept alive by this.
+    std::weak_ptr<TKPixelSurface> _suspendPicture;
     bool _needsMainScreenSnapshotsDownscaledFlag = false;
     std::shared_ptr<Object> _protectedDataObserver;
     // Launch-image base names the bundle has no files for, by bundle version.

@@ -11,9 +11,9 @@
 #include "welkin/WKSceneSnapshotContext.h"
 
 KSSceneSnapshotDataProvider::KSSceneSnapshotDataProvider(std::shared_ptr<WKSceneSnapshot> snapshot,
-                                                         double scaleFactor)
+                                                         double scaleFactor, WKSceneContent::Spare spare)
     : _snapshot(std::move(snapshot)), _context(std::make_shared<KSSnapshotDataProviderContext>()),
-      _scaleFactor(scaleFactor) {
+      _scaleFactor(scaleFactor), _spare(std::move(spare)) {
     KS_ASSERT(_snapshot != nullptr, "Invalid parameter not satisfying: snapshot");
     const WKSceneSnapshotContext& source = *_snapshot->context();
     _context->setSceneID(source.sceneID());
@@ -26,6 +26,7 @@ std::shared_ptr<TKPixelSurface> KSSceneSnapshotDataProvider::PixelSurface() {
     if (!_snapshot) {
         return nullptr;
     }
+    _snapshot->capture(_spare);
     std::shared_ptr<TKPixelSurface> surface = _snapshot->PixelSurface();
     if (!surface || SWFloatIsOne(_scaleFactor)) {
         return surface;

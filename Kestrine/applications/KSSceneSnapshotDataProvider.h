@@ -4,6 +4,7 @@
 
 #include "foundation/Object.h"
 #include "vistage/VGSnapshotDataProvider.h"
+#include "welkin/WKSceneContent.h"
 
 #include <memory>
 #include <mutex>
@@ -19,8 +20,10 @@ class WKSceneSnapshot;
 // Made on the main thread; read from the queue the manifest saves on.
 class KSSceneSnapshotDataProvider final : public Object, public VGSnapshotDataProvider {
 public:
-    // Requires a snapshot.
-    KSSceneSnapshotDataProvider(std::shared_ptr<WKSceneSnapshot> snapshot, double scaleFactor);
+    // Requires a snapshot. A snapshot not drawn yet may be drawn in the bytes
+    // of a picture `spare` gives (WKSceneSnapshot::capture).
+    KSSceneSnapshotDataProvider(std::shared_ptr<WKSceneSnapshot> snapshot, double scaleFactor,
+                                WKSceneContent::Spare spare = {});
 
     std::shared_ptr<VGSnapshotDataProviderContext> context() const override { return _context; }
     // The pixels to write: the snapshot's own surface at a factor of 1, else
@@ -39,4 +42,6 @@ private:
     const double _scaleFactor;
     std::shared_ptr<TKImage> _cachedImage;
     std::shared_ptr<TKPixelSurface> _processedSurface;
+    // Handed to the snapshot at its drawing.
+    const WKSceneContent::Spare _spare;
 };

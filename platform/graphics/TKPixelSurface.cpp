@@ -61,6 +61,26 @@ std::shared_ptr<TKPixelSurface> TKPixelSurface::unpaintedSurfaceWithPixelSize(in
     return surfaceWithPixels(width, height, false);
 }
 
+std::shared_ptr<TKPixelSurface>
+TKPixelSurface::unpaintedSurfaceWithPixelSizeReusing(int width, int height, std::shared_ptr<TKPixelSurface> spare) {
+    if (!spare || spare->width() != width || spare->height() != height) {
+        return unpaintedSurfaceWithPixelSize(width, height);
+    }
+    std::shared_ptr<TKPixelSurface> surface;
+    {
+        SurfaceRegistry& registry = SurfaceRegistry::shared();
+        // Under the registry's lock no one looks the spare up meanwhile.
+        std::lock_guard lock(registry.mutex);
+        if (spare.use_count() == 1) {
+            surface.reset(new TKPixelSurface(registry.nextIdentifier(), std::move(spare->_pixels)));
+            registry.surfaces.emplace(surface->_identifier, surface);
+        }
+    }
+    // The spare, now without bytes, retires its identifier outside the lock.
+    spare = nullptr;
+    return surface ? surface : unpaintedSurfaceWithPixelSize(width, height);
+}
+
 std::shared_ptr<TKPixelSurface> TKPixelSurface::surfaceWithIdentifier(std::uint32_t identifier) {
     SurfaceRegistry& registry = SurfaceRegistry::shared();
     std::lock_guard lock(registry.mutex);

@@ -26,6 +26,12 @@ public:
     // The same, its bytes left as they come, for a maker that paints every
     // pixel before anyone reads one.
     static std::shared_ptr<TKPixelSurface> unpaintedSurfaceWithPixelSize(int width, int height);
+    // The same, in the bytes of `spare` (as they are) when it has this size
+    // and no one else holds it or can look it up: a surface with an identifier
+    // of its own, so nothing that knew the spare takes the new one for it; the
+    // spare goes. Else a new surface, and the spare is left to its holders.
+    static std::shared_ptr<TKPixelSurface> unpaintedSurfaceWithPixelSizeReusing(int width, int height,
+                                                                               std::shared_ptr<TKPixelSurface> spare);
     // The live surface with this identifier, or nullptr.
     static std::shared_ptr<TKPixelSurface> surfaceWithIdentifier(std::uint32_t identifier);
 

@@ -134,6 +134,9 @@ public:
     // Lets go of the image in memory, which the next use reads from the
     // file; an image whose file is still being written waits for it first.
     void purgeImage() const;
+    // The image is not wanted any more (the record is deleted next): it is
+    // let go, and its file, when not being written yet, never is.
+    void discardImage() const { _discardImage(); }
 
     // The property a sort descriptor of `key` compares: strings or null,
     // numbers, the creation date, or the status-bar settings as an object.

@@ -34,6 +34,9 @@ VGSnapshotImageStore::Write::State VGSnapshotImageStore::Write::wait() {
 void VGSnapshotImageStore::Write::cancel() {
     std::lock_guard lock(_mutex);
     _cancelled = true;
+    // A write not begun lets its picture go now.
+    _pixels = nullptr;
+    _bytes.clear();
 }
 
 VGSnapshotImageStore::VGSnapshotImageStore() : VGSnapshotImageStore(Options{}) {}

@@ -430,11 +430,12 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     }
     ++_frameCount;
     const std::shared_ptr<WKSceneLayerManager>& layers = scene->layerManager();
-    // In the background frames are few: the one before is not kept to draw into.
-    const bool keepsSpares = !settings.isBackgrounded();
-    _spareContentSurface = keepsSpares ? _contentLayer->surface() : nullptr;
-    _sparePicture = keepsSpares ? std::exchange(_shownPicture, picture) : std::nullopt;
-    _shownPicture = picture;
+    // The frame before is kept to draw into, in the background too: an
+    // application that comes back before its process suspends shows its
+    // picture again without drawing it or faulting in a new screen of
+    // memory. The suspension lets both go (_processDidSuspend).
+    _spareContentSurface = _contentLayer->surface();
+    _sparePicture = std::exchange(_shownPicture, picture);
     _contentLayer->setSurfaceScale(std::move(content), scale);
     layers->addLayer(_contentLayer);
     // A status bar forced transparent by the host draws no foreground; on a
@@ -447,9 +448,6 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
         return;
     }
     _drawStatusBar(size, scale, orientation);
-    if (!keepsSpares) {
-        _spareStatusBarSurface = nullptr;
-    }
     layers->addLayer(_statusBarLayer);
     if (!_observesStatusBarData) {
         _observesStatusBarData = true;

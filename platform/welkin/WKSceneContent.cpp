@@ -116,7 +116,8 @@ std::shared_ptr<TKLayer> WKSceneContent::layerWithBounds(const Rect& bounds) con
 }
 
 std::shared_ptr<TKPixelSurface> WKSceneContent::surfaceOfPicturesLinedUpWithBoundsScale(const Rect& bounds,
-                                                                                      double scale) const {
+                                                                                      double scale,
+                                                                                      const Spare& spare) const {
     if (_pictures.empty() || bounds.origin.x != 0 || bounds.origin.y != 0 || !(scale > 0)) {
         return nullptr;
     }
@@ -128,7 +129,8 @@ std::shared_ptr<TKPixelSurface> WKSceneContent::surfaceOfPicturesLinedUpWithBoun
         }
     }
     // Every pixel is painted: the bottom picture over nothing is that picture.
-    std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::unpaintedSurfaceWithPixelSize(int(width), int(height));
+    std::shared_ptr<TKPixelSurface> surface =
+        TKPixelSurface::unpaintedSurfaceWithPixelSizeReusing(int(width), int(height), spare ? spare() : nullptr);
     if (!surface) {
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "graphics/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -47,8 +48,12 @@ public:
     // pixels of `bounds` at `scale` (bounds from the origin, the pictures at
     // that scale): the bottom one copied, each above it over what lies below.
     // nullptr when a picture does not line up so (the renderer draws them).
-    std::shared_ptr<TKPixelSurface> surfaceOfPicturesLinedUpWithBoundsScale(const Rect& bounds,
-                                                                          double scale) const;
+    // Once they line up, `spare` is asked for a picture to lay them in: its
+    // bytes are used when it has their size and no one else holds it
+    // (TKPixelSurface::unpaintedSurfaceWithPixelSizeReusing).
+    using Spare = std::function<std::shared_ptr<TKPixelSurface>()>;
+    std::shared_ptr<TKPixelSurface> surfaceOfPicturesLinedUpWithBoundsScale(const Rect& bounds, double scale,
+                                                                          const Spare& spare = {}) const;
 
 private:
     const std::vector<Picture> _pictures;

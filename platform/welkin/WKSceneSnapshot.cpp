@@ -71,14 +71,14 @@ bool WKSceneSnapshot::drawsSameAs(const WKSceneContent& content,
                               });
 }
 
-bool WKSceneSnapshot::capture() {
+bool WKSceneSnapshot::capture(const WKSceneContent::Spare& spare) {
     Drawing& drawing = *_drawing;
     std::lock_guard lock(drawing.lock);
     if (!drawing.captured) {
         drawing.captured = true;
         // Pictures that line up with the snapshot's pixels (a simulated
         // application's, always) are laid together as they are.
-        drawing.surface = drawing.content->surfaceOfPicturesLinedUpWithBoundsScale(drawing.frame, drawing.scale);
+        drawing.surface = drawing.content->surfaceOfPicturesLinedUpWithBoundsScale(drawing.frame, drawing.scale, spare);
         if (!drawing.surface) {
             drawing.surface =
                 TKRenderer::surfaceWithLayerScale(drawing.content->layerWithBounds(drawing.frame), drawing.scale);

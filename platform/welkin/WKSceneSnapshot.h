@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "welkin/WKSceneContent.h"
 
 #include <memory>
 #include <string>
 
 class TKImage;
 class TKPixelSurface;
-class WKSceneContent;
 class WKSceneSnapshotContext;
 
 // A picture of a scene: what its layers showed when the snapshot was made,
@@ -36,8 +36,10 @@ public:
     bool drawsSameAs(const WKSceneContent& content, const WKSceneSnapshotContext& context) const;
 
     // Draws the picture, once; whether there is one (false, logged, when no
-    // surface of the context's size can be made).
-    bool capture();
+    // surface of the context's size can be made). Pictures laid together as
+    // they are may go into the bytes of a picture `spare` gives, asked only
+    // then (WKSceneContent::surfaceOfPicturesLinedUpWithBoundsScale).
+    bool capture(const WKSceneContent::Spare& spare = {});
     // The picture, frame size times scale pixels, captured first when it is
     // not yet; nullptr when it cannot be drawn.
     std::shared_ptr<TKPixelSurface> PixelSurface();

@@ -8,6 +8,7 @@
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "harness/TestEnvironment.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
@@ -226,6 +227,47 @@ TEST_F(KSSnapshotCaptureTests, ASceneKeepsOnePictureOfHowItSuspended) {
     // The first picture may still be being written on the store's thread.
     KSApplicationTestApi::snapshotManifest(*application)->imageStore()->waitUntilWritten();
     EXPECT_FALSE(FileManager::fileExists(firstImage)) << "and its file goes with it";
+}
+
+TEST_F(KSSnapshotCaptureTests, ANewSuspendPictureTakesTheBytesOfTheOneItReplacesOnceNothingHoldsThem) {
+    const auto suspend = [&] {
+        // Snapshots taken in one turn share one drawing: each return home is a turn of its own.
+        RunLoop::runUntilIdle();
+        // At the scene's own scale its pictures are laid together as they are.
+        std::shared_ptr<WKSceneSnapshotContext> ownScale = context();
+        ownScale->setScale(1);
+        return application->snapshots().saveSuspendSnapshotForSceneSnapshot(
+            scene->createSnapshotWithContext(ownScale));
+    };
+    const auto picture = [&] {
+        return stored().empty() ? nullptr : stored().front()->cachedImageForInterfaceOrientation(0);
+    };
+    const auto filesWritten = [&] {
+        KSApplicationTestApi::snapshotManifest(*application)->imageStore()->waitUntilWritten();
+    };
+    ASSERT_TRUE(suspend());
+    std::shared_ptr<TKImage> shown = picture();
+    ASSERT_NE(shown, nullptr);
+    const TKPixelBuffer scenePicture = *shown->pixelBuffer();
+    filesWritten();
+
+    // A picture something still shows is left as it is: the new one has bytes of its own.
+    ASSERT_TRUE(suspend());
+    ASSERT_NE(picture(), nullptr);
+    EXPECT_NE(picture()->pixelBuffer()->data(), shown->pixelBuffer()->data());
+    EXPECT_TRUE(*shown->pixelBuffer() == scenePicture);
+    shown = nullptr;
+
+    // Once nothing shows it, the next picture is laid in its bytes, its file
+    // written or not.
+    const std::uint8_t* replacedBytes = picture()->pixelBuffer()->data();
+    ASSERT_TRUE(suspend());
+    ASSERT_NE(picture(), nullptr);
+    EXPECT_EQ(picture()->pixelBuffer()->data(), replacedBytes);
+    EXPECT_TRUE(*picture()->pixelBuffer() == scenePicture);
+    ASSERT_EQ(stored().size(), 1u);
+    filesWritten();
+    EXPECT_TRUE(FileManager::fileExists(stored().front()->imagePath()));
 }
 
 TEST_F(KSSnapshotCaptureTests, ANamedPictureReplacesItsNamesakeAndTheSuspendPicture) {

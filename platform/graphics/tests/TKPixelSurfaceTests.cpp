@@ -27,6 +27,51 @@ TEST(TKPixelSurfaceTests, SurfacesAreFoundByTheirIdentifierWhileAlive) {
     EXPECT_NE(third->identifier(), first->identifier());
 }
 
+TEST(TKPixelSurfaceTests, AnUnpaintedSurfaceTakesTheBytesOfASpareNoOneElseHolds) {
+    auto spare = TKPixelSurface::surfaceWithPixelSize(8, 4);
+    spare->pixelBuffer().setPixelAt(3, 2, {1, 2, 3, 4});
+    const std::uint8_t* bytes = spare->baseAddress();
+    const std::uint32_t spareIdentifier = spare->identifier();
+
+    auto surface = TKPixelSurface::unpaintedSurfaceWithPixelSizeReusing(8, 4, std::move(spare));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->baseAddress(), bytes) << "the spare's bytes";
+    EXPECT_EQ(surface->pixelBuffer().pixelAt(3, 2), (TKPixel{1, 2, 3, 4})) << "as they were";
+    EXPECT_NE(surface->identifier(), spareIdentifier) << "an identifier of its own";
+    EXPECT_EQ(TKPixelSurface::surfaceWithIdentifier(spareIdentifier), nullptr) << "the spare is gone";
+    EXPECT_EQ(TKPixelSurface::surfaceWithIdentifier(surface->identifier()), surface);
+}
+
+TEST(TKPixelSurfaceTests, ASpareHeldElsewhereOrOfAnotherSizeIsLeftAlone) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        bool heldElsewhere;
+    };
+    for (const Case& testCase : {Case{"held elsewhere", 8, 4, true}, Case{"narrower", 7, 4, false},
+                                 Case{"taller", 8, 5, false}}) {
+        SCOPED_TRACE(testCase.name);
+        auto spare = TKPixelSurface::surfaceWithPixelSize(8, 4);
+        spare->pixelBuffer().setPixelAt(0, 0, {9, 9, 9, 9});
+        const std::weak_ptr<TKPixelSurface> watched = spare;
+        const std::shared_ptr<TKPixelSurface> holder = testCase.heldElsewhere ? spare : nullptr;
+
+        auto surface =
+            TKPixelSurface::unpaintedSurfaceWithPixelSizeReusing(testCase.width, testCase.height, std::move(spare));
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->width(), testCase.width);
+        EXPECT_EQ(surface->height(), testCase.height);
+        if (holder) {
+            EXPECT_NE(surface->baseAddress(), holder->baseAddress());
+            EXPECT_EQ(holder->pixelBuffer().pixelAt(0, 0), (TKPixel{9, 9, 9, 9})) << "its holder's pixels stay";
+        } else {
+            EXPECT_TRUE(watched.expired()) << "a spare of another size is let go";
+        }
+    }
+    EXPECT_NE(TKPixelSurface::unpaintedSurfaceWithPixelSizeReusing(2, 2, nullptr), nullptr);
+}
+
 TEST(TKPixelSurfaceTests, Layout) {
     auto surface = TKPixelSurface::surfaceWithPixelSize(750, 1334);
     EXPECT_EQ(surface->width(), 750);

@@ -226,6 +226,7 @@ TEST_F(WKSceneClientTests, FramesReuseTheSurfacesNoOneElseHoldsAndShowTheSamePix
 
 // A suspended application holds no pictures in the background: the host
 // shows its snapshot instead. The change that brings it back draws it again.
+// Until it suspends it keeps the frame before the shown one to draw into.
 TEST_F(WKSceneClientTests, ASuspendedApplicationLetsGoOfItsPicturesUntilItComesToTheForeground) {
     const std::shared_ptr<WKApplicationProcess> process = launchApplication(kMail);
     const std::shared_ptr<WKScene> scene = createScene(process, "mail", fullScreenSettings(true));
@@ -234,7 +235,7 @@ TEST_F(WKSceneClientTests, ASuspendedApplicationLetsGoOfItsPicturesUntilItComesT
     const std::weak_ptr<TKPixelSurface> first = scene->layerManager()->layers()[0]->surface();
     rotateScene(scene, TKInterfaceOrientation::LandscapeLeft);
     RunLoop::advance(kMailLatency);
-    EXPECT_TRUE(first.expired()) << "in the background the frame before is not kept to draw into";
+    EXPECT_FALSE(first.expired()) << "until the process suspends, the frame before is kept to draw into";
     const std::weak_ptr<TKPixelSurface> content = scene->layerManager()->layers()[0]->surface();
     ASSERT_FALSE(content.expired());
 
@@ -242,6 +243,7 @@ TEST_F(WKSceneClientTests, ASuspendedApplicationLetsGoOfItsPicturesUntilItComesT
     ASSERT_EQ(process->state()->taskState(), WKProcessTaskState::Suspended);
     EXPECT_TRUE(scene->layerManager()->layers().empty());
     EXPECT_TRUE(content.expired()) << "the picture is let go";
+    EXPECT_TRUE(first.expired()) << "and the frame before it";
 
     const long frames = scene->client()->frameCount();
     rotateScene(scene, TKInterfaceOrientation::LandscapeRight);

@@ -164,6 +164,15 @@ TEST_F(WKSceneSnapshotTests, PicturesLinedUpWithTheSnapshotAreLaidTogetherAsTheR
     ASSERT_NE(drawn, nullptr);
     EXPECT_TRUE(laid->pixelBuffer() == drawn->pixelBuffer());
 
+    // Laid in the bytes of a spare, whatever they held, the picture is the same.
+    std::shared_ptr<TKPixelSurface> spare = patternedSurface(40, 30, 5);
+    const std::uint8_t* spareBytes = spare->baseAddress();
+    const std::shared_ptr<TKPixelSurface> relaid =
+        content.surfaceOfPicturesLinedUpWithBoundsScale(bounds, 2, [&] { return std::move(spare); });
+    ASSERT_NE(relaid, nullptr);
+    EXPECT_EQ(relaid->baseAddress(), spareBytes);
+    EXPECT_TRUE(relaid->pixelBuffer() == drawn->pixelBuffer());
+
     // Pictures that do not line up are left to the renderer.
     struct Case {
         const char* name;
@@ -179,7 +188,14 @@ TEST_F(WKSceneSnapshotTests, PicturesLinedUpWithTheSnapshotAreLaidTogetherAsTheR
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const WKSceneContent unaligned(testCase.pictures);
-        EXPECT_EQ(unaligned.surfaceOfPicturesLinedUpWithBoundsScale(testCase.bounds, 2), nullptr);
+        bool spareAsked = false;
+        EXPECT_EQ(unaligned.surfaceOfPicturesLinedUpWithBoundsScale(testCase.bounds, 2,
+                                                                    [&] {
+                                                                        spareAsked = true;
+                                                                        return nullptr;
+                                                                    }),
+                  nullptr);
+        EXPECT_FALSE(spareAsked) << "a spare is asked for only once the pictures line up";
     }
 }
 
