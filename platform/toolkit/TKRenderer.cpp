@@ -1305,6 +1305,7 @@ constexpr int kMostLayersBesideAChain = 4;
 constexpr double kLeastOccludingPixels = 256 * 256;
 
 bool mayReadWhatLiesBelow(const TKLayer& layer, int& budget);
+AffineTransform placementOf(const ShownLayer& layer, const AffineTransform& ctm, Placement placement);
 
 // The whole device pixels that a layer's tree drawn at full alpha under
 // `toDevice` (its superlayer's space to device pixels) paints over with
@@ -1320,13 +1321,15 @@ Rect opaquePixelsOf(const ShownLayer& layer, const AffineTransform& superlayerTo
                     int depth, int& budget, bool acrossSublayers) {
     const TKLayer& shown = *layer.shown;
     if (depth > kMostOpaqueDepth || --budget < 0 || shown.isHidden() || shown.opacity() < 1 ||
-        layer.model->matchMoveLayer() ||
         isDrawnAsGroup(layer) || backdropViewOf(*layer.model) ||
         dynamic_cast<const TKLayerHost*>(layer.model.get()) ||
         dynamic_cast<const TKDistanceFieldLayer*>(layer.model.get())) {
         return Rect::null();
     }
-    const AffineTransform toDevice = shown.geometry().transformToSuperview().concat(superlayerToDevice);
+    // Where it is drawn: in its superlayer, or pinned to another layer (the
+    // wallpaper's blurred copy in a card).
+    const AffineTransform toDevice =
+        placementOf(layer, superlayerToDevice, Placement::InSuperlayer).concat(superlayerToDevice);
     if (!keepsRectanglesUpright(toDevice)) {
         return Rect::null();
     }

@@ -735,8 +735,9 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
     enum class Over { Picture, RoundedColour, TranslucentPicture };
     // What lies beside the picture in the layers over the under one: other
     // translucent layers before and after it, at two levels, or a layer
-    // that reads what lies below it drawn first.
-    enum class Beside { Nothing, TranslucentLayers, AReaderFirst };
+    // that reads what lies below it drawn first; or the picture is pinned
+    // to the root, away from where its superlayers would put it.
+    enum class Beside { Nothing, TranslucentLayers, AReaderFirst, PinnedPicture };
     struct Case {
         const char* name;
         Rect card;
@@ -763,6 +764,8 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
          std::nullopt, true, Beside::TranslucentLayers},
         {"the picture after a layer reading below", Rect::make(20, 15, 150, 160), Over::Picture, 0, false,
          std::nullopt, false, Beside::AReaderFirst},
+        {"the picture pinned to another layer", Rect::make(20.3, 15.7, 150.4, 160.2), Over::Picture, 0, false,
+         std::nullopt, true, Beside::PinnedPicture},
     };
     for (const Case& each : cases) {
         const auto treeOf = [&](bool between) {
@@ -817,6 +820,9 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
             }
             inner->addSublayer(picture);
             wrapper->addSublayer(inner);
+            if (each.beside == Beside::PinnedPicture) {
+                picture->setMatchMoveLayerRect(root, Rect::make(37.5, 31.25, 150, 160));
+            }
             if (each.beside == Beside::TranslucentLayers) {
                 inner->addSublayer(translucent(0.5));
                 wrapper->addSublayer(translucent(0.8));
