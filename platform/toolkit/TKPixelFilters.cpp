@@ -1,4 +1,5 @@
 #include "toolkit/TKPixelFilters.h"
+#include "toolkit/TKPixelFiltersTestApi.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
@@ -8,7 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -86,6 +92,75 @@ private:
     std::uint32_t _factor;
 };
 
+// The same quotient in sixteen bits, for a box small enough that its sum plus
+// half its count fits in them (at most 256 bytes): (x * factor) >> (16 +
+// shift) with a factor of sixteen bits, so that eight bytes are taken at
+// once. With factor * count = 2^(16 + shift) + e, the quotient is exact while
+// x * e < 2^(16 + shift) for the largest x; the largest shift that keeps the
+// factor in sixteen bits is tried, and a box for which none holds has no
+// such mean.
+class ShortBoxMean {
+public:
+    static std::optional<ShortBoxMean> of(int count) {
+        const std::uint32_t most = 255u * std::uint32_t(count) + std::uint32_t(count) / 2;
+        if (count < 2 || most > 0xffff) {
+            return std::nullopt;
+        }
+        for (int shift = 15; shift >= 0; --shift) {
+            const std::uint64_t power = std::uint64_t(1) << (16 + shift);
+            const std::uint64_t factor = (power + std::uint64_t(count) - 1) / std::uint64_t(count);
+            if (factor > 0xffff) {
+                continue;
+            }
+            const std::uint64_t excess = factor * std::uint64_t(count) - power;
+            if (std::uint64_t(most) * excess < power) {
+                return ShortBoxMean(std::uint16_t(count / 2), std::uint16_t(factor), shift);
+            }
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    std::uint8_t operator()(std::uint16_t sum) const {
+        return std::uint8_t((std::uint32_t(std::uint16_t(sum + half)) * factor) >> (16 + shift));
+    }
+
+    std::uint16_t half;
+    std::uint16_t factor;
+    int shift;
+
+private:
+    ShortBoxMean(std::uint16_t half, std::uint16_t factor, int shift) : half(half), factor(factor), shift(shift) {}
+};
+
+// Element `index` of `count` elements `step` bytes apart from `source`;
+// past the ends: nothing (zeros) or the end element repeated.
+const std::uint8_t* elementAt(const std::uint8_t* source, int count, std::size_t step, TKPixelFilters::Edges edges,
+                              const std::vector<std::uint8_t>& zeros, int index) {
+    if (index < 0 || index >= count) {
+        if (edges == TKPixelFilters::Edges::Transparent) {
+            return zeros.data();
+        }
+        index = std::clamp(index, 0, count - 1);
+    }
+    return source + std::size_t(index) * step;
+}
+
+// The sums of each of the `length` bytes over the box around the first
+// element.
+template <class Sum, class Element>
+Sum* firstBoxSums(const Element& element, std::size_t length, int radius, std::vector<Sum>& sums) {
+    sums.assign(length, 0);
+    Sum* sum = sums.data();
+    for (int index = -radius; index <= radius; ++index) {
+        const std::uint8_t* bytes = element(index);
+        for (std::size_t byte = 0; byte < length; ++byte) {
+            sum[byte] = Sum(sum[byte] + bytes[byte]);
+        }
+    }
+    return sum;
+}
+
 // One box pass over `count` elements `step` bytes apart, each `length` bytes
 // long (one pixel, or a whole row of pixels), from `source` into `target`:
 // every byte becomes the rounded mean of the bytes at its place in the
@@ -95,24 +170,8 @@ template <class Mean>
 void boxPassAlong(const std::uint8_t* source, std::uint8_t* target, int count, std::size_t step,
                   std::size_t length, int radius, TKPixelFilters::Edges edges, std::vector<int>& sums,
                   const std::vector<std::uint8_t>& zeros, const Mean& mean) {
-    // Past the ends: nothing (zeros) or the end element repeated.
-    const auto element = [&](int index) -> const std::uint8_t* {
-        if (index < 0 || index >= count) {
-            if (edges == TKPixelFilters::Edges::Transparent) {
-                return zeros.data();
-            }
-            index = std::clamp(index, 0, count - 1);
-        }
-        return source + std::size_t(index) * step;
-    };
-    sums.assign(length, 0);
-    int* sum = sums.data();
-    for (int index = -radius; index <= radius; ++index) {
-        const std::uint8_t* bytes = element(index);
-        for (std::size_t byte = 0; byte < length; ++byte) {
-            sum[byte] += bytes[byte];
-        }
-    }
+    const auto element = [&](int index) { return elementAt(source, count, step, edges, zeros, index); };
+    int* sum = firstBoxSums(element, length, radius, sums);
     // Each element's means, then the box moved on by one: one pass over the
     // bytes of each element.
     for (int index = 0; index < count; ++index) {
@@ -177,30 +236,189 @@ void boxPassAlongPixels(const std::uint8_t* source, std::uint8_t* target, int co
     }
 }
 
-void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, std::vector<int>& sums,
-             const std::vector<std::uint8_t>& zeros, int radius, bool horizontal, TKPixelFilters::Edges edges) {
-    if (radius <= 0) {
-        return;
+#if defined(__SSE2__)
+
+// Eight sums of sixteen bits at once.
+class ShortMeans {
+public:
+    explicit ShortMeans(const ShortBoxMean& mean)
+        : _half(_mm_set1_epi16(short(mean.half))), _factor(_mm_set1_epi16(short(mean.factor))),
+          _shift(_mm_cvtsi32_si128(mean.shift)) {}
+
+    __m128i operator()(__m128i sums) const {
+        return _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(sums, _half), _factor), _shift);
     }
-    std::memcpy(scratch.data(), pixels.data(), pixels.byteCount());
+
+private:
+    __m128i _half;
+    __m128i _factor;
+    __m128i _shift;
+};
+
+// A box pass down the columns with the short sums: as boxPassAlong, sixteen
+// bytes of a row at a time.
+void shortBoxPassDown(const std::uint8_t* source, std::uint8_t* target, int count, std::size_t step,
+                      std::size_t length, int radius, TKPixelFilters::Edges edges, std::vector<std::uint16_t>& sums,
+                      const std::vector<std::uint8_t>& zeros, const ShortBoxMean& mean) {
+    const auto element = [&](int index) { return elementAt(source, count, step, edges, zeros, index); };
+    std::uint16_t* sum = firstBoxSums(element, length, radius, sums);
+    const ShortMeans means(mean);
+    const __m128i zero = _mm_setzero_si128();
+    const std::size_t whole = length / 16 * 16;
+    for (int index = 0; index < count; ++index) {
+        std::uint8_t* out = target + std::size_t(index) * step;
+        const std::uint8_t* entering = element(index + radius + 1);
+        const std::uint8_t* leaving = element(index - radius);
+        for (std::size_t byte = 0; byte < whole; byte += 16) {
+            auto* sumsAt = reinterpret_cast<__m128i*>(sum + byte);
+            __m128i low = _mm_loadu_si128(sumsAt);
+            __m128i high = _mm_loadu_si128(sumsAt + 1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + byte), _mm_packus_epi16(means(low), means(high)));
+            const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entering + byte));
+            const __m128i gone = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leaving + byte));
+            low = _mm_sub_epi16(_mm_add_epi16(low, _mm_unpacklo_epi8(in, zero)), _mm_unpacklo_epi8(gone, zero));
+            high = _mm_sub_epi16(_mm_add_epi16(high, _mm_unpackhi_epi8(in, zero)), _mm_unpackhi_epi8(gone, zero));
+            _mm_storeu_si128(sumsAt, low);
+            _mm_storeu_si128(sumsAt + 1, high);
+        }
+        for (std::size_t byte = whole; byte < length; ++byte) {
+            out[byte] = mean(sum[byte]);
+            sum[byte] = std::uint16_t(sum[byte] + entering[byte] - leaving[byte]);
+        }
+    }
+}
+
+// A box pass along the rows with the short sums, two rows at a time: the
+// four bytes of a pixel of each in the eight lanes.
+void shortBoxPassAcross(const std::uint8_t* source, std::uint8_t* target, int width, int height, std::size_t row,
+                        int radius, TKPixelFilters::Edges edges, const std::uint8_t* zeros, const ShortBoxMean& mean) {
+    constexpr int kBytes = int(TKPixelBuffer::kBytesPerPixel);
+    static_assert(kBytes == 4, "a pixel is read and written as one 32-bit word");
+    const bool clamped = edges == TKPixelFilters::Edges::Clamped;
+    const ShortMeans means(mean);
+    const __m128i zero = _mm_setzero_si128();
+    const auto word = [](const std::uint8_t* bytes) {
+        std::int32_t value = 0;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    };
+    const auto store = [](std::uint8_t* bytes, std::int32_t value) { std::memcpy(bytes, &value, sizeof value); };
+    for (int y = 0; y < height; y += 2) {
+        // An odd last row is taken with itself.
+        const std::uint8_t* first = source + std::size_t(y) * row;
+        const std::uint8_t* second = y + 1 < height ? first + row : first;
+        std::uint8_t* firstOut = target + std::size_t(y) * row;
+        std::uint8_t* secondOut = y + 1 < height ? firstOut + row : firstOut;
+        const auto pixels = [&](int index) {
+            const auto at = [&](const std::uint8_t* line) {
+                if (index >= 0 && index < width) {
+                    return line + std::size_t(index) * kBytes;
+                }
+                return !clamped ? zeros : index < 0 ? line : line + std::size_t(width - 1) * kBytes;
+            };
+            return _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(word(at(first))), _mm_cvtsi32_si128(word(at(second)))), zero);
+        };
+        const auto inside = [&](int index) {
+            return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(word(first + std::size_t(index) * kBytes)),
+                                                        _mm_cvtsi32_si128(word(second + std::size_t(index) * kBytes))),
+                                     zero);
+        };
+        __m128i sums = zero;
+        for (int index = -radius; index <= radius; ++index) {
+            sums = _mm_add_epi16(sums, pixels(index));
+        }
+        const auto step = [&](int index, __m128i entering, __m128i leaving) {
+            const __m128i out = _mm_packus_epi16(means(sums), zero);
+            store(firstOut + std::size_t(index) * kBytes, _mm_cvtsi128_si32(out));
+            store(secondOut + std::size_t(index) * kBytes, _mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+            sums = _mm_sub_epi16(_mm_add_epi16(sums, entering), leaving);
+        };
+        // Where both ends of the box lie in the row, no end is looked for.
+        const int inFrom = std::min(width, radius);
+        const int inTo = std::max(inFrom, width - radius - 1);
+        int index = 0;
+        for (; index < inFrom; ++index) {
+            step(index, pixels(index + radius + 1), pixels(index - radius));
+        }
+        for (; index < inTo; ++index) {
+            step(index, inside(index + radius + 1), inside(index - radius));
+        }
+        for (; index < width; ++index) {
+            step(index, pixels(index + radius + 1), pixels(index - radius));
+        }
+    }
+}
+
+#endif
+
+// One box pass of `radius` over the picture's pixels at `source` into
+// `target` (another picture of the same size), along its rows or down its
+// columns.
+void boxPass(const TKPixelBuffer& pixels, const std::uint8_t* source, std::uint8_t* target, std::vector<int>& sums,
+             std::vector<std::uint16_t>& shortSums, const std::vector<std::uint8_t>& zeros, int radius, bool horizontal,
+             TKPixelFilters::Edges edges, bool shortSumsAllowed) {
     const std::size_t row = pixels.bytesPerRow();
     const std::size_t pixel = TKPixelBuffer::kBytesPerPixel;
+    const int count = 2 * radius + 1;
+#if defined(__SSE2__)
+    if (const std::optional<ShortBoxMean> mean = shortSumsAllowed ? ShortBoxMean::of(count) : std::nullopt) {
+        if (horizontal) {
+            shortBoxPassAcross(source, target, pixels.width(), pixels.height(), row, radius, edges, zeros.data(), *mean);
+        } else {
+            shortBoxPassDown(source, target, pixels.height(), row, std::size_t(pixels.width()) * pixel, radius, edges,
+                             shortSums, zeros, *mean);
+        }
+        return;
+    }
+#else
+    (void)shortSums;
+    (void)shortSumsAllowed;
+#endif
     const auto pass = [&](const auto& mean) {
         if (horizontal) {
             for (int y = 0; y < pixels.height(); ++y) {
-                boxPassAlongPixels(scratch.data() + std::size_t(y) * row, pixels.data() + std::size_t(y) * row,
-                                   pixels.width(), radius, edges, zeros.data(), mean);
+                boxPassAlongPixels(source + std::size_t(y) * row, target + std::size_t(y) * row, pixels.width(), radius,
+                                   edges, zeros.data(), mean);
             }
         } else {
-            boxPassAlong(scratch.data(), pixels.data(), pixels.height(), row, std::size_t(pixels.width()) * pixel,
-                         radius, edges, sums, zeros, mean);
+            boxPassAlong(source, target, pixels.height(), row, std::size_t(pixels.width()) * pixel, radius, edges,
+                         sums, zeros, mean);
         }
     };
-    const int count = 2 * radius + 1;
     if (count <= BoxMean::kMostCount) {
         pass(BoxMean(count));
     } else {
         pass(RoundedMean(count));
+    }
+}
+
+// The three box passes each way, alternating, each from one picture into
+// the other (the pixels and a second picture of their size), so that none is
+// copied before it is passed over.
+void blurByBoxes(TKPixelBuffer& pixels, double sigma, TKPixelFilters::Edges edges, bool shortSumsAllowed) {
+    if (!(sigma >= 0.2)) {
+        return;
+    }
+    std::vector<std::uint8_t> other(pixels.byteCount());
+    std::vector<int> sums;
+    std::vector<std::uint16_t> shortSums;
+    // What lies past a transparent edge: a row's worth of nothing.
+    const std::vector<std::uint8_t> zeros(pixels.bytesPerRow());
+    const std::uint8_t* source = pixels.data();
+    std::uint8_t* target = other.data();
+    for (int radius : boxRadiiForSigma(sigma)) {
+        if (radius <= 0) {
+            continue;
+        }
+        for (const bool horizontal : {true, false}) {
+            boxPass(pixels, source, target, sums, shortSums, zeros, radius, horizontal, edges, shortSumsAllowed);
+            source = target;
+            target = target == other.data() ? pixels.data() : other.data();
+        }
+    }
+    if (source != pixels.data()) {
+        std::memcpy(pixels.data(), source, pixels.byteCount());
     }
 }
 
@@ -211,17 +429,20 @@ std::uint8_t toByte(double value) {
 } // namespace
 
 void TKPixelFilters::gaussianBlur(TKPixelBuffer& pixels, double sigma, Edges edges) {
-    if (!(sigma >= 0.2)) {
-        return;
+    blurByBoxes(pixels, sigma, edges, true);
+}
+
+void TKPixelFiltersTestApi::gaussianBlurWithWideSums(TKPixelBuffer& pixels, double sigma,
+                                                     TKPixelFilters::Edges edges) {
+    blurByBoxes(pixels, sigma, edges, false);
+}
+
+std::optional<std::uint8_t> TKPixelFiltersTestApi::shortBoxMean(int count, int sum) {
+    const std::optional<ShortBoxMean> mean = ShortBoxMean::of(count);
+    if (!mean) {
+        return std::nullopt;
     }
-    std::vector<std::uint8_t> scratch(pixels.byteCount());
-    std::vector<int> sums;
-    // What lies past a transparent edge: a row's worth of nothing.
-    const std::vector<std::uint8_t> zeros(pixels.bytesPerRow());
-    for (int radius : boxRadiiForSigma(sigma)) {
-        boxPass(pixels, scratch, sums, zeros, radius, true, edges);
-        boxPass(pixels, scratch, sums, zeros, radius, false, edges);
-    }
+    return (*mean)(std::uint16_t(sum));
 }
 
 int TKPixelFilters::blurReach(double sigma) {

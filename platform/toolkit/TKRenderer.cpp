@@ -1320,26 +1320,50 @@ Rect largerOf(const Rect& one, const Rect& other) {
     return area(other) > area(one) ? other : one;
 }
 
-// A layer's tree is followed this deep for what it paints opaquely.
+// A layer's tree is followed this deep for what it paints opaquely, and
+// through this many layers.
 constexpr int kMostOpaqueDepth = 8;
+constexpr int kMostOpaqueLayers = 32;
+// A tree under more than a chain of layers is left out only this small.
+constexpr int kMostLayersBesideAChain = 4;
+
+// Smaller layers are not worth looking below for.
+constexpr double kLeastOccludingPixels = 256 * 256;
+
+bool mayReadWhatLiesBelow(const TKLayer& layer, int& budget);
+AffineTransform placementOf(const ShownLayer& layer, const AffineTransform& ctm, Placement placement);
 
 // The whole device pixels that a layer's tree drawn at full alpha under
 // `toDevice` (its superlayer's space to device pixels) paints over with
 // opaque pixels, whatever was there before, within `clip` (device pixels):
-// its opaque background or opaque contents, or those of its only sublayer,
-// and so on down; null for none. Only layers drawn as they are (no group, no
-// backdrop, no hosted window), upright and at full opacity count.
+// its opaque background or opaque contents, or those of a sublayer, and so
+// on down; null for none. Only layers drawn as they are (no group, no
+// backdrop, no hosted window), upright and at full opacity count, and a
+// sublayer only while none drawn before it may read what lies below (a
+// blurred backdrop beside it would read what it covers). At most `budget`
+// layers are looked at; layers smaller than is worth leaving out are not.
+// Unless `acrossSublayers`, only a layer's only sublayer is followed.
 Rect opaquePixelsOf(const ShownLayer& layer, const AffineTransform& superlayerToDevice, const Rect& clip,
-                    int depth) {
+                    int depth, int& budget, bool acrossSublayers) {
     const TKLayer& shown = *layer.shown;
-    if (depth > kMostOpaqueDepth || shown.isHidden() || shown.opacity() < 1 || layer.model->matchMoveLayer() ||
+    if (depth > kMostOpaqueDepth || --budget < 0 || shown.isHidden() || shown.opacity() < 1 ||
         isDrawnAsGroup(layer) || backdropViewOf(*layer.model) ||
         dynamic_cast<const TKLayerHost*>(layer.model.get()) ||
         dynamic_cast<const TKDistanceFieldLayer*>(layer.model.get())) {
         return Rect::null();
     }
-    const AffineTransform toDevice = shown.geometry().transformToSuperview().concat(superlayerToDevice);
+    // Where it is drawn: in its superlayer, or pinned to another layer (the
+    // wallpaper's blurred copy in a card).
+    const AffineTransform toDevice =
+        placementOf(layer, superlayerToDevice, Placement::InSuperlayer).concat(superlayerToDevice);
     if (!keepsRectanglesUpright(toDevice)) {
+        return Rect::null();
+    }
+    // A small layer paints little of its own, nor past its bounds when it
+    // clips or has no sublayers (an icon's picture, a label).
+    if (const Rect bounds = toDevice.applyToRect(shown.bounds());
+        (bounds.isNull() || bounds.width() * bounds.height() < kLeastOccludingPixels) &&
+        (shown.masksToBounds() || layer.model->sublayers().empty())) {
         return Rect::null();
     }
     Rect within = clip;
@@ -1361,10 +1385,19 @@ Rect opaquePixelsOf(const ShownLayer& layer, const AffineTransform& superlayerTo
         own = largerOf(own, wholePixelsInside(toDevice, placed->destination, 0));
     }
     own = own.intersection(within);
-    const std::vector<ShownLayer> sublayers = sublayersInDrawingOrder(layer);
-    if (sublayers.size() == 1 && !hasPerspective(shown)) {
-        own = largerOf(own, opaquePixelsOf(sublayers.front(), sublayersToLayer(shown).concat(toDevice), within,
-                                           depth + 1));
+    if (!hasPerspective(shown) && (acrossSublayers || layer.model->sublayers().size() == 1)) {
+        const AffineTransform sublayersToDevice = sublayersToLayer(shown).concat(toDevice);
+        int readersBudget = kMostOpaqueLayers;
+        for (const ShownLayer& sublayer : sublayersInDrawingOrder(layer)) {
+            if (budget <= 0) {
+                break;
+            }
+            own = largerOf(own,
+                           opaquePixelsOf(sublayer, sublayersToDevice, within, depth + 1, budget, acrossSublayers));
+            if (mayReadWhatLiesBelow(*sublayer.model, readersBudget)) {
+                break;
+            }
+        }
     }
     return own.isNull() || own.isEmpty() ? Rect::null() : own;
 }
@@ -1381,9 +1414,6 @@ bool mayReadWhatLiesBelow(const TKLayer& layer, int& budget) {
         return mayReadWhatLiesBelow(*sublayer, budget);
     });
 }
-
-// Smaller layers are not worth looking below for.
-constexpr double kLeastOccludingPixels = 256 * 256;
 
 // How many layers were drawn only beside an opaque one over them, for tests.
 std::size_t& occludedDrawings() {
@@ -1412,7 +1442,12 @@ public:
         }
         const TKPixelBuffer& pixels = context.pixelBuffer();
         const Rect picture = Rect::make(0, 0, pixels.width(), pixels.height());
-        const Rect opaque = opaquePixelsOf(next, context.ctm(), picture, 0);
+        // Only a small tree (a shadow's picture) is left out where more than
+        // a single chain of layers paints over it.
+        int small = kMostLayersBesideAChain;
+        const bool acrossSublayers = !mayReadWhatLiesBelow(*layer.model, small);
+        int opaqueBudget = kMostOpaqueLayers;
+        const Rect opaque = opaquePixelsOf(next, context.ctm(), picture, 0, opaqueBudget, acrossSublayers);
         int budget = kMostLayersLookedThrough;
         if (opaque.isNull() || opaque.width() * opaque.height() < kLeastOccludingPixels ||
             !context.clipHoldsDevicePixels(opaque) || mayReadWhatLiesBelow(*layer.model, budget)) {

@@ -1,4 +1,5 @@
 #include "toolkit/TKPixelFilters.h"
+#include "toolkit/TKPixelFiltersTestApi.h"
 
 #include "graphics/TKPixelBuffer.h"
 
@@ -67,6 +68,57 @@ TEST(TKPixelFiltersTests, ABlurIsTheRoundedMeanOfEachBox) {
             const auto down = [&](std::uint8_t value) { return clamped ? value : mean(0, value, 0); };
             const TKPixel expected{down(across.red), down(across.green), down(across.blue), down(across.alpha)};
             ASSERT_EQ(blurred.pixelAt(x, 0), expected) << x << (clamped ? " clamped" : " transparent");
+        }
+    }
+}
+
+TEST(TKPixelFiltersTests, TheShortBoxMeanIsTheRoundedMeanOfEverySum) {
+    // Boxes summed in sixteen bits divide by a multiplication: every sum a
+    // box can reach must come out as (sum + count / 2) / count.
+    int taken = 0;
+    for (int count = 2; count <= 300; ++count) {
+        if (!TKPixelFiltersTestApi::shortBoxMean(count, 0)) {
+            continue;
+        }
+        ++taken;
+        for (int sum = 0; sum <= 255 * count; ++sum) {
+            const auto expected = std::uint8_t((sum + count / 2) / count);
+            ASSERT_EQ(TKPixelFiltersTestApi::shortBoxMean(count, sum), expected) << "count " << count << ", sum " << sum;
+        }
+    }
+    // The narrow boxes of the switcher's and the backdrops' blurs take them.
+    EXPECT_TRUE(TKPixelFiltersTestApi::shortBoxMean(3, 0));
+    EXPECT_TRUE(TKPixelFiltersTestApi::shortBoxMean(31, 0));
+    EXPECT_GT(taken, 0);
+}
+
+TEST(TKPixelFiltersTests, ABlurWithShortSumsIsTheBlurWithWideSums) {
+    // Every width around the sixteen bytes taken at once, odd and even
+    // heights (rows are taken two at a time), boxes from one pixel to past
+    // what the short sums take, both edges; bytes from noise to all 255
+    // (the largest sums) side by side.
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return std::uint8_t(seed >> 24);
+    };
+    for (const auto edges : {TKPixelFilters::Edges::Transparent, TKPixelFilters::Edges::Clamped}) {
+        for (const double sigma : {0.3, 0.8, 1.7, 2.2, 4.0, 8.5, 20.0, 45.0, 90.0}) {
+            for (const auto& [width, height] : {std::pair{1, 1}, {1, 6}, {3, 2}, {4, 5}, {5, 3}, {7, 9}, {8, 4},
+                                                {9, 1}, {17, 7}, {33, 2}, {203, 5}, {64, 64}}) {
+                TKPixelBuffer pixels(width, height);
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        const bool full = (x / 5 + y / 3) % 2 == 0;
+                        pixels.setPixelAt(x, y, full ? TKPixel{255, 255, 255, 255} : TKPixel{next(), next(), next(), next()});
+                    }
+                }
+                TKPixelBuffer wide(pixels);
+                TKPixelFilters::gaussianBlur(pixels, sigma, edges);
+                TKPixelFiltersTestApi::gaussianBlurWithWideSums(wide, sigma, edges);
+                ASSERT_TRUE(pixels == wide) << width << " x " << height << ", sigma " << sigma
+                                            << (edges == TKPixelFilters::Edges::Clamped ? ", clamped" : ", transparent");
+            }
         }
     }
 }

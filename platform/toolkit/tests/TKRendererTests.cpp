@@ -690,6 +690,23 @@ TEST(TKRendererTests, ABlurredGroupShowsItsBlurPastWhatItDrewWithinItsPart) {
 // A layer drawn right under an opaque one (a card's shadow under its
 // snapshot) is drawn only beside it, and the picture is the one drawn whole:
 // the same tree with a layer between the two, which nothing is left out for.
+namespace {
+
+// Light or dark vibrant content tinted towards one colour.
+class TintedVibrantSettings final : public TKVibrantSettings {
+public:
+    TintedVibrantSettings(std::int64_t style, std::shared_ptr<const TKColor> tint)
+        : _style(style), _tint(std::move(tint)) {}
+    std::int64_t style() const override { return _style; }
+    const std::shared_ptr<const TKColor>& tintColor() const override { return _tint; }
+
+private:
+    std::int64_t _style;
+    std::shared_ptr<const TKColor> _tint;
+};
+
+} // namespace
+
 TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
     // A soft, translucent picture, stretched far past its size.
     const auto softImage = [] {
@@ -716,6 +733,11 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
                                                                       TKImageAlphaInfo::PremultipliedFirst);
     };
     enum class Over { Picture, RoundedColour, TranslucentPicture };
+    // What lies beside the picture in the layers over the under one: other
+    // translucent layers before and after it, at two levels, or a layer
+    // that reads what lies below it drawn first; or the picture is pinned
+    // to the root, away from where its superlayers would put it.
+    enum class Beside { Nothing, TranslucentLayers, AReaderFirst, PinnedPicture };
     struct Case {
         const char* name;
         Rect card;
@@ -725,6 +747,7 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
         // A clip around both, with its edge through them.
         std::optional<Rect> clipAbove;
         bool occluded;
+        Beside beside = Beside::Nothing;
     };
     const std::vector<Case> cases{
         {"a picture, rounded, between pixels", Rect::make(20.3, 15.7, 150.4, 160.2), Over::Picture, 0, false,
@@ -737,6 +760,12 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
          false},
         {"both under a clip through them", Rect::make(20, 15, 150, 160), Over::Picture, 0, false,
          Rect::make(40.3, 0, 160, 200), false},
+        {"the picture among translucent layers", Rect::make(20.3, 15.7, 150.4, 160.2), Over::Picture, 0, false,
+         std::nullopt, true, Beside::TranslucentLayers},
+        {"the picture after a layer reading below", Rect::make(20, 15, 150, 160), Over::Picture, 0, false,
+         std::nullopt, false, Beside::AReaderFirst},
+        {"the picture pinned to another layer", Rect::make(20.3, 15.7, 150.4, 160.2), Over::Picture, 0, false,
+         std::nullopt, true, Beside::PinnedPicture},
     };
     for (const Case& each : cases) {
         const auto treeOf = [&](bool between) {
@@ -772,8 +801,32 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
             } else {
                 picture->setContents(pictureImage(each.over == Over::Picture ? 255 : 200));
             }
+            // Larger than the picture, past the card's edge, and translucent.
+            const auto translucent = [&](double alpha) {
+                auto layer = std::make_shared<TKLayer>();
+                layer->setFrame(inner->bounds().insetBy(-6, -4));
+                layer->setContents(softImage);
+                layer->setOpacity(alpha);
+                return layer;
+            };
+            if (each.beside == Beside::TranslucentLayers) {
+                inner->addSublayer(translucent(1));
+            } else if (each.beside == Beside::AReaderFirst) {
+                auto reader = std::make_shared<TKVibrantLayer>();
+                reader->setFrame(inner->bounds().insetBy(-6, -4));
+                reader->setVibrantSettings(std::make_shared<const TintedVibrantSettings>(1, rgba(0.5, 0.3, 0.6)));
+                reader->addSublayer(layerWithFrameColor(Rect::make(0, 0, 200, 30), TKColor::whiteColor()));
+                inner->addSublayer(reader);
+            }
             inner->addSublayer(picture);
             wrapper->addSublayer(inner);
+            if (each.beside == Beside::PinnedPicture) {
+                picture->setMatchMoveLayerRect(root, Rect::make(37.5, 31.25, 150, 160));
+            }
+            if (each.beside == Beside::TranslucentLayers) {
+                inner->addSublayer(translucent(0.5));
+                wrapper->addSublayer(translucent(0.8));
+            }
             card->addSublayer(wrapper);
             if (each.clipAbove) {
                 auto clip = std::make_shared<TKLayer>();
@@ -1023,19 +1076,6 @@ TEST(TKRendererTests, AnActionBeforePaintingRunsOnceWhenTheLayerIsFirstPaintedAn
 }
 
 namespace {
-
-// Light or dark vibrant content tinted towards one colour.
-class TintedVibrantSettings final : public TKVibrantSettings {
-public:
-    TintedVibrantSettings(std::int64_t style, std::shared_ptr<const TKColor> tint)
-        : _style(style), _tint(std::move(tint)) {}
-    std::int64_t style() const override { return _style; }
-    const std::shared_ptr<const TKColor>& tintColor() const override { return _tint; }
-
-private:
-    std::int64_t _style;
-    std::shared_ptr<const TKColor> _tint;
-};
 
 void expectPixelNearColor(const TKPixel& pixel, const TKColor& color, const std::string& where) {
     EXPECT_NEAR(pixel.red, color.red() * 255, 2) << where;
