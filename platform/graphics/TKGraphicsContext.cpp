@@ -208,6 +208,49 @@ bool landsPixelForPixel(const cairo_matrix_t& m) {
     return keepsPixelSize(m) && isWholeNumber(m.x0) && isWholeNumber(m.y0);
 }
 
+// Whether the image's pixels land turned off the pixel grid (by other than
+// quarter turns), at no less than three quarters of their size, so that the
+// filter reads the pixels around each point sampled and no further.
+bool isSlantedNearItsSize(cairo_t* cairo, cairo_pattern_t* pattern) {
+    const std::optional<cairo_matrix_t> m = targetToImagePixels(cairo, pattern);
+    if (!m || (nearlyZero(m->xy) && nearlyZero(m->yx)) || (nearlyZero(m->xx) && nearlyZero(m->yy))) {
+        return false;
+    }
+    // Image pixels along a target pixel's row and down its column.
+    constexpr double kMostPixelsAcross = 4.0 / 3.0;
+    return std::hypot(m->xx, m->yx) <= kMostPixelsAcross && std::hypot(m->xy, m->yy) <= kMostPixelsAcross;
+}
+
+// Whether the image's outer two rows and columns are clear: a point sampled
+// less than a pixel and a half inside its edge, or outside it, reads only
+// those. (A pixel the turned rectangle covers in part has its centre at most
+// a pixel and a half inside, at three quarters of the image's size.)
+bool hasClearEdge(const TKPixelBuffer& pixels) {
+    constexpr int kDepth = 2;
+    const int width = pixels.width();
+    const int height = pixels.height();
+    if (width <= 2 * kDepth || height <= 2 * kDepth) {
+        return false;
+    }
+    const auto clear = [&](int x, int y) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, pixels.data() + std::size_t(y) * pixels.bytesPerRow() + std::size_t(x) * 4, 4);
+        return pixel == 0;
+    };
+    for (int y = 0; y < height; ++y) {
+        const bool edgeRow = y < kDepth || y >= height - kDepth;
+        for (int x = 0; x < width; ++x) {
+            if (!edgeRow && x == kDepth) {
+                x = width - kDepth;
+            }
+            if (!clear(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // A block of the target's pixels.
 struct PixelBox {
     int x = 0;
@@ -1294,16 +1337,42 @@ void TKGraphicsContext::drawImageFromRectInRect(const TKImage& image, const Rect
     if (!pattern) {
         return;
     }
+    const cairo_pattern_t* own = pattern.get();
     if (_colorModel != TKBitmapColorModel::Gray) {
         pattern = ResampledImages::shared().patternOnTarget(_cairo, std::move(pattern), image.pixelBuffer(),
                                                             destinationRect, _pixels->width(), _pixels->height());
     }
+    // Turned off the pixel grid (the icons of a page as the device rotates),
+    // the rectangle's slanted edges are filled a piece of a row at a time,
+    // each piece a call of the compositor: most of the cost of a small image.
+    // An image whose edge is clear is painted instead over the whole pixels
+    // its turned rectangle touches, clear past its edges, in one call. The
+    // pixels are the same: where the rectangle covers only part of a pixel,
+    // or none, the filter reads only the clear edge; elsewhere both are the
+    // image's. Only for the image itself (no copy kept for it), drawn whole,
+    // blended normally, at no less than three quarters of its size (where the
+    // filter reaches one pixel around).
+    const bool overTouchedPixels = pattern.get() == own && state().blendMode == TKBlendMode::Normal &&
+                                   sourceRect.standardized() == Rect{{0, 0}, image.size()} &&
+                                   isSlantedNearItsSize(_cairo, pattern.get()) &&
+                                   hasClearEdge(*image.pixelBuffer());
+    if (overTouchedPixels) {
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_NONE);
+    }
     composite(
         pattern.get(),
-        [&destinationRect](cairo_t* cairo) {
+        [&destinationRect, overTouchedPixels](cairo_t* cairo) {
             cairo_new_path(cairo);
-            cairo_rectangle(cairo, destinationRect.origin.x, destinationRect.origin.y, destinationRect.size.width,
-                            destinationRect.size.height);
+            if (overTouchedPixels) {
+                const Rect around = devicePixelsAround(cairo, destinationRect);
+                cairo_save(cairo);
+                cairo_identity_matrix(cairo);
+                cairo_rectangle(cairo, around.origin.x, around.origin.y, around.size.width, around.size.height);
+                cairo_restore(cairo);
+            } else {
+                cairo_rectangle(cairo, destinationRect.origin.x, destinationRect.origin.y,
+                                destinationRect.size.width, destinationRect.size.height);
+            }
             cairo_fill(cairo);
         },
         destinationRect, destinationRect);

@@ -562,6 +562,79 @@ TEST_F(TKGraphicsContextTests, AnImageMovedBetweenPixelsShowsTheSamePixelsAsTheC
                             at(10.3333, 20.5, false, true), at(71.3333, 5.5, false, true), at(71.3333, 5.5, true, true)});
 }
 
+// An image turned off the pixel grid (an icon as the device rotates) shows the
+// pixels the compositor draws of it through its turned rectangle: an image
+// with a clear edge (painted over every pixel its rectangle touches) and one
+// without, drawn near its size and much smaller, whole and in part; copied,
+// it leaves what lies past its rectangle as it was.
+TEST_F(TKGraphicsContextTests, AnImageTurnedOffThePixelGridShowsThePixelsTheCompositorDrawsOfIt) {
+    const auto withClearEdge = [](const std::shared_ptr<TKImage>& image) {
+        TKPixelBuffer pixels = *image->pixelBuffer();
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (x < 2 || y < 2 || x >= pixels.width() - 2 || y >= pixels.height() - 2) {
+                    pixels.setPixelAt(x, y, kClear);
+                }
+            }
+        }
+        return ImageWith(pixels);
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<TKImage> image;
+        Rect source;
+        Rect destination;
+        TKBlendMode blendMode = TKBlendMode::Normal;
+    };
+    const auto noise = NoiseImage(3, 60, 40, false);
+    const auto clearEdged = withClearEdge(noise);
+    const Case cases[] = {
+        {"a clear edge", clearEdged, {{0, 0}, {60, 40}}, {{10.25, 5.5}, {60, 40}}},
+        {"a clear edge, at 0.8 of its size", clearEdged, {{0, 0}, {60, 40}}, {{10.25, 5.5}, {48, 32}}},
+        {"a clear edge, magnified", clearEdged, {{0, 0}, {60, 40}}, {{-3.75, 5.5}, {90.5, 70}}},
+        {"a clear edge, at half its size", clearEdged, {{0, 0}, {60, 40}}, {{10.25, 5.5}, {30, 20}}},
+        {"a clear edge, a part", clearEdged, {{6.5, 4}, {30, 20}}, {{10.25, 5.5}, {30, 20}}},
+        {"no clear edge", noise, {{0, 0}, {60, 40}}, {{10.25, 5.5}, {60, 40}}},
+        {"a clear edge, copied", clearEdged, {{0, 0}, {60, 40}}, {{10.25, 5.5}, {60, 40}}, TKBlendMode::Copy},
+    };
+    const AffineTransform turn =
+        AffineTransform::makeRotation(0.5).concat(AffineTransform::makeTranslation(80.3, 20.7));
+    const AffineTransform back = turn.invert();
+    const auto onBlue = [&](const std::function<void(TKGraphicsContext&)>& draw) {
+        auto context = Context(160, 160);
+        context->setFillColor(*TKColor::withRedGreenBlueAlpha(0, 0, 1, 1));
+        context->fillRect({{0, 0}, {160, 160}});
+        context->concatCTM(turn);
+        draw(*context);
+        return context;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = onBlue([&](TKGraphicsContext& context) {
+            context.setBlendMode(c.blendMode);
+            context.drawImageFromRectInRect(*c.image, c.source, c.destination);
+        });
+        if (c.blendMode == TKBlendMode::Normal) {
+            const auto expected = onBlue([&](TKGraphicsContext& context) {
+                context.drawWithCairo([&](cairo_t* cairo) {
+                    CompositorDrawing(*c.image, Placing{c.source, c.destination, false}, cairo);
+                });
+            });
+            EXPECT_EQ(drawn->pixelBuffer(), expected->pixelBuffer());
+            continue;
+        }
+        for (int ty = 0; ty < 160; ++ty) {
+            for (int tx = 0; tx < 160; ++tx) {
+                const Point at = back.applyToPoint({tx + 0.5, ty + 0.5});
+                const Rect& d = c.destination;
+                if (std::min({at.x - d.minX(), d.maxX() - at.x, at.y - d.minY(), d.maxY() - at.y}) <= -1.5) {
+                    EXPECT_TRUE(PixelNear(drawn->pixelBuffer(), tx, ty, kBlue)) << "past it, at " << tx << ", " << ty;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TKGraphicsContextTests, ResizableImagesKeepTheirCaps) {
     // Red corners, green edges, a blue middle, one pixel each, caps of one.
     auto image =
