@@ -339,6 +339,10 @@ std::vector<std::shared_ptr<TKWindow>> KSSearchEtceteraMultiplexingViewControlle
 }
 
 std::shared_ptr<TKView> KSSearchEtceteraMultiplexingViewController::_screenSnapshotViewWithRect(const Rect& rect) {
+    return _cutOfScreenSnapshot(*_screenSnapshotView(), rect);
+}
+
+std::shared_ptr<TKView> KSSearchEtceteraMultiplexingViewController::_screenSnapshotView() {
     const std::vector<std::shared_ptr<TKWindow>> visible = _visibleWindows();
     const auto isShownAndKept = [&](const std::shared_ptr<TKWindow>& window) {
         return window && std::find(visible.begin(), visible.end(), window) != visible.end() &&
@@ -355,33 +359,37 @@ std::shared_ptr<TKView> KSSearchEtceteraMultiplexingViewController::_screenSnaps
             }
         }
     }
-    // The whole screen's picture, cut to the rect.
-    auto snapshot = ks_mainScreenSnapshotView(excluded);
-    const Rect screen = snapshot->bounds();
-    snapshot->setFrame(rect);
+    return ks_mainScreenSnapshotView(excluded);
+}
+
+std::shared_ptr<TKView> KSSearchEtceteraMultiplexingViewController::_cutOfScreenSnapshot(const TKView& screenSnapshot,
+                                                                                         const Rect& rect) {
+    auto cut = std::make_shared<TKView>(rect);
+    const auto& source = *screenSnapshot.layer();
+    const auto layer = cut->layer();
+    layer->setContents(source.contents());
+    layer->setContentsGravity(source.contentsGravity());
+    layer->setContentsScale(source.contentsScale());
+    const Rect screen = screenSnapshot.bounds();
     if (screen.width() > 0 && screen.height() > 0) {
-        snapshot->layer()->setContentsRect(Rect::make(rect.minX() / screen.width(), rect.minY() / screen.height(),
-                                                      rect.width() / screen.width(),
-                                                      rect.height() / screen.height()));
+        layer->setContentsRect(Rect::make(rect.minX() / screen.width(), rect.minY() / screen.height(),
+                                          rect.width() / screen.width(), rect.height() / screen.height()));
     }
-    return snapshot;
+    return cut;
 }
 
 std::shared_ptr<TKView> KSSearchEtceteraMultiplexingViewController::customSnapshotView() const {
-    const auto view = viewIfLoaded();
     if (currentMode() == KSSearchEtceteraViewControllerModeSearch) {
         const auto screen = TKScreen::mainScreen();
         return _screenSnapshotViewWithRect(screen ? screen->bounds() : Rect());
     }
+    const auto view = viewIfLoaded();
     if (!view) {
         return nullptr;
     }
     auto snapshot = KSSearchEtceteraSnapshotViewOfView(view);
-    const auto lay = [&](const Rect& screenRect) {
-        auto part = _screenSnapshotViewWithRect(screenRect);
-        part->setFrame(KSSearchEtceteraRectInViewOfScreenRect(screenRect, *view));
-        snapshot->addSubview(part);
-    };
+    // One picture of the screen serves every part laid on the view.
+    const auto screenSnapshot = _screenSnapshotView();
     const auto controller = _sharedIsolatedController();
     const auto navigation = controller->navigationController();
     const auto bar = navigation ? navigation->navigationBar() : nullptr;
@@ -392,7 +400,9 @@ std::shared_ptr<TKView> KSSearchEtceteraMultiplexingViewController::customSnapsh
         }
     }
     if (!chrome.isNull()) {
-        lay(chrome);
+        auto part = _cutOfScreenSnapshot(*screenSnapshot, chrome);
+        part->setFrame(KSSearchEtceteraRectInViewOfScreenRect(chrome, *view));
+        snapshot->addSubview(part);
     }
     if (currentMode() != KSSearchEtceteraViewControllerModeToday) {
         return snapshot;
@@ -417,7 +427,7 @@ std::shared_ptr<TKView> KSSearchEtceteraMultiplexingViewController::customSnapsh
         }
         Rect rect = container->convertRectToView(content, todaySuperview);
         rect.size.height = std::max(rect.size.height, view->bounds().height());
-        auto part = _screenSnapshotViewWithRect(KSSearchEtceteraScreenRectOfRectInView(rect, *todaySuperview));
+        auto part = _cutOfScreenSnapshot(*screenSnapshot, KSSearchEtceteraScreenRectOfRectInView(rect, *todaySuperview));
         part->setFrame(rect);
         snapshot->addSubview(part);
     }

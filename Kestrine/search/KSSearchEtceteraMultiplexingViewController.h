@@ -212,6 +212,10 @@ private:
     // of the rect's size: without the windows a snapshot leaves out, nor the
     // tank windows whose host window is on screen (their content shows there).
     static std::shared_ptr<TKView> _screenSnapshotViewWithRect(const Rect& rect);
+    // That picture of the whole screen, a view of the screen's bounds.
+    static std::shared_ptr<TKView> _screenSnapshotView();
+    // A view of `rect` (in the screen's fixed coordinates) of such a picture, sharing its image.
+    static std::shared_ptr<TKView> _cutOfScreenSnapshot(const TKView& screenSnapshot, const Rect& rect);
     // The main screen's visible windows, internal ones included, back to front.
     static std::vector<std::shared_ptr<TKWindow>> _visibleWindows();
     // Text-effects and status-bar windows.
