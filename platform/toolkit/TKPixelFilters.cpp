@@ -461,67 +461,71 @@ TKPixelBuffer TKPixelFilters::shrunk(const TKPixelBuffer& pixels, int left, int 
     const int width = (partWidth + factor - 1) / factor;
     const int height = (partHeight + factor - 1) / factor;
     TKPixelBuffer shrunk(width, height, TKPixelBuffer::Unpainted{});
-    // Bytes in the buffer's order: blue, green, red, then alpha. Words are
-    // read little-endian.
     constexpr std::size_t bytesPerPixel = TKPixelBuffer::kBytesPerPixel;
-    const RoundedMean mean(factor * factor);
-    // Each byte of a row summed down the target row's block of rows first,
-    // a word of two pixels at a time: its even bytes (blue and red) and its
-    // odd bytes (green and alpha) each in four 16-bit lanes, which hold the
-    // sum of up to 257 bytes. Then each target pixel's colour summed across
-    // its columns, out of the lanes.
-    constexpr std::uint64_t kEvenBytes = 0x00ff00ff00ff00ffULL;
-    constexpr std::size_t wordBytes = 2 * bytesPerPixel;
     const std::size_t rowBytes = std::size_t(partWidth) * bytesPerPixel;
-    const std::size_t words = (rowBytes + wordBytes - 1) / wordBytes;
     const std::uint8_t* origin = pixels.data() + std::size_t(top) * pixels.bytesPerRow() + std::size_t(left) * bytesPerPixel;
-    std::vector<std::uint64_t> evenSums(words);
-    std::vector<std::uint64_t> oddSums(words);
+    const RoundedMean mean(factor * factor);
+    // Each byte of the part's rows summed down a target row's block of rows
+    // (sixteen bits hold the sum of 257 bytes), then each target pixel's
+    // bytes summed across its block's columns.
+    std::vector<std::uint16_t> columnSums(rowBytes);
+#if defined(__SSE2__)
+    // A whole block of at most 256 pixels takes the short means, a pixel's
+    // four bytes at once.
+    const std::optional<ShortBoxMean> shortMean =
+        factor * factor <= 256 ? ShortBoxMean::of(factor * factor) : std::nullopt;
+#endif
     for (int y = 0; y < height; ++y) {
         const int firstRow = y * factor;
         const int lastRow = std::min(partHeight, firstRow + factor);
-        const auto sumDown = [&](std::size_t word, std::size_t length) {
-            std::uint64_t even = 0;
-            std::uint64_t odd = 0;
-            for (int row = firstRow; row < lastRow; ++row) {
-                std::uint64_t bytes = 0;
-                std::memcpy(&bytes, origin + std::size_t(row) * pixels.bytesPerRow() + word * wordBytes, length);
-                even += bytes & kEvenBytes;
-                odd += (bytes >> 8) & kEvenBytes;
+        std::fill(columnSums.begin(), columnSums.end(), std::uint16_t(0));
+        for (int row = firstRow; row < lastRow; ++row) {
+            const std::uint8_t* bytes = origin + std::size_t(row) * pixels.bytesPerRow();
+            for (std::size_t byte = 0; byte < rowBytes; ++byte) {
+                columnSums[byte] = std::uint16_t(columnSums[byte] + bytes[byte]);
             }
-            evenSums[word] = even;
-            oddSums[word] = odd;
-        };
-        const std::size_t wholeWords = rowBytes / wordBytes;
-        for (std::size_t word = 0; word < wholeWords; ++word) {
-            sumDown(word, wordBytes);
-        }
-        if (wholeWords < words) {
-            sumDown(wholeWords, bytesPerPixel);
         }
         std::uint8_t* target = shrunk.data() + std::size_t(y) * shrunk.bytesPerRow();
-        for (int x = 0; x < width; ++x, target += bytesPerPixel) {
+        int x = 0;
+#if defined(__SSE2__)
+        if (shortMean && lastRow - firstRow == factor) {
+            const ShortMeans means(*shortMean);
+            const __m128i zero = _mm_setzero_si128();
+            for (const int wholeBlocks = partWidth / factor; x < wholeBlocks; ++x) {
+                const std::uint16_t* sums = columnSums.data() + std::size_t(x) * std::size_t(factor) * bytesPerPixel;
+                __m128i sum = zero;
+                for (int column = 0; column < factor; ++column) {
+                    sum = _mm_add_epi16(sum, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + column * bytesPerPixel)));
+                }
+                const std::int32_t word = _mm_cvtsi128_si32(_mm_packus_epi16(means(sum), zero));
+                std::memcpy(target + std::size_t(x) * bytesPerPixel, &word, sizeof word);
+                if (alpha == ShrunkAlpha::OverBlack) {
+                    target[std::size_t(x) * bytesPerPixel + 3] = 255;
+                }
+            }
+        }
+#endif
+        for (; x < width; ++x) {
             const int firstColumn = x * factor;
             const int lastColumn = std::min(partWidth, firstColumn + factor);
             int blue = 0, green = 0, red = 0, opacity = 0;
             for (int column = firstColumn; column < lastColumn; ++column) {
-                const int half = 32 * (column & 1);
-                const std::uint64_t even = evenSums[std::size_t(column) / 2] >> half;
-                const std::uint64_t odd = oddSums[std::size_t(column) / 2] >> half;
-                blue += int(even & 0xffff);
-                red += int((even >> 16) & 0xffff);
-                green += int(odd & 0xffff);
-                opacity += int((odd >> 16) & 0xffff);
+                const std::uint16_t* sums = columnSums.data() + std::size_t(column) * bytesPerPixel;
+                blue += sums[0];
+                green += sums[1];
+                red += sums[2];
+                opacity += sums[3];
             }
             // A block an edge cuts short is the mean of what of it lies in the
             // part: nothing counted past the edge would darken the last column
             // and row wherever the shrunk picture is shown scaled up again.
             const int count = (lastRow - firstRow) * (lastColumn - firstColumn);
             const RoundedMean blockMean = count == factor * factor ? mean : RoundedMean(count);
-            target[0] = blockMean(blue);
-            target[1] = blockMean(green);
-            target[2] = blockMean(red);
-            target[3] = alpha == ShrunkAlpha::Mean ? blockMean(opacity) : 255;
+            std::uint8_t* out = target + std::size_t(x) * bytesPerPixel;
+            out[0] = blockMean(blue);
+            out[1] = blockMean(green);
+            out[2] = blockMean(red);
+            out[3] = alpha == ShrunkAlpha::OverBlack ? 255 : blockMean(opacity);
         }
     }
     return shrunk;

@@ -125,13 +125,16 @@ TEST(TKPixelFiltersTests, ABlurWithShortSumsIsTheBlurWithWideSums) {
 
 TEST(TKPixelFiltersTests, APictureShrunkIsTheRoundedMeanOfEachBlockOrOfWhatOfItLiesInThePart) {
     // Sides that the factor divides and sides it leaves a part of a block
-    // past, translucent pixels among opaque ones: every target byte is the
-    // mean of its block's bytes over black (of those in the picture, for a
-    // block an edge cuts short), rounded half up, and opaque.
+    // past, rows long enough to be summed many bytes at once, blocks too
+    // large for the short means, translucent pixels among opaque ones: every
+    // target byte is the mean of its block's bytes over black (of those in
+    // the picture, for a block an edge cuts short), rounded half up, and
+    // opaque.
     struct Case {
         int width, height, factor;
     };
-    for (const Case& shape : {Case{8, 8, 4}, Case{9, 5, 4}, Case{7, 3, 2}, Case{3, 2, 4}, Case{5, 4, 1}, Case{41, 33, 16}}) {
+    for (const Case& shape : {Case{8, 8, 4}, Case{9, 5, 4}, Case{7, 3, 2}, Case{3, 2, 4}, Case{5, 4, 1}, Case{41, 33, 16},
+                              Case{203, 9, 2}, Case{64, 40, 3}, Case{50, 20, 17}}) {
         TKPixelBuffer pixels(shape.width, shape.height);
         for (int y = 0; y < shape.height; ++y) {
             for (int x = 0; x < shape.width; ++x) {
