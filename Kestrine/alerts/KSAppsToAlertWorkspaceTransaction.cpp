@@ -55,6 +55,21 @@ KSAppsToAlertWorkspaceTransaction::~KSAppsToAlertWorkspaceTransaction() {
     _stopObservingAnimation();
 }
 
+Value::Dictionary KSAppsToAlertWorkspaceTransaction::_customizedDescriptionProperties() const {
+    Value::Dictionary properties = KSMainWorkspaceTransaction::_customizedDescriptionProperties();
+    if (_topApplications.empty()) {
+        properties["fromApps"] = Value("Kestrine");
+    } else {
+        Value::Array covered;
+        for (const auto& application : _topApplications) {
+            covered.emplace_back(application->succinctDescription());
+        }
+        properties["fromApps"] = Value(std::move(covered));
+    }
+    properties["toAlert"] = Value(_activatingAlert->succinctDescription());
+    return properties;
+}
+
 bool KSAppsToAlertWorkspaceTransaction::_isFromMainSwitcher() const {
     return KSAlertRequestIsFromMainSwitcher(*transitionRequest());
 }

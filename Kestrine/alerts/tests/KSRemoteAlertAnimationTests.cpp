@@ -671,3 +671,21 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertFadedInTakesTheOverlaysAwayWitho
         EXPECT_FALSE(controlCenter->isVisible());
     }
 }
+
+// The transaction that brings an alert up names what it covers and the alert.
+TEST_F(KSRemoteAlertAnimationTests, BringingAnAlertUpDescribesWhatItCoversAndTheAlert) {
+    setAlerts(other, nullptr);
+    const std::string overHome = std::make_shared<KSAppsToAlertWorkspaceTransaction>(request)->description();
+    EXPECT_NE(overHome.find("fromApps = Kestrine"), std::string::npos) << overHome;
+    EXPECT_NE(overHome.find("toAlert = <KSWorkspaceAlert"), std::string::npos) << overHome;
+    EXPECT_NE(overHome.find(other->description()), std::string::npos) << overHome;
+
+    const auto application = KSWorkspaceApplication::entityForApplication(
+        KSShellServices::current().applications().applicationController()->applicationWithBundleIdentifier(kService));
+    request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+        context.setEntityForLayoutRole(application, KSLayoutRole::Primary);
+    });
+    const std::string overApplication = std::make_shared<KSAppsToAlertWorkspaceTransaction>(request)->description();
+    EXPECT_EQ(overApplication.find("fromApps = Kestrine"), std::string::npos) << overApplication;
+    EXPECT_NE(overApplication.find(application->succinctDescription()), std::string::npos) << overApplication;
+}
