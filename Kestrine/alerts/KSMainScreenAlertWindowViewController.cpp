@@ -1,13 +1,23 @@
 #include "alerts/KSMainScreenAlertWindowViewController.h"
 
+#include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
+#include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSBacklightServices.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSUIController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "workspace/KSDeviceAccessHost.h"
 
 #include "toolkit/TKView.h"
+
+namespace {
+
+// The screen's light and the orientation lock, as the shell registered them.
+KSBacklightServices& backlight() { return KSShellServices::current().backlight(); }
+
+} // namespace
 
 bool KSMainScreenAlertWindowViewController::alertWindowCanAnimateInAlert(
     const KSAlertWindow& window, const std::shared_ptr<KSAlert>& alert) const {
@@ -20,8 +30,20 @@ bool KSMainScreenAlertWindowViewController::alertWindowCanAnimateInAlert(
     return KSAlertWindowViewController::alertWindowCanAnimateInAlert(window, alert);
 }
 
+void KSMainScreenAlertWindowViewController::performEndAppearanceToControllerWithTransitionBlock(
+    const std::shared_ptr<KSAlert>& controller, const TransitionBlock& block) {
+    const auto light = backlight().backlightControllerIfExists();
+    const auto remote = controller && controller->isRemote() ? std::dynamic_pointer_cast<KSRemoteAlertAdapter>(controller)
+                                                             : nullptr;
+    if (light && light->isPendingScreenUnblankAfterCACommit() && remote) {
+        remote->synchronizeAnimationsInActions(block);
+        return;
+    }
+    KSAlertWindowViewController::performEndAppearanceToControllerWithTransitionBlock(controller, block);
+}
+
 bool KSMainScreenAlertWindowViewController::shouldAutorotate() const {
-    const auto orientationLock = KSShellServices::current().backlight().orientationLockManagerIfExists();
+    const auto orientationLock = backlight().orientationLockManagerIfExists();
     if (orientationLock && orientationLock->lockOverrideEnabled()) {
         return false;
     }

@@ -12,6 +12,10 @@ public:
 
     bool alertWindowCanAnimateInAlert(const KSAlertWindow& window,
                                       const std::shared_ptr<KSAlert>& alert) const override;
+    // While the screen waits to light up with the next commit, a remote
+    // alert's appearance ends in step with its service's drawing.
+    void performEndAppearanceToControllerWithTransitionBlock(const std::shared_ptr<KSAlert>& controller,
+                                                             const TransitionBlock& block) override;
     bool shouldAutorotate() const override;
     void didRotateFromInterfaceOrientation(TKInterfaceOrientation fromOrientation) override;
 };

@@ -6,6 +6,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
+#include "toolkit/TKDrawingFence.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKLayerHost.h"
 #include "toolkit/TKView.h"
@@ -306,10 +307,12 @@ void TKRemoteViewController::_reportProxyError(ErrorHandler errorHandler) const 
 }
 
 void TKRemoteViewController::synchronizeAnimationsInActions(const std::function<void()>& actions) {
-    // The service draws in this process's commits, so its changes made
-    // inside the actions animate with the host's.
+    // The service draws in this process's commits: what it and the host
+    // change inside the actions goes out now, in one commit joined to the
+    // turn's system animation fence.
     if (actions)
         actions();
+    TKWindowSynchronizeDrawingWithFence(TKDrawingFence::systemAnimationFenceCreatingIfNecessary(true));
 }
 
 void TKRemoteViewController::disconnect() {

@@ -74,7 +74,8 @@ public:
     }
 
     // Runs `actions` with the service's drawing in the same commit as the
-    // host's, so that both animate together.
+    // host's, so that both animate together: their changes are committed
+    // right after, synchronized with the turn's system animation fence.
     void synchronizeAnimationsInActions(const std::function<void()>& actions);
 
     // Ends the connection; the termination callback follows. Nothing when

@@ -3,6 +3,7 @@
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "alerts/KSMainAlertManager.h"
+#include "alerts/KSMainScreenAlertWindowViewController.h"
 #include "alerts/KSRemoteAlertAdapterTestApi.h"
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
 #include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
@@ -17,6 +18,7 @@
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSCommandTabControllerTestApi.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightControllerTestApi.h"
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -45,6 +47,9 @@
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWSettingFlag.h"
+#include "toolkit/TKDrawingFence.h"
+#include "toolkit/TKLayerTransaction.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKDisplayManager.h"
 
@@ -688,4 +693,33 @@ TEST_F(KSRemoteAlertAnimationTests, BringingAnAlertUpDescribesWhatItCoversAndThe
     const std::string overApplication = std::make_shared<KSAppsToAlertWorkspaceTransaction>(request)->description();
     EXPECT_EQ(overApplication.find("fromApps = Kestrine"), std::string::npos) << overApplication;
     EXPECT_NE(overApplication.find(application->succinctDescription()), std::string::npos) << overApplication;
+}
+
+// While the screen waits to light up with the next commit, a remote alert's
+// appearance ends inside its service's synchronized drawing; otherwise, and
+// for any other alert, the main screen's window runs it at once.
+TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertAppearsInStepWithItsServiceWhileTheScreenWaitsToLight) {
+    struct Case {
+        const char* name;
+        bool pendingUnblank;
+        bool isRemote;
+        bool synchronized;
+    };
+    const auto backlight = KSShellServices::current().backlight().backlightController();
+    const auto controller = std::make_shared<KSMainScreenAlertWindowViewController>(TKScreen::mainScreen());
+    for (const Case& test : {Case{"remote, the screen waiting", true, true, true},
+                             Case{"remote, the screen lit", false, true, false},
+                             Case{"another alert, the screen waiting", true, false, false}}) {
+        SCOPED_TRACE(test.name);
+        RunLoop::runUntilIdle();
+        KSBacklightControllerTestApi::setPendingScreenUnblankAfterCACommit(*backlight, test.pendingUnblank);
+        bool ended = false;
+        const auto fence = TKDrawingFence::systemAnimationFenceCreatingIfNecessary(true);
+        controller->performEndAppearanceToControllerWithTransitionBlock(
+            test.isRemote ? std::static_pointer_cast<KSAlert>(remote) : std::static_pointer_cast<KSAlert>(other),
+            [&ended] { ended = true; });
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(fence->synchronizedCommitCount() == TKLayerTransaction::commitCount(), test.synchronized);
+    }
+    KSBacklightControllerTestApi::setPendingScreenUnblankAfterCACommit(*backlight, false);
 }

@@ -11,7 +11,9 @@
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKPixelSurface.h"
+#include "toolkit/TKDrawingFence.h"
 #include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
@@ -313,4 +315,23 @@ TEST_F(TKRemoteViewControllerTests, TheDevicesOwnServicesAndExtensionsAnswerWhat
     EXPECT_EQ(answered, std::optional(request));
     ASSERT_TRUE(content);
     EXPECT_TRUE(content->isConnected());
+}
+
+// What the service and the host change inside synchronized actions goes out
+// at once, in one commit joined to the turn's system animation fence.
+TEST_F(TKRemoteViewControllerTests, SynchronizedActionsGoOutInOneCommitWithTheTurnsFence) {
+    const Answer answer = request();
+    ASSERT_TRUE(answer.controller);
+    const auto hostView = std::make_shared<TKView>(Rect{{0, 0}, {10, 10}});
+    bool ran = false;
+    const auto fence = TKDrawingFence::systemAnimationFenceCreatingIfNecessary(true);
+    const std::uint64_t before = TKLayerTransaction::commitCount();
+    answer.controller->synchronizeAnimationsInActions([&] {
+        ran = true;
+        hostView->setAlpha(0.5);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_GT(TKLayerTransaction::commitCount(), before) << "committed now, not at the end of the turn";
+    EXPECT_EQ(fence->synchronizedCommitCount(), TKLayerTransaction::commitCount());
+    RunLoop::runUntilIdle();
 }
