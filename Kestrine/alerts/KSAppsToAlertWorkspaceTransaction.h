@@ -51,6 +51,9 @@ public:
         const std::shared_ptr<KSUIAnimationController>& controller) override;
 
 protected:
+    // The base's, "fromApps" (the covered applications, or "Kestrine" when
+    // the alert covers the home screen) and "toAlert".
+    Value::Dictionary _customizedDescriptionProperties() const override;
     void _willBegin() override;
     void _begin() override;
     void _didComplete() override;
