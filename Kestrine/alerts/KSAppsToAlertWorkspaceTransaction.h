@@ -41,10 +41,6 @@ public:
     // The previous primary element was the app switcher.
     bool _isFromMainSwitcher() const;
 
-    // The base's, "fromApps" (the covered applications, or "Kestrine" when
-    // the alert covers the home screen) and "toAlert".
-    Value::Dictionary _customizedDescriptionProperties() const override;
-
     void animationControllerWillBeginAnimation(const std::shared_ptr<KSUIAnimationController>& controller,
                                                bool willAnimate) override;
     void animationControllerDidFinishAnimation(
