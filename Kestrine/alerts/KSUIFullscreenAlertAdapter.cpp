@@ -140,6 +140,9 @@ void KSUIFullscreenAlertAdapter::displayDidDisappear() {
     if (display() && display()->superview()) {
         return;
     }
+    if (const auto view = std::dynamic_pointer_cast<KSUIFullscreenAlertViewAdapter>(display())) {
+        view->removeRevealedApplication();
+    }
     auto& table = adaptersByController();
     if (const auto found = table.find(_controller); found != table.end() && found->second.get() == this) {
         table.erase(found);
@@ -312,6 +315,16 @@ void KSUIFullscreenAlertViewAdapter::viewAnimatedOut() {
     _revealedContentBeneathForDismiss = false;
 }
 
+void KSUIFullscreenAlertViewAdapter::removeRevealedApplication() {
+    const auto hostView = _revealedHostView.lock();
+    const auto shownIn = _revealedHostViewWindow.lock();
+    if (hostView && shownIn && hostView->superview() == shownIn) {
+        hostView->removeFromSuperview();
+    }
+    _revealedHostView.reset();
+    _revealedHostViewWindow.reset();
+}
+
 void KSUIFullscreenAlertViewAdapter::updateKestrineInPreparationForTransparentDismiss() {
     if (KSShellServices::current().lock().lockScreenManager()->isUILocked() || _revealedContentBeneathForDismiss) {
         return;
@@ -331,6 +344,8 @@ void KSUIFullscreenAlertViewAdapter::updateKestrineInPreparationForTransparentDi
         if (const auto hostView = scene->hostManager()->hostViewForRequester(kSuspendedApplicationRequester)) {
             home->window()->addSubview(hostView);
             hostView->setHidden(false);
+            _revealedHostView = hostView;
+            _revealedHostViewWindow = home->window();
             revealed = true;
         }
     }

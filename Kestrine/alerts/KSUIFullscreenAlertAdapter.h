@@ -5,6 +5,8 @@
 #include <memory>
 
 class KSUIFullscreenAlertController;
+class TKView;
+class WKSceneHostView;
 
 // The full-screen alert of a full-screen alert controller of the shell's UI
 // library. The controller draws and animates itself; the adapter turns its
@@ -106,6 +108,9 @@ public:
     // The controller is about to show what lies beneath: the home screen's
     // icons come back, once until the view is shown again, never over the lock screen.
     void updateKestrineInPreparationForTransparentDismiss();
+    // Once the alert has gone, the application shown through it leaves the
+    // home screen's window, and the next who asks for its host view finds it free.
+    void removeRevealedApplication();
     // Animated out first when the alert asks others to resume animated and the controller shows.
     void dismiss() override;
     void setShouldAnimateIn(bool animateIn) override;
@@ -114,5 +119,8 @@ private:
     std::shared_ptr<KSUIFullscreenAlertAdapter> _adapter() const;
 
     bool _revealedContentBeneathForDismiss = false;
+    // The suspended application's host view, while it shows through in the home screen's window.
+    std::weak_ptr<WKSceneHostView> _revealedHostView;
+    std::weak_ptr<TKView> _revealedHostViewWindow;
     bool _animatingOut = false;
 };

@@ -664,10 +664,12 @@ TEST_F(KSAlertToAppsInTheShellTests, ATransparentDismissalRevealsWhatTheAlertCov
             EXPECT_EQ(alertWindow->backgroundColor(), nullptr) << "what lies beneath shows through";
         }
 
-        if (hostView) hostView->removeFromSuperview();
         if (!test.locked) {
             ASSERT_TRUE(KSWorkspaceDeactivateAlert(alert));
             RunLoop::advance(5);
+            if (hostView) {
+                EXPECT_EQ(hostView->superview(), nullptr) << "once the alert has gone, the home screen is shown again";
+            }
         }
     }
 }
