@@ -28,6 +28,8 @@
 #include "sillwork/SWDescriptionBuilder.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Logger.h"
 #include "graphics/TKColor.h"
@@ -284,6 +286,7 @@ void WKSceneClient::_invalidate() {
         _suspensionObserver = nullptr;
     }
     _pendingCommits.clear();
+    _scheduleSpareRelease(false);
     _updateActiveState();
     if (std::shared_ptr<WKScene> scene = _scene.lock()) {
         scene->layerManager()->removeAllLayers();
@@ -383,10 +386,39 @@ void WKSceneClient::_processDidSuspend() {
     scene->layerManager()->removeAllLayers();
     _contentLayer->setSurfaceScale(nullptr, _contentLayer->scale());
     _statusBarLayer->setSurfaceScale(nullptr, _statusBarLayer->scale());
-    _spareContentSurface = nullptr;
     _shownPicture.reset();
-    _sparePicture.reset();
     _statusBarSurface = nullptr;
+    _releaseSpares();
+}
+
+void WKSceneClient::_scheduleSpareRelease(bool backgrounded) {
+    if (!backgrounded) {
+        if (_spareReleaseTimer) {
+            _spareReleaseTimer->invalidate();
+            _spareReleaseTimer = nullptr;
+        }
+        return;
+    }
+    if (_spareReleaseTimer && _spareReleaseTimer->isValid()) {
+        return;
+    }
+    _spareReleaseTimer = RunLoopTimer::withTimeInterval(
+        _process->application().behavior.suspendDelay, false, [weakSelf = weak_from_this()](RunLoopTimer&) {
+            auto self = std::static_pointer_cast<WKSceneClient>(weakSelf.lock());
+            const std::shared_ptr<WKScene> scene = self ? self->_scene.lock() : nullptr;
+            if (self && self->_valid && scene && scene->settings()->isBackgrounded()) {
+                WKLogSceneManager().debug("Scene %{public}@ lets go of its spare frames: in the background for "
+                                          "its suspend delay",
+                                          self->_sceneIdentifier);
+                self->_releaseSpares();
+            }
+        });
+    RunLoop::main().addTimerForMode(_spareReleaseTimer, RunLoopMode::Common);
+}
+
+void WKSceneClient::_releaseSpares() {
+    _spareContentSurface = nullptr;
+    _sparePicture.reset();
     _spareStatusBarSurface = nullptr;
 }
 
@@ -404,6 +436,7 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
         WKLogSceneManager().debug("Scene %{public}@ draws nothing: its process is suspended", _sceneIdentifier);
         return;
     }
+    _scheduleSpareRelease(settings.isBackgrounded());
     const Size size = settings.frame().standardized().size;
     if (settings.frame().isEmpty()) {
         WKLogSceneManager().debug("Scene %{public}@ has an empty frame: nothing to draw", _sceneIdentifier);
@@ -433,7 +466,8 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     // The frame before is kept to draw into, in the background too: an
     // application that comes back before its process suspends shows its
     // picture again without drawing it or faulting in a new screen of
-    // memory. The suspension lets both go (_processDidSuspend).
+    // memory. The suspension lets both go (_processDidSuspend), or, for a
+    // process kept running, the suspend delay in the background.
     _spareContentSurface = _contentLayer->surface();
     _sparePicture = std::exchange(_shownPicture, picture);
     _contentLayer->setSurfaceScale(std::move(content), scale);

@@ -15,6 +15,7 @@
 class TKApplicationShortcutItemAction;
 class TKSystemNavigationAction;
 class TKColor;
+class RunLoopTimer;
 class TKPixelSurface;
 class WKApplicationProcess;
 class WKProcessObserver;
@@ -48,7 +49,10 @@ class WKSceneManager;
 // Once its process has suspended in the background, the client lets go of
 // its pictures and layers (the host shows its snapshot in its place) and
 // draws nothing for a change that leaves it in the background; the change
-// that brings it to the foreground draws it again.
+// that brings it to the foreground draws it again. One kept running in the
+// background (a process assertion, audio) lets go of the frames it keeps to
+// draw into once it has been in the background for its suspend delay; the
+// shown picture stays.
 // The client also keeps whether its scene is active: in the foreground and
 // not resigned by a held TKApplicationSceneDeactivationAssertion. Main
 // thread only.
@@ -139,6 +143,11 @@ private:
     class SuspensionObserver;
     bool _isSuspendedInTheBackground(const WKSSceneSettings& settings) const;
     std::shared_ptr<WKProcessObserver> _suspensionObserver;
+    // A frame in the background arms the timer that lets the spares go after
+    // the suspend delay; a frame in the foreground stops it.
+    void _scheduleSpareRelease(bool backgrounded);
+    void _releaseSpares();
+    std::shared_ptr<RunLoopTimer> _spareReleaseTimer;
 
     void _startNextCommit();
     void _finishCommit();

@@ -9,6 +9,7 @@
 #include "welkin/WKSceneClientPicture.h"
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
+#include "welkin/WKProcessAssertion.h"
 #include "welkin/WKProcessState.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKSOpenApplicationRequest.h"
@@ -255,6 +256,60 @@ TEST_F(WKSceneClientTests, ASuspendedApplicationLetsGoOfItsPicturesUntilItComesT
     RunLoop::advance(kMailLatency);
     EXPECT_EQ(scene->client()->frameCount(), frames + 1);
     ASSERT_EQ(scene->layerManager()->layers().size(), 2u);
+    EXPECT_TRUE(showsApplication(scene->layerManager()->layers()[0]->surface()->pixelBuffer(), kPlainX, kPlainY, kMail));
+}
+
+// A process held running in the background never suspends: it lets go of the
+// frames kept to draw into once it has been in the background for its
+// suspend delay, counted anew from its next background frame after it comes
+// back. The shown picture stays.
+TEST_F(WKSceneClientTests, AnApplicationKeptRunningLetsGoOfItsSparesAfterTheSuspendDelayInTheBackground) {
+    const std::shared_ptr<WKApplicationProcess> process = launchApplication(kMail);
+    const auto assertion = std::make_shared<WKProcessAssertion>(process, "Testing");
+    const std::shared_ptr<WKScene> scene = createScene(process, "mail", fullScreenSettings(true));
+    const TimeInterval delay = process->application().behavior.suspendDelay;
+    // Every surface the scene has shown; those alive and not shown are the client's spares.
+    std::vector<std::weak_ptr<TKPixelSurface>> drawn;
+    const auto advanceAFrame = [&] {
+        RunLoop::advance(kMailLatency);
+        for (const std::shared_ptr<WKSceneLayer>& layer : scene->layerManager()->layers()) {
+            drawn.push_back(layer->surface());
+        }
+    };
+    const auto spares = [&] {
+        std::vector<std::shared_ptr<TKPixelSurface>> alive;
+        for (const std::weak_ptr<TKPixelSurface>& surface : drawn) {
+            std::shared_ptr<TKPixelSurface> held = surface.lock();
+            const bool shown = std::ranges::any_of(scene->layerManager()->layers(),
+                                                   [&](const auto& layer) { return layer->surface() == held; });
+            if (held && !shown && std::ranges::find(alive, held) == alive.end()) {
+                alive.push_back(held);
+            }
+        }
+        return alive.size();
+    };
+    const auto setBackgrounded = [&](bool backgrounded) {
+        scene->updateSettingsWithBlock(
+            [=](WKSMutableSceneSettings& settings) { settings.setBackgrounded(backgrounded); });
+        advanceAFrame();
+    };
+    advanceAFrame();
+    rotateScene(scene, TKInterfaceOrientation::LandscapeLeft);
+    advanceAFrame();
+    EXPECT_EQ(spares(), 2u) << "the frame and the status bar before the shown ones";
+
+    // Back in the foreground before the delay, and in the background again.
+    RunLoop::advance(delay / 2);
+    EXPECT_EQ(spares(), 2u);
+    setBackgrounded(false);
+    setBackgrounded(true);
+    RunLoop::advance(delay / 2 + 1);
+    EXPECT_EQ(spares(), 2u) << "the delay is counted from the frame after coming back";
+
+    RunLoop::advance(delay / 2);
+    ASSERT_EQ(process->state()->taskState(), WKProcessTaskState::Running);
+    EXPECT_EQ(spares(), 0u) << "in the background for the suspend delay";
+    ASSERT_EQ(scene->layerManager()->layers().size(), 2u) << "the shown picture stays";
     EXPECT_TRUE(showsApplication(scene->layerManager()->layers()[0]->surface()->pixelBuffer(), kPlainX, kPlainY, kMail));
 }
 
