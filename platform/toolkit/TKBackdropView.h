@@ -21,8 +21,9 @@ public:
     explicit TKBackdropGroup(std::string name) : _name(std::move(name)) {}
 
     const std::string& name() const { return _name; }
-    // Another backdrop of the group is in a shown window: what lies below
-    // the first drawn is kept for the others.
+    // Another backdrop of the group is drawn (in a shown window, neither it
+    // nor a view above it hidden or fully transparent): what lies below the
+    // first drawn is kept for the others.
     bool hasAnotherInAWindow(const TKBackdropView& backdrop) const;
 
 private:

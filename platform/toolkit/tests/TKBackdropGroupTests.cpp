@@ -114,3 +114,33 @@ TEST(TKBackdropGroupTests, BackdropsOfAGroupApartDrawAsWithoutOne) {
     ASSERT_TRUE(grouped && ungrouped);
     EXPECT_TRUE(grouped->pixelBuffer() == ungrouped->pixelBuffer());
 }
+
+// The copy of what lay below the first backdrop of a group is made only while
+// another of the group is drawn: one hidden, fully transparent, under a hidden
+// view or in a hidden window asks for none.
+TEST(TKBackdropGroupTests, OnlyAnotherBackdropThatIsDrawnKeepsWhatLayBelowTheFirst) {
+    enum class Other { Drawn, Hidden, Transparent, UnderAHiddenView, InAHiddenWindow, InNoWindow };
+    for (const Other other :
+         {Other::Drawn, Other::Hidden, Other::Transparent, Other::UnderAHiddenView, Other::InAHiddenWindow,
+          Other::InNoWindow}) {
+        SCOPED_TRACE(static_cast<int>(other));
+        auto window = std::make_shared<TKWindow>();
+        window->setHidden(other == Other::InAHiddenWindow);
+        auto holder = std::make_shared<TKView>(Rect::make(0, 0, 100, 100));
+        auto first = std::make_shared<TKBackdropView>(Rect::make(0, 0, 50, 50));
+        auto second = std::make_shared<TKBackdropView>(Rect::make(0, 0, 50, 50));
+        first->setGroupName("centre");
+        second->setGroupName("centre");
+        window->addSubview(first);
+        if (other != Other::InNoWindow) {
+            window->addSubview(holder);
+        }
+        holder->addSubview(second);
+        holder->setHidden(other == Other::UnderAHiddenView);
+        second->setHidden(other == Other::Hidden);
+        second->setAlpha(other == Other::Transparent ? 0 : 1);
+
+        EXPECT_EQ(first->group()->hasAnotherInAWindow(*first), other == Other::Drawn);
+        window->setHidden(true);
+    }
+}
