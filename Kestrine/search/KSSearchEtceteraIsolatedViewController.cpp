@@ -37,6 +37,7 @@
 #include "searchui/QSUISearchViewController.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
+#include "toolkit/TKContentSizeCategory.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
@@ -95,10 +96,15 @@ KSSearchEtceteraIsolatedViewController::KSSearchEtceteraIsolatedViewController()
     _overlayCalendarToken = _systemNotifications->registerDispatch(
         KSFLockScreenAlternateDateLabel::kOverlayCalendarChangedNotification, DispatchQueue::main(),
         [this](int) { _updateAlternateDateLabel(); });
+    // A new text size moves the today list's insets; the token ends with the controller.
+    _contentSizeCategoryToken = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(TKContentSizeCategoryDidChangeNotification), nullptr, nullptr,
+        [this](const Notification&) { updateTodayViewContentInsets(); });
 }
 
 KSSearchEtceteraIsolatedViewController::~KSSearchEtceteraIsolatedViewController() {
     _systemNotifications->cancel(_overlayCalendarToken);
+    NotificationCenter::defaultCenter()->removeObserver(_contentSizeCategoryToken);
 }
 
 // --- Modes and style

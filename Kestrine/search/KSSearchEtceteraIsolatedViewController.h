@@ -264,6 +264,8 @@ private:
     // alternate date): the centre it is registered with, and its token.
     std::shared_ptr<SystemNotificationCenter> _systemNotifications;
     int _overlayCalendarToken = 0;
+    // The watch over the application's text size, on the default centre.
+    std::shared_ptr<Object> _contentSizeCategoryToken;
     bool _didDelaySearchWillDismiss = false;
     // Unset outside a search child's appearance change.
     std::optional<bool> _interactivePopToSearch;

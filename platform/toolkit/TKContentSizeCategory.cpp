@@ -1,6 +1,7 @@
 #include "toolkit/TKContentSizeCategory.h"
 
 #include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <array>
@@ -49,6 +50,10 @@ bool TKSetPreferredContentSizeCategory(std::string_view category) {
             .error("No content-size category is named \"%s\"", std::string(category));
         return false;
     }
-    PreferredCategory::shared()->category = std::string(category);
+    const auto preferred = PreferredCategory::shared();
+    if (preferred->category != category) {
+        preferred->category = std::string(category);
+        NotificationCenter::defaultCenter()->post(std::string(TKContentSizeCategoryDidChangeNotification));
+    }
     return true;
 }

@@ -18,10 +18,17 @@ inline constexpr std::string_view TKContentSizeCategoryExtraExtraExtraLarge = "T
 // a name that is no category.
 std::optional<int> TKContentSizeCategoryStepsFromLarge(std::string_view category);
 
+// Posted on the default notification centre (no object, no user info) when the
+// application's preferred category changes.
+inline constexpr std::string_view TKContentSizeCategoryDidChangeNotification =
+    "TKContentSizeCategoryDidChangeNotification";
+
 // The application's preferred content-size category: the text size the text
 // styles are drawn at (TKPreferredFontForTextStyle) and the one pictures made
 // for several text sizes are chosen by. Large until the application sets
 // another; every test starts at Large. Main thread only.
 std::string TKPreferredContentSizeCategory();
 // False, with a log line and the category kept, for a name that is no category.
+// A new category posts TKContentSizeCategoryDidChangeNotification; the one
+// already set posts nothing.
 bool TKSetPreferredContentSizeCategory(std::string_view category);

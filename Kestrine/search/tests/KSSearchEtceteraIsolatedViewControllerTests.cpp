@@ -20,6 +20,7 @@
 #include "searchui/QSUISearchNavigationBar.h"
 #include "searchui/QSUISearchViewController.h"
 #include "graphics/TKColor.h"
+#include "toolkit/TKContentSizeCategory.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKViewControllerTransitioning.h"
@@ -27,6 +28,7 @@
 #include "search/KSSearchEtceteraTodayListController.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKScrollView.h"
 #include "widgets/WGWeatherWidgetViewController.h"
 #include "widgets/WGWidgetDiscoveryController.h"
 #include "widgets/WGWidgetGroupViewController.h"
@@ -318,6 +320,24 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheAlternateDateFollowsTheOv
     SystemNotificationCenter::sharedInstance()->post(KSFLockScreenAlternateDateLabel::kOverlayCalendarChangedNotification);
     RunLoop::runUntilIdle();
     EXPECT_EQ(header->alternateDateLabel(), nullptr);
+}
+
+TEST_F(KSSearchEtceteraIsolatedViewControllerTests, ANewTextSizeSetsTheTodayListsInsetsAgainAndTheSameSizeDoesNot) {
+    const auto list = controller->_todayViewController()->majorScrollView();
+    ASSERT_NE(list, nullptr);
+    const EdgeInsets laidOut = list->contentInset();
+    ASSERT_GT(laidOut.top, 0);
+    const EdgeInsets stale{1, 0, 0, 0};
+    // The size already set announces nothing: the insets stay as they are.
+    list->setContentInset(stale);
+    ASSERT_TRUE(TKSetPreferredContentSizeCategory(TKPreferredContentSizeCategory()));
+    EXPECT_EQ(list->contentInset(), stale);
+    ASSERT_TRUE(TKSetPreferredContentSizeCategory(TKContentSizeCategoryExtraLarge));
+    EXPECT_EQ(list->contentInset(), laidOut);
+    // Nor does a name that is no size.
+    list->setContentInset(stale);
+    EXPECT_FALSE(TKSetPreferredContentSizeCategory("TKContentSizeCategoryHuge"));
+    EXPECT_EQ(list->contentInset(), stale);
 }
 
 TEST(KSSearchEtceteraTabletTodayTests, ATabletsTodayPageShowsTheWeatherWidgetBesideTheDate) {

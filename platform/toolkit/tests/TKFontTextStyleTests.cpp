@@ -1,9 +1,13 @@
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKFont.h"
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKContentSizeCategory.h"
 #include "toolkit/TKFontTextStyle.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 TEST(TKFontTextStyleTests, TheFootnoteStyleIsTheThirteenPointSystemFontAndAnUnknownNameNone) {
     const auto footnote = TKPreferredFontForTextStyle(TKFontTextStyleFootnote);
@@ -49,6 +53,28 @@ TEST(TKFontTextStyleTests, ANameThatIsNoCategoryIsRefusedAndTheCategoryKept) {
                      .recordsContaining("No content-size category is named \"TKContentSizeCategoryHuge\"")
                      .empty());
     EXPECT_EQ(TKPreferredFontForTextStyle(TKFontTextStyleFootnote)->pointSize(), 11);
+}
+
+TEST(TKFontTextStyleTests, OnlyANewCategoryPostsTheChangeNotice) {
+    const auto center = NotificationCenter::defaultCenter();
+    std::vector<std::string> seen;
+    const auto token = center->addObserverForName(std::string(TKContentSizeCategoryDidChangeNotification), nullptr,
+                                                  nullptr, [&seen](const Notification&) {
+                                                      seen.push_back(TKPreferredContentSizeCategory());
+                                                  });
+    struct Step {
+        std::string_view category;
+        bool accepted;
+    };
+    // A new name, the same name again, a name that is no category, back to Large.
+    for (const Step step : {Step{TKContentSizeCategoryExtraLarge, true}, Step{TKContentSizeCategoryExtraLarge, true},
+                            Step{"TKContentSizeCategoryHuge", false}, Step{TKContentSizeCategoryLarge, true}}) {
+        EXPECT_EQ(TKSetPreferredContentSizeCategory(step.category), step.accepted) << step.category;
+    }
+    center->removeObserver(token);
+    // Posted after the value changed, so an observer reads the new one.
+    EXPECT_EQ(seen, (std::vector<std::string>{std::string(TKContentSizeCategoryExtraLarge),
+                                              std::string(TKContentSizeCategoryLarge)}));
 }
 
 TEST(TKFontTextStyleTests, AMetricScalesWithItsStylesSize) {
