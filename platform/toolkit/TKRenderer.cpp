@@ -1353,7 +1353,12 @@ Rect opaquePixelsOf(const ShownLayer& layer, const AffineTransform& superlayerTo
         return Rect::null();
     }
     // Where it is drawn: in its superlayer, or pinned to another layer (the
-    // wallpaper's blurred copy in a card).
+    // wallpaper's blurred copy in a card). A pin not drawn yet may still be
+    // drawn before the layer, somewhere not known here: nothing is counted.
+    if (const std::shared_ptr<TKLayer> pin = layer.model->matchMoveLayer();
+        pin && !drawnSpaces().contains(pin.get())) {
+        return Rect::null();
+    }
     const AffineTransform toDevice =
         placementOf(layer, superlayerToDevice, Placement::InSuperlayer).concat(superlayerToDevice);
     if (!keepsRectanglesUpright(toDevice)) {
