@@ -1,3 +1,4 @@
+#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKPixelBuffer.h"
 #include "graphics/TKPixelSurface.h"
@@ -86,6 +87,15 @@ TEST(TKBackdropGroupTests, BackdropsOfOneNameShareOneGroupWhichGoesWithTheLastOf
     EXPECT_EQ(TKBackdropGroup::named("centre"), a->group()) << "still held by the first";
     a.reset();
     EXPECT_TRUE(centre.expired()) << "no backdrop holds the name any more";
+}
+
+// The names are forgotten with the other singletons between tests, even
+// while a backdrop still holds its group.
+TEST(TKBackdropGroupTests, TheNamesAreForgottenWithTheSingletons) {
+    auto held = std::make_shared<TKBackdropView>();
+    held->setGroupName("centre");
+    SingletonRegistry::resetAll();
+    EXPECT_NE(TKBackdropGroup::named("centre"), held->group());
 }
 
 // Over one another, the upper backdrop of a group blurs what lies below both,
