@@ -12,6 +12,7 @@
 #include "graphics/TKImage.h"
 #include "kestrineui/KSUIBannerContext.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKContentSizeCategory.h"
 #include "toolkit/TKImageView.h"
@@ -20,9 +21,6 @@
 #include <cmath>
 
 namespace {
-
-// The vibrant date lightens the blur behind it (plus-lighter).
-constexpr std::int64_t kLighterBackdropOverlay = 3;
 
 std::shared_ptr<const TKColor> systemBlueColor() {
     return TKColor::withRedGreenBlueAlpha(0, 122 / 255.0, 1, 1);
@@ -80,7 +78,7 @@ void KSDefaultBannerView::_init() {
         label->setTextColor(TKColor::whiteColor());
         if (_usesVibrantLook()) {
             label->setTextColor(defaultColorForElementOfClass(KSBannerElementRelevanceDate));
-            label->_setDrawsAsBackdropOverlayWithBlendMode(kLighterBackdropOverlay);
+            label->_setDrawsAsBackdropOverlayWithBlendMode(TKBackdropOverlayPlusLighter);
         }
     }
     addSubview(_textView);

@@ -9,6 +9,7 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
@@ -22,8 +23,6 @@ constexpr double kImageSide = 17;
 constexpr double kImageCornerRadius = 3.5;
 constexpr double kImageCapInset = 8;
 constexpr double kTitleSideInset = 5;
-// The vibrant fill lightens the blur behind it (plus-lighter).
-constexpr std::int64_t kLighterBackdropOverlay = 3;
 
 // Rounded fills by the colour's hash plus the selected flag; main thread.
 std::map<std::size_t, std::shared_ptr<TKImage>>& buttonImageCache() {
@@ -138,7 +137,7 @@ void KSNotificationVibrantButton::_configureVibrantViewWithSettings(
     } else {
         addSubview(_vibrantButton);
     }
-    _vibrantButton->_setDrawsAsBackdropOverlayWithBlendMode(kLighterBackdropOverlay);
+    _vibrantButton->_setDrawsAsBackdropOverlayWithBlendMode(TKBackdropOverlayPlusLighter);
 }
 
 void KSNotificationVibrantButton::_configureOverlayViewWithSettings(

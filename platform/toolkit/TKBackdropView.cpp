@@ -1,5 +1,6 @@
 #include "toolkit/TKBackdropView.h"
 
+#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKWindow.h"
@@ -8,8 +9,23 @@
 #include <cmath>
 #include <map>
 
+namespace {
+
+// The groups by name, while a backdrop holds them; a registry singleton, so
+// that each test starts with none.
+struct GroupsByName {
+    std::map<std::string, std::weak_ptr<TKBackdropGroup>> groups;
+
+    static std::shared_ptr<GroupsByName> shared() {
+        return SharedInstance<GroupsByName>::get([] { return std::make_shared<GroupsByName>(); });
+    }
+};
+
+} // namespace
+
 std::shared_ptr<TKBackdropGroup> TKBackdropGroup::named(const std::string& name) {
-    static std::map<std::string, std::weak_ptr<TKBackdropGroup>> groups;
+    const std::shared_ptr<GroupsByName> byName = GroupsByName::shared();
+    std::map<std::string, std::weak_ptr<TKBackdropGroup>>& groups = byName->groups;
     std::erase_if(groups, [](const auto& entry) { return entry.second.expired(); });
     std::weak_ptr<TKBackdropGroup>& known = groups[name];
     std::shared_ptr<TKBackdropGroup> group = known.lock();

@@ -724,20 +724,28 @@ using NumbersBelow = std::unordered_set<std::uint64_t>;
 // drawn up to it, which is the same.
 class GroupPicturesBelow {
 public:
-    const TKPixelBuffer& below(const TKBackdropView& backdrop, const TKPixelBuffer& pixels) {
+    const TKPixelBuffer& below(const TKBackdropView& backdrop, const TKGraphicsContext& context) {
+        const TKPixelBuffer& pixels = context.pixelBuffer();
         const std::shared_ptr<TKBackdropGroup>& group = backdrop.group();
         if (!group || !group->hasAnotherInAWindow(backdrop)) {
             return pixels;
         }
-        std::unique_ptr<const TKPixelBuffer>& kept = _kept[{group.get(), &pixels}];
-        if (!kept) {
-            kept = std::make_unique<const TKPixelBuffer>(pixels);
+        // Kept by the context drawn into, while it lives: an offscreen drawn
+        // into later, at the same address or on the same surface, is another
+        // picture.
+        Kept& kept = _kept[{group.get(), &context}];
+        if (!kept.picture || kept.context.expired()) {
+            kept = {context.weak_from_this(), std::make_unique<const TKPixelBuffer>(pixels)};
         }
-        return *kept;
+        return *kept.picture;
     }
 
 private:
-    std::map<std::pair<const TKBackdropGroup*, const TKPixelBuffer*>, std::unique_ptr<const TKPixelBuffer>> _kept;
+    struct Kept {
+        std::weak_ptr<const Object> context;
+        std::unique_ptr<const TKPixelBuffer> picture;
+    };
+    std::map<std::pair<const TKBackdropGroup*, const TKGraphicsContext*>, Kept> _kept;
 };
 
 // What a picture being drawn knows of its backdrops: their numbers below,
@@ -1043,7 +1051,7 @@ void drawBackdrop(const TKBackdropView& view, const TKLayer& model, const TKLaye
     const double scale = context.scale();
     const double sigma = view.blurRadius() * scale;
     GroupPicturesBelow* groups = pictureBelowNow().groups;
-    const TKPixelBuffer& source = groups ? groups->below(view, below.pixelBuffer()) : below.pixelBuffer();
+    const TKPixelBuffer& source = groups ? groups->below(view, below) : below.pixelBuffer();
     const Rect area = context.ctm().applyToRect(shown.bounds());
     const Rect read = backdropSource(area, sigma, {double(source.width()), double(source.height())});
     if (read.isEmpty()) {
@@ -1353,7 +1361,12 @@ Rect opaquePixelsOf(const ShownLayer& layer, const AffineTransform& superlayerTo
         return Rect::null();
     }
     // Where it is drawn: in its superlayer, or pinned to another layer (the
-    // wallpaper's blurred copy in a card).
+    // wallpaper's blurred copy in a card). A pin not drawn yet may still be
+    // drawn before the layer, somewhere not known here: nothing is counted.
+    if (const std::shared_ptr<TKLayer> pin = layer.model->matchMoveLayer();
+        pin && !drawnSpaces().contains(pin.get())) {
+        return Rect::null();
+    }
     const AffineTransform toDevice =
         placementOf(layer, superlayerToDevice, Placement::InSuperlayer).concat(superlayerToDevice);
     if (!keepsRectanglesUpright(toDevice)) {

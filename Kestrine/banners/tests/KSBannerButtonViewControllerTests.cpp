@@ -5,6 +5,7 @@
 
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayoutDirection.h"
 
@@ -79,7 +80,7 @@ TEST(KSBannerButtonViewControllerTests, TheVibrantFillBlendsLighterWithTheBlurBe
     const auto controller = rowOfWidth(320, {"Only"});
     const auto button = std::dynamic_pointer_cast<KSNotificationVibrantButton>(controller->buttons()[0]);
     ASSERT_TRUE(button && button->vibrantButton());
-    EXPECT_EQ(button->vibrantButton()->_backdropOverlayBlendMode(), 3);
+    EXPECT_EQ(button->vibrantButton()->_backdropOverlayBlendMode(), TKBackdropOverlayPlusLighter);
     EXPECT_EQ(button->vibrantButton()->layer()->compositingFilter(), TKCompositingFilterPlusLighter);
     EXPECT_FALSE(button->overlayButton()->_drawsAsBackdropOverlay());
 }

@@ -18,6 +18,7 @@
 #include "kestrineui/KSUIBannerItem.h"
 #include "sillwork/SWPlatform.h"
 #include "tidings/TDBulletin.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKContentSizeCategory.h"
 #include "toolkit/TKImageView.h"
 
@@ -175,7 +176,7 @@ TEST_F(KSDefaultBannerViewTests, AtFullGraphicsTheDateBlendsLighterWithTheBlurBe
     const auto label = viewFor(std::make_shared<SourceItem>())->textView()->relevanceDateLabel();
     ASSERT_TRUE(label);
     EXPECT_EQ(*label->textColor(), *KSDefaultBannerView::defaultColorForElementOfClass(1));
-    EXPECT_EQ(label->_backdropOverlayBlendMode(), 3);
+    EXPECT_EQ(label->_backdropOverlayBlendMode(), TKBackdropOverlayPlusLighter);
 }
 
 TEST_F(KSDefaultBannerViewTests, AnItemThatDoesNotDescribeItselfIsRefused) {

@@ -1,3 +1,4 @@
+#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKPixelBuffer.h"
 #include "graphics/TKPixelSurface.h"
@@ -88,6 +89,15 @@ TEST(TKBackdropGroupTests, BackdropsOfOneNameShareOneGroupWhichGoesWithTheLastOf
     EXPECT_TRUE(centre.expired()) << "no backdrop holds the name any more";
 }
 
+// The names are forgotten with the other singletons between tests, even
+// while a backdrop still holds its group.
+TEST(TKBackdropGroupTests, TheNamesAreForgottenWithTheSingletons) {
+    auto held = std::make_shared<TKBackdropView>();
+    held->setGroupName("centre");
+    SingletonRegistry::resetAll();
+    EXPECT_NE(TKBackdropGroup::named("centre"), held->group());
+}
+
 // Over one another, the upper backdrop of a group blurs what lies below both,
 // as it would alone, not the lower one's tinted blur; without a group it does.
 TEST(TKBackdropGroupTests, ABackdropOverAnotherOfItsGroupBlursWhatLiesBelowBoth) {
@@ -143,4 +153,40 @@ TEST(TKBackdropGroupTests, OnlyAnotherBackdropThatIsDrawnKeepsWhatLayBelowTheFir
         EXPECT_EQ(first->group()->hasAnotherInAWindow(*first), other == Other::Drawn);
         window->setHidden(true);
     }
+}
+
+// Two translucent views one over the other, each drawn apart and each with a
+// backdrop of one group over a rectangle of its own: each blurs its own, as
+// without a group, though the second is drawn where the first was.
+TEST(TKBackdropGroupTests, BackdropsOfAGroupInTwoTranslucentViewsEachBlurTheirOwn) {
+    const auto pictureWith = [](const std::string& group) {
+        auto window = std::make_shared<TKWindow>();
+        window->setHidden(false);
+        auto board = std::make_shared<TKView>(Rect::make(0, 0, 100, 100));
+        board->setBackgroundColor(TKColor::whiteColor());
+        window->addSubview(board);
+        const auto translucent = [&](const Rect& square, std::shared_ptr<const TKColor> colour,
+                                     const Rect& over) {
+            auto view = std::make_shared<TKView>(Rect::make(0, 0, 100, 100));
+            view->setAlpha(0.6);
+            auto filled = std::make_shared<TKView>(square);
+            filled->setBackgroundColor(std::move(colour));
+            view->addSubview(filled);
+            view->addSubview(Board::backdrop(over, TKColor::withWhiteAlpha(1, 0.2), group));
+            board->addSubview(view);
+        };
+        translucent(Rect::make(0, 0, 50, 100), TKColor::withRedGreenBlueAlpha(0.9, 0.1, 0.1, 1),
+                    Rect::make(10, 10, 30, 30));
+        translucent(Rect::make(0, 50, 100, 50), TKColor::withRedGreenBlueAlpha(0.1, 0.1, 0.9, 1),
+                    Rect::make(20, 60, 30, 30));
+        auto picture = TKRenderer::surfaceWithLayerScale(board->layer(), kScale);
+        window->setHidden(true);
+        return picture;
+    };
+    const auto grouped = pictureWith("centre");
+    const auto ungrouped = pictureWith("");
+    ASSERT_TRUE(grouped && ungrouped);
+    EXPECT_EQ(pixelAtPoint(*grouped, 35, 75), pixelAtPoint(*ungrouped, 35, 75))
+        << "the second over its own blue";
+    EXPECT_TRUE(grouped->pixelBuffer() == ungrouped->pixelBuffer());
 }

@@ -736,8 +736,10 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
     // What lies beside the picture in the layers over the under one: other
     // translucent layers before and after it, at two levels, or a layer
     // that reads what lies below it drawn first; or the picture is pinned
-    // to the root, away from where its superlayers would put it.
-    enum class Beside { Nothing, TranslucentLayers, AReaderFirst, PinnedPicture };
+    // to the root, away from where its superlayers would put it, or to a
+    // layer in the under one's tree, which is drawn only after the under one
+    // is looked at.
+    enum class Beside { Nothing, TranslucentLayers, AReaderFirst, PinnedPicture, PinnedUnder };
     struct Case {
         const char* name;
         Rect card;
@@ -766,6 +768,8 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
          std::nullopt, false, Beside::AReaderFirst},
         {"the picture pinned to another layer", Rect::make(20.3, 15.7, 150.4, 160.2), Over::Picture, 0, false,
          std::nullopt, true, Beside::PinnedPicture},
+        {"the picture pinned to a layer drawn after the test", Rect::make(20, 15, 150, 160), Over::Picture, 0,
+         false, std::nullopt, false, Beside::PinnedUnder},
     };
     for (const Case& each : cases) {
         const auto treeOf = [&](bool between) {
@@ -782,6 +786,11 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
                 shadow->setShadowOpacity(0.5);
                 shadow->setShadowRadius(4);
                 shadow->setShadowOffset({0, 6});
+            }
+            auto pin = std::make_shared<TKLayer>();
+            pin->setFrame(Rect::make(30, 20, 10, 10));
+            if (each.beside == Beside::PinnedUnder) {
+                shadow->addSublayer(pin);
             }
             card->addSublayer(shadow);
             if (between) {
@@ -822,6 +831,8 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
             wrapper->addSublayer(inner);
             if (each.beside == Beside::PinnedPicture) {
                 picture->setMatchMoveLayerRect(root, Rect::make(37.5, 31.25, 150, 160));
+            } else if (each.beside == Beside::PinnedUnder) {
+                picture->setMatchMoveLayerRect(pin, Rect::make(0, 0, 150, 160));
             }
             if (each.beside == Beside::TranslucentLayers) {
                 inner->addSublayer(translucent(0.5));

@@ -3,6 +3,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayoutScheduler.h"
 #include "toolkit/TKView.h"
@@ -55,7 +56,7 @@ TEST(TKViewTest, ABackdropOverlayBlendsItsLayerAndAnUnknownModeIsRefused) {
         std::string filter;
     };
     for (const Case& c : {Case{1, TKCompositingFilterSourceOver}, Case{2, TKCompositingFilterPlusDarker},
-                          Case{3, TKCompositingFilterPlusLighter}, Case{0, ""}}) {
+                          Case{TKBackdropOverlayPlusLighter, TKCompositingFilterPlusLighter}, Case{0, ""}}) {
         SCOPED_TRACE(c.mode);
         view->_setDrawsAsBackdropOverlayWithBlendMode(c.mode);
         EXPECT_EQ(view->_backdropOverlayBlendMode(), c.mode);
