@@ -21,6 +21,21 @@ struct GroupsByName {
     }
 };
 
+// Whether the view is drawn: in a window, and neither it nor any view above
+// it, the window included, hidden or fully transparent.
+bool isDrawn(const TKBackdropView& backdrop) {
+    const auto hides = [](const TKView& view) { return view.isHidden() || view.alpha() <= 0; };
+    if (!backdrop.window() || hides(backdrop)) {
+        return false;
+    }
+    for (std::shared_ptr<TKView> view = backdrop.superview(); view; view = view->superview()) {
+        if (hides(*view)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<TKBackdropGroup> TKBackdropGroup::named(const std::string& name) {
@@ -36,28 +51,7 @@ std::shared_ptr<TKBackdropGroup> TKBackdropGroup::named(const std::string& name)
     return group;
 }
 
-namespace {
-
-// Whether the view is drawn: in a window, and neither it nor any view above
-// it, the window included, hidden or fully transparent.
-bool isDrawn(const TKBackdropView& backdrop) {
-    if (!backdrop.window()) {
-        return false;
-    }
-    if (backdrop.isHidden() || backdrop.alpha() <= 0) {
-        return false;
-    }
-    for (std::shared_ptr<TKView> view = backdrop.superview(); view; view = view->superview()) {
-        if (view->isHidden() || view->alpha() <= 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-bool TKBackdropGroup::hasAnotherInAWindow(const TKBackdropView& backdrop) const {
+bool TKBackdropGroup::hasAnotherDrawn(const TKBackdropView& backdrop) const {
     return std::ranges::any_of(_backdrops,
                                [&](const TKBackdropView* other) { return other != &backdrop && isDrawn(*other); });
 }

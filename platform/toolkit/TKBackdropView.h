@@ -24,7 +24,7 @@ public:
     // Another backdrop of the group is drawn (in a shown window, neither it
     // nor a view above it hidden or fully transparent): what lies below the
     // first drawn is kept for the others.
-    bool hasAnotherInAWindow(const TKBackdropView& backdrop) const;
+    bool hasAnotherDrawn(const TKBackdropView& backdrop) const;
 
 private:
     friend class TKBackdropView;

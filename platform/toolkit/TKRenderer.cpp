@@ -720,14 +720,14 @@ using NumbersBelow = std::unordered_set<std::uint64_t>;
 
 // What lay below the first backdrop of each group drawn into a picture, kept
 // for the others of its group drawn into the same picture. Only while another
-// of the group is in a shown window: a backdrop alone blurs the picture as
-// drawn up to it, which is the same.
+// of the group is drawn: a backdrop alone blurs the picture as drawn up to it,
+// which is the same.
 class GroupPicturesBelow {
 public:
     const TKPixelBuffer& below(const TKBackdropView& backdrop, const TKGraphicsContext& context) {
         const TKPixelBuffer& pixels = context.pixelBuffer();
         const std::shared_ptr<TKBackdropGroup>& group = backdrop.group();
-        if (!group || !group->hasAnotherInAWindow(backdrop)) {
+        if (!group || !group->hasAnotherDrawn(backdrop)) {
             return pixels;
         }
         // Kept by the context drawn into, while it lives: an offscreen drawn

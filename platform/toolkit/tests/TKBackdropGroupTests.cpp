@@ -150,7 +150,7 @@ TEST(TKBackdropGroupTests, OnlyAnotherBackdropThatIsDrawnKeepsWhatLayBelowTheFir
         second->setHidden(other == Other::Hidden);
         second->setAlpha(other == Other::Transparent ? 0 : 1);
 
-        EXPECT_EQ(first->group()->hasAnotherInAWindow(*first), other == Other::Drawn);
+        EXPECT_EQ(first->group()->hasAnotherDrawn(*first), other == Other::Drawn);
         window->setHidden(true);
     }
 }
