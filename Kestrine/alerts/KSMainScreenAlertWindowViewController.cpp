@@ -2,22 +2,17 @@
 
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
-#include "backlight/KSBacklightController.h"
-#include "backlight/KSOrientationLockManager.h"
-#include "base/KSBacklightServices.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSUIController.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "workspace/KSBacklightWorkspaceProvider.h"
 #include "workspace/KSDeviceAccessHost.h"
 
 #include "toolkit/TKView.h"
 
-namespace {
-
-// The screen's light and the orientation lock, as the shell registered them.
-KSBacklightServices& backlight() { return KSShellServices::current().backlight(); }
-
-} // namespace
+KSMainScreenAlertWindowViewController::KSMainScreenAlertWindowViewController(
+    std::shared_ptr<TKScreen> screen, std::weak_ptr<KSBacklightWorkspaceProvider> backlight)
+    : KSAlertWindowViewController(std::move(screen)), _backlight(std::move(backlight)) {}
 
 bool KSMainScreenAlertWindowViewController::alertWindowCanAnimateInAlert(
     const KSAlertWindow& window, const std::shared_ptr<KSAlert>& alert) const {
@@ -32,7 +27,7 @@ bool KSMainScreenAlertWindowViewController::alertWindowCanAnimateInAlert(
 
 void KSMainScreenAlertWindowViewController::performEndAppearanceToControllerWithTransitionBlock(
     const std::shared_ptr<KSAlert>& controller, const TransitionBlock& block) {
-    const auto light = backlight().backlightControllerIfExists();
+    const auto light = _backlight.lock();
     const auto remote = controller && controller->isRemote() ? std::dynamic_pointer_cast<KSRemoteAlertAdapter>(controller)
                                                              : nullptr;
     if (light && light->isPendingScreenUnblankAfterCACommit() && remote) {
@@ -43,8 +38,8 @@ void KSMainScreenAlertWindowViewController::performEndAppearanceToControllerWith
 }
 
 bool KSMainScreenAlertWindowViewController::shouldAutorotate() const {
-    const auto orientationLock = backlight().orientationLockManagerIfExists();
-    if (orientationLock && orientationLock->lockOverrideEnabled()) {
+    const auto backlight = _backlight.lock();
+    if (backlight && backlight->orientationLockOverrideEnabled()) {
         return false;
     }
     return KSAlertWindowViewController::shouldAutorotate();

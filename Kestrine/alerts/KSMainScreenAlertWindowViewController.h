@@ -2,13 +2,20 @@
 
 #include "alerts/KSAlertWindowViewController.h"
 
+#include <memory>
+
+class KSBacklightWorkspaceProvider;
+
 // The root view controller of the main screen's alert window: only the UI
 // library's full-screen alerts animate in while the device is locked out, nothing autorotates while
 // rotation is locked, and the home screen's content is shown again after a
-// rotation. Main thread only.
+// rotation. The screen's light and the orientation lock are the main
+// workspace's backlight, held weakly: once it has gone, neither holds back
+// anything. Main thread only.
 class KSMainScreenAlertWindowViewController final : public KSAlertWindowViewController {
 public:
-    using KSAlertWindowViewController::KSAlertWindowViewController;
+    KSMainScreenAlertWindowViewController(std::shared_ptr<TKScreen> screen,
+                                          std::weak_ptr<KSBacklightWorkspaceProvider> backlight);
 
     bool alertWindowCanAnimateInAlert(const KSAlertWindow& window,
                                       const std::shared_ptr<KSAlert>& alert) const override;
@@ -18,4 +25,7 @@ public:
                                                              const TransitionBlock& block) override;
     bool shouldAutorotate() const override;
     void didRotateFromInterfaceOrientation(TKInterfaceOrientation fromOrientation) override;
+
+private:
+    const std::weak_ptr<KSBacklightWorkspaceProvider> _backlight;
 };

@@ -77,9 +77,11 @@ std::optional<bool> KSMainWorkspaceAlertManagerDelegate::alertManagerShouldDeact
 
 std::shared_ptr<KSAlertWindow> KSMainWorkspaceAlertManagerDelegate::alertManagerNewAlertWindowForScene(
     const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<WKScene>& scene) {
-    return KSAlertWindow::withScreenRootViewControllerDebugNameScene(
-        manager->screen(), std::make_shared<KSMainScreenAlertWindowViewController>(manager->screen()),
-        "UnlockedAlerts", scene);
+    const auto workspace = _workspace.lock();
+    auto root = std::make_shared<KSMainScreenAlertWindowViewController>(
+        manager->screen(), workspace ? workspace->providers().backlight : nullptr);
+    return KSAlertWindow::withScreenRootViewControllerDebugNameScene(manager->screen(), std::move(root),
+                                                                     "UnlockedAlerts", scene);
 }
 
 std::optional<bool>

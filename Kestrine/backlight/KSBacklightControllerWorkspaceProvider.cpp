@@ -39,6 +39,11 @@ void KSBacklightControllerWorkspaceProvider::resetIdleTimerAndUndimForSource(KSB
     _backlightController()->resetIdleTimerAndUndimForSource(source);
 }
 
+bool KSBacklightControllerWorkspaceProvider::isPendingScreenUnblankAfterCACommit() const {
+    const auto backlight = _services.backlight().backlightControllerIfExists();
+    return backlight && backlight->isPendingScreenUnblankAfterCACommit();
+}
+
 void KSBacklightControllerWorkspaceProvider::setMinimumBrightnessLevel(bool animated, float level) {
     KSSetMinimumBrightnessLevel(animated, level);
 }
@@ -51,6 +56,11 @@ void KSBacklightControllerWorkspaceProvider::setOrientationLockOverrideEnabledFo
 void KSBacklightControllerWorkspaceProvider::enableOrientationLockOverrideForReasonSuggestOrientation(
     const std::string& reason, TKInterfaceOrientation orientation) {
     _orientationLockManager()->enableLockOverrideForReasonSuggestOrientation(reason, orientation);
+}
+
+bool KSBacklightControllerWorkspaceProvider::orientationLockOverrideEnabled() const {
+    const auto orientationLock = _services.backlight().orientationLockManagerIfExists();
+    return orientationLock && orientationLock->lockOverrideEnabled();
 }
 
 TKInterfaceOrientation KSBacklightControllerWorkspaceProvider::userLockOrientation() const {

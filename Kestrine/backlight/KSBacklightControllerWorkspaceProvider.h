@@ -21,11 +21,13 @@ public:
     bool screenIsOnIfMade() const override;
     void resetIdleTimer() override;
     void resetIdleTimerAndUndimForSource(KSBacklightChangeSource source) override;
+    bool isPendingScreenUnblankAfterCACommit() const override;
     void setMinimumBrightnessLevel(bool animated, float level) override;
 
     void setOrientationLockOverrideEnabledForReason(bool enabled, const std::string& reason) override;
     void enableOrientationLockOverrideForReasonSuggestOrientation(const std::string& reason,
                                                                  TKInterfaceOrientation orientation) override;
+    bool orientationLockOverrideEnabled() const override;
     TKInterfaceOrientation userLockOrientation() const override;
     void restoreOrientationLockFromPrefs() override;
 

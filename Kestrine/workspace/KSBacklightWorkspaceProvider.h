@@ -23,6 +23,9 @@ public:
     virtual bool screenIsOnIfMade() const = 0;
     virtual void resetIdleTimer() = 0;
     virtual void resetIdleTimerAndUndimForSource(KSBacklightChangeSource source) = 0;
+    // Whether the screen, about to light, waits for the next commit to do
+    // so; false while there is no backlight controller yet (none is made).
+    virtual bool isPendingScreenUnblankAfterCACommit() const = 0;
     // The display's lowest backlight level (0-1), faded to as the device
     // fades when animated.
     virtual void setMinimumBrightnessLevel(bool animated, float level) = 0;
@@ -31,6 +34,9 @@ public:
     virtual void setOrientationLockOverrideEnabledForReason(bool enabled, const std::string& reason) = 0;
     virtual void enableOrientationLockOverrideForReasonSuggestOrientation(const std::string& reason,
                                                                          TKInterfaceOrientation orientation) = 0;
+    // Whether an override of the user's lock holds; false while there is no
+    // orientation lock manager yet (none is made).
+    virtual bool orientationLockOverrideEnabled() const = 0;
     // The orientation the user locked the interface to.
     virtual TKInterfaceOrientation userLockOrientation() const = 0;
     // The user's lock as the preferences keep it, after setup.

@@ -6,6 +6,7 @@
 #include "alerts/KSMainAlertManager.h"
 #include "alerts/KSMainScreenAlertWindowViewController.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "backlight/KSBacklightControllerWorkspaceProvider.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "statusbar/KSAppStatusBarManager.h"
 
@@ -96,7 +97,8 @@ TEST_F(KSAlertWindowTests, AnAlertWindowNeedsAScreenAndARoot) {
 }
 
 TEST_F(KSAlertWindowTests, TheMainScreenRootDoesNotAutorotateWhileRotationIsLocked) {
-    const auto root = std::make_shared<KSMainScreenAlertWindowViewController>(TKScreen::mainScreen());
+    const auto backlight = std::make_shared<KSBacklightControllerWorkspaceProvider>(KSShellServices::current());
+    const auto root = std::make_shared<KSMainScreenAlertWindowViewController>(TKScreen::mainScreen(), backlight);
     const auto alert = std::make_shared<KSTestAlert>("A");
     root->setActiveAlert(alert);
     delegate->supportedOrientations = TKInterfaceOrientationMaskAll;
@@ -105,6 +107,25 @@ TEST_F(KSAlertWindowTests, TheMainScreenRootDoesNotAutorotateWhileRotationIsLock
     EXPECT_TRUE(root->alertWindowCanAnimateInAlert(*KSAlertWindow::withScreenRootViewControllerDebugNameScene(
                                                        TKScreen::mainScreen(), root, "A", nullptr),
                                                    alert));
+}
+
+// A root whose workspace's backlight has gone holds nothing back: an alert
+// that turns, turns, whatever the orientation lock.
+TEST_F(KSAlertWindowTests, TheMainScreenRootWithoutItsBacklightLetsTheAlertTurn) {
+    struct TurningAlert : KSTestAlert {
+        using KSTestAlert::KSTestAlert;
+        bool shouldAutorotate() const override { return true; }
+    };
+    auto backlight = std::make_shared<KSBacklightControllerWorkspaceProvider>(KSShellServices::current());
+    const auto root = std::make_shared<KSMainScreenAlertWindowViewController>(TKScreen::mainScreen(), backlight);
+    root->setActiveAlert(std::make_shared<TurningAlert>("A"));
+    EXPECT_TRUE(root->shouldAutorotate());
+    const auto lock = KSShellServices::current().backlight().orientationLockManager();
+    lock->setLockOverrideEnabledForReason(true, "test");
+    EXPECT_FALSE(root->shouldAutorotate());
+    backlight.reset();
+    EXPECT_TRUE(root->shouldAutorotate());
+    lock->setLockOverrideEnabledForReason(false, "test");
 }
 
 TEST(KSAlertAdapterTests, TheWrappedControllerBecomesTheChildOfTheAlertsView) {

@@ -706,7 +706,8 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertAppearsInStepWithItsServiceWhile
         bool synchronized;
     };
     const auto backlight = KSShellServices::current().backlight().backlightController();
-    const auto controller = std::make_shared<KSMainScreenAlertWindowViewController>(TKScreen::mainScreen());
+    const auto controller = std::make_shared<KSMainScreenAlertWindowViewController>(
+        TKScreen::mainScreen(), KSShellServices::current().workspace().mainWorkspace()->providers().backlight);
     for (const Case& test : {Case{"remote, the screen waiting", true, true, true},
                              Case{"remote, the screen lit", false, true, false},
                              Case{"another alert, the screen waiting", true, false, false}}) {

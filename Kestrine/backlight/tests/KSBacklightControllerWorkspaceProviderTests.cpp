@@ -1,6 +1,9 @@
 #include "backlight/KSBacklightControllerWorkspaceProvider.h"
 
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightControllerTestApi.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "base/KSBacklightServices.h"
 #include "base/KSShellServices.h"
 
 #include <gtest/gtest.h>
@@ -18,4 +21,31 @@ TEST(KSBacklightControllerWorkspaceProviderTests, AskingIfMadeMakesNoBacklightCo
     const auto backlight = KSShellServices::current().backlight().backlightController();
     EXPECT_EQ(provider.screenIsOnIfMade(), backlight->screenIsOn());
     EXPECT_EQ(provider.screenIsOn(), backlight->screenIsOn());
+}
+
+// The main screen's alert window asks these of every alert it ends or turns;
+// before the controller and the lock manager are made the answer is no, and
+// asking makes neither.
+TEST(KSBacklightControllerWorkspaceProviderTests, ThePendingUnblankAndTheLockOverrideAreNoUntilTheirOwnersAreMade) {
+    KSBacklightControllerWorkspaceProvider provider(KSShellServices::current());
+    KSBacklightServices& services = KSShellServices::current().backlight();
+    ASSERT_FALSE(services.backlightControllerIfExists());
+    ASSERT_FALSE(services.orientationLockManagerIfExists());
+
+    EXPECT_FALSE(provider.isPendingScreenUnblankAfterCACommit());
+    EXPECT_FALSE(provider.orientationLockOverrideEnabled());
+    EXPECT_FALSE(services.backlightControllerIfExists());
+    EXPECT_FALSE(services.orientationLockManagerIfExists());
+
+    const auto backlight = services.backlightController();
+    KSBacklightControllerTestApi::setPendingScreenUnblankAfterCACommit(*backlight, true);
+    EXPECT_TRUE(provider.isPendingScreenUnblankAfterCACommit());
+    KSBacklightControllerTestApi::setPendingScreenUnblankAfterCACommit(*backlight, false);
+    EXPECT_FALSE(provider.isPendingScreenUnblankAfterCACommit());
+
+    const auto lock = services.orientationLockManager();
+    lock->setLockOverrideEnabledForReason(true, "test");
+    EXPECT_TRUE(provider.orientationLockOverrideEnabled());
+    lock->setLockOverrideEnabledForReason(false, "test");
+    EXPECT_FALSE(provider.orientationLockOverrideEnabled());
 }
