@@ -12,6 +12,7 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr long kHighGraphicsQuality = 100;
-constexpr std::int64_t kOverlayBlendMode = 3;
 
 bool isHighQuality() {
     return KSGraphicsQuality() == kHighGraphicsQuality;
@@ -57,7 +57,8 @@ KSLockScreenNotificationCell::KSLockScreenNotificationCell(TKTableViewCellStyle 
     _contentScrollView->setScrollEnabled(false);
     realContentView()->removeFromSuperview();
     _contentScrollView->addSubview(realContentView());
-    TKTableViewCell::setSeparatorBackdropOverlayBlendMode(isHighQuality() ? kOverlayBlendMode : 0);
+    TKTableViewCell::setSeparatorBackdropOverlayBlendMode(isHighQuality() ? TKBackdropOverlayPlusLighter
+                                                                          : TKBackdropOverlayNone);
     setSeparatorInset({0, KSNotificationCellContentInset(layoutMode()), 0, 0});
 }
 
@@ -232,11 +233,11 @@ double KSLockScreenNotificationCell::
 }
 
 std::int64_t KSLockScreenNotificationCell::separatorBackdropOverlayBlendMode() const {
-    return isHighQuality() ? kOverlayBlendMode : 0;
+    return isHighQuality() ? TKBackdropOverlayPlusLighter : TKBackdropOverlayNone;
 }
 
 void KSLockScreenNotificationCell::setSeparatorBackdropOverlayBlendMode(std::int64_t mode) {
-    if (mode == 0 && isHighQuality())
+    if (mode == TKBackdropOverlayNone && isHighQuality())
         return;
     TKTableViewCell::setSeparatorBackdropOverlayBlendMode(mode);
 }

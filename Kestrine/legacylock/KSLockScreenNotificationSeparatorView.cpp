@@ -3,6 +3,7 @@
 #include "legacylock/KSNotificationCell.h"
 
 #include "graphics/TKColor.h"
+#include "toolkit/TKBackdropOverlay.h"
 
 std::shared_ptr<KSLockScreenNotificationSeparatorView>
 KSLockScreenNotificationSeparatorView::separatorForCurrentState() {
@@ -25,5 +26,6 @@ std::shared_ptr<const TKColor> KSLockScreenNotificationSeparatorView::separatorC
 }
 
 std::int64_t KSLockScreenNotificationSeparatorView::separatorBlendMode() {
-    return separatorViewModeForCurrentState() == 1 ? 3 : 0;
+    return separatorViewModeForCurrentState() == kModeBlendedOverBackdrop ? TKBackdropOverlayPlusLighter
+                                                                          : TKBackdropOverlayNone;
 }

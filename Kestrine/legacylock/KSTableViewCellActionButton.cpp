@@ -4,6 +4,7 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "graphics/TKTextLayout.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
 
@@ -56,8 +57,8 @@ void KSTableViewCellActionButton::setBackgroundColorWithBlendMode(std::shared_pt
     _backgroundView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     _backgroundView->setUserInteractionEnabled(false);
     _backgroundView->setBackgroundColor(std::move(color));
-    _backgroundView->layer()->setCompositingFilter(blendMode == 3 ? TKCompositingFilterOverlay
-                                                                  : std::string());
+    _backgroundView->layer()->setCompositingFilter(
+        blendMode == TKBackdropOverlayPlusLighter ? TKCompositingFilterOverlay : std::string());
     insertSubviewAtIndex(_backgroundView, 0);
 }
 

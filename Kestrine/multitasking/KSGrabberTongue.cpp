@@ -18,6 +18,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/InterfaceOrientation.h"
 #include "graphics/TKColor.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKLayer.h"
@@ -88,7 +89,8 @@ void KSGrabberTongue::_createTongueAndGestureRecognizersIfNecessaryWithColorStyl
         light ? TKBackdropViewSettings::kPrivateStyleLightBlur : TKBackdropViewSettings::kPrivateStyleDark));
     _tongueChevron = std::make_shared<KSUIChevronView>(light ? TKColor::blackColor() : TKColor::withWhiteAlpha(0.75, 1));
     if (!light) {
-        _tongueChevron->_setDrawsAsBackdropOverlayWithBlendMode(KSGraphicsQuality() == 100 ? 3 : 0);
+        _tongueChevron->_setDrawsAsBackdropOverlayWithBlendMode(
+            KSGraphicsQuality() == 100 ? TKBackdropOverlayPlusLighter : TKBackdropOverlayNone);
         _tongueChevron->setAutoresizingMask(TKViewAutoresizingFlexibleLeftMargin |
                                             TKViewAutoresizingFlexibleRightMargin);
     }

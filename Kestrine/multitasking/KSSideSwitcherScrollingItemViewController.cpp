@@ -10,6 +10,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWGeometry.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKViewControllerTransitioning.h"
@@ -414,7 +415,7 @@ void KSSideSwitcherScrollingItemViewController::_layoutGrabber() {
     }
     if (_transitionState == KSSideSwitcherTransitionState::Idle || _sideSwitcherGrabberStyle == 2) {
         _grabberView->setHidden(true);
-        _grabberView->_setDrawsAsBackdropOverlayWithBlendMode(0);
+        _grabberView->_setDrawsAsBackdropOverlayWithBlendMode(TKBackdropOverlayNone);
         return;
     }
     const double progress = _transitionProgress;

@@ -41,11 +41,13 @@
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "sillwork/SWGeometry.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKBlurEffect.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKVisualEffectView.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcess.h"
@@ -53,7 +55,6 @@
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
-#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -153,7 +154,7 @@ std::shared_ptr<const TKColor> KSSideSwitcherViewController::grabberColorForGrab
 }
 
 std::int64_t KSSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(std::int64_t state, bool) {
-    return state == 1 ? 3 : 1;
+    return state == 1 ? TKBackdropOverlayPlusLighter : TKBackdropOverlaySourceOver;
 }
 
 bool KSSideSwitcherViewController::_supportsHighQualityBlurInOverlayMode() {

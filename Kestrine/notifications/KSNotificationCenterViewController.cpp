@@ -27,6 +27,7 @@
 #include "sillwork/SWGeometry.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKAnimation.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKLayer.h"
@@ -51,10 +52,6 @@ constexpr double kGrabberWhite = 0.52;
 // The chevron of the tab shown alone, over the tab's own background.
 constexpr double kSoloGrabberWhite = 0.75;
 constexpr long kLowestGraphicsQuality = 10;
-// How the chevron and the tint blend with what lies behind them.
-constexpr std::int64_t kOverlayBlendOver = 1;
-constexpr std::int64_t kOverlayBlendDarker = 2;
-constexpr std::int64_t kOverlayBlendLighter = 3;
 constexpr double kTintAlpha = 0.35f;
 // The search field's bottom stays this far above the hairline.
 constexpr double kSearchFieldGap = 4;
@@ -285,7 +282,8 @@ std::shared_ptr<KSUIChevronView> KSNotificationCenterViewController::_newGrabber
     // the contrast is enhanced: as the hairline does.
     const bool lightens =
         KSNotificationSeparatorView::separatorViewModeForCurrentState() == KSNotificationSeparatorView::kModeBlendedOverBackdrop;
-    chevron->_setDrawsAsBackdropOverlayWithBlendMode(lightens ? kOverlayBlendLighter : 0);
+    chevron->_setDrawsAsBackdropOverlayWithBlendMode(lightens ? TKBackdropOverlayPlusLighter
+                                                              : TKBackdropOverlayNone);
     chevron->setAutoresizingMask(TKViewAutoresizingFlexibleLeftMargin |
                                  TKViewAutoresizingFlexibleRightMargin);
     chevron->setAlpha(1);
@@ -331,7 +329,7 @@ void KSNotificationCenterViewController::authenticationStateChanged() {
 
 void KSNotificationCenterViewController::_darkenGrabberAtLowestGraphicsQuality() const {
     if (_grabberView && KSGraphicsQuality() == kLowestGraphicsQuality) {
-        _grabberView->_setDrawsAsBackdropOverlayWithBlendMode(kOverlayBlendDarker);
+        _grabberView->_setDrawsAsBackdropOverlayWithBlendMode(TKBackdropOverlayPlusDarker);
     }
 }
 
@@ -564,7 +562,7 @@ std::shared_ptr<TKView> KSNotificationCenterViewController::_newTintView() const
     }
     auto tint = std::make_shared<TKView>(_containerView->bounds());
     tint->setBackgroundColor(TKColor::withWhiteAlpha(0, kTintAlpha));
-    tint->_setDrawsAsBackdropOverlayWithBlendMode(kOverlayBlendOver);
+    tint->_setDrawsAsBackdropOverlayWithBlendMode(TKBackdropOverlaySourceOver);
     tint->setAutoresizingMask(kFlexibleSize);
     // The tint blends with the blur itself, not with the container's group.
     _containerView->layer()->setAllowsGroupBlending(false);

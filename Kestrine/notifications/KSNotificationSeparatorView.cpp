@@ -5,6 +5,7 @@
 
 #include "graphics/TKColor.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 
@@ -50,12 +51,14 @@ std::shared_ptr<const TKColor> KSNotificationSeparatorView::color() const {
 }
 
 std::int64_t KSNotificationSeparatorView::blendMode() const {
-    return separatorViewModeForCurrentState() == kModeBlendedOverBackdrop ? 3 : 0;
+    return separatorViewModeForCurrentState() == kModeBlendedOverBackdrop ? TKBackdropOverlayPlusLighter
+                                                                          : TKBackdropOverlayNone;
 }
 
 void KSNotificationSeparatorView::updateForCurrentState() {
     setBackgroundColor(color());
-    layer()->setCompositingFilter(blendMode() == 3 ? TKCompositingFilterOverlay : std::string());
+    layer()->setCompositingFilter(blendMode() == TKBackdropOverlayPlusLighter ? TKCompositingFilterOverlay
+                                                                              : std::string());
 }
 
 void KSNotificationSeparatorView::setFrame(const Rect& frame) {

@@ -13,10 +13,11 @@
 
 #include "graphics/TKColor.h"
 #include "sillwork/SWGeometry.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKLayer.h"
-#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 
@@ -33,7 +34,6 @@ constexpr double kPinResizeGrabberHitMarginLeft = 22.5;
 constexpr TimeInterval kPinResizeGrabberLookDuration = 0.3;
 constexpr std::int64_t kHiddenGrabberStyle = 2;
 constexpr long kHighGraphicsQuality = 100;
-constexpr std::int64_t kLighterOverlayBlendMode = 3;
 
 bool isHiddenOrHasHiddenAncestor(const TKView& view) {
     if (view.isHidden()) {
@@ -179,7 +179,8 @@ std::shared_ptr<KSUIChevronView> KSLayoutElementAdornmentView::sideSwitcherGrabb
     const auto accessibility = TKAccessibilitySettings::sharedInstance();
     const bool overlays = KSGraphicsQuality() == kHighGraphicsQuality &&
                           !(accessibility && accessibility->isEnhanceBackgroundContrastEnabled());
-    grabber->_setDrawsAsBackdropOverlayWithBlendMode(overlays ? kLighterOverlayBlendMode : 0);
+    grabber->_setDrawsAsBackdropOverlayWithBlendMode(overlays ? TKBackdropOverlayPlusLighter
+                                                              : TKBackdropOverlayNone);
     grabber->setAutoresizingMask(TKViewAutoresizingFlexibleLeftMargin | TKViewAutoresizingFlexibleRightMargin);
     grabber->sizeToFit();
     grabber->setState(0);

@@ -7,6 +7,7 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKGestureEnvironment.h"
 #include "toolkit/TKLayer.h"
@@ -56,6 +57,23 @@ AxisResize resizeAxis(double origin, double length, double oldExtent, double new
 // From the bounds space of `from` to that of `to`, through the space both trees hang in.
 AffineTransform transformBetween(const AffineTransform& fromToRoot, const AffineTransform& toToRoot) {
     return fromToRoot.concat(toToRoot.invert());
+}
+
+// The layer's compositing filter for a backdrop overlay's blend mode; none
+// for a mode the toolkit does not know.
+std::optional<std::string> compositingFilterOfBackdropOverlay(std::int64_t mode) {
+    switch (mode) {
+    case TKBackdropOverlayNone:
+        return std::string();
+    case TKBackdropOverlaySourceOver:
+        return TKCompositingFilterSourceOver;
+    case TKBackdropOverlayPlusDarker:
+        return TKCompositingFilterPlusDarker;
+    case TKBackdropOverlayPlusLighter:
+        return TKCompositingFilterPlusLighter;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -220,15 +238,14 @@ void TKView::setBackgroundColor(std::shared_ptr<const TKColor> color) {
 }
 
 void TKView::_setDrawsAsBackdropOverlayWithBlendMode(std::int64_t mode) {
-    static const std::string* const filters[] = {nullptr, &TKCompositingFilterSourceOver,
-                                                 &TKCompositingFilterPlusDarker, &TKCompositingFilterPlusLighter};
-    if (mode < 0 || mode >= static_cast<std::int64_t>(std::size(filters))) {
+    const std::optional<std::string> filter = compositingFilterOfBackdropOverlay(mode);
+    if (!filter) {
         TKLogLayer().error("Refusing the backdrop overlay blend mode %lld for %@", static_cast<long long>(mode),
                            description());
         return;
     }
     _overlayBlendMode = mode;
-    _layer->setCompositingFilter(filters[mode] ? *filters[mode] : std::string());
+    _layer->setCompositingFilter(*filter);
 }
 
 // --- Layout direction

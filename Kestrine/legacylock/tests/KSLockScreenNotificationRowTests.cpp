@@ -21,6 +21,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "simulator/SimulatedTimerManager.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
 
@@ -350,8 +351,8 @@ TEST(KSTableViewCellActionButtonTests, TitlesWrapOnlyWithTwoWordsAndBackgroundsD
     EXPECT_DOUBLE_EQ(button->titleLabel()->minimumScaleFactor(), 0.6875);
     EXPECT_DOUBLE_EQ(button->sizeThatFits({200, 80}).width, KSBulletinCellButtonWidth);
 
-    button->setBackgroundColorWithBlendMode(TKColor::whiteColor(), 3);
-    button->setBackgroundColorWithBlendMode(TKColor::blackColor(), 3);
+    button->setBackgroundColorWithBlendMode(TKColor::whiteColor(), TKBackdropOverlayPlusLighter);
+    button->setBackgroundColorWithBlendMode(TKColor::blackColor(), TKBackdropOverlayPlusLighter);
     long backgrounds = 0;
     for (const auto& subview : button->subviews())
         backgrounds += subview == button->backgroundView() ? 1 : 0;

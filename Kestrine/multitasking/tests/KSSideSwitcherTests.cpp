@@ -18,6 +18,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKWindow.h"
 #include "workspace/KSMainWorkspace.h"
@@ -214,7 +215,10 @@ TEST_F(KSSideSwitcherTests, TheGrabberColoursFollowItsStateAndPress) {
         double white;
         std::int64_t blendMode;
     };
-    for (const Case& c : std::vector<Case>{{1, false, 0.52, 3}, {1, true, 0.7, 3}, {0, false, 0.4, 1}, {2, true, 0.8, 1}}) {
+    for (const Case& c : std::vector<Case>{{1, false, 0.52, TKBackdropOverlayPlusLighter},
+                                           {1, true, 0.7, TKBackdropOverlayPlusLighter},
+                                           {0, false, 0.4, TKBackdropOverlaySourceOver},
+                                           {2, true, 0.8, TKBackdropOverlaySourceOver}}) {
         SCOPED_TRACE(c.state);
         const auto color = KSSideSwitcherViewController::grabberColorForGrabberStatePressed(c.state, c.pressed);
         EXPECT_NEAR(color->white(), c.white, 1e-9);

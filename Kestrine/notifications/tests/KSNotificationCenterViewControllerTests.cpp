@@ -7,9 +7,10 @@
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "kestrineuiservices/KSUIChevronView.h"
-#include "simulator/SimulatedDevice.h"
 #include "sillwork/SWFloat.h"
+#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
@@ -210,7 +211,9 @@ TEST(KSNotificationCenterViewControllerOverlayTests, TheChevronAndTheTintBlendWi
     const auto device = SimulatedDevice::sharedInstance();
     const auto saved = *device->profile();
     const auto accessibility = TKAccessibilitySettings::sharedInstance();
-    for (const Case& c : {Case{100, false, 3}, Case{100, true, 0}, Case{10, false, 2}, Case{50, false, 0}}) {
+    for (const Case& c :
+         {Case{100, false, TKBackdropOverlayPlusLighter}, Case{100, true, TKBackdropOverlayNone},
+          Case{10, false, TKBackdropOverlayPlusDarker}, Case{50, false, TKBackdropOverlayNone}}) {
         SCOPED_TRACE(testing::Message() << "quality " << c.quality << ", contrast " << c.enhancedContrast);
         DeviceProfile profile = saved;
         profile.capabilities.set("graphics-quality", Value(c.quality));
@@ -222,7 +225,7 @@ TEST(KSNotificationCenterViewControllerOverlayTests, TheChevronAndTheTintBlendWi
         EXPECT_EQ(chevron->_backdropOverlayBlendMode(), c.chevronBlend);
         EXPECT_EQ(chevron->state(), 0);
         ASSERT_TRUE(controller->tintView());
-        EXPECT_EQ(controller->tintView()->_backdropOverlayBlendMode(), 1);
+        EXPECT_EQ(controller->tintView()->_backdropOverlayBlendMode(), TKBackdropOverlaySourceOver);
         EXPECT_FALSE(controller->containerView()->layer()->allowsGroupBlending());
         // Above the lowest quality the blur is one group with the banners'.
         ASSERT_TRUE(controller->backdropView());

@@ -55,18 +55,20 @@ TEST(TKViewTest, ABackdropOverlayBlendsItsLayerAndAnUnknownModeIsRefused) {
         std::int64_t mode;
         std::string filter;
     };
-    for (const Case& c : {Case{1, TKCompositingFilterSourceOver}, Case{2, TKCompositingFilterPlusDarker},
-                          Case{TKBackdropOverlayPlusLighter, TKCompositingFilterPlusLighter}, Case{0, ""}}) {
+    for (const Case& c : {Case{TKBackdropOverlaySourceOver, TKCompositingFilterSourceOver},
+                          Case{TKBackdropOverlayPlusDarker, TKCompositingFilterPlusDarker},
+                          Case{TKBackdropOverlayPlusLighter, TKCompositingFilterPlusLighter},
+                          Case{TKBackdropOverlayNone, ""}}) {
         SCOPED_TRACE(c.mode);
         view->_setDrawsAsBackdropOverlayWithBlendMode(c.mode);
         EXPECT_EQ(view->_backdropOverlayBlendMode(), c.mode);
-        EXPECT_EQ(view->_drawsAsBackdropOverlay(), c.mode != 0);
+        EXPECT_EQ(view->_drawsAsBackdropOverlay(), c.mode != TKBackdropOverlayNone);
         EXPECT_EQ(view->layer()->compositingFilter(), c.filter);
     }
-    view->_setDrawsAsBackdropOverlayWithBlendMode(3);
+    view->_setDrawsAsBackdropOverlayWithBlendMode(TKBackdropOverlayPlusLighter);
     for (const std::int64_t refused : {-1, 4}) {
         view->_setDrawsAsBackdropOverlayWithBlendMode(refused);
-        EXPECT_EQ(view->_backdropOverlayBlendMode(), 3) << refused;
+        EXPECT_EQ(view->_backdropOverlayBlendMode(), TKBackdropOverlayPlusLighter) << refused;
         EXPECT_EQ(view->layer()->compositingFilter(), TKCompositingFilterPlusLighter);
     }
 }
