@@ -218,6 +218,43 @@ void KSIconListView::_updateWallpaperRelativeImageCenter(KSIconView& view) const
                                           _wallpaperRelativeFrame.minY() + origin.y + image.midY()});
 }
 
+KSIconListView::IconLayout KSIconListView::_iconLayoutNow(const std::shared_ptr<KSIcon>& grabbed) const {
+    IconLayout layout;
+    layout.icons = _model->icons();
+    if (_layoutReversed) std::reverse(layout.icons.begin(), layout.icons.end());
+    layout.views.reserve(layout.icons.size());
+    for (const auto& icon : layout.icons) layout.views.push_back(grabbed && icon == grabbed ? nullptr : iconViewForIcon(icon));
+    layout.slots = {bounds().size,
+                    _orientation,
+                    iconLocation(),
+                    _shouldReverseLayoutDirection(),
+                    iconsInRowForSpacingCalculation(),
+                    iconRowsForSpacingCalculation(),
+                    defaultIconSize(),
+                    topIconInset(),
+                    bottomIconInset(),
+                    sideIconInset(),
+                    horizontalIconPadding(),
+                    verticalIconPadding(),
+                    KSScreenScale()};
+    return layout;
+}
+
+bool KSIconListView::_iconsStandAsLaidOut(const IconLayout& layout) const {
+    if (!_laidOut || !_removedIcons.empty() || _laidOut->slots != layout.slots ||
+        _laidOut->icons.size() != layout.icons.size()) {
+        return false;
+    }
+    for (std::size_t running = 0; running < layout.icons.size(); ++running) {
+        const auto& view = layout.views[running];
+        if (_laidOut->icons[running].lock() != layout.icons[running] || _laidOut->views[running].lock() != view) {
+            return false;
+        }
+        if (view && (view->superview().get() != this || view->frame() != _laidOut->frames[running])) return false;
+    }
+    return true;
+}
+
 void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
     if (!_iconsNeedLayout || _purged || !_model || _rotating) return;
     if (const auto delegate = _layoutDelegate.lock()) {
@@ -226,18 +263,30 @@ void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
     }
     const auto controller = KSShellServices::current().homeScreen().iconControllerIfExists();
     const std::shared_ptr<KSIcon> grabbed = controller ? controller->dragAndDrop().grabbedIcon() : nullptr;
-    std::vector<std::shared_ptr<KSIcon>> entries = _model->icons();
-    std::vector<std::size_t> order(entries.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = _layoutReversed ? order.size() - 1 - i : i;
-    const auto location = static_cast<KSIconLocation>(iconLocation());
+    const IconLayout layout = _iconLayoutNow(grabbed);
+    // Asked again with nothing the slots follow changed (a return home asks
+    // every list), each view is already in its slot.
+    if (_iconsStandAsLaidOut(layout)) {
+        for (const auto& view : layout.views) {
+            if (view) _updateWallpaperRelativeImageCenter(*view);
+        }
+        _iconsNeedLayout = false;
+        _iconLayoutSize = bounds().size;
+        return;
+    }
+    const auto location = static_cast<KSIconLocation>(layout.slots.location);
     std::vector<std::shared_ptr<KSIconView>> added;
     double delay = 0;
     bool movementBegan = false;
-    const double scale = KSScreenScale();
-    for (std::size_t running = 0; running < order.size(); ++running) {
-        const auto& icon = entries[order[running]];
-        const auto view = iconViewForIcon(icon);
-        if (!view || (grabbed && icon == grabbed)) continue;
+    const double scale = layout.slots.scale;
+    LaidOut laidOut{{layout.icons.begin(), layout.icons.end()},
+                    {layout.views.begin(), layout.views.end()},
+                    layout.slots,
+                    std::vector<Rect>(layout.views.size())};
+    for (std::size_t running = 0; running < layout.views.size(); ++running) {
+        const auto& icon = layout.icons[running];
+        const auto& view = layout.views[running];
+        if (!view) continue;
         view->setLocation(location);
         std::erase(_removedIcons, icon);
         if (view->superview().get() != this) {
@@ -254,6 +303,7 @@ void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
         } else {
             view->setFrame(frame);
         }
+        laidOut.frames[running] = frame;
         _updateWallpaperRelativeImageCenter(*view);
         if (movementBegan) delay += 0.045;
         if (moved) movementBegan = true;
@@ -265,6 +315,7 @@ void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
     _removedIcons.clear();
     _iconsNeedLayout = false;
     _iconLayoutSize = bounds().size;
+    _laidOut = std::move(laidOut);
     _updateEditingStateOfIconViews(added, duration > 0);
 }
 

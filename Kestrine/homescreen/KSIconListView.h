@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,40 @@ private:
     bool _iconsNeedLayout = true;
     // The list's size when its icons were last laid out.
     Size _iconLayoutSize;
+    // What the icons' slots follow.
+    struct IconSlots {
+        Size size;
+        TKInterfaceOrientation orientation = TKInterfaceOrientation::Portrait;
+        KSIconListLocation location = KSIconListLocation::HomeScreen;
+        bool rightToLeft = false;
+        std::size_t iconsInRow = 0;
+        std::size_t iconRows = 0;
+        Size iconSize;
+        double topInset = 0, bottomInset = 0, sideInset = 0;
+        double horizontalPadding = 0, verticalPadding = 0;
+        double scale = 0;
+        friend bool operator==(const IconSlots&, const IconSlots&) = default;
+    };
+    // The model's icons in the order laid out, each with its view (none for
+    // a grabbed icon), and their slots now.
+    struct IconLayout {
+        std::vector<std::shared_ptr<KSIcon>> icons;
+        std::vector<std::shared_ptr<KSIconView>> views;
+        IconSlots slots;
+    };
+    IconLayout _iconLayoutNow(const std::shared_ptr<KSIcon>& grabbed) const;
+    // The last layout: its icons and views (to know them again, not to keep
+    // them) and the frame it gave each view.
+    struct LaidOut {
+        std::vector<std::weak_ptr<KSIcon>> icons;
+        std::vector<std::weak_ptr<KSIconView>> views;
+        IconSlots slots;
+        std::vector<Rect> frames;
+    };
+    std::optional<LaidOut> _laidOut;
+    // Whether the last layout had these icons, views and slots, and each
+    // view still has the frame it gave it, in this list.
+    bool _iconsStandAsLaidOut(const IconLayout& layout) const;
     bool _purged = false;
     bool _editing = false;
     TKInterfaceOrientation _orientation;

@@ -286,7 +286,7 @@ void WKSceneClient::_invalidate() {
         _suspensionObserver = nullptr;
     }
     _pendingCommits.clear();
-    _scheduleSpareRelease(false);
+    _cancelSpareRelease();
     _updateActiveState();
     if (std::shared_ptr<WKScene> scene = _scene.lock()) {
         scene->layerManager()->removeAllLayers();
@@ -391,14 +391,7 @@ void WKSceneClient::_processDidSuspend() {
     _releaseSpares();
 }
 
-void WKSceneClient::_scheduleSpareRelease(bool backgrounded) {
-    if (!backgrounded) {
-        if (_spareReleaseTimer) {
-            _spareReleaseTimer->invalidate();
-            _spareReleaseTimer = nullptr;
-        }
-        return;
-    }
+void WKSceneClient::_armSpareRelease() {
     if (_spareReleaseTimer && _spareReleaseTimer->isValid()) {
         return;
     }
@@ -414,6 +407,13 @@ void WKSceneClient::_scheduleSpareRelease(bool backgrounded) {
             }
         });
     RunLoop::main().addTimerForMode(_spareReleaseTimer, RunLoopMode::Common);
+}
+
+void WKSceneClient::_cancelSpareRelease() {
+    if (_spareReleaseTimer) {
+        _spareReleaseTimer->invalidate();
+        _spareReleaseTimer = nullptr;
+    }
 }
 
 void WKSceneClient::_releaseSpares() {
@@ -436,7 +436,11 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
         WKLogSceneManager().debug("Scene %{public}@ draws nothing: its process is suspended", _sceneIdentifier);
         return;
     }
-    _scheduleSpareRelease(settings.isBackgrounded());
+    if (settings.isBackgrounded()) {
+        _armSpareRelease();
+    } else {
+        _cancelSpareRelease();
+    }
     const Size size = settings.frame().standardized().size;
     if (settings.frame().isEmpty()) {
         WKLogSceneManager().debug("Scene %{public}@ has an empty frame: nothing to draw", _sceneIdentifier);

@@ -144,8 +144,10 @@ private:
     bool _isSuspendedInTheBackground(const WKSSceneSettings& settings) const;
     std::shared_ptr<WKProcessObserver> _suspensionObserver;
     // A frame in the background arms the timer that lets the spares go after
-    // the suspend delay; a frame in the foreground stops it.
-    void _scheduleSpareRelease(bool backgrounded);
+    // the suspend delay (once: a later frame there leaves it running); a frame
+    // in the foreground, or the scene's end, cancels it.
+    void _armSpareRelease();
+    void _cancelSpareRelease();
     void _releaseSpares();
     std::shared_ptr<RunLoopTimer> _spareReleaseTimer;
 

@@ -8,6 +8,7 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerTransaction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -29,14 +30,15 @@ bool isClear(const std::uint8_t* bytes, std::size_t count) {
 
 // `source` over `destination`, premultiplied, as the compositor lays one
 // picture over another: each component is the source's plus what the
-// source's alpha leaves of the destination's, at most 255.
-void layOver(const TKPixelBuffer& source, TKPixelBuffer& destination) {
+// source's alpha leaves of the destination's, at most 255. Only `rows` of
+// the source may hold anything.
+void layOver(const TKPixelBuffer& source, WKSceneContent::Rows rows, TKPixelBuffer& destination) {
     constexpr int kAlpha = 3; // blue, green, red, alpha
     const int width = destination.width();
     const std::size_t rowBytes = std::size_t(width) * TKPixelBuffer::kBytesPerPixel;
-    for (int y = 0; y < destination.height(); ++y) {
+    for (int y = std::max(rows.begin, 0); y < std::min(rows.end, destination.height()); ++y) {
         const std::uint8_t* from = source.data() + std::size_t(y) * source.bytesPerRow();
-        // Clear pixels change nothing, and most rows of a status bar's picture are clear.
+        // Clear pixels change nothing, and a picture's drawn rows may still hold clear ones.
         if (isClear(from, rowBytes)) {
             continue;
         }
@@ -60,6 +62,19 @@ void layOver(const TKPixelBuffer& source, TKPixelBuffer& destination) {
                 under[component] = std::uint8_t(sum > 0xFF ? 0xFF : sum);
             }
         }
+    }
+}
+
+// `source` into `destination` of the same size, pixel for pixel.
+void copyPixels(const TKPixelBuffer& source, TKPixelBuffer& destination) {
+    if (source.bytesPerRow() == destination.bytesPerRow()) {
+        std::memcpy(destination.data(), source.data(), std::size_t(destination.height()) * destination.bytesPerRow());
+        return;
+    }
+    const std::size_t rowBytes = std::size_t(destination.width()) * TKPixelBuffer::kBytesPerPixel;
+    for (int y = 0; y < destination.height(); ++y) {
+        std::memcpy(destination.data() + std::size_t(y) * destination.bytesPerRow(),
+                    source.data() + std::size_t(y) * source.bytesPerRow(), rowBytes);
     }
 }
 
@@ -96,10 +111,24 @@ WKSceneContent::contentOfLayersExcludingContextIDs(const std::vector<std::shared
     std::vector<Picture> pictures;
     for (const std::shared_ptr<WKSceneLayer>& layer : layers) {
         if (layer->surface() && !excludedContextIDs.contains(layer->contextID())) {
-            pictures.push_back({layer->surface(), layer->scale()});
+            pictures.push_back({layer->surface(), layer->scale(), layer->drawnRows()});
         }
     }
     return std::make_shared<const WKSceneContent>(std::move(pictures));
+}
+
+WKSceneContent::Rows WKSceneContent::drawnRowsOfSurface(const TKPixelSurface& surface) {
+    const TKPixelBuffer& pixels = surface.pixelBuffer();
+    const std::size_t rowBytes = std::size_t(pixels.width()) * TKPixelBuffer::kBytesPerPixel;
+    const auto rowIsClear = [&](int y) { return isClear(pixels.data() + std::size_t(y) * pixels.bytesPerRow(), rowBytes); };
+    Rows rows{0, pixels.height()};
+    while (rows.begin < rows.end && rowIsClear(rows.begin)) {
+        ++rows.begin;
+    }
+    while (rows.end > rows.begin && rowIsClear(rows.end - 1)) {
+        --rows.end;
+    }
+    return rows;
 }
 
 std::shared_ptr<TKLayer> WKSceneContent::layerWithBounds(const Rect& bounds) const {
@@ -135,14 +164,10 @@ std::shared_ptr<TKPixelSurface> WKSceneContent::surfaceOfPicturesLinedUpWithBoun
         return nullptr;
     }
     TKPixelBuffer& pixels = surface->pixelBuffer();
-    const TKPixelBuffer& bottom = _pictures.front().surface->pixelBuffer();
-    const std::size_t rowBytes = std::size_t(pixels.width()) * TKPixelBuffer::kBytesPerPixel;
-    for (int y = 0; y < pixels.height(); ++y) {
-        std::memcpy(pixels.data() + std::size_t(y) * pixels.bytesPerRow(),
-                    bottom.data() + std::size_t(y) * bottom.bytesPerRow(), rowBytes);
-    }
+    copyPixels(_pictures.front().surface->pixelBuffer(), pixels);
     for (std::size_t above = 1; above < _pictures.size(); ++above) {
-        layOver(_pictures[above].surface->pixelBuffer(), pixels);
+        const Picture& picture = _pictures[above];
+        layOver(picture.surface->pixelBuffer(), picture.drawnRows.value_or(Rows{0, pixels.height()}), pixels);
     }
     return surface;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -20,11 +21,24 @@ class WKSceneLayer;
 // pictures whatever the client draws next. Immutable; safe from any thread.
 class WKSceneContent final : public Object {
 public:
+    // Rows of a picture, from `begin` up to but not including `end`.
+    struct Rows {
+        int begin = 0;
+        int end = 0;
+        friend bool operator==(const Rows&, const Rows&) = default;
+    };
     struct Picture {
         std::shared_ptr<TKPixelSurface> surface;
         // Pixels per point.
         double scale = 1;
+        // The rows that may hold a pixel that is not clear: every row outside
+        // them is. Unset, any row may.
+        std::optional<Rows> drawnRows;
     };
+
+    // The rows of `surface` from its first row that is not all clear to its
+    // last: empty when every pixel is clear. Reads every clear row.
+    static Rows drawnRowsOfSurface(const TKPixelSurface& surface);
 
     // What `layers` show now, leaving out the layers of the excluded
     // contexts and those not drawn yet. Main thread only (layers are).

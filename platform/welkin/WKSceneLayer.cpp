@@ -13,8 +13,21 @@ WKSceneLayer::WKSceneLayer(double level) : _contextID(TKMakeContextIdentifier())
 
 void WKSceneLayer::setSurfaceScale(std::shared_ptr<TKPixelSurface> surface, double scale) {
     KS_PARAMETER_ASSERT(std::isfinite(scale) && scale > 0);
+    if (surface != _surface) {
+        _drawnRows.reset();
+    }
     _surface = std::move(surface);
     _scale = scale;
+}
+
+WKSceneContent::Rows WKSceneLayer::drawnRows() const {
+    if (!_surface) {
+        return {};
+    }
+    if (!_drawnRows) {
+        _drawnRows = WKSceneContent::drawnRowsOfSurface(*_surface);
+    }
+    return *_drawnRows;
 }
 
 std::string WKSceneLayer::description() const {

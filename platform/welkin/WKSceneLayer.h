@@ -1,9 +1,11 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "welkin/WKSceneContent.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TKPixelSurface;
@@ -27,8 +29,12 @@ public:
     // one keeps that picture.
     const std::shared_ptr<TKPixelSurface>& surface() const { return _surface; }
     double scale() const { return _scale; }
-    // For the client: the frame it has drawn.
+    // For the client: the frame it has drawn. The same surface again is the
+    // same picture (a picture drawn anew is in a surface of its own).
     void setSurfaceScale(std::shared_ptr<TKPixelSurface> surface, double scale);
+    // The rows of the surface that hold anything: read once for each surface
+    // (WKSceneContent::drawnRowsOfSurface); none without one.
+    WKSceneContent::Rows drawnRows() const;
 
     // "<WKSceneLayer: 0x...; contextID = 7; level = 1; surface = {750, 40}>"
     std::string description() const override;
@@ -38,4 +44,5 @@ private:
     const double _level;
     std::shared_ptr<TKPixelSurface> _surface;
     double _scale = 1;
+    mutable std::optional<WKSceneContent::Rows> _drawnRows;
 };

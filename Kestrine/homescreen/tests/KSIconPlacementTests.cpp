@@ -711,3 +711,62 @@ TEST(KSIconListRotationTests, EachSlotCrossfadesToTheIconOfTheNewGrid) {
         EXPECT_EQ(view->frame().origin, page->originForIconAtIndex(i));
     }
 }
+
+// A list asked to lay its icons out again (a return home asks every list)
+// leaves them where they stand when nothing their slots follow has changed,
+// but follows each thing that moves them: a view moved or taken out by
+// someone else, the page's size, its orientation, its model.
+TEST_F(KSIconPlacementTests, ALayoutAskedForAgainPutsEveryIconInTheSlotOfWhatItFollowsNow) {
+    const auto page = controller->_rootFolderController()->currentIconListView();
+    ASSERT_NE(page, nullptr);
+    ASSERT_GE(page->icons().size(), 5u);
+    const auto views = controller->homescreenIconViewMap();
+    // By slot: a hole in the model keeps its slot.
+    const auto viewAt = [&](std::size_t index) { return views->mappedIconViewForIcon(page->model()->icons()[index]); };
+    const auto slots = [&] {
+        std::vector<Point> origins;
+        for (std::size_t index = 0; index < page->model()->icons().size(); ++index) {
+            origins.push_back(page->originForIconAtIndex(index));
+        }
+        return origins;
+    };
+    const Rect frame = page->frame();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool slotsMove;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [] {}, false},
+        {"a view moved by someone else", [&] { viewAt(1)->setFrame({{3, 3}, viewAt(1)->frame().size}); }, false},
+        {"a view taken out of the page", [&] { viewAt(2)->removeFromSuperview(); }, false},
+        {"the page's size", [&] { page->setFrame({frame.origin, {frame.width() - 60, frame.height()}}); }, true},
+        {"the page's size back", [&] { page->setFrame(frame); }, true},
+        {"the orientation", [&] { page->setOrientation(TKInterfaceOrientation::LandscapeLeft); }, true},
+        {"the orientation back", [&] { page->setOrientation(TKInterfaceOrientation::Portrait); }, true},
+        {"the model's order",
+         [&] {
+             const auto first = page->model()->iconAtIndex(0);
+             page->model()->removeIconAtIndex(0);
+             page->model()->removeIconAtIndex(3);
+             std::size_t at = 3;
+             page->model()->placeIconAtIndex(first, at);
+         },
+         false},
+    };
+    page->layoutIconsNow();
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::vector<Point> before = slots();
+        testCase.change();
+        page->layoutIconsNow();
+        const std::vector<Point> after = slots();
+        EXPECT_EQ(before != after, testCase.slotsMove);
+        for (std::size_t index = 0; index < after.size(); ++index) {
+            const auto view = viewAt(index);
+            if (!view) continue;
+            EXPECT_EQ(view->superview(), page) << index;
+            EXPECT_EQ(view->frame().origin, after[index]) << index;
+        }
+    }
+}

@@ -156,7 +156,7 @@ std::shared_ptr<TKPixelSurface> patternedSurface(int width, int height, int seed
 TEST_F(WKSceneSnapshotTests, PicturesLinedUpWithTheSnapshotAreLaidTogetherAsTheRendererDrawsThem) {
     const Rect bounds = Rect::make(0, 0, 20, 15);
     const WKSceneContent content(std::vector<WKSceneContent::Picture>{
-        {patternedSurface(40, 30, 0), 2}, {patternedSurface(40, 30, 3), 2}, {patternedSurface(40, 30, 8), 2}});
+        {patternedSurface(40, 30, 0), 2, {}}, {patternedSurface(40, 30, 3), 2, {}}, {patternedSurface(40, 30, 8), 2, {}}});
     const std::shared_ptr<TKPixelSurface> laid = content.surfaceOfPicturesLinedUpWithBoundsScale(bounds, 2);
     ASSERT_NE(laid, nullptr);
     const std::shared_ptr<TKPixelSurface> drawn =
@@ -180,9 +180,9 @@ TEST_F(WKSceneSnapshotTests, PicturesLinedUpWithTheSnapshotAreLaidTogetherAsTheR
         Rect bounds;
     };
     const std::vector<Case> cases{
-        {"a picture at another scale", {{patternedSurface(40, 30, 0), 2}, {patternedSurface(20, 15, 0), 1}}, bounds},
-        {"a smaller picture", {{patternedSurface(40, 30, 0), 2}, {patternedSurface(40, 20, 0), 2}}, bounds},
-        {"a part away from the origin", {{patternedSurface(40, 30, 0), 2}}, Rect::make(2, 0, 18, 15)},
+        {"a picture at another scale", {{patternedSurface(40, 30, 0), 2, {}}, {patternedSurface(20, 15, 0), 1, {}}}, bounds},
+        {"a smaller picture", {{patternedSurface(40, 30, 0), 2, {}}, {patternedSurface(40, 20, 0), 2, {}}}, bounds},
+        {"a part away from the origin", {{patternedSurface(40, 30, 0), 2, {}}}, Rect::make(2, 0, 18, 15)},
         {"no picture", {}, bounds},
     };
     for (const Case& testCase : cases) {
@@ -197,6 +197,69 @@ TEST_F(WKSceneSnapshotTests, PicturesLinedUpWithTheSnapshotAreLaidTogetherAsTheR
                   nullptr);
         EXPECT_FALSE(spareAsked) << "a spare is asked for only once the pictures line up";
     }
+}
+
+// A clear picture of `width` x `height` pixels with one half-covered pixel
+// in each of `rows`.
+std::shared_ptr<TKPixelSurface> surfaceDrawnInRows(int width, int height, const std::vector<int>& rows) {
+    std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(width, height);
+    for (const int y : rows) {
+        surface->pixelBuffer().setPixelAt(y % width, y, TKPixel{40, 0, 60, 128});
+    }
+    return surface;
+}
+
+TEST_F(WKSceneSnapshotTests, ALayersDrawnRowsAreReadOnceForEachSurfaceAndBoundWhatIsLaidOver) {
+    struct Case {
+        const char* name;
+        std::vector<int> rows;
+        WKSceneContent::Rows drawn;
+    };
+    const std::vector<Case> cases{
+        {"nothing drawn", {}, {6, 6}},
+        {"the first row", {0}, {0, 1}},
+        {"the last row", {5}, {5, 6}},
+        {"a band", {2, 3}, {2, 4}},
+        {"two rows with clear rows between", {1, 4}, {1, 5}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const WKSceneContent::Rows drawn =
+            WKSceneContent::drawnRowsOfSurface(*surfaceDrawnInRows(4, 6, testCase.rows));
+        EXPECT_EQ(drawn.end - drawn.begin, testCase.drawn.end - testCase.drawn.begin);
+        if (testCase.drawn.end > testCase.drawn.begin) {
+            EXPECT_TRUE(drawn == testCase.drawn) << drawn.begin << ".." << drawn.end;
+        }
+    }
+
+    auto layer = std::make_shared<WKSceneLayer>(1);
+    EXPECT_TRUE(layer->drawnRows() == (WKSceneContent::Rows{0, 0})) << "no surface, no rows";
+    std::shared_ptr<TKPixelSurface> band = surfaceDrawnInRows(40, 30, {20, 21, 22, 29});
+    layer->setSurfaceScale(band, 2);
+    EXPECT_TRUE(layer->drawnRows() == (WKSceneContent::Rows{20, 30}));
+    // Rows read for this surface stand while it is set again; a new one is read anew.
+    band->pixelBuffer().setPixelAt(0, 3, TKPixel{0, 0, 0, 255});
+    layer->setSurfaceScale(band, 2);
+    EXPECT_TRUE(layer->drawnRows() == (WKSceneContent::Rows{20, 30}));
+    layer->setSurfaceScale(surfaceDrawnInRows(40, 30, {3}), 2);
+    EXPECT_TRUE(layer->drawnRows() == (WKSceneContent::Rows{3, 4}));
+
+    // Laid over a frame within its drawn rows, the picture is the renderer's.
+    auto frame = std::make_shared<WKSceneLayer>(0);
+    frame->setSurfaceScale(patternedSurface(40, 30, 0), 2);
+    layer->setSurfaceScale(surfaceDrawnInRows(40, 30, {0, 7, 8, 29}), 2);
+    const std::shared_ptr<const WKSceneContent> content =
+        WKSceneContent::contentOfLayersExcludingContextIDs({frame, layer}, {});
+    ASSERT_EQ(content->pictures().size(), 2u);
+    ASSERT_TRUE(content->pictures()[1].drawnRows.has_value());
+    EXPECT_TRUE(*content->pictures()[1].drawnRows == (WKSceneContent::Rows{0, 30}));
+    const Rect bounds = Rect::make(0, 0, 20, 15);
+    const std::shared_ptr<TKPixelSurface> laid = content->surfaceOfPicturesLinedUpWithBoundsScale(bounds, 2);
+    ASSERT_NE(laid, nullptr);
+    const std::shared_ptr<TKPixelSurface> drawn =
+        TKRenderer::surfaceWithLayerScale(content->layerWithBounds(bounds), 2);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(laid->pixelBuffer() == drawn->pixelBuffer());
 }
 
 TEST_F(WKSceneSnapshotTests, ASnapshotKeepsThePictureOfItsMomentAndOutlivesItsScene) {
