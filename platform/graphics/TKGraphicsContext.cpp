@@ -6,6 +6,7 @@
 #include "foundation/Logger.h"
 #include "graphics/TKBezierPath.h"
 #include "graphics/TKGradient.h"
+#include "graphics/PNGCodec.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "graphics/TKQuickReduction.h"
@@ -773,6 +774,36 @@ PatternHandle fadedSource(cairo_t* cairo, cairo_pattern_t* source, double alpha)
     return PatternHandle(cairo_pop_group(cairo));
 }
 
+// An image without alpha filtered at an alpha below one (an application's
+// picture fading as it zooms) takes the compositor's slowest road: it has
+// fast roads for such an image only when the image has alpha bytes of its
+// own. So the same pixels, when every alpha byte is 255 (as an image without
+// alpha keeps them), are given as an image with alpha: each pixel sampled is
+// the same, and so is what lands. None for any other pattern.
+PatternHandle withItsAlphaBytes(cairo_pattern_t* source) {
+    cairo_surface_t* surface = nullptr;
+    if (cairo_pattern_get_surface(source, &surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 ||
+        cairo_pattern_get_filter(source) == CAIRO_FILTER_NEAREST) {
+        return nullptr;
+    }
+    const auto* held = static_cast<const std::shared_ptr<const TKPixelBuffer>*>(
+        cairo_surface_get_user_data(surface, &pixelsKey));
+    if (!held || !PNGCodec::isOpaque(**held)) {
+        return nullptr;
+    }
+    cairo_surface_t* withAlpha = surfaceForPixels(*held, false);
+    PatternHandle pattern(cairo_pattern_create_for_surface(withAlpha));
+    cairo_surface_destroy(withAlpha);
+    cairo_matrix_t matrix;
+    cairo_pattern_get_matrix(source, &matrix);
+    cairo_pattern_set_matrix(pattern.get(), &matrix);
+    cairo_pattern_set_filter(pattern.get(), cairo_pattern_get_filter(source));
+    cairo_pattern_set_extend(pattern.get(), cairo_pattern_get_extend(source));
+    return pattern;
+}
+
 // The whole device pixels that `rect` (user space) touches.
 Rect devicePixelsAround(cairo_t* cairo, const Rect& rect) {
     double left = INFINITY;
@@ -1469,7 +1500,8 @@ void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<v
         cairo_new_path(_cairo);
         cairo_rectangle(_cairo, rect->origin.x, rect->origin.y, rect->size.width, rect->size.height);
         cairo_clip(_cairo);
-        cairo_set_source(_cairo, source);
+        const PatternHandle withAlpha = withItsAlphaBytes(source);
+        cairo_set_source(_cairo, withAlpha ? withAlpha.get() : source);
         cairo_paint_with_alpha(_cairo, state().alpha);
         cairo_restore(_cairo);
         return;

@@ -362,13 +362,17 @@ struct Placing {
     bool roundedClip;
     // A quarter turn, as on a turned window (a folder's backdrop, small and filtered).
     bool quarterTurned = false;
+    // Below one, the image is faded as it lands (an application's picture as it zooms).
+    double alpha = 1;
 };
 
 // The image drawn as the compositor draws it, with nothing kept.
 void CompositorDrawing(const TKImage& image, const Placing& placing, cairo_t* cairo) {
     TKPixelBuffer& pixels = const_cast<TKPixelBuffer&>(*image.pixelBuffer());
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        pixels.data(), CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height(), int(pixels.bytesPerRow()));
+    const bool opaque = image.alphaInfo() == TKImageAlphaInfo::None;
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(pixels.data(), opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                            pixels.width(), pixels.height(), int(pixels.bytesPerRow()));
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     cairo_matrix_t userToPixels;
     const double across = placing.source.width() / placing.destination.width();
@@ -381,7 +385,12 @@ void CompositorDrawing(const TKImage& image, const Placing& placing, cairo_t* ca
     cairo_set_source(cairo, pattern);
     cairo_rectangle(cairo, placing.destination.minX(), placing.destination.minY(), placing.destination.width(),
                     placing.destination.height());
-    cairo_fill(cairo);
+    if (placing.alpha < 1) {
+        cairo_clip(cairo);
+        cairo_paint_with_alpha(cairo, placing.alpha);
+    } else {
+        cairo_fill(cairo);
+    }
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(surface);
 }
@@ -406,8 +415,10 @@ void ExpectCompositorPixels(const std::vector<std::shared_ptr<TKImage>>& images,
             expected->drawWithCairo([&](cairo_t* cairo) { CompositorDrawing(*image, placing, cairo); });
             auto drawn = Context(520, 460);
             ClipForPlacing(*drawn, placing);
+            drawn->setAlpha(placing.alpha);
             drawn->drawImageFromRectInRect(*image, placing.source, placing.destination);
-            EXPECT_EQ(drawn->pixelBuffer(), expected->pixelBuffer()) << "into " << placing.destination.description();
+            EXPECT_EQ(drawn->pixelBuffer(), expected->pixelBuffer())
+                << "into " << placing.destination.description() << " at alpha " << placing.alpha;
         }
     }
 }
@@ -455,6 +466,40 @@ TEST_F(TKGraphicsContextTests, AnImageDrawnMuchSmallerAtRestShowsTheSamePixelsAs
         Context(520, 460)->drawImageInRect(*first, {{3.25, 7.5}, {400.3, 343.7}});
     }
     EXPECT_EQ(TKResampledImages::count(), 0U);
+}
+
+// An image without alpha faded as it lands (an application's picture as it
+// zooms into the switcher) shows, pixel for pixel, what the compositor draws
+// of it as an image without alpha: at the cards' scales and fractional
+// places, through rounded and plain clips, over what is drawn already, at
+// opacities from a trace to nearly whole, and below three quarters of its
+// size.
+TEST_F(TKGraphicsContextTests, AnImageWithoutAlphaFadedShowsTheSamePixelsAsTheCompositorDrawsOfIt) {
+    const auto noise = NoiseImage(19, 300, 400);
+    const auto withoutAlpha = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        noise->pixelBuffer(), 1, TKImageOrientation::Up, TKImageAlphaInfo::None);
+    const auto under = NoiseImage(23, 520, 460, false);
+    for (const double alpha : {0.02, 0.3, 0.821, 0.998}) {
+        for (const Placing& placing : std::vector<Placing>{
+                 {{{0, 0}, {300, 400}}, {{3.25, 7.5}, {279.1, 372.2}}, true, false, alpha},
+                 {{{0, 0}, {300, 400}}, {{100.7, 20.3}, {296.4, 395.3}}, false, false, alpha},
+                 {{{0, 0}, {300, 400}}, {{-40.6, 11.1}, {330.2, 440.3}}, true, false, alpha},
+                 {{{0, 12.5}, {300, 375}}, {{20, 30}, {300, 375}}, false, false, alpha},
+                 {{{0, 0}, {300, 400}}, {{250.6, 80.2}, {213.9, 285.2}}, true, false, alpha},
+             }) {
+            auto expected = Context(520, 460);
+            expected->drawImageInRect(*under, {{0, 0}, {520, 460}});
+            ClipForPlacing(*expected, placing);
+            expected->drawWithCairo([&](cairo_t* cairo) { CompositorDrawing(*withoutAlpha, placing, cairo); });
+            auto drawn = Context(520, 460);
+            drawn->drawImageInRect(*under, {{0, 0}, {520, 460}});
+            ClipForPlacing(*drawn, placing);
+            drawn->setAlpha(alpha);
+            drawn->drawImageFromRectInRect(*withoutAlpha, placing.source, placing.destination);
+            EXPECT_EQ(drawn->pixelBuffer(), expected->pixelBuffer())
+                << "into " << placing.destination.description() << " at alpha " << alpha;
+        }
+    }
 }
 
 // While a quick reduction is in force, an image drawn below three quarters of
