@@ -81,6 +81,8 @@ TKTextLayout lineOfText(const std::string& text, bool bold, const std::shared_pt
     return TKTextLayout(TKAttributedString(text, attributes), Size{0, 0}, 1);
 }
 
+using TextItem = TKStatusBarView::TextLines::Item;
+
 // Draws the text centred on the bar's middle line with its left edge at x;
 // answers its width.
 double drawText(TKGraphicsContext& context, const TKTextLayout& text, double x, double height) {
@@ -143,7 +145,7 @@ double drawBattery(TKGraphicsContext& context, const TKColor& color, int capacit
 // edge): the time at the top, then the signal, the data network and the
 // battery, each on a line of its own, centred across the strip.
 void drawStackedStatusBarData(const TKStatusBarData& data, const std::shared_ptr<const TKColor>& color,
-                              double width, TKGraphicsContext& context) {
+                              double width, TKGraphicsContext& context, TKStatusBarView::TextLines& lines) {
     const double line = TKStatusBar::kDefaultHeight;
     double top = kEdgeMargin;
     const auto onLine = [&](double itemWidth, const auto& draw) {
@@ -154,7 +156,7 @@ void drawStackedStatusBarData(const TKStatusBarData& data, const std::shared_ptr
         top += line;
     };
     if (isOn(data, TKStatusBarView::kTimeItem)) {
-        const TKTextLayout time = lineOfText(TKStatusBarDataFieldText(data.timeString), true, color);
+        const TKTextLayout& time = lines.line(TextItem::Time, TKStatusBarDataFieldText(data.timeString), true, color);
         onLine(time.size().width, [&] { drawText(context, time, 0, line); });
     }
     if (isOn(data, TKStatusBarView::kSignalStrengthItem)) {
@@ -164,7 +166,8 @@ void drawStackedStatusBarData(const TKStatusBarData& data, const std::shared_ptr
         if (data.dataNetworkType == kDataNetworkWiFi || data.dataNetworkType == kDataNetworkHotspot) {
             onLine(kWiFiBarsWidth, [&] { drawWiFiBars(context, *color, data.wifiSignalStrengthBars, 0, line); });
         } else if (data.dataNetworkType < kDataNetworkNames.size()) {
-            const TKTextLayout name = lineOfText(std::string(kDataNetworkNames[data.dataNetworkType]), false, color);
+            const TKTextLayout& name =
+                lines.line(TextItem::DataNetwork, std::string(kDataNetworkNames[data.dataNetworkType]), false, color);
             onLine(name.size().width, [&] { drawText(context, name, 0, line); });
         }
     }
@@ -338,19 +341,42 @@ void TKStatusBarView::drawRect(const Rect&) {
     }
     const Size size = bounds().size;
     if (standsOnItsSide(size)) {
-        drawStackedStatusBarData(data, foregroundColor(), size.width, *context);
+        drawStackedStatusBarData(data, foregroundColor(), size.width, *context, _textLines);
         if (const Rect home = homeButtonFrame(); !home.isEmpty()) {
             drawHomeButton(*context, *foregroundColor(), home);
         }
         return;
     }
-    drawStatusBarDataInContext(data, foregroundColor(), size.width, *context);
+    drawStatusBarDataInContext(data, foregroundColor(), size.width, *context, &_textLines);
+}
+
+struct TKStatusBarView::TextLines::Line {
+    std::string text;
+    bool bold = false;
+    TKColor color;
+    TKTextLayout layout;
+};
+
+TKStatusBarView::TextLines::TextLines() = default;
+TKStatusBarView::TextLines::~TextLines() = default;
+TKStatusBarView::TextLines::TextLines(TextLines&&) noexcept = default;
+TKStatusBarView::TextLines& TKStatusBarView::TextLines::operator=(TextLines&&) noexcept = default;
+
+const TKTextLayout& TKStatusBarView::TextLines::line(Item item, const std::string& text, bool bold,
+                                                     const std::shared_ptr<const TKColor>& color) {
+    std::unique_ptr<Line>& kept = _lines.at(static_cast<std::size_t>(item));
+    if (!kept || kept->text != text || kept->bold != bold || !(kept->color == *color)) {
+        kept = std::make_unique<Line>(Line{text, bold, *color, lineOfText(text, bold, color)});
+    }
+    return kept->layout;
 }
 
 void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
                                                  const std::shared_ptr<const TKColor>& color, double width,
-                                                 TKGraphicsContext& drawing) {
+                                                 TKGraphicsContext& drawing, TextLines* kept) {
     TKGraphicsContext* const context = &drawing;
+    TextLines once;
+    TextLines& lines = kept ? *kept : once;
     const Size size{width, TKStatusBar::kDefaultHeight};
     // The bar's items are one line high whatever its height.
     const double line = TKStatusBar::kDefaultHeight;
@@ -365,7 +391,7 @@ void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
     if (isOn(data, kServiceItem)) {
         const std::string service = TKStatusBarDataFieldText(data.serviceString);
         if (!service.empty()) {
-            left += drawText(*context, lineOfText(service, false, color), left, line) + kItemSpacing;
+            left += drawText(*context, lines.line(TextItem::Service, service, false, color), left, line) + kItemSpacing;
         }
     }
     if (isOn(data, kDataNetworkItem)) {
@@ -373,7 +399,7 @@ void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
             left += drawWiFiBars(*context, *color, data.wifiSignalStrengthBars, left, line) + kItemSpacing;
         } else if (data.dataNetworkType < kDataNetworkNames.size()) {
             const std::string name(kDataNetworkNames[data.dataNetworkType]);
-            left += drawText(*context, lineOfText(name, false, color), left, line) + kItemSpacing;
+            left += drawText(*context, lines.line(TextItem::DataNetwork, name, false, color), left, line) + kItemSpacing;
         }
     }
 
@@ -382,7 +408,8 @@ void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
         right -= drawBattery(*context, *color, data.batteryCapacity, right, line) + kItemSpacing;
     }
     if (isOn(data, kBatteryPercentItem)) {
-        const TKTextLayout percent = lineOfText(std::to_string(data.batteryCapacity) + "%", false, color);
+        const TKTextLayout& percent =
+            lines.line(TextItem::BatteryPercent, std::to_string(data.batteryCapacity) + "%", false, color);
         right -= percent.size().width;
         drawText(*context, percent, right, line);
         right -= kItemSpacing;
@@ -394,7 +421,7 @@ void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
     }
 
     if (isOn(data, kTimeItem)) {
-        const TKTextLayout time = lineOfText(TKStatusBarDataFieldText(data.timeString), true, color);
+        const TKTextLayout& time = lines.line(TextItem::Time, TKStatusBarDataFieldText(data.timeString), true, color);
         // Centred, unless the side items leave no room there.
         const double x =
             std::clamp((size.width - time.size().width) / 2, left, std::max(left, right - time.size().width));

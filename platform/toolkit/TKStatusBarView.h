@@ -4,13 +4,16 @@
 #include "toolkit/TKStatusBarOverrideData.h"
 #include "toolkit/TKView.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class Object;
 class TKColor;
 class TKGraphicsContext;
+class TKTextLayout;
 
 // A status bar as a view of its own, for a screen that lays a bar over its
 // content itself: it draws the items of the content the system-wide
@@ -86,10 +89,27 @@ public:
     const TKStatusBarOverrideData& localDataOverrides() const { return _localDataOverrides; }
     // What the bar draws: its content with the local overrides applied.
     TKStatusBarData currentData() const;
+    // The lines of text a bar draws, one kept for each item shown as text
+    // and laid out again only when its text or colour changes.
+    class TextLines {
+    public:
+        enum class Item { Time, Service, DataNetwork, BatteryPercent };
+        TextLines();
+        ~TextLines();
+        TextLines(TextLines&&) noexcept;
+        TextLines& operator=(TextLines&&) noexcept;
+        const TKTextLayout& line(Item item, const std::string& text, bool bold,
+                                 const std::shared_ptr<const TKColor>& color);
+
+    private:
+        struct Line;
+        std::array<std::unique_ptr<Line>, 4> _lines;
+    };
     // Draws the items of `data` in `color` across a bar `width` points wide
-    // whose top is the context's origin.
+    // whose top is the context's origin; its text from `lines` when given
+    // (else laid out for this drawing alone).
     static void drawStatusBarDataInContext(const TKStatusBarData& data, const std::shared_ptr<const TKColor>& color,
-                                           double width, TKGraphicsContext& context);
+                                           double width, TKGraphicsContext& context, TextLines* lines = nullptr);
 
     // The handler of the bar's button presses; with one, a bar on its side
     // shows its home button, and a tap or a hold on it reaches the handler.
@@ -117,4 +137,5 @@ private:
     std::function<TKStatusBarData()> _dataSource;
     TKStatusBarOverrideData _localDataOverrides;
     ButtonHandler _buttonHandler;
+    TextLines _textLines;
 };

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -383,5 +384,36 @@ TEST(TKStatusBarViewTests, ASilentRingerShowsItsBellBesideTheRotationLock) {
             << c.silent << c.rotationLock;
         EXPECT_EQ(bar.drawnBetween(outerMaxX - 12, outerMaxX), c.silent && c.rotationLock)
             << c.silent << c.rotationLock;
+    }
+}
+
+// A bar keeps its lines of text from one drawing to the next: drawn again
+// after a change of its text or its colour it draws what a new bar draws.
+TEST(TKStatusBarViewTests, ABarDrawnAgainAfterItsTextOrColourChangesDrawsWhatANewBarDraws) {
+    TKStatusBarServer::postStatusBarData(phoneData(), 0);
+    const Bar kept(true, 303);
+    const auto first = kept.render();
+    struct Case {
+        const char* name;
+        std::function<void(TKStatusBarData&)> change;
+        long style;
+    };
+    const std::vector<Case> cases{
+        {"the time", [](TKStatusBarData& data) { std::strcpy(data.timeString, "10:08"); }, 303},
+        {"the carrier", [](TKStatusBarData& data) { std::strcpy(data.serviceString, "Kestrel"); }, 303},
+        {"the battery's percentage", [](TKStatusBarData& data) { data.batteryCapacity = 7; }, 303},
+        {"the colour", [](TKStatusBarData&) {}, TKStatusBarView::kDefaultStyle},
+        {"all as it was", [](TKStatusBarData&) {}, 303},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TKStatusBarData data = phoneData();
+        testCase.change(data);
+        TKStatusBarServer::postStatusBarData(data, 0);
+        kept.bar->requestStyle(testCase.style);
+        const Bar fresh(true, testCase.style);
+        const auto drawn = kept.render();
+        EXPECT_TRUE(drawn->pixelBuffer() == fresh.render()->pixelBuffer());
+        EXPECT_EQ(drawn->pixelBuffer() == first->pixelBuffer(), std::string(testCase.name) == "all as it was");
     }
 }
