@@ -1334,17 +1334,14 @@ void TKGraphicsContext::drawImageInRect(const TKImage& image, const Rect& rect) 
 
 void TKGraphicsContext::drawImageFromRectInRect(const TKImage& image, const Rect& sourceRect,
                                                 const Rect& destinationRect) {
-    // An image whose every pixel is opaque is given to the compositor
-    // without alpha when it lands unfaded, blended normally and through no
-    // mask: it copies such pixels where it would blend them, the same bytes.
-    // Faded, the same pixels are given with their alpha bytes (all 255), even
-    // those of an image without alpha: the compositor's fast roads for a
-    // faded image need them, and without them it samples each pixel on its
-    // general road, several times slower.
-    const bool unfaded = state().alpha == 1 && state().blendMode == TKBlendMode::Normal && !state().mask;
-    const bool opaque = image.alphaInfo() == TKImageAlphaInfo::None
-                            ? state().alpha == 1 || !image.hasOnlyOpaquePixels()
-                            : unfaded && image.hasOnlyOpaquePixels();
+    // An image without alpha is given to the compositor as such, except
+    // faded: then its pixels (every alpha byte 255) are given with their
+    // alpha, the same bytes sampled, since the compositor's fast roads for a
+    // faded image need them; without them it samples each pixel on its
+    // general road, several times slower (an application's picture fading as
+    // it zooms).
+    const bool opaque =
+        image.alphaInfo() == TKImageAlphaInfo::None && (state().alpha == 1 || !image.hasOnlyOpaquePixels());
     PatternHandle pattern =
         imagePattern(image, sourceRect, destinationRect, _colorModel == TKBitmapColorModel::Gray, opaque);
     if (!pattern) {

@@ -469,9 +469,9 @@ TEST_F(TKGraphicsContextTests, AnImageDrawnMuchSmallerAtRestShowsTheSamePixelsAs
 }
 
 // An opaque image lands, pixel for pixel, as the compositor draws it as it
-// is (with alpha or without): an image with alpha whose every pixel is
-// opaque (an application's picture on a card of the switcher) drawn whole or
-// faded, and an image without alpha faded (a picture fading as it zooms); at
+// is (with alpha or without): an image without alpha faded (an
+// application's picture fading as it zooms) or whole, and the same pixels in
+// an image with alpha; at
 // the cards' scales and fractional places, through rounded and plain clips,
 // over what is drawn already, at opacities from a trace to whole, and below
 // three quarters of its size.
