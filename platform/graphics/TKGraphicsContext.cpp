@@ -6,7 +6,6 @@
 #include "foundation/Logger.h"
 #include "graphics/TKBezierPath.h"
 #include "graphics/TKGradient.h"
-#include "graphics/PNGCodec.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "graphics/TKQuickReduction.h"
@@ -136,8 +135,10 @@ CapEdges capEdges(double origin, double length, double startCap, double endCap, 
 }
 
 // The image as a pattern that maps `source` (in the image's points, as shown)
-// onto `destination` in user space; nullptr when either is empty.
-PatternHandle imagePattern(const TKImage& image, const Rect& source, const Rect& destination, bool gray) {
+// onto `destination` in user space, its pixels given without alpha when
+// `opaque`; nullptr when either is empty.
+PatternHandle imagePattern(const TKImage& image, const Rect& source, const Rect& destination, bool gray,
+                           bool opaque) {
     const Rect from = source.standardized();
     const Rect to = destination.standardized();
     if (from.isEmpty() || to.isEmpty()) {
@@ -156,7 +157,7 @@ PatternHandle imagePattern(const TKImage& image, const Rect& source, const Rect&
             .concat(AffineTransform::makeTranslation(-from.minX(), -from.minY()))
             .concat(AffineTransform::makeScale(to.width() / from.width(), to.height() / from.height()))
             .concat(AffineTransform::makeTranslation(to.minX(), to.minY()));
-    cairo_surface_t* surface = surfaceForPixels(std::move(pixels), image.alphaInfo() == TKImageAlphaInfo::None);
+    cairo_surface_t* surface = surfaceForPixels(std::move(pixels), opaque);
     PatternHandle pattern(cairo_pattern_create_for_surface(surface));
     cairo_surface_destroy(surface);
     const cairo_matrix_t userToPixels = cairoMatrix(pixelsToUser.invert());
@@ -774,36 +775,6 @@ PatternHandle fadedSource(cairo_t* cairo, cairo_pattern_t* source, double alpha)
     return PatternHandle(cairo_pop_group(cairo));
 }
 
-// An image without alpha filtered at an alpha below one (an application's
-// picture fading as it zooms) takes the compositor's slowest road: it has
-// fast roads for such an image only when the image has alpha bytes of its
-// own. So the same pixels, when every alpha byte is 255 (as an image without
-// alpha keeps them), are given as an image with alpha: each pixel sampled is
-// the same, and so is what lands. None for any other pattern.
-PatternHandle withItsAlphaBytes(cairo_pattern_t* source) {
-    cairo_surface_t* surface = nullptr;
-    if (cairo_pattern_get_surface(source, &surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 ||
-        cairo_pattern_get_filter(source) == CAIRO_FILTER_NEAREST) {
-        return nullptr;
-    }
-    const auto* held = static_cast<const std::shared_ptr<const TKPixelBuffer>*>(
-        cairo_surface_get_user_data(surface, &pixelsKey));
-    if (!held || !PNGCodec::isOpaque(**held)) {
-        return nullptr;
-    }
-    cairo_surface_t* withAlpha = surfaceForPixels(*held, false);
-    PatternHandle pattern(cairo_pattern_create_for_surface(withAlpha));
-    cairo_surface_destroy(withAlpha);
-    cairo_matrix_t matrix;
-    cairo_pattern_get_matrix(source, &matrix);
-    cairo_pattern_set_matrix(pattern.get(), &matrix);
-    cairo_pattern_set_filter(pattern.get(), cairo_pattern_get_filter(source));
-    cairo_pattern_set_extend(pattern.get(), cairo_pattern_get_extend(source));
-    return pattern;
-}
-
 // The whole device pixels that `rect` (user space) touches.
 Rect devicePixelsAround(cairo_t* cairo, const Rect& rect) {
     double left = INFINITY;
@@ -1310,7 +1281,7 @@ void TKGraphicsContext::clipToMask(const Rect& rect, const TKImage& mask) {
     cairo_get_matrix(_cairo, &matrix);
     cairo_set_matrix(cairo, &matrix);
     const Size maskSize = mask.size();
-    if (PatternHandle pattern = imagePattern(mask, {{0, 0}, maskSize}, rect, false)) {
+    if (PatternHandle pattern = imagePattern(mask, {{0, 0}, maskSize}, rect, false, mask.alphaInfo() == TKImageAlphaInfo::None)) {
         cairo_set_source(cairo, pattern.get());
         cairo_rectangle(cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
         cairo_fill(cairo);
@@ -1363,8 +1334,16 @@ void TKGraphicsContext::drawImageInRect(const TKImage& image, const Rect& rect) 
 
 void TKGraphicsContext::drawImageFromRectInRect(const TKImage& image, const Rect& sourceRect,
                                                 const Rect& destinationRect) {
+    // An image without alpha is given to the compositor as such, except
+    // faded: then its pixels (every alpha byte 255) are given with their
+    // alpha, the same bytes sampled, since the compositor's fast roads for a
+    // faded image need them; without them it samples each pixel on its
+    // general road, several times slower (an application's picture fading as
+    // it zooms).
+    const bool opaque =
+        image.alphaInfo() == TKImageAlphaInfo::None && (state().alpha == 1 || !image.hasOnlyOpaquePixels());
     PatternHandle pattern =
-        imagePattern(image, sourceRect, destinationRect, _colorModel == TKBitmapColorModel::Gray);
+        imagePattern(image, sourceRect, destinationRect, _colorModel == TKBitmapColorModel::Gray, opaque);
     if (!pattern) {
         return;
     }
@@ -1500,8 +1479,7 @@ void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<v
         cairo_new_path(_cairo);
         cairo_rectangle(_cairo, rect->origin.x, rect->origin.y, rect->size.width, rect->size.height);
         cairo_clip(_cairo);
-        const PatternHandle withAlpha = withItsAlphaBytes(source);
-        cairo_set_source(_cairo, withAlpha ? withAlpha.get() : source);
+        cairo_set_source(_cairo, source);
         cairo_paint_with_alpha(_cairo, state().alpha);
         cairo_restore(_cairo);
         return;

@@ -230,6 +230,15 @@ TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(std::shared_ptr<const TKP
         new TKImage(withAlphaOf(std::move(pixels), alphaInfo), scale, orientation, alphaInfo));
 }
 
+bool TKImage::hasOnlyOpaquePixels() const {
+    int known = _opaqueKnown.value.load(std::memory_order_relaxed);
+    if (known < 0) {
+        known = isOpaque(*pixelBuffer()) ? 1 : 0;
+        _opaqueKnown.value.store(known, std::memory_order_relaxed);
+    }
+    return known == 1;
+}
+
 std::shared_ptr<TKImage> TKImage::imageWithPixelSizeScaleAlphaInfoMaker(int width, int height, double scale,
                                                                         TKImageAlphaInfo alphaInfo,
                                                                         std::function<TKPixelBuffer()> maker) {

@@ -7,6 +7,7 @@
 #include "graphics/TKBlendMode.h"
 #include "graphics/TKPixelBuffer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,6 +95,9 @@ public:
     double scale() const { return _scale; }
     TKImageOrientation imageOrientation() const { return _orientation; }
     TKImageAlphaInfo alphaInfo() const { return _alphaInfo; }
+    // Whether every pixel's alpha is 255 (as in every image without alpha):
+    // found from the pixels the first time it is asked.
+    bool hasOnlyOpaquePixels() const;
     // The stored pixels (not turned); a purgeable image decodes them again
     // when they were let go, an image with a maker makes them the first time.
     const std::shared_ptr<const TKPixelBuffer>& pixelBuffer() const {
@@ -168,4 +172,14 @@ private:
     TKImageAlphaInfo _alphaInfo;
     EdgeInsets _capInsets;
     TKImageRenderingMode _renderingMode = TKImageRenderingMode::Automatic;
+    // Whether every pixel is opaque, once found; copies of the image (with
+    // the same pixels) keep what was found.
+    struct OpaqueKnown {
+        OpaqueKnown() = default;
+        OpaqueKnown(const OpaqueKnown& other) : value(other.value.load(std::memory_order_relaxed)) {}
+        OpaqueKnown& operator=(const OpaqueKnown&) = delete;
+        // -1 until found, then 0 or 1.
+        mutable std::atomic<int> value{-1};
+    };
+    OpaqueKnown _opaqueKnown;
 };

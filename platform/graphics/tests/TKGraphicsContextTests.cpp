@@ -468,18 +468,19 @@ TEST_F(TKGraphicsContextTests, AnImageDrawnMuchSmallerAtRestShowsTheSamePixelsAs
     EXPECT_EQ(TKResampledImages::count(), 0U);
 }
 
-// An image without alpha faded as it lands (an application's picture as it
-// zooms into the switcher) shows, pixel for pixel, what the compositor draws
-// of it as an image without alpha: at the cards' scales and fractional
-// places, through rounded and plain clips, over what is drawn already, at
-// opacities from a trace to nearly whole, and below three quarters of its
-// size.
-TEST_F(TKGraphicsContextTests, AnImageWithoutAlphaFadedShowsTheSamePixelsAsTheCompositorDrawsOfIt) {
-    const auto noise = NoiseImage(19, 300, 400);
+// An opaque image lands, pixel for pixel, as the compositor draws it as it
+// is (with alpha or without): an image without alpha faded (an
+// application's picture fading as it zooms) or whole, and the same pixels in
+// an image with alpha; at
+// the cards' scales and fractional places, through rounded and plain clips,
+// over what is drawn already, at opacities from a trace to whole, and below
+// three quarters of its size.
+TEST_F(TKGraphicsContextTests, AnOpaqueImageShowsTheSamePixelsAsTheCompositorDrawsOfIt) {
+    const auto withAlpha = NoiseImage(19, 300, 400);
     const auto withoutAlpha = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        noise->pixelBuffer(), 1, TKImageOrientation::Up, TKImageAlphaInfo::None);
+        withAlpha->pixelBuffer(), 1, TKImageOrientation::Up, TKImageAlphaInfo::None);
     const auto under = NoiseImage(23, 520, 460, false);
-    for (const double alpha : {0.02, 0.3, 0.821, 0.998}) {
+    for (const double alpha : {0.02, 0.3, 0.821, 0.998, 1.0}) {
         for (const Placing& placing : std::vector<Placing>{
                  {{{0, 0}, {300, 400}}, {{3.25, 7.5}, {279.1, 372.2}}, true, false, alpha},
                  {{{0, 0}, {300, 400}}, {{100.7, 20.3}, {296.4, 395.3}}, false, false, alpha},
@@ -487,17 +488,20 @@ TEST_F(TKGraphicsContextTests, AnImageWithoutAlphaFadedShowsTheSamePixelsAsTheCo
                  {{{0, 12.5}, {300, 375}}, {{20, 30}, {300, 375}}, false, false, alpha},
                  {{{0, 0}, {300, 400}}, {{250.6, 80.2}, {213.9, 285.2}}, true, false, alpha},
              }) {
-            auto expected = Context(520, 460);
-            expected->drawImageInRect(*under, {{0, 0}, {520, 460}});
-            ClipForPlacing(*expected, placing);
-            expected->drawWithCairo([&](cairo_t* cairo) { CompositorDrawing(*withoutAlpha, placing, cairo); });
-            auto drawn = Context(520, 460);
-            drawn->drawImageInRect(*under, {{0, 0}, {520, 460}});
-            ClipForPlacing(*drawn, placing);
-            drawn->setAlpha(alpha);
-            drawn->drawImageFromRectInRect(*withoutAlpha, placing.source, placing.destination);
-            EXPECT_EQ(drawn->pixelBuffer(), expected->pixelBuffer())
-                << "into " << placing.destination.description() << " at alpha " << alpha;
+            for (const auto& image : {withAlpha, withoutAlpha}) {
+                auto expected = Context(520, 460);
+                expected->drawImageInRect(*under, {{0, 0}, {520, 460}});
+                ClipForPlacing(*expected, placing);
+                expected->drawWithCairo([&](cairo_t* cairo) { CompositorDrawing(*image, placing, cairo); });
+                auto drawn = Context(520, 460);
+                drawn->drawImageInRect(*under, {{0, 0}, {520, 460}});
+                ClipForPlacing(*drawn, placing);
+                drawn->setAlpha(alpha);
+                drawn->drawImageFromRectInRect(*image, placing.source, placing.destination);
+                EXPECT_EQ(drawn->pixelBuffer(), expected->pixelBuffer())
+                    << "into " << placing.destination.description() << " at alpha " << alpha
+                    << (image == withAlpha ? " with alpha" : " without alpha");
+            }
         }
     }
 }

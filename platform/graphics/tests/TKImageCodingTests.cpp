@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -143,6 +145,41 @@ TEST(TKImageCodingTests, AnImageWithoutAlphaStaysWithoutAlpha) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->alphaInfo(), TKImageAlphaInfo::None);
     EXPECT_EQ(*decoded->pixelBuffer(), *opaque->pixelBuffer());
+}
+
+// Whether an image's every pixel is opaque is found from its pixels, whatever
+// its alpha info says it may hold; one translucent or clear pixel anywhere
+// (past the first block of pixels, or in the last row's tail) makes it not so.
+TEST(TKImageCodingTests, AnImageHasOnlyOpaquePixelsWhenEveryPixelIsOpaque) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        std::optional<std::pair<int, int>> translucentAt;
+        bool opaque;
+    };
+    for (const Case& each : {Case{"all opaque", 37, 19, std::nullopt, true},
+                             Case{"one translucent pixel far in", 37, 19, std::pair{30, 12}, false},
+                             Case{"the last pixel translucent", 37, 19, std::pair{36, 18}, false},
+                             Case{"the first pixel translucent", 37, 19, std::pair{0, 0}, false}}) {
+        TKPixelBuffer pixels(each.width, each.height);
+        for (int y = 0; y < each.height; ++y) {
+            for (int x = 0; x < each.width; ++x) {
+                pixels.setPixelAt(x, y, TKPixel{std::uint8_t(x * 7), std::uint8_t(y * 13), 90, 255});
+            }
+        }
+        if (each.translucentAt) {
+            pixels.setPixelAt(each.translucentAt->first, each.translucentAt->second, TKPixel{10, 10, 10, 254});
+        }
+        const auto image = ImageWith(pixels);
+        EXPECT_EQ(image->hasOnlyOpaquePixels(), each.opaque) << each.name;
+        EXPECT_EQ(image->resizableImageWithCapInsets({1, 1, 1, 1})->hasOnlyOpaquePixels(), each.opaque)
+            << each.name << ", a copy of the image";
+    }
+    const auto withoutAlpha = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::make_shared<const TKPixelBuffer>(PixelBufferWith(2, 1, {{100, 50, 0, 128}, kClear})), 1,
+        TKImageOrientation::Up, TKImageAlphaInfo::None);
+    EXPECT_TRUE(withoutAlpha->hasOnlyOpaquePixels());
 }
 
 TEST(TKImageCodingTests, JPEGRoundTripStaysClose) {
