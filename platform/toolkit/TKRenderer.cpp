@@ -1456,9 +1456,11 @@ public:
         const TKPixelBuffer& pixels = context.pixelBuffer();
         const Rect picture = Rect::make(0, 0, pixels.width(), pixels.height());
         // Only a small tree (a shadow's picture) is left out where more than
-        // a single chain of layers paints over it.
+        // a single chain of layers paints over it, or a group (a switcher's
+        // card behind the next), whose picture is drawn whole and composited
+        // only where it shows.
         int small = kMostLayersBesideAChain;
-        const bool acrossSublayers = !mayReadWhatLiesBelow(*layer.model, small);
+        const bool acrossSublayers = isDrawnAsGroup(layer) || !mayReadWhatLiesBelow(*layer.model, small);
         int opaqueBudget = kMostOpaqueLayers;
         const Rect opaque = opaquePixelsOf(next, context.ctm(), picture, 0, opaqueBudget, acrossSublayers);
         int budget = kMostLayersLookedThrough;

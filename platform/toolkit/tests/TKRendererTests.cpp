@@ -705,6 +705,20 @@ private:
     std::shared_ptr<const TKColor> _tint;
 };
 
+// A tree (`treeOf(false)`) in which a layer lies right under an opaque one
+// shows the same bytes as with a layer put between them (`treeOf(true)`),
+// which draws it whole; and it was left out under the opaque one, or not.
+void expectTheSamePictureAsDrawnWhole(const std::function<std::shared_ptr<TKLayer>(bool between)>& treeOf,
+                                      bool occluded, const std::string& name) {
+    const auto whole = TKRenderer::surfaceWithLayerScale(treeOf(true), kScale);
+    ASSERT_NE(whole, nullptr);
+    const std::size_t before = TKRendererTestApi::occludedDrawingCount();
+    const auto beside = TKRenderer::surfaceWithLayerScale(treeOf(false), kScale);
+    ASSERT_NE(beside, nullptr);
+    EXPECT_EQ(TKRendererTestApi::occludedDrawingCount() > before, occluded) << name;
+    EXPECT_TRUE(bytesOf(*beside) == bytesOf(*whole)) << name;
+}
+
 } // namespace
 
 TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
@@ -852,13 +866,78 @@ TEST(TKRendererTests, ALayerUnderAnOpaqueOneShowsTheSamePictureAsDrawnWhole) {
             }
             return root;
         };
-        const auto whole = TKRenderer::surfaceWithLayerScale(treeOf(true), kScale);
-        ASSERT_NE(whole, nullptr);
-        const std::size_t before = TKRendererTestApi::occludedDrawingCount();
-        const auto beside = TKRenderer::surfaceWithLayerScale(treeOf(false), kScale);
-        ASSERT_NE(beside, nullptr);
-        EXPECT_EQ(TKRendererTestApi::occludedDrawingCount() > before, each.occluded) << each.name;
-        EXPECT_TRUE(bytesOf(*beside) == bytesOf(*whole)) << each.name;
+        expectTheSamePictureAsDrawnWhole(treeOf, each.occluded, each.name);
+    }
+}
+
+// A card drawn as a group (translucent, blurred over a strip) under a card of
+// several layers that paints most of it opaquely, as the switcher's deck
+// draws its back card: its group is composited only where it shows, and the
+// picture is the one drawn whole, whatever its blur reads.
+TEST(TKRendererTests, AGroupUnderAnOpaqueCardShowsTheSamePictureAsDrawnWhole) {
+    const auto noise = [] {
+        auto pixels = std::make_shared<TKPixelBuffer>(160, 170);
+        for (int y = 0; y < pixels->height(); ++y) {
+            for (int x = 0; x < pixels->width(); ++x) {
+                pixels->setPixelAt(x, y, {std::uint8_t(x * 37 % 256), std::uint8_t(y * 53 % 256),
+                                          std::uint8_t((x ^ y) * 11 % 256), 255});
+            }
+        }
+        return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                      TKImageAlphaInfo::PremultipliedFirst);
+    }();
+    struct Case {
+        const char* name;
+        // The back card's blur: radius, and its part in the card (none: the whole card).
+        double blur;
+        std::optional<Rect> blurredPart;
+        bool lowQuality;
+        bool shadow;
+    };
+    const std::vector<Case> cases{
+        {"blurred over the strip that shows", 4, Rect::make(0, 0, 40, 170), false, false},
+        {"blurred over a strip reaching far under the front card", 6, Rect::make(10, 0, 90, 170), false, false},
+        {"blurred at low quality", 8, Rect::make(0, 0, 50, 170), true, false},
+        {"blurred whole", 3, std::nullopt, false, false},
+        {"casting a shadow", 3, Rect::make(0, 0, 40, 170), false, true},
+        {"not blurred", 0, std::nullopt, false, false},
+    };
+    for (const Case& each : cases) {
+        const auto treeOf = [&](bool between) {
+            auto root = layerWithFrameColor(Rect::make(0, 0, 200, 200), rgba(0.9, 0.85, 0.6));
+            auto back = std::make_shared<TKLayer>();
+            back->setFrame(Rect::make(5.5, 10.25, 160, 170));
+            back->setOpacity(0.6);
+            if (each.blur > 0) {
+                auto blur = TKLayerFilter::gaussianBlurWithRadius(each.blur)->withInputBounds(each.blurredPart);
+                back->setFilters({each.lowQuality ? blur->withInputQuality("low") : blur});
+            }
+            if (each.shadow) {
+                back->setShadowOpacity(0.5);
+                back->setShadowRadius(4);
+            }
+            auto snapshot = std::make_shared<TKLayer>();
+            snapshot->setFrame(back->bounds());
+            snapshot->setContents(noise);
+            back->addSublayer(snapshot);
+            back->addSublayer(layerWithFrameColor(Rect::make(4, 2, 150, 12), rgba(0.1, 0.1, 0.3, 0.7)));
+            root->addSublayer(back);
+            if (between) {
+                root->addSublayer(std::make_shared<TKLayer>());
+            }
+            // The front card: its picture beside a translucent bar, so more
+            // than a single chain of layers paints over the back one.
+            auto front = std::make_shared<TKLayer>();
+            front->setFrame(Rect::make(45, 20, 150, 160));
+            auto picture = std::make_shared<TKLayer>();
+            picture->setFrame(front->bounds());
+            picture->setBackgroundColor(rgba(0.2, 0.6, 0.4));
+            front->addSublayer(picture);
+            front->addSublayer(layerWithFrameColor(Rect::make(0, 0, 150, 14), rgba(1, 1, 1, 0.5)));
+            root->addSublayer(front);
+            return root;
+        };
+        expectTheSamePictureAsDrawnWhole(treeOf, true, each.name);
     }
 }
 
