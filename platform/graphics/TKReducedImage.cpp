@@ -178,16 +178,22 @@ AxisSamples axisSamples(const AxisFilter& filter, pixman_fixed_t first, pixman_f
     samples.phases.resize(std::size_t(count));
     const int phaseShift = 16 - filter.phaseBits;
     const std::int32_t reach = ((filter.taps << 16) - pixman_fixed_1) >> 1;
-    pixman_fixed_t position = first;
+    // Stepped in unsigned arithmetic, so that a position far past the image
+    // wraps as the compositor's does rather than overflowing.
+    auto position = static_cast<std::uint32_t>(first);
     for (int i = 0; i < count; ++i) {
         // Rounded to the middle of the nearest phase, which the weights are for.
-        const pixman_fixed_t at = ((position >> phaseShift) << phaseShift) + ((1 << phaseShift) >> 1);
+        const auto at = static_cast<pixman_fixed_t>(
+            ((static_cast<std::uint32_t>(static_cast<pixman_fixed_t>(position) >> phaseShift) << phaseShift) +
+             ((1u << phaseShift) >> 1)));
         samples.phases[std::size_t(i)] = (at & 0xffff) >> phaseShift;
-        const int start = pixman_fixed_to_int(at - pixman_fixed_e - reach);
+        const int start = static_cast<pixman_fixed_t>(static_cast<std::uint32_t>(at) - pixman_fixed_e -
+                                                      static_cast<std::uint32_t>(reach)) >>
+                          16;
         for (int tap = 0; tap < filter.taps; ++tap) {
             samples.sources[std::size_t(i) * filter.taps + tap] = std::clamp(start + tap, 0, imageLength - 1);
         }
-        position += step;
+        position += static_cast<std::uint32_t>(step);
     }
     return samples;
 }
