@@ -9,6 +9,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "graphics/TKQuickReduction.h"
+#include "graphics/TKReducedImage.h"
 #include "graphics/TKResampledImages.h"
 
 #include <cairo.h>
@@ -702,6 +703,10 @@ private:
         }
         if (before != _drawnOnce.end()) {
             _drawnOnce.erase(before);
+        }
+        if (cairo_surface_t* reduced =
+                TKCreateReducedImageSurface(pattern, targetToPixels, box.x, box.y, box.width, box.height)) {
+            return &_keepEntry(entries, most, mostPixels, Entry{pixels, targetToPixels, box, {reduced, {}}});
         }
         cairo_surface_t* source = nullptr;
         const bool opaque = cairo_pattern_get_surface(pattern, &source) == CAIRO_STATUS_SUCCESS &&
