@@ -94,6 +94,12 @@ void KSDeckSwitcherViewController::viewDidLoad() {
     _wallpaperWrapperView->addContentView(_wallpaperEffectView);
     view()->addSubview(_wallpaperWrapperView);
     view()->sendSubviewToBack(_wallpaperWrapperView);
+    _darkeningView = std::make_shared<TKView>(view()->bounds());
+    _darkeningView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _darkeningView->setUserInteractionEnabled(false);
+    _darkeningView->setBackgroundColor(TKColor::clearColor());
+    view()->addSubview(_darkeningView);
+    view()->sendSubviewToBack(_darkeningView);
     _settings->addKeyObserverIfPrototyping(
         std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSDeckSwitcherViewController>()));
     // The suggestion banner over the cards.
@@ -658,7 +664,7 @@ void KSDeckSwitcherViewController::animateDismissalToDisplayItem(
     auto finish = [weakSelf, completion = std::move(completion)] {
         if (const auto self = weakSelf.lock(); self && self->_transitionInProgress) {
             self->endTransitionWithSuccess(true, nullptr);
-            self->view()->setBackgroundColor(TKColor::clearColor());
+            self->_darkeningView->setBackgroundColor(TKColor::clearColor());
             self->_cleanupDisappearedItemContainers();
             self->_cleanupWallpaper();
         }
@@ -1172,9 +1178,9 @@ void KSDeckSwitcherViewController::_applyBackground() {
         return;
     const bool suppressed = isBackgroundSuppressed();
     if (_wallpaperEffectView) _wallpaperEffectView->setForcesOpaque(!suppressed);
-    view()->setBackgroundColor(suppressed ? TKColor::clearColor()
-                                          : TKColor::blackColor()->colorWithAlphaComponent(
-                                                _settings->deckSwitcherBackgroundDarkeningFactor()));
+    _darkeningView->setBackgroundColor(suppressed ? TKColor::clearColor()
+                                                  : TKColor::blackColor()->colorWithAlphaComponent(
+                                                        _settings->deckSwitcherBackgroundDarkeningFactor()));
 }
 
 void KSDeckSwitcherViewController::suppressBackgroundForReason(const std::string& reason) {
@@ -1182,7 +1188,7 @@ void KSDeckSwitcherViewController::suppressBackgroundForReason(const std::string
     _suppressBackgroundReasons.insert(reason);
     if (first && isViewLoaded()) {
         if (_wallpaperEffectView) _wallpaperEffectView->setForcesOpaque(false);
-        view()->setBackgroundColor(TKColor::clearColor());
+        _darkeningView->setBackgroundColor(TKColor::clearColor());
     }
 }
 

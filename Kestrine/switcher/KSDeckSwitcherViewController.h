@@ -303,6 +303,10 @@ private:
     std::shared_ptr<KSWallpaperEffectView> _wallpaperEffectView;
     std::shared_ptr<KSAppView> _hideSideAppView;
     std::shared_ptr<KSOrientationTransformWrapperView> _wallpaperWrapperView;
+    // The deck's darkening, a view of its own right under the wallpaper rather
+    // than the deck view's background, so that wherever the wallpaper paints
+    // over it opaquely (at rest, all of it) it is not drawn.
+    std::shared_ptr<TKView> _darkeningView;
     std::shared_ptr<KSAppSwitcherScrollView> _scrollView;
     std::shared_ptr<KSDeckSwitcherPageViewProvider> _pageViewProvider;
     const std::shared_ptr<KSSwitcherAppSuggestionViewController> _appSuggestionViewController;

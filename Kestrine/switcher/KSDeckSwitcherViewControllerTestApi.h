@@ -5,6 +5,9 @@
 // What tests reach inside KSDeckSwitcherViewController.
 class KSDeckSwitcherViewControllerTestApi {
 public:
+    static const std::shared_ptr<TKView>& darkeningView(const KSDeckSwitcherViewController& self) {
+        return self._darkeningView;
+    }
     static decltype(auto) isItemTransitioning(const KSDeckSwitcherViewController& self,
                                               const KSDeckSwitcherViewController::Item& item) {
         return self._isItemTransitioning(item);

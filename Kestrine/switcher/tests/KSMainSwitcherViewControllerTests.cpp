@@ -584,7 +584,15 @@ TEST_F(KSMainSwitcherViewControllerTests, TheDeckBackgroundComesBackOnlyWhenTheL
     EXPECT_FALSE(wallpaper->forcesOpaque());
     content->stopSuppressingBackgroundForReason("b");
     EXPECT_TRUE(wallpaper->forcesOpaque());
-    EXPECT_NE(*content->view()->backgroundColor(), *TKColor::clearColor());
+    const auto& darkening = KSDeckSwitcherViewControllerTestApi::darkeningView(*content);
+    ASSERT_NE(darkening, nullptr);
+    EXPECT_NE(*darkening->backgroundColor(), *TKColor::clearColor());
+    // The darkening lies right under the wallpaper, which paints over it once at rest.
+    const auto siblings = content->view()->subviews();
+    const auto at = std::ranges::find(siblings, darkening);
+    ASSERT_NE(at, siblings.end());
+    ASSERT_NE(std::next(at), siblings.end());
+    EXPECT_TRUE(wallpaper->isDescendantOfView(*std::next(at)));
 }
 
 namespace {
