@@ -130,6 +130,8 @@ WKSceneHostManager::hostViewForRequesterAppearanceStyle(const std::string& reque
             requester, style, Rect{{0, 0}, scene->settings()->frame().standardized().size}, scene);
         if (requester == _activeRequester) {
             _showLiveContentInView(record);
+        } else {
+            _showPlaceholderContentInView(record);
         }
     }
     return record.hostView;
@@ -159,6 +161,8 @@ void WKSceneHostManager::setContextIdHiddenForRequester(std::uint32_t contextID,
     }
     if (requester == _activeRequester) {
         _updateActiveRequester();
+    } else {
+        _showPlaceholderContentInView(_requesters[requester]);
     }
 }
 
@@ -345,11 +349,19 @@ std::string WKSceneHostManager::_bestRequester() const {
     return best ? best->first : std::string();
 }
 
+std::shared_ptr<const WKSceneContent> WKSceneHostManager::_contentForRequester(const Requester& requester) const {
+    return WKSceneContent::contentOfLayersExcludingContextIDs(_layerManager->layers(), requester.hiddenContextIDs);
+}
+
 void WKSceneHostManager::_showLiveContentInView(const Requester& requester) {
     if (requester.hostView) {
-        requester.hostView->_showLiveContentBackgroundColor(
-            WKSceneContent::contentOfLayersExcludingContextIDs(_layerManager->layers(),
-                                                               requester.hiddenContextIDs),
-            _defaultBackgroundColorWhileHosting);
+        requester.hostView->_showLiveContentBackgroundColor(_contentForRequester(requester),
+                                                            _defaultBackgroundColorWhileHosting);
+    }
+}
+
+void WKSceneHostManager::_showPlaceholderContentInView(const Requester& requester) {
+    if (requester.hostView && requester.hostView->_wantsPlaceholderContent()) {
+        requester.hostView->_showPlaceholderContent(_contentForRequester(requester));
     }
 }

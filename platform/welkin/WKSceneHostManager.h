@@ -17,6 +17,7 @@
 class TKColor;
 class TKView;
 class WKScene;
+class WKSceneContent;
 class WKSceneLayerManager;
 class WKSceneManager;
 class WKSceneSnapshot;
@@ -173,7 +174,11 @@ private:
     // taken in the same call.
     void _updateActiveRequester();
     std::string _bestRequester() const;
+    std::shared_ptr<const WKSceneContent> _contentForRequester(const Requester& requester) const;
     void _showLiveContentInView(const Requester& requester);
+    // A still of the scene in the requester's view while another hosts, when
+    // its style keeps a picture and it has none of its own yet.
+    void _showPlaceholderContentInView(const Requester& requester);
 
     const std::string _sceneIdentifier;
     const std::shared_ptr<WKSceneLayerManager> _layerManager;

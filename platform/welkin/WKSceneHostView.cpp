@@ -102,10 +102,23 @@ void WKSceneHostView::setBackgroundColorWhileHosting(std::shared_ptr<const TKCol
 void WKSceneHostView::_showLiveContentBackgroundColor(const std::shared_ptr<const WKSceneContent>& content,
                                                       std::shared_ptr<const TKColor> backgroundColor) {
     _hosting = true;
+    _hasHosted = true;
     setBackgroundColor(_hasBackgroundColorWhileHosting ? _backgroundColorWhileHosting
                                                        : std::move(backgroundColor));
-    const Size size = sizeOfContent(*content);
-    std::shared_ptr<TKLayer> layer = content->layerWithBounds({{0, 0}, size});
+    _replaceContentLayer(_layerForContent(*content));
+}
+
+bool WKSceneHostView::_wantsPlaceholderContent() const {
+    return _appearanceStyle == WKSceneHostAppearanceStyle::LastContentPlaceholder && !_hasHosted;
+}
+
+void WKSceneHostView::_showPlaceholderContent(const std::shared_ptr<const WKSceneContent>& content) {
+    _replaceContentLayer(_layerForContent(*content));
+}
+
+std::shared_ptr<TKLayer> WKSceneHostView::_layerForContent(const WKSceneContent& content) const {
+    const Size size = sizeOfContent(content);
+    std::shared_ptr<TKLayer> layer = content.layerWithBounds({{0, 0}, size});
     const TKInterfaceOrientation orientation = orientationOfScene(_scene.lock());
     if (orientation != TKInterfaceOrientation::Portrait) {
         // The inverse of the client's turn of its interface into the portrait frame.
@@ -116,7 +129,7 @@ void WKSceneHostView::_showLiveContentBackgroundColor(const std::shared_ptr<cons
         layer->setAffineTransform(TKInterfaceOrientationTransform(orientation).invert());
         TKLayerTransaction::commit();
     }
-    _replaceContentLayer(std::move(layer));
+    return layer;
 }
 
 void WKSceneHostView::_stopHostingClearing(bool clear) {

@@ -16,8 +16,10 @@ class WKSceneContent;
 enum class WKSceneHostAppearanceStyle : std::int64_t {
     // Nothing.
     Default = 0,
-    // The last picture it showed live, still, in place of the live content
-    // (nothing when it has not shown any yet).
+    // The last picture it showed live, still, in place of the live content;
+    // a view that has not shown any yet shows the scene's picture as it was
+    // when the view was made (or when the requester last hid or showed a
+    // context), so that it is never empty while the scene has content.
     LastContentPlaceholder = 2,
 };
 
@@ -63,6 +65,12 @@ private:
     void _showLiveContentBackgroundColor(const std::shared_ptr<const WKSceneContent>& content,
                                          std::shared_ptr<const TKColor> backgroundColor);
     void _stopHostingClearing(bool clear);
+    // For the manager, while another requester hosts: whether the view
+    // keeps a picture and has none of its own yet, and so shows the scene's
+    // picture, still, in its place.
+    bool _wantsPlaceholderContent() const;
+    void _showPlaceholderContent(const std::shared_ptr<const WKSceneContent>& content);
+    std::shared_ptr<TKLayer> _layerForContent(const WKSceneContent& content) const;
     void _replaceContentLayer(std::shared_ptr<TKLayer> layer);
 
     const std::string _requester;
@@ -72,6 +80,8 @@ private:
     std::optional<Point> _touchDownPoint;
     std::shared_ptr<TKLayer> _contentLayer;
     bool _hosting = false;
+    // Whether it has shown the live content since it was made.
+    bool _hasHosted = false;
     bool _hasBackgroundColorWhileHosting = false;
     std::shared_ptr<const TKColor> _backgroundColorWhileHosting;
 };

@@ -222,6 +222,33 @@ TEST_F(WKSceneHostManagerTests, WhileAnotherHostsAViewShowsWhatItsAppearanceStyl
     }
 }
 
+TEST_F(WKSceneHostManagerTests, ALastContentViewMadeWhileAnotherHostsShowsTheScenesPictureAtOnce) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    const std::shared_ptr<WKSceneHostManager>& manager = scene->hostManager();
+    const std::uint32_t statusBar = scene->clientSettings()->statusBarContextID();
+    manager->enableHostingForRequesterPriority("layout", 2);
+    for (WKSceneHostAppearanceStyle style :
+         {WKSceneHostAppearanceStyle::Default, WKSceneHostAppearanceStyle::LastContentPlaceholder}) {
+        const bool keepsPicture = style == WKSceneHostAppearanceStyle::LastContentPlaceholder;
+        SCOPED_TRACE(static_cast<int>(style));
+        // A card that will host only once the layout lets go: until then it
+        // is not left empty (a black card) when its style keeps a picture.
+        manager->enableHostingForRequesterPriority("card", 1);
+        std::shared_ptr<WKSceneHostView> card = manager->hostViewForRequesterAppearanceStyle("card", style);
+        EXPECT_FALSE(card->isHosting());
+        EXPECT_EQ(showsScene(card), keepsPicture);
+        EXPECT_EQ(showsNothing(card), !keepsPicture);
+
+        // The contexts the card hides are left out of that picture too: the
+        // application shows where its status bar was.
+        EXPECT_FALSE(showsApplication(pictureOf(card), kStatusBarX, kStatusBarY, kMail));
+        manager->setContextIdHiddenForRequester(statusBar, true, "card");
+        EXPECT_EQ(showsApplication(pictureOf(card), kStatusBarX, kStatusBarY, kMail), keepsPicture);
+        manager->disableHostingForRequester("card");
+        EXPECT_TRUE(showsNothing(card));
+    }
+}
+
 TEST_F(WKSceneHostManagerTests, AHiddenContextIsLeftOutOfTheRequestersViewAndSnapshotsOnly) {
     std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
     const std::shared_ptr<WKSceneHostManager>& manager = scene->hostManager();
