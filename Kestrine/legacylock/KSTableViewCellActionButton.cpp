@@ -4,7 +4,6 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "graphics/TKTextLayout.h"
-#include "toolkit/TKBackdropOverlay.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
 
@@ -57,8 +56,7 @@ void KSTableViewCellActionButton::setBackgroundColorWithBlendMode(std::shared_pt
     _backgroundView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     _backgroundView->setUserInteractionEnabled(false);
     _backgroundView->setBackgroundColor(std::move(color));
-    _backgroundView->layer()->setCompositingFilter(
-        blendMode == TKBackdropOverlayPlusLighter ? TKCompositingFilterOverlay : std::string());
+    _backgroundView->_setDrawsAsBackdropOverlayWithBlendMode(blendMode);
     insertSubviewAtIndex(_backgroundView, 0);
 }
 

@@ -57,8 +57,7 @@ std::int64_t KSNotificationSeparatorView::blendMode() const {
 
 void KSNotificationSeparatorView::updateForCurrentState() {
     setBackgroundColor(color());
-    layer()->setCompositingFilter(blendMode() == TKBackdropOverlayPlusLighter ? TKCompositingFilterOverlay
-                                                                              : std::string());
+    _setDrawsAsBackdropOverlayWithBlendMode(blendMode());
 }
 
 void KSNotificationSeparatorView::setFrame(const Rect& frame) {

@@ -359,6 +359,10 @@ TEST(KSTableViewCellActionButtonTests, TitlesWrapOnlyWithTwoWordsAndBackgroundsD
     EXPECT_EQ(button->subviews().front(), button->backgroundView());
     EXPECT_EQ(backgrounds, 1);
     EXPECT_EQ(*button->backgroundColor(), *TKColor::clearColor());
+    // The background draws as a backdrop overlay with the blend mode given.
+    EXPECT_EQ(button->backgroundView()->layer()->compositingFilter(), TKCompositingFilterPlusLighter);
+    button->setBackgroundColorWithBlendMode(TKColor::blackColor(), TKBackdropOverlayNone);
+    EXPECT_TRUE(button->backgroundView()->layer()->compositingFilter().empty());
 }
 
 TEST(KSNotificationRowActionFactoryTests, ABulletinGetsThreeActionsAndADismissButton) {

@@ -166,7 +166,7 @@ TEST(KSNotificationSeparatorViewTests, TheHairlineKeepsItsPixelHeightAndFollowsT
     const std::int64_t mode = KSNotificationSeparatorView::separatorViewModeForCurrentState();
     ASSERT_NE(mode, 2) << "the mode given at creation is not kept";
     EXPECT_NEAR(separator->backgroundColor()->alpha(), mode == 1 ? 1.0 : 0.15, 1e-6);
-    EXPECT_EQ(separator->layer()->compositingFilter(), mode == 1 ? TKCompositingFilterOverlay : std::string());
+    EXPECT_EQ(separator->layer()->compositingFilter(), mode == 1 ? TKCompositingFilterPlusLighter : std::string());
 
     accessibility->setEnhanceBackgroundContrastEnabled(true);
     separator->updateForCurrentState();
