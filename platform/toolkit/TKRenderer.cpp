@@ -1341,6 +1341,14 @@ constexpr double kLeastOccludingPixels = 256 * 256;
 bool mayReadWhatLiesBelow(const TKLayer& layer, int& budget);
 AffineTransform placementOf(const ShownLayer& layer, const AffineTransform& ctm, Placement placement);
 
+// Whether a layer is pinned to another by a match-move and that one is not
+// drawn yet: it may still be drawn before the layer, somewhere not known
+// here, so where the layer will be drawn is not known either.
+bool isPinnedWhereUnknown(const TKLayer& layer) {
+    const std::shared_ptr<TKLayer> pin = layer.matchMoveLayer();
+    return pin && !drawnSpaces().contains(pin.get());
+}
+
 // The whole device pixels that a layer's tree drawn at full alpha under
 // `toDevice` (its superlayer's space to device pixels) paints over with
 // opaque pixels, whatever was there before, within `clip` (device pixels):
@@ -1361,10 +1369,8 @@ Rect opaquePixelsOf(const ShownLayer& layer, const AffineTransform& superlayerTo
         return Rect::null();
     }
     // Where it is drawn: in its superlayer, or pinned to another layer (the
-    // wallpaper's blurred copy in a card). A pin not drawn yet may still be
-    // drawn before the layer, somewhere not known here: nothing is counted.
-    if (const std::shared_ptr<TKLayer> pin = layer.model->matchMoveLayer();
-        pin && !drawnSpaces().contains(pin.get())) {
+    // wallpaper's blurred copy in a card).
+    if (isPinnedWhereUnknown(*layer.model)) {
         return Rect::null();
     }
     const AffineTransform toDevice =
@@ -1989,9 +1995,11 @@ Rect pixelsAround(const AffineTransform& toDevice, const Rect& rect) {
 // will, before anything is painted: records what each layer draws
 // (DrawnLayer), and finds the cover, the last layer that alone paints every
 // pixel of `target` (device pixels) opaquely: a layer at full opacity under
-// ancestors at full opacity, none drawn as a group or pinned to another, whose
-// opaque background or opaque contents image covers the target within every
-// clip above it. The cover is not looked for in a layer host or a mask.
+// ancestors at full opacity, none drawn as a group or pinned to a layer not
+// drawn yet, whose opaque background or opaque contents image covers the
+// target within every clip above it (a layer pinned to one drawn before it,
+// as the wallpaper's blurred copy is pinned to its window, is placed where
+// the pin puts it). The cover is not looked for in a layer host or a mask.
 class FrameSurvey {
 public:
     FrameSurvey(const Rect& target, double scale) : _target(target), _scale(scale) {}
@@ -2046,7 +2054,7 @@ private:
         if (shown.masksToBounds()) {
             inside.clip = around.clip.intersection(pixelsAround(toDevice, shown.bounds()));
         }
-        inside.coverable = inside.coverable && shown.opacity() >= 1 && !layer.model->matchMoveLayer() && !group;
+        inside.coverable = inside.coverable && shown.opacity() >= 1 && !isPinnedWhereUnknown(*layer.model) && !group;
         if (inside.coverable) {
             searchCover(layer, toDevice, inside);
         }

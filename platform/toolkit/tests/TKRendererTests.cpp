@@ -1100,6 +1100,98 @@ TEST(TKRendererTests, WhatAnOpaqueLayerCoversIsLeftOutAndWhatShowsThroughIsDrawn
     }
 }
 
+// A layer pinned to its window by a match-move (a blurred copy of the
+// wallpaper, drawn from a small picture scaled up, under a clip and a turned
+// wrapper) covers the screen as any opaque layer does once its pin is drawn:
+// the window below is not painted, and the picture is byte for byte the one
+// made without it. Pinned where it is not yet known, or letting what lies
+// below show, it is no cover.
+TEST(TKRendererTests, AnOpaqueLayerPinnedToItsWindowCoversWhatLiesBelow) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({20, 20}, 2, TKUserInterfaceIdiom::Phone));
+    auto smallCopy = [](TKPixel pixel) {
+        auto pixels = std::make_shared<TKPixelBuffer>(5, 5);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                pixels->setPixelAt(x, y, TKPixel{pixel.red, std::uint8_t(40 * x), std::uint8_t(40 * y), pixel.alpha});
+            }
+        }
+        return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                       TKImageAlphaInfo::None);
+    };
+    struct Tree {
+        TKWindow& window;
+        TKView& wrapper;
+        TKView& pinned;
+        TKView& picture;
+        TKWindow& later;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> change;
+        bool covers;
+        bool belowShows;
+    };
+    const Rect screen = Rect::make(0, 0, 20, 20);
+    const std::vector<Case> cases{
+        {"pinned to its window", [](Tree&) {}, true, false},
+        {"in a turned wrapper", [](Tree& tree) { tree.wrapper.setTransform(AffineTransform::makeRotation(0.3)); },
+         true, false},
+        {"its picture zoomed", [](Tree& tree) { tree.picture.setTransform(AffineTransform::makeScale(1.2, 1.2)); },
+         true, false},
+        {"pinned to a window drawn later",
+         [screen](Tree& tree) { tree.pinned.layer()->setMatchMoveLayerRect(tree.later.layer(), screen); }, false,
+         false},
+        {"pinned over half the screen",
+         [](Tree& tree) { tree.pinned.layer()->setMatchMoveLayerRect(tree.window.layer(), Rect::make(0, 0, 10, 20)); },
+         false, true},
+        {"half opaque", [](Tree& tree) { tree.pinned.setAlpha(0.5); }, false, true},
+    };
+    for (const Case& test : cases) {
+        auto below = std::make_shared<TKWindow>();
+        below->setBackgroundColor(rgba(1, 0, 0));
+        auto late = std::make_shared<TKView>(screen);
+        below->addSubview(late);
+        below->setHidden(false);
+        int runs = 0;
+        TKRenderer::performBeforeLayerIsPainted(*late->layer(), [&] { ++runs; });
+
+        auto window = std::make_shared<TKWindow>();
+        window->setWindowLevel(TKWindowLevelAlert);
+        auto holder = std::make_shared<TKView>(screen);
+        holder->setClipsToBounds(true);
+        auto wrapper = std::make_shared<TKView>(screen);
+        // Where it sits in its superview does not matter: the pin places it.
+        auto pinned = std::make_shared<TKView>(Rect::make(3, 7, 20, 20));
+        pinned->layer()->setMatchMoveLayerRect(window->layer(), screen);
+        auto picture = std::make_shared<TKView>(screen);
+        picture->layer()->setContents(smallCopy(TKPixel{200, 0, 0, 255}));
+        pinned->addSubview(picture);
+        wrapper->addSubview(pinned);
+        holder->addSubview(wrapper);
+        window->addSubview(holder);
+        // A tint over it.
+        window->addSubview(viewWithFrameColor(screen, rgba(1, 1, 1, 0.25)));
+        window->setHidden(false);
+        auto later = std::make_shared<TKWindow>();
+        later->setWindowLevel(TKWindowLevelAlert + 1);
+        later->setHidden(false);
+        Tree tree{*window, *wrapper, *pinned, *picture, *later};
+        test.change(tree);
+
+        const auto withBelow = TKRenderer::surfaceWithScreenScale(nullptr, 2);
+        ASSERT_NE(withBelow, nullptr) << test.name;
+        EXPECT_EQ(runs == 0, test.covers) << test.name << ": the window below is painted only when not covered";
+        below->setHidden(true);
+        const auto alone = TKRenderer::surfaceWithScreenScale(nullptr, 2);
+        ASSERT_NE(alone, nullptr) << test.name;
+        if (test.belowShows) {
+            EXPECT_NE(withBelow->pixelBuffer(), alone->pixelBuffer()) << test.name << ": what lies below shows";
+        } else {
+            EXPECT_EQ(withBelow->pixelBuffer(), alone->pixelBuffer()) << test.name << ": the same pixels";
+        }
+    }
+}
+
 // What is drawn over the opaque layer is drawn as before: a backdrop reads the
 // opaque layer below it, and a border drawn after its sublayers stays on top.
 TEST(TKRendererTests, WhatIsDrawnOverAnOpaqueLayerReadsItAndStaysOnTop) {
