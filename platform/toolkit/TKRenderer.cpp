@@ -1263,48 +1263,6 @@ std::shared_ptr<TKBackdropView> backdropViewOf(const TKLayer& layer) {
     return std::dynamic_pointer_cast<TKBackdropView>(layer.delegate().lock());
 }
 
-// Whether every pixel of an image is opaque: known without looking for an
-// image without alpha, else looked at once for each image's pixels (the
-// most recent ones kept).
-class OpaqueImages {
-public:
-    static OpaqueImages& shared() {
-        static OpaqueImages images;
-        return images;
-    }
-
-    bool isOpaque(const TKImage& image) {
-        if (image.alphaInfo() == TKImageAlphaInfo::None) {
-            return true;
-        }
-        const std::shared_ptr<const TKPixelBuffer> pixels = image.pixelBuffer();
-        if (!pixels) {
-            return false;
-        }
-        std::erase_if(_known, [](const Known& known) { return known.pixels.expired(); });
-        const auto known = std::ranges::find_if(_known, [&](const Known& each) {
-            return !each.pixels.owner_before(pixels) && !pixels.owner_before(each.pixels);
-        });
-        if (known != _known.end()) {
-            return known->opaque;
-        }
-        const bool opaque = PNGCodec::isOpaque(*pixels);
-        _known.insert(_known.begin(), Known{pixels, opaque});
-        if (_known.size() > kMostKnown) {
-            _known.pop_back();
-        }
-        return opaque;
-    }
-
-private:
-    struct Known {
-        std::weak_ptr<const TKPixelBuffer> pixels;
-        bool opaque = false;
-    };
-    static constexpr std::size_t kMostKnown = 16;
-    std::vector<Known> _known;
-};
-
 // The whole device pixels inside `rect` (user space) under `toDevice`, an
 // upright transform, and inside its corners rounded by `radius` (null for none).
 Rect wholePixelsInside(const AffineTransform& toDevice, const Rect& rect, double radius) {
@@ -1400,7 +1358,7 @@ Rect opaquePixelsOf(const ShownLayer& layer, const AffineTransform& superlayerTo
     const Rect center = shown.contentsCenter().standardized().intersection(whole);
     if (const std::optional<ContentsPlacement> placed = contentsPlacementOf(shown, shown.contents());
         placed && (center.isNull() || center == whole) && !contentsTransitionOf(layer) &&
-        OpaqueImages::shared().isOpaque(*placed->image)) {
+        (placed->image->alphaInfo() == TKImageAlphaInfo::None || placed->image->hasOnlyOpaquePixels())) {
         own = largerOf(own, wholePixelsInside(toDevice, placed->destination, 0));
     }
     own = own.intersection(within);
